@@ -1,0 +1,36 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD_DIR := build
+RUN_DIR   := run
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build deps configure bench clean format
+
+deps:
+	@./tools/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+configure: deps $(BUILD_DIR)/build.ninja
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The working folder of the program is ./run, seeded with the files that ship
+# beside it; files the operator already has there are never overwritten.
+run: build
+	@mkdir -p $(RUN_DIR)
+	@cp -rn data/seed/. $(RUN_DIR)/ 2>/dev/null || true
+	@cd $(RUN_DIR) && ../$(BUILD_DIR)/quenda
+
+test: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,47 @@
+#pragma once
+// The main window: a composition root. It builds its controls from the
+// design table, owns the key preview and wires the concern classes of the
+// subsystems to its controls; the rules themselves live in those classes.
+
+#include "platform/forms.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QMenuBar;
+
+namespace platform {
+class KeyPreview;
+}
+
+namespace mainwin {
+
+// The window's design font size in points.
+constexpr double kForm1DesignFont = 8.25;
+
+// Every control of the main window, in the window's fixed control order.
+std::vector<platform::ControlSpec> form1DesignTable();
+// The menu bar: every item's objectName is its given name (mnuFile ...).
+void buildForm1Menus(QMenuBar* bar);
+// The caption of the main window.
+QString form1Caption();
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    platform::DesignedForm& design() { return design_; }
+    QWidget* surface() const { return surface_; }
+    platform::KeyPreview* keyPreview() const { return keys_; }
+    template<class T> T* control(const QString& name) { return design_.get<T>(name); }
+    QAction* menuItem(const QString& name) const;
+
+private:
+    platform::DesignedForm design_;
+    QWidget* surface_ = nullptr;
+    platform::KeyPreview* keys_ = nullptr;
+};
+
+} // namespace mainwin

@@ -1,0 +1,23 @@
+#pragma once
+// Time as the program sees it. Tests install a settable double.
+
+#include <QDateTime>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local date and time, in whole seconds.
+    virtual QDateTime localNow() const = 0;
+    // The system's UTC date and time, in whole seconds.
+    virtual QDateTime utcNow() const = 0;
+    // A millisecond counter that only goes forward.
+    virtual qint64 tickMs() const = 0;
+    virtual void sleepMs(int ms) = 0;
+};
+
+Clock& clock();
+void setClock(Clock* c); // not owned; nullptr restores the system clock
+
+} // namespace platform

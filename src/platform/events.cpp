@@ -1,0 +1,39 @@
+#include "platform/events.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+std::function<void()> doEventsHook;
+std::function<void(int)> endHook;
+} // namespace
+
+void doEvents()
+{
+    if (doEventsHook) {
+        doEventsHook();
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void setDoEventsHook(std::function<void()> hook) { doEventsHook = std::move(hook); }
+
+void endProgram(int code)
+{
+    if (endHook) {
+        endHook(code);
+        return;
+    }
+    // Files the program writes are closed after every operation, so nothing
+    // is pending but stdio's own buffers.
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+void setEndProgramHook(std::function<void(int)> hook) { endHook = std::move(hook); }
+
+} // namespace platform

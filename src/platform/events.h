@@ -1,0 +1,19 @@
+#pragma once
+// The one thread yields and ends through here, so that tests can watch both.
+
+#include <functional>
+
+namespace platform {
+
+// Lets the windows live during a wait: pending events are processed.
+void doEvents();
+// Replaces what doEvents does (tests); an empty function restores the default.
+void setDoEventsHook(std::function<void()> hook);
+
+// Ends the program at once: no close handler, no unload step runs. In the
+// real program this does not return; a test hook may record the call and
+// return, so callers return right after calling it.
+void endProgram(int code = 0);
+void setEndProgramHook(std::function<void(int)> hook);
+
+} // namespace platform

@@ -1,0 +1,399 @@
+#include "platform/forms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeView>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+ControlSpec spec(ControlKind kind, const QString& name, const QString& caption = {})
+{
+    ControlSpec s;
+    s.kind = kind;
+    s.name = name;
+    s.caption = caption;
+    return s;
+}
+} // namespace
+
+ControlSpec label(const QString& name, const QString& caption) { return spec(ControlKind::Label, name, caption); }
+ControlSpec labelAt(const QString& name, int index, const QString& caption)
+{
+    auto s = spec(ControlKind::Label, name, caption);
+    s.index = index;
+    return s;
+}
+ControlSpec textBox(const QString& name) { return spec(ControlKind::TextBox, name); }
+ControlSpec button(const QString& name, const QString& caption)
+{
+    return spec(ControlKind::CommandButton, name, caption);
+}
+ControlSpec checkBox(const QString& name, const QString& caption)
+{
+    return spec(ControlKind::CheckBox, name, caption);
+}
+ControlSpec optionButton(const QString& name, const QString& caption)
+{
+    return spec(ControlKind::OptionButton, name, caption);
+}
+ControlSpec frame(const QString& name, const QString& caption) { return spec(ControlKind::Frame, name, caption); }
+ControlSpec listBox(const QString& name) { return spec(ControlKind::ListBox, name); }
+ControlSpec comboBox(const QString& name) { return spec(ControlKind::ComboBox, name); }
+ControlSpec listView(const QString& name) { return spec(ControlKind::ListView, name); }
+ControlSpec image(const QString& name) { return spec(ControlKind::Image, name); }
+ControlSpec pictureBox(const QString& name) { return spec(ControlKind::PictureBox, name); }
+ControlSpec line(const QString& name, double x1, double y1, double x2, double y2)
+{
+    auto s = spec(ControlKind::Line, name);
+    s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
+    return s;
+}
+ControlSpec lineAt(const QString& name, int index, double x1, double y1, double x2, double y2)
+{
+    auto s = line(name, x1, y1, x2, y2);
+    s.index = index;
+    return s;
+}
+ControlSpec timer(const QString& name) { return spec(ControlKind::Timer, name); }
+
+QFont designFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points > 0 ? points : 9.75);
+    f.setBold(bold);
+    return f;
+}
+
+// ---- colours -------------------------------------------------------------
+
+void setForeColor(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+QColor foreColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+void setBackColor(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor backColor(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+// ---- lines -----------------------------------------------------------------
+
+LineWidget::LineWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::setEnds(double x1, double y1, double x2, double y2)
+{
+    x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+    // The widget covers the line's bounding box, one pixel wider each way so
+    // that horizontal and vertical lines have something to paint on.
+    const int l = twipsToPixels(std::min(x1, x2));
+    const int t = twipsToPixels(std::min(y1, y2));
+    const int r = twipsToPixels(std::max(x1, x2));
+    const int b = twipsToPixels(std::max(y1, y2));
+    setGeometry(l, t, r - l + 1, b - t + 1);
+    update();
+}
+
+void LineWidget::setColor(const QColor& c)
+{
+    color_ = c;
+    update();
+}
+
+void LineWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QPen(color_, 1));
+    const QPoint origin = pos();
+    p.drawLine(QPoint(twipsToPixels(x1_), twipsToPixels(y1_)) - origin,
+        QPoint(twipsToPixels(x2_), twipsToPixels(y2_)) - origin);
+}
+
+// ---- controls -------------------------------------------------------------
+
+Control::Control(ControlKind kind, QObject* object, const ControlSpec& spec)
+    : kind_(kind)
+    , name_(spec.objectName())
+    , object_(object)
+    , left_(spec.left)
+    , top_(spec.top)
+    , width_(spec.width)
+    , height_(spec.height)
+    , fontSize_(spec.fontSize)
+{
+}
+
+bool Control::hasGeometry() const
+{
+    return kind_ != ControlKind::Line && kind_ != ControlKind::Timer && kind_ != ControlKind::Other;
+}
+
+bool Control::hasFont() const { return hasGeometry() && kind_ != ControlKind::Image; }
+
+void Control::apply()
+{
+    QWidget* w = widget();
+    if (!w || !hasGeometry())
+        return;
+    const int l = twipsToPixels(left_);
+    const int t = twipsToPixels(top_);
+    w->setGeometry(l, t, twipsToPixels(left_ + width_) - l, twipsToPixels(top_ + height_) - t);
+}
+
+void Control::setLeft(double v)
+{
+    left_ = v;
+    apply();
+}
+void Control::setTop(double v)
+{
+    top_ = v;
+    apply();
+}
+void Control::setWidth(double v)
+{
+    width_ = v;
+    apply();
+}
+void Control::setHeight(double v)
+{
+    height_ = v;
+    apply();
+}
+void Control::setGeometry(double l, double t, double w, double h)
+{
+    left_ = l, top_ = t, width_ = w, height_ = h;
+    apply();
+}
+
+void Control::setFontSize(double points)
+{
+    fontSize_ = points;
+    if (QWidget* w = widget()) {
+        QFont f = w->font();
+        f.setPointSizeF(std::max(1.0, points));
+        w->setFont(f);
+    }
+}
+
+void Control::setFontName(const QString& family)
+{
+    if (QWidget* w = widget()) {
+        QFont f = w->font();
+        f.setFamily(family);
+        w->setFont(f);
+    }
+}
+
+double Control::x1() const
+{
+    auto* l = qobject_cast<LineWidget*>(object_.data());
+    return l ? l->x1() : 0;
+}
+double Control::y1() const
+{
+    auto* l = qobject_cast<LineWidget*>(object_.data());
+    return l ? l->y1() : 0;
+}
+double Control::x2() const
+{
+    auto* l = qobject_cast<LineWidget*>(object_.data());
+    return l ? l->x2() : 0;
+}
+double Control::y2() const
+{
+    auto* l = qobject_cast<LineWidget*>(object_.data());
+    return l ? l->y2() : 0;
+}
+void Control::setEnds(double x1, double y1, double x2, double y2)
+{
+    if (auto* l = qobject_cast<LineWidget*>(object_.data()))
+        l->setEnds(x1, y1, x2, y2);
+}
+
+QTreeView* Control::treeView() const { return qobject_cast<QTreeView*>(object_.data()); }
+
+int Control::columnCount() const
+{
+    QTreeView* v = treeView();
+    return v && v->model() ? v->header()->count() : 0;
+}
+
+double Control::columnWidth(int column) const
+{
+    QTreeView* v = treeView();
+    if (!v)
+        return 0;
+    const QVariant kept = v->property("twipColumnWidths");
+    const auto widths = kept.value<QList<double>>();
+    if (column < widths.size())
+        return widths[column];
+    return pixelsToTwips(v->header()->sectionSize(column));
+}
+
+void Control::setColumnWidth(int column, double twips)
+{
+    QTreeView* v = treeView();
+    if (!v)
+        return;
+    auto widths = v->property("twipColumnWidths").value<QList<double>>();
+    while (widths.size() <= column)
+        widths.append(pixelsToTwips(v->header()->sectionSize(int(widths.size()))));
+    widths[column] = twips;
+    v->setProperty("twipColumnWidths", QVariant::fromValue(widths));
+    v->header()->resizeSection(column, twipsToPixels(twips));
+}
+
+// ---- building ---------------------------------------------------------------
+
+namespace {
+QObject* createControl(const ControlSpec& s, QWidget* parent)
+{
+    switch (s.kind) {
+    case ControlKind::Label: {
+        auto* l = new QLabel(s.caption, parent);
+        l->setAlignment(s.alignment);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    }
+    case ControlKind::TextBox: {
+        auto* e = new QLineEdit(parent);
+        e->setText(s.caption);
+        if (s.maxLength > 0)
+            e->setMaxLength(s.maxLength);
+        return e;
+    }
+    case ControlKind::CommandButton:
+        return new QPushButton(s.caption, parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(s.caption, parent);
+    case ControlKind::OptionButton:
+        return new QRadioButton(s.caption, parent);
+    case ControlKind::Frame:
+        return new QGroupBox(s.caption, parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::ComboBox: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setEditText(s.caption);
+        return c;
+    }
+    case ControlKind::ListView: {
+        auto* v = new QTreeView(parent);
+        v->setRootIsDecorated(false);
+        v->setUniformRowHeights(true);
+        v->setItemsExpandable(false);
+        v->setAllColumnsShowFocus(true);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->header()->setStretchLastSection(false);
+        v->header()->setSectionsMovable(false);
+        return v;
+    }
+    case ControlKind::Image:
+    case ControlKind::PictureBox: {
+        auto* l = new QLabel(parent);
+        l->setScaledContents(true);
+        return l;
+    }
+    case ControlKind::Line:
+        return new LineWidget(parent);
+    case ControlKind::Timer:
+        return new QTimer(parent);
+    case ControlKind::Other:
+        return new QObject(parent);
+    }
+    return nullptr;
+}
+} // namespace
+
+void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table, double designFontSize)
+{
+    controls_.clear();
+    controls_.reserve(table.size());
+    std::vector<std::pair<int, QWidget*>> tabChain;
+    for (const ControlSpec& s : table) {
+        QWidget* parent = surface;
+        if (!s.container.isEmpty()) {
+            if (QWidget* c = widget(s.container))
+                parent = c;
+        }
+        QObject* o = createControl(s, parent);
+        o->setObjectName(s.objectName());
+        Control c(s.kind, o, s);
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            if (s.kind == ControlKind::Line) {
+                static_cast<LineWidget*>(w)->setEnds(s.x1, s.y1, s.x2, s.y2);
+            } else {
+                const double pt = s.fontSize > 0 ? s.fontSize : designFontSize;
+                w->setFont(designFont(pt, s.bold));
+                c.setFontSize(pt);
+                c.setGeometry(s.left, s.top, s.width, s.height);
+            }
+            if (!s.toolTip.isEmpty())
+                w->setToolTip(s.toolTip);
+            if (s.foreground.isValid())
+                setForeColor(w, s.foreground);
+            if (s.background.isValid())
+                setBackColor(w, s.background);
+            w->setEnabled(s.enabled);
+            if (s.tabIndex >= 0)
+                tabChain.emplace_back(s.tabIndex, w);
+            else if (s.kind != ControlKind::Label && s.kind != ControlKind::Line && s.kind != ControlKind::Image)
+                w->setFocusPolicy(Qt::ClickFocus);
+            if (!s.visible)
+                w->setHidden(true);
+        }
+        controls_.push_back(std::move(c));
+    }
+    std::stable_sort(tabChain.begin(), tabChain.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain[i - 1].second, tabChain[i].second);
+}
+
+Control* DesignedForm::find(const QString& objectName)
+{
+    for (Control& c : controls_) {
+        if (c.name() == objectName)
+            return &c;
+    }
+    return nullptr;
+}
+
+QWidget* DesignedForm::widget(const QString& objectName)
+{
+    Control* c = find(objectName);
+    return c ? c->widget() : nullptr;
+}
+
+} // namespace platform

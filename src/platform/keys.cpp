@@ -1,0 +1,240 @@
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+int classicKeyCode(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return key::F1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace:
+        return key::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return key::Return;
+    case Qt::Key_Shift:
+        return key::Shift;
+    case Qt::Key_Control:
+        return key::Control;
+    case Qt::Key_Alt:
+        return key::Menu;
+    case Qt::Key_Pause:
+        return key::Pause;
+    case Qt::Key_Escape:
+        return key::Escape;
+    case Qt::Key_Space:
+        return key::Space;
+    case Qt::Key_PageUp:
+        return key::PageUp;
+    case Qt::Key_PageDown:
+        return key::PageDown;
+    case Qt::Key_End:
+        return key::End;
+    case Qt::Key_Home:
+        return key::Home;
+    case Qt::Key_Left:
+        return key::Left;
+    case Qt::Key_Up:
+        return key::Up;
+    case Qt::Key_Right:
+        return key::Right;
+    case Qt::Key_Down:
+        return key::Down;
+    case Qt::Key_Insert:
+        return key::Insert;
+    case Qt::Key_Delete:
+        return key::Delete;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 191;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Comma:
+        return 188;
+    default:
+        return 0;
+    }
+}
+
+int classicShift(int m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= kShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= kCtrlMask;
+    if (m & Qt::AltModifier)
+        s |= kAltMask;
+    return s;
+}
+
+int keyAscii(const QKeyEvent* e)
+{
+    const int k = e->key();
+    // The keys that type a control character are taken from the key code:
+    // their event text differs between platforms.
+    if (k == Qt::Key_Return || k == Qt::Key_Enter)
+        return 13;
+    if (k == Qt::Key_Backspace)
+        return 8;
+    if (k == Qt::Key_Escape)
+        return 27;
+    if (k == Qt::Key_Space && !(e->modifiers() & Qt::ControlModifier))
+        return 32;
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            return k - Qt::Key_A + 1;
+        return 0;
+    }
+    if (e->modifiers() & Qt::AltModifier)
+        return 0;
+    const QString t = e->text();
+    if (t.size() != 1)
+        return 0;
+    const ushort u = t.at(0).unicode();
+    if (u < 32 || u > 255 || u == 127)
+        return 0;
+    return u;
+}
+
+KeyPreview::KeyPreview(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void KeyPreview::setKeyDown(QWidget* control, KeyDownHandler h) { keyDown_[control] = std::move(h); }
+void KeyPreview::setKeyPress(QWidget* control, KeyPressHandler h) { keyPress_[control] = std::move(h); }
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (!receiver || !window_ || receiver->window() != window_)
+        return false;
+    // A key that is not taken is passed on to the parents; the preview runs
+    // once, for the control that first received it.
+    QWidget* target = QApplication::focusWidget();
+    if (target ? receiver != target : receiver != window_.data())
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+        if (formKeyUp_) {
+            int code = classicKeyCode(e->key());
+            if (code != 0)
+                formKeyUp_(code, classicShift(e->modifiers()));
+        }
+        return false;
+    }
+    return handleKeyPress(receiver, e);
+}
+
+bool KeyPreview::handleKeyPress(QWidget* receiver, QKeyEvent* e)
+{
+    // Tab belongs to focus navigation and never reaches the handlers.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return false;
+    QPointer<QWidget> guard(receiver);
+    const int shift = classicShift(e->modifiers());
+    int code = classicKeyCode(e->key());
+    if (code != 0 && formKeyDown_)
+        formKeyDown_(code, shift);
+    if (code != 0 && guard) {
+        auto it = keyDown_.find(receiver);
+        if (it != keyDown_.end() && it->second)
+            it->second(code, shift);
+    }
+    const bool keyStopped = code == 0 && classicKeyCode(e->key()) != 0;
+
+    const int original = keyAscii(e);
+    if (original == 0)
+        return keyStopped;
+
+    int ascii = original;
+    if (formKeyPress_)
+        formKeyPress_(ascii);
+    if (ascii != 0 && guard) {
+        auto it = keyPress_.find(receiver);
+        if (it != keyPress_.end() && it->second)
+            it->second(ascii);
+    }
+    if (ascii == 0 || !guard)
+        return true;
+    if (ascii == original)
+        return false;
+    // A replaced character goes into the control that received the key.
+    if (auto* edit = qobject_cast<QLineEdit*>(receiver)) {
+        if (ascii == 8)
+            edit->backspace();
+        else if (ascii >= 32 && !edit->isReadOnly())
+            edit->insert(QString(QChar(ascii)));
+    }
+    return true;
+}
+
+namespace {
+class FocusWatcher : public QObject {
+public:
+    FocusWatcher(QWidget* w, FocusHandler got, FocusHandler lost)
+        : QObject(w)
+        , got_(std::move(got))
+        , lost_(std::move(lost))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && got_)
+            got_();
+        else if (event->type() == QEvent::FocusOut && lost_)
+            lost_();
+        return false;
+    }
+
+private:
+    FocusHandler got_;
+    FocusHandler lost_;
+};
+} // namespace
+
+void onFocus(QWidget* control, FocusHandler gotFocus, FocusHandler lostFocus)
+{
+    new FocusWatcher(control, std::move(gotFocus), std::move(lostFocus));
+}
+
+void sendTab(QWidget* window)
+{
+    QWindow* handle = window ? window->window()->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// Window-wide key preview with the classic key codes. For every key aimed at
+// a control of the window, in this order: the window's KeyDown, the control's
+// KeyDown, then for a key that types a character the window's KeyPress, the
+// control's KeyPress, and last the (possibly replaced) character is inserted.
+// A KeyDown handler that sets the code to 0 stops the key's own action (an
+// arrow, Delete, a function key); a KeyPress handler that sets the character
+// to 0 swallows it, one that replaces it gets the replacement inserted.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <unordered_map>
+
+class QKeyEvent;
+class QWidget;
+
+namespace platform {
+
+namespace key {
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Pause = 19, Escape = 27,
+              Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117,
+              F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
+}
+// Shift argument of KeyDown.
+constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+// The classic code of a Qt key (letters and digits are their upper-case
+// character codes); 0 for keys without one.
+int classicKeyCode(int qtKey);
+int classicShift(int qtModifiers);
+// The character a key event types, as a single-byte code: 8 Backspace, 13
+// Enter, 27 Esc, control codes for Ctrl+letter; 0 when it types nothing.
+int keyAscii(const QKeyEvent* e);
+
+using KeyDownHandler = std::function<void(int& keyCode, int shift)>;
+using KeyPressHandler = std::function<void(int& keyAscii)>;
+using FocusHandler = std::function<void()>;
+
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    // Watches every key aimed at `window` or at any of its controls.
+    explicit KeyPreview(QWidget* window);
+    ~KeyPreview() override;
+
+    void setFormKeyDown(KeyDownHandler h) { formKeyDown_ = std::move(h); }
+    void setFormKeyUp(KeyDownHandler h) { formKeyUp_ = std::move(h); }
+    void setFormKeyPress(KeyPressHandler h) { formKeyPress_ = std::move(h); }
+    void setKeyDown(QWidget* control, KeyDownHandler h);
+    void setKeyPress(QWidget* control, KeyPressHandler h);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKeyPress(QWidget* receiver, QKeyEvent* e);
+
+    QPointer<QWidget> window_;
+    KeyDownHandler formKeyDown_;
+    KeyDownHandler formKeyUp_;
+    KeyPressHandler formKeyPress_;
+    std::unordered_map<QWidget*, KeyDownHandler> keyDown_;
+    std::unordered_map<QWidget*, KeyPressHandler> keyPress_;
+};
+
+// Runs `gotFocus` / `lostFocus` when the control gains or loses the focus;
+// they run inside the focus change, before setFocus returns.
+void onFocus(QWidget* control, FocusHandler gotFocus, FocusHandler lostFocus = {});
+
+// Queues a Tab keystroke to the window, as if the operator pressed Tab: it is
+// handled after the current handler returns, by whichever control then has
+// the focus.
+void sendTab(QWidget* window);
+
+} // namespace platform

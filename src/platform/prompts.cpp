@@ -1,0 +1,100 @@
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+class DialogPrompts final : public Prompts {
+public:
+    MsgResult messageBox(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+    {
+        QMessageBox box(activeParent());
+        box.setText(text);
+        box.setWindowTitle(title);
+        switch (icon) {
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::None:
+            break;
+        }
+        switch (buttons) {
+        case MsgButtons::OK:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case MsgButtons::OKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
+        default:
+            return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::OK;
+        }
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text
+            = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(activeParent(), title, folder, filter);
+    }
+
+    QString saveFileName(
+        const QString& title, const QString& folder, const QString& defaultName, const QString& filter) override
+    {
+        const QString start = defaultName.isEmpty() ? folder : folder + '/' + defaultName;
+        return QFileDialog::getSaveFileName(activeParent(), title, start, filter);
+    }
+
+    std::optional<QColor> chooseColor(const QColor& initial) override
+    {
+        const QColor c = QColorDialog::getColor(initial, activeParent());
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    void beep() override { QApplication::beep(); }
+};
+
+DialogPrompts realPrompts;
+Prompts* current = nullptr;
+
+} // namespace
+
+Prompts& prompts() { return current ? *current : realPrompts; }
+void setPrompts(Prompts* p) { current = p; }
+
+} // namespace platform

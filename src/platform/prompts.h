@@ -1,0 +1,39 @@
+#pragma once
+// Modal questions to the operator. Tests install a scripted double.
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class MsgButtons { OK, YesNo, OKCancel };
+enum class MsgIcon { None, Question, Information, Exclamation, Critical };
+enum class MsgResult { OK, Cancel, Yes, No };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual MsgResult messageBox(const QString& text, const QString& title, MsgButtons buttons = MsgButtons::OK,
+        MsgIcon icon = MsgIcon::None)
+        = 0;
+    // The typed text, or an empty text on Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
+    // A chosen path, or an empty text on Cancel.
+    virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(
+        const QString& title, const QString& folder, const QString& defaultName, const QString& filter)
+        = 0;
+    // The chosen colour, or nothing on Cancel.
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    virtual void beep() = 0;
+};
+
+// The service in use; the real dialogs unless a test installed another.
+Prompts& prompts();
+// Installs `p` (not owned); nullptr restores the real dialogs.
+void setPrompts(Prompts* p);
+
+} // namespace platform

@@ -1,0 +1,237 @@
+#include "platform/seqfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+#include <unistd.h>
+
+namespace platform {
+
+SeqReader::SeqReader(QByteArray data)
+    : data_(std::move(data))
+{
+}
+
+std::optional<SeqReader> SeqReader::open(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return SeqReader(f.readAll());
+}
+
+void SeqReader::skipBlanks()
+{
+    while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
+        ++pos_;
+}
+
+bool SeqReader::atEnd() const
+{
+    if (afterComma_)
+        return false;
+    for (qsizetype i = pos_; i < data_.size(); ++i) {
+        const char c = data_[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1a')
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> SeqReader::nextItem(bool* quoted)
+{
+    *quoted = false;
+    if (!afterComma_) {
+        // Blank lines between items are passed over.
+        while (pos_ < data_.size()) {
+            const char c = data_[pos_];
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+                ++pos_;
+            else
+                break;
+        }
+        if (pos_ >= data_.size() || data_[pos_] == '\x1a')
+            return std::nullopt;
+    } else {
+        skipBlanks();
+    }
+    afterComma_ = false;
+
+    QByteArray item;
+    if (pos_ < data_.size() && data_[pos_] == '"') {
+        *quoted = true;
+        ++pos_;
+        const qsizetype close = data_.indexOf('"', pos_);
+        const qsizetype end = close < 0 ? data_.size() : close;
+        item = data_.mid(pos_, end - pos_);
+        pos_ = close < 0 ? data_.size() : close + 1;
+        // Whatever follows the closing quote up to the separator is dropped.
+        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
+            ++pos_;
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
+            ++pos_;
+        item = data_.mid(start, pos_ - start).trimmed();
+    }
+    if (pos_ < data_.size()) {
+        if (data_[pos_] == ',') {
+            ++pos_;
+            afterComma_ = true;
+        } else if (data_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < data_.size() && data_[pos_] == '\n')
+                ++pos_;
+        } else if (data_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+    return item;
+}
+
+std::optional<QString> SeqReader::readText()
+{
+    bool quoted = false;
+    auto item = nextItem(&quoted);
+    if (!item)
+        return std::nullopt;
+    return QString::fromLatin1(*item);
+}
+
+std::optional<double> SeqReader::readNumber()
+{
+    auto text = readText();
+    if (!text)
+        return std::nullopt;
+    return parseNumber(*text);
+}
+
+std::optional<qint64> SeqReader::readInteger()
+{
+    auto n = readNumber();
+    if (!n || !std::isfinite(*n) || std::fabs(*n) > 9.0e18)
+        return std::nullopt;
+    return qint64(std::nearbyint(*n));
+}
+
+std::optional<qint64> SeqReader::readIntegerIn(qint64 lo, qint64 hi)
+{
+    auto n = readInteger();
+    if (!n || *n < lo || *n > hi)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<double> parseNumber(const QString& raw)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const qlonglong v = text.mid(2).toLongLong(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return double(v);
+    }
+    // Only the characters of a plain decimal number: no locale, no thousands.
+    for (QChar c : text) {
+        if (!(c.isDigit() || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok); // QString::toDouble is locale-independent
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString formatNumber(double value, int significantDigits)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'g', significantDigits);
+    if (s.contains('e')) {
+        s = s.toUpper();
+    }
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+void SeqWriter::separate()
+{
+    if (lineStarted_)
+        out_.append(',');
+    lineStarted_ = true;
+}
+
+SeqWriter& SeqWriter::text(const QString& value)
+{
+    separate();
+    // A quote or a line break inside a text would end the item early and
+    // shift every later item; the format cannot carry them.
+    QString clean = value;
+    clean.remove('"').remove('\r').remove('\n');
+    out_.append('"').append(clean.toLatin1()).append('"');
+    return *this;
+}
+
+SeqWriter& SeqWriter::number(double value)
+{
+    separate();
+    out_.append(formatNumber(value).toLatin1());
+    return *this;
+}
+
+SeqWriter& SeqWriter::single(float value)
+{
+    separate();
+    out_.append(formatSingle(value).toLatin1());
+    return *this;
+}
+
+SeqWriter& SeqWriter::integer(qint64 value)
+{
+    separate();
+    out_.append(QByteArray::number(value));
+    return *this;
+}
+
+SeqWriter& SeqWriter::endLine()
+{
+    out_.append("\r\n");
+    lineStarted_ = false;
+    return *this;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool appendAndSync(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const qint64 before = f.size();
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        // Leave no half record behind.
+        f.resize(before);
+        return false;
+    }
+    f.close();
+    return f.error() == QFileDevice::NoError;
+}
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// The sequential text files every settings file and "log.txt" use: items
+// separated by a comma or a line end, texts in double quotes, numbers bare
+// with a point decimal whatever the locale, lines ended by CR LF, one byte per
+// character (Latin-1).
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+class SeqReader {
+public:
+    explicit SeqReader(QByteArray data);
+    // Reads the whole file; nothing when it cannot be opened.
+    static std::optional<SeqReader> open(const QString& path);
+
+    // True when no item is left (only blanks and line ends remain).
+    bool atEnd() const;
+    // The next item as text (a quoted item without its quotes); nothing when
+    // no item is left.
+    std::optional<QString> readText();
+    // The next item as a number; nothing when no item is left or the item is
+    // not a number. "&H378" is read as hexadecimal.
+    std::optional<double> readNumber();
+    // A number rounded to the nearest integer, halves to even.
+    std::optional<qint64> readInteger();
+    // The next item as an integer within [lo, hi]; nothing when outside.
+    std::optional<qint64> readIntegerIn(qint64 lo, qint64 hi);
+
+private:
+    std::optional<QByteArray> nextItem(bool* quoted);
+    void skipBlanks();
+
+    QByteArray data_;
+    qsizetype pos_ = 0;
+    bool afterComma_ = false;
+};
+
+// Parses a number as the files hold it: point decimal, optional sign, ".5",
+// "&H" hexadecimal. Leading and trailing blanks are allowed.
+std::optional<double> parseNumber(const QString& text);
+
+// Formats a number as the files hold it: shortest form, point decimal, no
+// leading zero before the point (".5", "-3.5"), exponent in upper case.
+QString formatNumber(double value, int significantDigits = 15);
+inline QString formatSingle(float value) { return formatNumber(double(value), 7); }
+
+class SeqWriter {
+public:
+    SeqWriter& text(const QString& value);
+    SeqWriter& number(double value);
+    SeqWriter& single(float value);
+    SeqWriter& integer(qint64 value);
+    SeqWriter& endLine();
+    const QByteArray& bytes() const { return out_; }
+
+private:
+    void separate();
+    QByteArray out_;
+    bool lineStarted_ = false;
+};
+
+// Whole-file helpers. All return false on any failure.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Appends and forces the bytes to the disk before returning.
+bool appendAndSync(const QString& path, const QByteArray& bytes);
+
+} // namespace platform
