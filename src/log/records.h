@@ -1,0 +1,100 @@
+#pragma once
+// The program-wide records of the main window and contest log. One instance
+// each, reached through its accessor; tests reset them.
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace logbook {
+
+constexpr int kMaxContacts = 11000;
+
+// One contact as "log.txt" stores it, fields in file order.
+struct LogRecord {
+    QString LogNumSent, LogNumRec, LogPre, LogCall, LogCk, LogSec, LogDate, LogTime, LogBand, LogFreq;
+};
+
+// The log in memory: rows 1..QSOCount, oldest first; row 0 is never used.
+struct ContactLog {
+    std::vector<LogRecord> rows = std::vector<LogRecord>(1); // rows[0] unused
+    int32_t QSOCount = 0;
+    float QSOCountAtOpen = 0;
+
+    LogRecord& row(int i) { return rows[size_t(i)]; }
+    const LogRecord& row(int i) const { return rows[size_t(i)]; }
+};
+
+constexpr int kSecCount = 83;
+
+struct SectionTable {
+    std::array<QString, kSecCount + 1> SecAbbr;   // 1..83
+    std::array<QString, kSecCount + 1> SecName;   // 1..83
+    std::array<int16_t, kSecCount + 1> SecQSOs {}; // 1..83
+    int16_t SecCount = kSecCount;
+    uint8_t SecWorked = 0;
+    int32_t ColorWorked = 0;    // 24-bit colour value, red in the low byte
+    int32_t ColorRemaining = 0; // 24-bit colour value
+};
+
+struct StationInfo {
+    QString OwnCall;
+    QString OwnPrecedence;
+    QString OwnCheck;
+    QString OwnSection;
+    float UTCOffset = 0;
+    uint8_t ContestMode = 0; // 1 = phone contest, anything else CW
+    uint8_t StationIDDone = 0;
+};
+
+struct Preferences {
+    int16_t PrefItem2 = 0;
+    float FormSize = 100;
+    uint8_t VoiceNavLevel = 0;
+    QString RigType = QStringLiteral("None");
+    uint8_t TaskbarOption = 0;
+    uint8_t ColorNeededSpots = 0;
+    uint8_t AudioAlertSpots = 0;
+};
+
+struct BandState {
+    QString CurBand = QStringLiteral("40");
+    QString RigFreq;      // frequency text kept for the next logged contact
+    QDateTime BandTimeStart;
+};
+
+struct OpTimeState {
+    uint8_t LoggedOn = 0;
+    QDateTime OpTimeStart;
+    float OpTimeSaved = 0;
+    float OpTimeTotal = 0;
+};
+
+struct EntryState {
+    uint8_t TabOrder = 1;
+    QString CarryKey;
+    uint8_t CarryState = 0;
+    uint8_t NumFocusSeen = 0;
+    uint8_t ShowPartials = 1;
+    uint8_t ListAll = 0;
+    uint8_t FieldMissing = 0;
+    uint8_t BadSection = 0;
+    uint8_t DupeFlag = 0;
+    QDateTime DupeTime;
+};
+
+ContactLog& contactLog();
+SectionTable& sectionTable();
+StationInfo& stationInfo();
+Preferences& preferences();
+BandState& bandState();
+OpTimeState& opTimeState();
+EntryState& entryState();
+
+// Back to the state of a fresh start (tests).
+void resetRecords();
+
+} // namespace logbook

@@ -1,0 +1,24 @@
+#pragma once
+// Where the program's files live. Bare file names always mean the working
+// folder; the process never changes its current folder.
+
+#include <QString>
+
+namespace start {
+
+struct Folders {
+    QString ProgDir;   // working folder, the folder the program was started in
+    QString ProgDrive; // its drive; on Linux always "/"
+    QString DataDir;   // per-user data folder, full path without a trailing "/"
+    QString SharedDir; // the maker's shared folder
+    QString XMLFileName; // full path of "SharedUserPreferences.xml"
+    QString XMLText;     // its elements, one per line, after the declaration
+};
+
+Folders& folders();
+void resetFolders();
+
+// A bare file name resolved against the working folder.
+QString workFile(const QString& name);
+
+} // namespace start

@@ -1,0 +1,21 @@
+#include "start/folders.h"
+
+#include <QDir>
+
+namespace start {
+
+namespace {
+Folders instance;
+}
+
+Folders& folders() { return instance; }
+
+void resetFolders() { instance = Folders {}; }
+
+QString workFile(const QString& name)
+{
+    const QString dir = instance.ProgDir.isEmpty() ? QDir::currentPath() : instance.ProgDir;
+    return dir + '/' + name;
+}
+
+} // namespace start

@@ -1,0 +1,160 @@
+// The window-wide key preview, driven by real key presses routed through a
+// real window.
+
+#include "platform/keys.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void handlersRunInOrder();
+    void swallowedCharacterNeverReachesTheField();
+    void replacedCharacterIsInserted();
+    void keyDownStopsAFunctionKey();
+    void classicCodes_data();
+    void classicCodes();
+    void focusHandlersRunInsideSetFocus();
+
+private:
+    QWidget* window = nullptr;
+    QLineEdit* first = nullptr;
+    QLineEdit* second = nullptr;
+    platform::KeyPreview* preview = nullptr;
+    QStringList focusCalls;
+};
+
+void TestKeys::init()
+{
+    window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    first = new QLineEdit(window);
+    second = new QLineEdit(window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    preview = new platform::KeyPreview(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    first->setFocus();
+}
+
+void TestKeys::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestKeys::handlersRunInOrder()
+{
+    QStringList calls;
+    preview->setFormKeyDown([&](int& code, int) { calls << QString("formDown %1").arg(code); });
+    preview->setKeyDown(first, [&](int& code, int) { calls << QString("fieldDown %1").arg(code); });
+    preview->setFormKeyPress([&](int& ascii) { calls << QString("formPress %1").arg(ascii); });
+    preview->setKeyPress(first, [&](int& ascii) { calls << QString("fieldPress %1").arg(ascii); });
+    QTest::keyClick(window->windowHandle(), 'a');
+    QCOMPARE(calls, (QStringList { "formDown 65", "fieldDown 65", "formPress 97", "fieldPress 97" }));
+    QCOMPARE(first->text(), QString("a"));
+}
+
+void TestKeys::swallowedCharacterNeverReachesTheField()
+{
+    bool fieldSaw = false;
+    preview->setFormKeyPress([](int& ascii) {
+        if (ascii == 'x')
+            ascii = 0;
+    });
+    preview->setKeyPress(first, [&](int&) { fieldSaw = true; });
+    for (char c : QByteArray("axb"))
+        QTest::keyClick(window->windowHandle(), c);
+    QCOMPARE(first->text(), QString("ab"));
+    QVERIFY(fieldSaw); // for a and b only
+}
+
+void TestKeys::replacedCharacterIsInserted()
+{
+    preview->setKeyPress(first, [](int& ascii) {
+        if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    for (char c : QByteArray("k1abc"))
+        QTest::keyClick(window->windowHandle(), c);
+    QCOMPARE(first->text(), QString("K1ABC"));
+
+    // A handler that moves the focus still has its character inserted where
+    // the key was typed.
+    preview->setKeyPress(first, [this](int& ascii) {
+        if (ascii == '9')
+            second->setFocus();
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_9);
+    QCOMPARE(first->text(), QString("K1ABC9"));
+    QCOMPARE(QApplication::focusWidget(), second);
+}
+
+void TestKeys::keyDownStopsAFunctionKey()
+{
+    first->setText("abc");
+    first->setCursorPosition(3);
+    int seen = 0;
+    preview->setFormKeyDown([&](int& code, int) {
+        seen = code;
+        if (code == platform::key::Left || code == platform::key::F1)
+            code = 0;
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_Left);
+    QCOMPARE(first->cursorPosition(), 3);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(seen, platform::key::F1);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Home);
+    QCOMPARE(first->cursorPosition(), 0);
+}
+
+void TestKeys::classicCodes_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("ascii");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << 13 << 13;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << 27 << 27;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << 8 << 8;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << 32 << 32;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << 112 << 0;
+    QTest::newRow("F12") << int(Qt::Key_F12) << 0 << 123 << 0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << 38 << 0;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << 86 << 22;
+}
+
+void TestKeys::classicCodes()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, modifiers);
+    QFETCH(int, code);
+    QFETCH(int, ascii);
+    QCOMPARE(platform::classicKeyCode(qtKey), code);
+    QKeyEvent e(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(platform::keyAscii(&e), ascii);
+}
+
+void TestKeys::focusHandlersRunInsideSetFocus()
+{
+    // Kept in the fixture: the handlers also run while the window closes.
+    QStringList& calls = focusCalls;
+    platform::onFocus(first, [&] { calls << "first got"; }, [&] { calls << "first lost"; });
+    platform::onFocus(second, [&] { calls << "second got"; });
+    second->setFocus();
+    QCOMPARE(calls, (QStringList { "first lost", "second got" }));
+
+    // A queued Tab is handled after the current handler, by the focused field.
+    platform::sendTab(window);
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+}
+
+QTEST_MAIN(TestKeys)
+#include "tst_keys.moc"
