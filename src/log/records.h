@@ -31,18 +31,19 @@ struct ContactLog {
 constexpr int kSecCount = 83;
 
 // Section label text colours until the operator chooses others: blue once
-// worked, red while still needed; both read well on the grid's light grey.
+// worked, red while still to work; both read well on the grid's light grey.
 constexpr int32_t kDefaultColorWorked = 0xFF0000; // red 0, green 0, blue 255
-constexpr int32_t kDefaultColorRemaining = 0x0000FF; // red 255, green 0, blue 0
+constexpr int32_t kDefaultColorRemaining = 0x0000C0; // red 192, green 0, blue 0
 
 struct SectionTable {
-    std::array<QString, kSecCount + 1> SecAbbr; // 1..83
-    std::array<QString, kSecCount + 1> SecName; // 1..83
+    std::array<QString, kSecCount + 1> SecAbbr;   // 1..83
+    std::array<QString, kSecCount + 1> SecName;   // 1..83
     std::array<int16_t, kSecCount + 1> SecQSOs {}; // 1..83
     int16_t SecCount = kSecCount;
     uint8_t SecWorked = 0;
-    int32_t ColorWorked = kDefaultColorWorked; // 24-bit colour value, red in the low byte
-    int32_t ColorRemaining = kDefaultColorRemaining; // 24-bit colour value
+    // 24-bit colour values, red in the low byte.
+    int32_t ColorWorked = kDefaultColorWorked;
+    int32_t ColorRemaining = kDefaultColorRemaining;
 };
 
 struct StationInfo {
@@ -67,12 +68,12 @@ struct Preferences {
 
 struct BandState {
     QString CurBand = QStringLiteral("40");
-    QString RigFreq; // frequency text kept for the next logged contact
+    QString RigFreq;      // frequency text kept for the next logged contact
     QDateTime BandTimeStart;
 };
 
 struct OpTimeState {
-    uint8_t LoggedOn = 0;
+    uint8_t TimeOn = 0; // 1 while the operator is logged on
     QDateTime OpTimeStart;
     float OpTimeSaved = 0;
     float OpTimeTotal = 0;
@@ -89,6 +90,9 @@ struct EntryState {
     uint8_t BadSection = 0;
     uint8_t DupeFlag = 0;
     QDateTime DupeTime;
+    // Belongs to the main window: 1 once the check field was reached in the
+    // current entry under TabOrder 3.
+    uint8_t CKFocusSeen = 0;
 };
 
 ContactLog& contactLog();

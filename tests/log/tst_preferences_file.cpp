@@ -13,7 +13,7 @@
 namespace {
 
 const QByteArray kDefaults
-    = "\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n1\r\n0\r\n\"40\"\r\n0\r\n16711680\r\n255\r\n"
+    = "\"\"\r\n0\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n0\r\n1\r\n0\r\n\"40\"\r\n0\r\n16711680\r\n192\r\n"
       "100\r\n0\r\n\"None\"\r\n0\r\n0\r\n0\r\n";
 
 // Every item away from its default.
