@@ -32,7 +32,7 @@ constexpr int kSecCount = 83;
 
 // Section label text colours until the operator chooses others: blue once
 // worked, red while still to work; both read well on the grid's light grey.
-constexpr int32_t kDefaultColorWorked = 0xFF0000; // red 0, green 0, blue 255
+constexpr int32_t kDefaultColorWorked = 0xFF0000;    // red 0, green 0, blue 255
 constexpr int32_t kDefaultColorRemaining = 0x0000C0; // red 192, green 0, blue 0
 
 struct SectionTable {

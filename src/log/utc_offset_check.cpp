@@ -70,11 +70,6 @@ std::optional<double> offsetFromAnswer(const QString& answer)
 
 } // namespace
 
-float recommendedUTCOffset()
-{
-    return recommendedFrom(readClock());
-}
-
 void CheckUTCOffset()
 {
     StationInfo& station = stationInfo();

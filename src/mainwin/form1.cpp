@@ -1,7 +1,9 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/preferences_file.h"
 #include "log/section_grid.h"
+#include "mainwin/band_selection.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -39,7 +41,9 @@ void Form1::wireConcerns()
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+    procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
+    bands_ = new BandSelection(this);
 
     // Enter in an entry field logs the contact.
     for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
@@ -57,6 +61,8 @@ void Form1::wireConcerns()
 
 void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
 void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
+void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 

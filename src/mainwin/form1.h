@@ -20,6 +20,8 @@ class ContactLogger;
 
 namespace mainwin {
 
+class BandSelection;
+
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
 
@@ -45,9 +47,13 @@ public:
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
 
+    BandSelection* bandSelection() const { return bands_; }
+
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -58,6 +64,7 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

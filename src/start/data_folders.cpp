@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace start {
@@ -117,11 +118,6 @@ QString onDisk(const QString& path)
 }
 
 } // namespace
-
-std::optional<QString> existingEntry(const QString& path)
-{
-    return lookUp(path).found;
-}
 
 QString FindDataFolder(const QString& companyFolder, const QString& programFolder)
 {

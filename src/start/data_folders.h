@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 namespace start {
 
@@ -26,10 +25,6 @@ void MakeDir(const QString& path, uint8_t report);
 // The leading run of digits and capital letters of a call sign, for use in a
 // file name; "YourCall" when there is none.
 QString CallForFileName(const QString& callSign);
-
-// The entry at `path` as it is named on disk, compared without regard to case;
-// nothing when there is none.
-std::optional<QString> existingEntry(const QString& path);
 
 // Records the folder the program was started in.
 void recordWorkingFolder(const QString& folder);

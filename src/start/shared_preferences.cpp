@@ -80,7 +80,7 @@ QString unescaped(const QString& text)
             bool ok = false;
             const uint n = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16)
                                                                 : name.mid(1).toUInt(&ok);
-            if (ok && n > 0 && n <= 0x10FFFF)
+            if (ok && n > 0 && n <= 0x10FFFF && (n < 0xD800 || n > 0xDFFF))
                 code = n;
         }
         if (code == 0) {

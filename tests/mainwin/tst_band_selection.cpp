@@ -1,8 +1,10 @@
 // Band selection on a small window holding the Band menu items, the band
 // label and the band map's two displays, saving into a real "nspref.txt".
 
+#include "keying/keying_state.h"
 #include "log/records.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/form1.h"
 #include "platform/seqfile.h"
 #include "spots/band_map.h"
 #include "start/folders.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,9 +36,10 @@ private slots:
     void bandThatCannotBeSaved();
     void startUpShowsTheStoredBand_data();
     void startUpShowsTheStoredBand();
+    void mainWindowLogsTheRigFrequency();
 
 private:
-    QStringList tickedBands() const;
+    QStringList tickedBands(const QObject* root = nullptr) const;
     QString savedBand() const; // item 10 of "nspref.txt"; "-" when there is no file
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -87,11 +91,11 @@ void TestBandSelection::cleanup()
     clock.reset();
 }
 
-QStringList TestBandSelection::tickedBands() const
+QStringList TestBandSelection::tickedBands(const QObject* root) const
 {
     QStringList out;
     for (const auto& b : mainwin::contestBands()) {
-        if (window->findChild<QAction*>(b.menuItem)->isChecked())
+        if ((root ? root : window.get())->findChild<QAction*>(b.menuItem)->isChecked())
             out << b.band;
     }
     return out;
@@ -287,6 +291,56 @@ void TestBandSelection::startUpShowsTheStoredBand()
     QCOMPARE(tickedBands(), ticked);
     QCOMPARE(savedBand(), QString("-"));
     QVERIFY(logbook::bandState().BandTimeStart.isNull());
+}
+
+void TestBandSelection::mainWindowLogsTheRigFrequency()
+{
+    keying::resetKeyingState();
+    mainwin::Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.mnuopen2();
+    auto* band = form.control<QLabel>("Label30");
+    auto logByEnter = [&form](const QString& call) {
+        form.control<QLineEdit>("txtNum")->setText("1");
+        form.control<QLineEdit>("txtPre")->setText("A");
+        form.control<QLineEdit>("txtCall")->setText(call);
+        form.control<QLineEdit>("txtCK")->setText("85");
+        form.control<QLineEdit>("txtSec")->setText("CT");
+        form.control<QLineEdit>("txtSec")->setFocus();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    };
+
+    float frequency = 14.02537f;
+    form.BandFreqConversion(frequency);
+    QCOMPARE(band->text(), QString("20"));
+    QCOMPARE(tickedBands(&form), QStringList {"20"});
+    QCOMPARE(savedBand(), QString("20"));
+    logByEnter("K1ABC");
+    QCOMPARE(logbook::contactLog().QSOCount, 1);
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString("14.025"));
+
+    frequency = 29.75f;
+    form.BandFreqConversion(frequency);
+    QCOMPARE(band->text(), QString("20"));
+    QCOMPARE(logbook::bandState().RigFreq, QString("29.750"));
+
+    // Nothing decoded: the next contact carries no frequency.
+    frequency = 0;
+    form.BandFreqConversion(frequency);
+    logByEnter("K2ABC");
+    QCOMPARE(logbook::contactLog().QSOCount, 2);
+    QCOMPARE(logbook::contactLog().row(2).LogFreq, QString());
+
+    // The real Band menu and band label.
+    form.menuItem("mnu160")->trigger();
+    QCOMPARE(band->text(), QString("160"));
+    QCOMPARE(tickedBands(&form), QStringList {"160"});
+    QTest::mouseClick(band, Qt::LeftButton);
+    QCOMPARE(band->text(), QString("80"));
+    QCOMPARE(tickedBands(&form), QStringList {"80"});
+    QCOMPARE(savedBand(), QString("80"));
 }
 
 QTEST_MAIN(TestBandSelection)
