@@ -1,16 +1,20 @@
 #include "mainwin/form1.h"
-#include "start/folders.h"
+#include "start/startup_step.h"
 
 #include <QApplication>
 #include <QDir>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    start::folders().ProgDir = QDir::currentPath();
-    start::folders().ProgDrive = QStringLiteral("/");
-    mainwin::Form1 w;
-    w.show();
-    w.mnuopen2();
+    std::unique_ptr<mainwin::Form1> form;
+    start::SplashSteps steps = start::standardSplashSteps();
+    steps.showMainWindow = [&form] {
+        form = std::make_unique<mainwin::Form1>();
+        form->Form_Load();
+        form->show();
+    };
+    start::frmSplash_Load(QDir::currentPath(), steps);
     return app.exec();
 }

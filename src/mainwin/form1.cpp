@@ -3,10 +3,15 @@
 #include "log/logging.h"
 #include "log/preferences_file.h"
 #include "log/section_grid.h"
+#include "log/utc_offset_check.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/startup.h"
 #include "platform/keys.h"
 
+#include "start/shared_preferences.h"
+
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenuBar>
 
 namespace mainwin {
@@ -46,8 +51,8 @@ void Form1::wireConcerns()
     bands_ = new BandSelection(this);
 
     // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
+    for (QWidget* field : {(QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
+             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec}) {
         if (!field)
             continue;
         keys_->setKeyPress(field, [this](int& ascii) {
@@ -57,13 +62,69 @@ void Form1::wireConcerns()
             }
         });
     }
+    wireStartup();
 }
 
-void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
-void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
-void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
-void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
+void Form1::wireStartup()
+{
+    startup_ = std::make_unique<Startup>(view_);
+    StartupSteps& s = startup_->steps();
+    s.buildSectionTable = [this] { logbook::buildSectionTable(view_); };
+    s.setPreferenceDefaults = logbook::setPreferenceDefaults;
+    s.LoadPref = [this] { logbook::LoadPref(this); };
+    s.CheckUTCOffset = logbook::CheckUTCOffset;
+    s.showCurrentBand = [this] { bands_->showCurrentBand(); };
+    s.station.SetXMLValue = start::SetXMLValue;
+    s.station.SavePref = logbook::SavePref;
+    s.mnuopen2 = [this] { mnuopen2(); };
+    s.SavePref = logbook::SavePref;
 
-QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+    if (QAction* exit = menuItem(QStringLiteral("mnuExit")))
+        connect(exit, &QAction::triggered, this, [this] { startup_->mnuExit_Click(); });
+    if (QAction* setup = menuItem(QStringLiteral("mnuSetup")))
+        connect(setup, &QAction::triggered, this, [this] { startup_->mnuSetup_Click(); });
+}
+
+void Form1::Form_Load()
+{
+    startup_->Form_Load();
+}
+
+bool Form1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && startup_)
+        startup_->Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void Form1::closeEvent(QCloseEvent* e)
+{
+    if (!startup_ || startup_->closeRequested())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form1::Mains()
+{
+    logbook::Procedures::call(procedures_.Mains);
+}
+void Form1::mnuopen2()
+{
+    logbook::Procedures::call(procedures_.mnuopen2);
+}
+void Form1::BandFreqConversion(float& frequency)
+{
+    bands_->BandFreqConversion(frequency);
+}
+void Form1::ModeSelection(QString& mode)
+{
+    bands_->ModeSelection(mode);
+}
+
+QAction* Form1::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 } // namespace mainwin

@@ -21,6 +21,7 @@ class ContactLogger;
 namespace mainwin {
 
 class BandSelection;
+class Startup;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -48,6 +49,11 @@ public:
     logbook::Procedures& procedures() { return procedures_; }
 
     BandSelection* bandSelection() const { return bands_; }
+    Startup& startup() { return *startup_; }
+
+    // The start-up sequence; the start-up step runs it once, before showing
+    // the window.
+    void Form_Load();
 
     // Procedures other windows call.
     void Mains();
@@ -55,8 +61,13 @@ public:
     void BandFreqConversion(float& frequency);
     void ModeSelection(QString& mode);
 
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void wireConcerns();
+    void wireStartup();
 
     platform::DesignedForm design_;
     QWidget* surface_ = nullptr;
@@ -65,6 +76,7 @@ private:
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     BandSelection* bands_ = nullptr;
+    std::unique_ptr<Startup> startup_;
 };
 
 } // namespace mainwin

@@ -1,0 +1,297 @@
+#include "log/station_dialog.h"
+
+#include "log/records.h"
+#include "platform/keys.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTimer>
+
+namespace logbook {
+
+namespace {
+
+constexpr double kDesignFont = 8.25;
+constexpr double kInnerWidth = 5130;
+constexpr double kInnerHeight = 3660;
+
+std::vector<platform::ControlSpec> stationIDDesignTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    t.push_back(image("Image1").at(120, 120, 480, 480));
+    t.push_back(label("Label1", "Please Enter your Call Sign:").at(720, 240, 2640, 255));
+    t.push_back(textBox("Text1").at(3420, 180, 1575, 315).tab(0));
+    t.push_back(label("Label2", "Precedence:").at(120, 840, 1215, 255));
+    t.push_back(textBox("Text3").at(1380, 780, 495, 315).tab(1));
+    t.push_back(label("Label3", "(Q, A, B, U, M, or S)").at(1980, 840, 3000, 255));
+    t.push_back(label("Label4", "Check:").at(120, 1320, 1215, 255));
+    t.push_back(textBox("Text4").at(1380, 1260, 495, 315).tab(2));
+    t.push_back(label("Label5", "(Last 2 digits of year licensed)").at(1980, 1320, 3000, 255));
+    t.push_back(label("Label6", "Section:").at(120, 1800, 1215, 255));
+    t.push_back(textBox("Text5").at(1380, 1740, 735, 315).tab(3));
+    t.push_back(label("Label7", "(ARRL Section: ENY, MDC, etc.)").at(2220, 1800, 2760, 255));
+    t.push_back(label("Label8", "Hours added for UTC:").at(120, 2280, 1815, 255));
+    t.push_back(textBox("Text6").at(1980, 2220, 735, 315).maxLen(7).tab(4));
+    t.push_back(frame("Frame1", "Contest:").at(120, 2700, 3000, 735));
+    t.push_back(optionButton("Option1", "CW").at(240, 330, 1020, 255).in("Frame1").tab(5));
+    t.push_back(optionButton("Option2", "Phone").at(1500, 330, 1260, 255).in("Frame1").tab(6));
+    t.push_back(button("Command1", "Done").at(3660, 2880, 1215, 435).tab(7));
+    return t;
+}
+
+// UTCOffset as the box shows it: the shortest decimal text ("5", "4.5", "-3").
+QString offsetText(float hours)
+{
+    return QString::number(double(hours), 'g', 7);
+}
+
+void reportUnwritten(const char* what)
+{
+    platform::prompts().messageBox(QString::fromLatin1(what), QStringLiteral("Unable to write file."),
+        platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+}
+
+} // namespace
+
+void Cap3(int& key)
+{
+    if (key == '"')
+        key = 0;
+    else if (key >= 'a' && key <= 'z')
+        key = key - 'a' + 'A';
+}
+
+void numberr(int& key)
+{
+    if (key == platform::key::Back)
+        return;
+    if (key < '-' || key > '9')
+        key = 0;
+}
+
+bool holdsNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    return number.match(text).hasMatch();
+}
+
+// Watches the UTC box for the focus leaving it inside the dialog.
+class frmStationID::OffsetBoxWatch : public QObject {
+public:
+    explicit OffsetBoxWatch(frmStationID* dialog)
+        : QObject(dialog)
+        , dialog_(dialog)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            // Another window taking the activation (the message box of the
+            // check itself among them) is not the operator leaving the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                dialog_->scheduleOffsetCheck();
+        }
+        return false;
+    }
+
+private:
+    frmStationID* dialog_;
+};
+
+frmStationID::frmStationID(StationSetupHooks hooks, QWidget* parent)
+    : QDialog(parent)
+    , hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("frmStationID"));
+    setWindowTitle(QStringLiteral(" Amateur Station I.D."));
+    setFont(platform::designFont(kDesignFont));
+    setModal(true);
+    design_.build(this, stationIDDesignTable(), kDesignFont);
+    resize(platform::twipsToPixels(kInnerWidth), platform::twipsToPixels(kInnerHeight));
+
+    if (auto* icon = design_.get<QLabel>(QStringLiteral("Image1")))
+        icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    Text1 = design_.get<QLineEdit>(QStringLiteral("Text1"));
+    Text3 = design_.get<QLineEdit>(QStringLiteral("Text3"));
+    Text4 = design_.get<QLineEdit>(QStringLiteral("Text4"));
+    Text5 = design_.get<QLineEdit>(QStringLiteral("Text5"));
+    Text6 = design_.get<QLineEdit>(QStringLiteral("Text6"));
+    control<QRadioButton>(QStringLiteral("Option1"))->setChecked(true);
+
+    auto* done = control<QPushButton>(QStringLiteral("Command1"));
+    // Enter belongs to the boxes, which run Done themselves; no button is
+    // pressed by Enter on its own.
+    done->setAutoDefault(false);
+    done->setDefault(false);
+    connect(done, &QPushButton::clicked, this, &frmStationID::Command1_Click);
+
+    auto* keys = new platform::KeyPreview(this);
+    for (QLineEdit* box : {Text1, Text3, Text4, Text5}) {
+        keys->setKeyPress(box, [this](int& key) {
+            if (key == platform::key::Return) {
+                key = 0;
+                Command1_Click();
+                return;
+            }
+            Cap3(key);
+        });
+    }
+    keys->setKeyPress(Text6, [this](int& key) {
+        if (key == platform::key::Return) {
+            key = 0;
+            Command1_Click();
+            return;
+        }
+        numberr(key);
+    });
+    Text6->installEventFilter(new OffsetBoxWatch(this));
+
+    Form_Load();
+}
+
+frmStationID::~frmStationID() = default;
+
+void frmStationID::Form_Load()
+{
+    if (hooks_.ResizeToScreen)
+        hooks_.ResizeToScreen(design_);
+    const StationInfo& s = stationInfo();
+    Text1->setText(s.OwnCall);
+    Text3->setText(s.OwnPrecedence);
+    Text4->setText(s.OwnCheck);
+    Text5->setText(s.OwnSection);
+    Text6->setText(offsetText(s.UTCOffset));
+    if (s.ContestMode == 1)
+        control<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
+}
+
+void frmStationID::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmStationID::keyPressEvent(QKeyEvent* e)
+{
+    // The dialog has no cancel button: Esc does nothing. Only the close box
+    // cancels.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmStationID::scheduleOffsetCheck()
+{
+    // The check runs once the focus has settled, never inside the focus
+    // change, so that its message box cannot start a second focus change
+    // (and a second check) before the first one is done.
+    if (checkPending_ || checkingOffset_)
+        return;
+    checkPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        checkPending_ = false;
+        Text6_LostFocus();
+    });
+}
+
+void frmStationID::Text6_LostFocus()
+{
+    if (checkingOffset_ || done_ || !isVisible())
+        return;
+    QWidget* now = QApplication::focusWidget();
+    // Back in the box already, or on its way to Done, whose own rule turns a
+    // non-number into "0".
+    if (now == Text6 || now == control<QPushButton>(QStringLiteral("Command1")))
+        return;
+    if (holdsNumber(Text6->text()))
+        return;
+    checkingOffset_ = true;
+    QPointer<frmStationID> guard(this);
+    platform::prompts().beep();
+    platform::prompts().messageBox(
+        QStringLiteral("Please enter a numerical value."), QStringLiteral("Numerical value required."));
+    if (!guard)
+        return;
+    checkingOffset_ = false;
+    if (isVisible()) {
+        activateWindow();
+        Text6->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmStationID::Command1_Click()
+{
+    if (done_)
+        return;
+    stationInfo().StationIDDone = 1;
+    if (!holdsNumber(Text6->text()))
+        Text6->setText(QStringLiteral("0"));
+
+    bool written = true;
+    auto set = [&](const char* key, const QLineEdit* box, uint8_t save) {
+        if (hooks_.SetXMLValue && !hooks_.SetXMLValue(QString::fromLatin1(key), box->text(), save))
+            written = false;
+    };
+    set("OWN_CALL", Text1, 0);
+    set("OWN_ARRL_SECTION", Text5, 0);
+    set("OWN_UTC", Text6, 0);
+    set("OWN_PRECEDENCE", Text3, 0);
+    set("OWN_CHECK", Text4, 1);
+
+    done_ = true;
+    hide();
+    // The values are kept in memory whatever became of the file, so the
+    // operator is told but not held in the dialog.
+    if (!written)
+        reportUnwritten("The station details could not be written to \"SharedUserPreferences.xml\".");
+    done(QDialog::Accepted);
+}
+
+void mnuSetup_Click(MainView& v, const StationSetupHooks& hooks)
+{
+    auto dialog = std::make_unique<frmStationID>(hooks, v.window);
+    dialog->exec();
+    // A close through the close box unloaded the dialog without Done: the
+    // values are taken from it loaded afresh, that is from what is held.
+    if (!dialog->doneClicked())
+        dialog = std::make_unique<frmStationID>(hooks, v.window);
+
+    StationInfo& s = stationInfo();
+    s.OwnCall = dialog->control<QLineEdit>(QStringLiteral("Text1"))->text();
+    s.OwnPrecedence = dialog->control<QLineEdit>(QStringLiteral("Text3"))->text();
+    s.OwnCheck = dialog->control<QLineEdit>(QStringLiteral("Text4"))->text();
+    s.OwnSection = dialog->control<QLineEdit>(QStringLiteral("Text5"))->text();
+    s.UTCOffset = float(QLocale::c().toDouble(dialog->control<QLineEdit>(QStringLiteral("Text6"))->text()));
+    s.ContestMode = dialog->control<QRadioButton>(QStringLiteral("Option2"))->isChecked() ? 1 : 0;
+
+    if (v.Label1)
+        v.Label1->setText(s.OwnPrecedence);
+    if (v.Label2)
+        v.Label2->setText(s.OwnCall);
+    if (v.Label3)
+        v.Label3->setText(s.OwnCheck);
+    if (v.Label4)
+        v.Label4->setText(s.OwnSection);
+
+    dialog.reset();
+    if (hooks.SavePref && !hooks.SavePref())
+        reportUnwritten("The station details could not be saved in \"nspref.txt\".");
+}
+
+} // namespace logbook

@@ -1,0 +1,28 @@
+#pragma once
+// The program's first start-up step: it records the working folder, shows
+// the logo, prepares the per-user folders and the shared XML preferences,
+// and hands over to the main window. It has no window of its own.
+
+#include <QString>
+#include <functional>
+
+namespace start {
+
+struct SplashSteps {
+    // Shows the logo window modally and returns when it has closed.
+    std::function<void()> showLogo;
+    // Finds or makes the data and shared folders, loads the shared XML
+    // preferences and makes the "BACKUP" folder.
+    std::function<void()> setUpDataFolders;
+    // Loads the main window (its own start-up sequence) and shows it.
+    std::function<void()> showMainWindow;
+};
+
+// The steps as far as they are built: the folder steps are the real ones,
+// the logo is a stand-in that shows nothing, and nothing shows a main window.
+SplashSteps standardSplashSteps();
+
+// Runs the start-up step with `workingFolder` as the program's working folder.
+void frmSplash_Load(const QString& workingFolder, const SplashSteps& steps);
+
+} // namespace start
