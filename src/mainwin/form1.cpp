@@ -1,7 +1,10 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/post_contest_mode.h"
 #include "log/section_grid.h"
+#include "mainwin/colors_dialog.h"
+#include "mainwin/help_page.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -42,8 +45,8 @@ void Form1::wireConcerns()
     logbook::buildSectionTable(view_);
 
     // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
+    for (QWidget* field : {(QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
+             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec}) {
         if (!field)
             continue;
         keys_->setKeyPress(field, [this](int& ascii) {
@@ -53,11 +56,27 @@ void Form1::wireConcerns()
             }
         });
     }
+
+    postContest_ = std::make_unique<logbook::PostContestMode>(
+        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+    if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
+        connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
+    if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
+        connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
 }
 
-void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
-void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::Mains()
+{
+    logbook::Procedures::call(procedures_.Mains);
+}
+void Form1::mnuopen2()
+{
+    logbook::Procedures::call(procedures_.mnuopen2);
+}
 
-QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* Form1::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 } // namespace mainwin

@@ -16,7 +16,8 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
-}
+class PostContestMode;
+} // namespace logbook
 
 namespace mainwin {
 
@@ -58,6 +59,7 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
 };
 
 } // namespace mainwin

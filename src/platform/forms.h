@@ -18,8 +18,14 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDesignWidth = 9600.0;
 constexpr double kDesignHeight = 7200.0;
 
-inline int twipsToPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
-inline double pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+inline double pixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // The kinds of control the scaling rules tell apart.
 enum class ControlKind {
@@ -61,6 +67,7 @@ struct ControlSpec {
     QString container; // objectName of the frame that holds it; empty = the window
     bool wordWrap = false; // labels: break long text at blanks onto further lines
     int interval = 0; // timers: milliseconds between ticks (0 = never fires)
+    bool multiLineText = false; // text boxes: several lines, with a vertical scroll bar
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -121,6 +128,11 @@ struct ControlSpec {
     ControlSpec& every(int ms)
     {
         interval = ms;
+        return *this;
+    }
+    ControlSpec& multiLine()
+    {
+        multiLineText = true;
         return *this;
     }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
@@ -247,6 +259,12 @@ void setBackColor(QWidget* w, const QColor& c);
 QColor backColor(const QWidget* w);
 
 // Colours stored in settings files are 24-bit values with red in the low byte.
-inline qint32 toColorValue(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-inline QColor fromColorValue(qint32 v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+inline qint32 toColorValue(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+inline QColor fromColorValue(qint32 v)
+{
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
 } // namespace platform
