@@ -2,7 +2,9 @@
 
 #include "log/logging.h"
 #include "log/post_contest_mode.h"
+#include "log/preferences_file.h"
 #include "log/section_grid.h"
+#include "mainwin/band_selection.h"
 #include "mainwin/colors_dialog.h"
 #include "mainwin/help_page.h"
 #include "platform/keys.h"
@@ -42,11 +44,13 @@ void Form1::wireConcerns()
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+    procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
+    bands_ = new BandSelection(this);
 
     // Enter in an entry field logs the contact.
-    for (QWidget* field : {(QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec}) {
+    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
+             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
         if (!field)
             continue;
         keys_->setKeyPress(field, [this](int& ascii) {
@@ -65,18 +69,11 @@ void Form1::wireConcerns()
         connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
 }
 
-void Form1::Mains()
-{
-    logbook::Procedures::call(procedures_.Mains);
-}
-void Form1::mnuopen2()
-{
-    logbook::Procedures::call(procedures_.mnuopen2);
-}
+void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
+void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
+void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
-QAction* Form1::menuItem(const QString& name) const
-{
-    return findChild<QAction*>(name);
-}
+QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 } // namespace mainwin

@@ -21,6 +21,8 @@ class PostContestMode;
 
 namespace mainwin {
 
+class BandSelection;
+
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
 
@@ -46,9 +48,13 @@ public:
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
 
+    BandSelection* bandSelection() const { return bands_; }
+
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -60,6 +66,7 @@ private:
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<logbook::PostContestMode> postContest_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin
