@@ -103,7 +103,8 @@ void mnuColors_Click(Form1& form)
     // learns that they will not come back at the next start.
     if (!logbook::SavePref()) {
         platform::prompts().messageBox(QStringLiteral("The colors could not be saved in \"nspref.txt\"."),
-            QStringLiteral("Unable to write file."), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
+            platform::MsgIcon::Exclamation);
     }
     // The reload repaints every section of the grid in the colours now set.
     form.mnuopen2();

@@ -1,6 +1,7 @@
 #include "start/logo_window.h"
 
 #include "platform/screen.h"
+#include "start/data_folders.h"
 #include "start/folders.h"
 
 #include <QEvent>
@@ -60,7 +61,7 @@ QPixmap drawMakerLogo(const QSize& size)
 
     // The maker's name in raised outline letters: a deep blue body stepped
     // down and to the right behind a dark face with a bright blue rim.
-    const QRectF nameBox(w * 0.07, h * 0.10, w * 0.86, h * 0.56);
+    const QRectF nameBox(w * 0.06, h * 0.08, w * 0.88, h * 0.54);
     const QPainterPath name = textInBox(QStringLiteral("TESMAR"), artFont(false), nameBox);
     const int depth = std::max(3, int(h / 22));
     for (int i = depth; i >= 1; --i) {
@@ -75,18 +76,22 @@ QPixmap drawMakerLogo(const QSize& size)
     p.strokePath(name, QPen(QColor(70, 150, 255), std::max(1.5, h / 70)));
     p.strokePath(name.translated(-0.6, -0.6), QPen(QColor(190, 225, 255, 150), 0.8));
 
-    // The word under it, spaced out, between two thin rules.
-    const QRectF wordBox(w * 0.30, h * 0.74, w * 0.40, h * 0.12);
+    // The word under it, spaced out, at the left; a thin rule runs on from
+    // it towards the corner where the program's wordmark joins the logo.
+    const QRectF wordBox(nameBox.left() + h * 0.02, h * 0.70, w * 0.30, h * 0.11);
     QFont plain = artFont(false);
     plain.setBold(false);
     plain.setLetterSpacing(QFont::PercentageSpacing, 140);
-    const QPainterPath word = textInBox(QStringLiteral("SOFTWARE"), plain, wordBox);
+    QPainterPath word = textInBox(QStringLiteral("SOFTWARE"), plain, wordBox);
+    word.translate(wordBox.left() - word.boundingRect().left(), 0);
     p.fillPath(word, QColor(120, 170, 230));
     const QRectF wr = word.boundingRect();
-    p.setPen(QPen(QColor(40, 80, 160), 1));
+    QLinearGradient rule(QPointF(wr.right(), 0), QPointF(w * 0.66, 0));
+    rule.setColorAt(0, QColor(60, 110, 200));
+    rule.setColorAt(1, QColor(10, 20, 50));
+    p.setPen(QPen(QBrush(rule), 1));
     const double y = wr.center().y();
-    p.drawLine(QPointF(nameBox.left(), y), QPointF(wr.left() - h * 0.06, y));
-    p.drawLine(QPointF(wr.right() + h * 0.06, y), QPointF(nameBox.right(), y));
+    p.drawLine(QPointF(wr.right() + h * 0.06, y), QPointF(w * 0.66, y));
     return pm;
 }
 
@@ -132,7 +137,7 @@ frmTesmarLogo::frmTesmarLogo(const QString& customPicture, QWidget* parent)
             // The logo reaches a little past every edge so that no rim of the
             // window shows around it.
             image(QStringLiteral("Image1")).at(-60, -60, kLogoWidth + 120, kLogoHeight + 120),
-            image(QStringLiteral("Image2")).at(4650, 1635, 1830, 480).hidden(),
+            image(QStringLiteral("Image2")).at(4650, 1575, 1830, 480).hidden(),
             timer(QStringLiteral("Timer1")).every(kLogoCloseMs),
             timer(QStringLiteral("Timer2")).every(kWordmarkShowMs),
         },
@@ -202,8 +207,13 @@ void frmTesmarLogo::unload()
 
 void showLogoWindow()
 {
-    const QString shared = folders().SharedDir;
-    frmTesmarLogo logo(shared.isEmpty() ? QString() : shared + QStringLiteral("/splash.jpg"));
+    // The logo comes before the start-up has found the per-user folders; it
+    // then finds (on a first start, makes) the shared folder itself.
+    QString shared = folders().SharedDir;
+    if (shared.isEmpty())
+        shared = FindDataFolder(QStringLiteral("/Tesmar Software"), QStringLiteral("/Shared"))
+            + QStringLiteral("/Shared");
+    frmTesmarLogo logo(shared + QStringLiteral("/splash.jpg"));
     logo.exec();
 }
 

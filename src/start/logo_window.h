@@ -51,7 +51,8 @@ private:
 };
 
 // Shows the logo window modally and returns once it has closed. A
-// "splash.jpg" in the shared folder (Folders::SharedDir) replaces the logo.
+// "splash.jpg" in the shared folder (Folders::SharedDir, found and made
+// here when the start-up has not set it yet) replaces the logo.
 void showLogoWindow();
 
 } // namespace start
