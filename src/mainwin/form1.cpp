@@ -1,11 +1,15 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/op_time.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "platform/keys.h"
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mainwin {
 
@@ -40,6 +44,21 @@ void Form1::wireConcerns()
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     logbook::buildSectionTable(view_);
+
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
+    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
+        connect(copy, &QAction::triggered, recentContacts_.get(),
+            [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
+
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
+    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
+    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(); };
+    auto timer = [this](const char* name) {
+        platform::Control* c = design_.find(QString::fromLatin1(name));
+        return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
+    };
+    operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
     // Enter in an entry field logs the contact.
     for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,

@@ -16,6 +16,8 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class OperatingTime;
+class RecentContacts;
 }
 
 namespace mainwin {
@@ -44,6 +46,8 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
 
     // Procedures other windows call.
     void Mains();
@@ -58,6 +62,8 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
 };
 
 } // namespace mainwin
