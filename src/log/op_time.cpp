@@ -119,7 +119,7 @@ QDateTime OperatingTime::appendRecord(int flag)
     return utc;
 }
 
-void OperatingTime::cmdLogOn_Click()
+void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
 {
     OpTimeState& o = opTimeState();
     if (o.TimeOn == 0) {
@@ -144,7 +144,8 @@ void OperatingTime::cmdLogOn_Click()
             + utc.addSecs(kBreakSeconds).toString(QStringLiteral("HH:mm:ss")));
         Procedures::call(p_.SavePref);
     }
-    focusBeginField();
+    if (focusEntryRow)
+        focusBeginField();
 }
 
 void OperatingTime::logOffAtEnd()

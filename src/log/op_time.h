@@ -42,8 +42,10 @@ public:
     void connectTimers(QTimer* Timer1, QTimer* Timer2);
     void startTimers();
     void Timer2_Timer();
-    // Logs the operator on or off.
-    void cmdLogOn_Click();
+    // Logs the operator on or off. The button gives the focus back to the
+    // entry row; logging a contact while logged off leaves the focus to the
+    // logging step, which places it by the outcome of the attempt.
+    void cmdLogOn_Click(bool focusEntryRow = true);
     // When the program ends while the operator is logged on: keeps the
     // operating time, saves it with the preferences and writes the off record.
     void logOffAtEnd();

@@ -22,6 +22,8 @@ class RecentContacts;
 
 namespace mainwin {
 
+class BandSelection;
+
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
 
@@ -49,9 +51,13 @@ public:
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
 
+    BandSelection* bandSelection() const { return bands_; }
+
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<logbook::RecentContacts> recentContacts_;
     std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

@@ -4,6 +4,7 @@
 
 #include "log/log_file.h"
 #include "log/op_time.h"
+#include "log/preferences_file.h"
 #include "log/rates.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -90,18 +92,21 @@ private:
     QLabel* label(const char* name) { return form->control<QLabel>(name); }
     void tick() { form->operatingTime().Timer2_Timer(); }
     QByteArray onOff() const { return fx->readFile("nsonoff.txt"); }
+    // The operating time that "nspref.txt" holds now.
+    float savedOpTime()
+    {
+        logbook::LoadPref();
+        return logbook::opTimeState().OpTimeSaved;
+    }
 
     std::unique_ptr<testing::LogFixture> fx;
     std::unique_ptr<mainwin::Form1> form;
-    int prefSaves = 0;
 };
 
 void TestRates::init()
 {
     fx = std::make_unique<testing::LogFixture>();
     form = std::make_unique<mainwin::Form1>();
-    prefSaves = 0;
-    form->procedures().SavePref = [this] { ++prefSaves; };
 }
 
 void TestRates::cleanup()
@@ -300,12 +305,12 @@ void TestRates::timeOnThenOffWritesTwoRecords()
     QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
     QCOMPARE(button->text(), QString("&Log \"Time On\""));
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 100.0f);
-    QCOMPARE(prefSaves, 1);
     QCOMPARE(label("lblDialog")->text(), QString("Logged Off at 11/3/2012 20:31:55 Log On after 21:01:55"));
     QCOMPARE(QApplication::focusWidget(), form->control<QWidget>("txtCall"));
     QCOMPARE(onOff(),
         QByteArray("1,\"11/3/2012\",\"20:30:15\",\"00:00:00\"\r\n"
                    "0,\"11/3/2012\",\"20:31:55\",\"00:01:40\"\r\n"));
+    QCOMPARE(savedOpTime(), 100.0f);
 }
 
 void TestRates::totalContinuesFromSavedTime()
@@ -327,6 +332,7 @@ void TestRates::offBeforeFirstTickKeepsSavedTime()
     form->operatingTime().cmdLogOn_Click();
     form->operatingTime().cmdLogOn_Click();
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 500.0f);
+    QCOMPARE(savedOpTime(), 500.0f);
 
     // A second period, again ended before any tick, and then a counted one.
     form->operatingTime().cmdLogOn_Click();
@@ -403,8 +409,8 @@ void TestRates::unwritableRecordFileDoesNotHoldUpTheOperator()
     form->operatingTime().cmdLogOn_Click();
     QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 90.0f);
-    QCOMPARE(prefSaves, 1);
     QVERIFY(fx->prompts.records.isEmpty());
+    QCOMPARE(savedOpTime(), 90.0f);
     QVERIFY(label("lblDialog")->text().startsWith("Logged Off at "));
 }
 
@@ -412,8 +418,8 @@ void TestRates::endOfProgramWhileOn()
 {
     // Logged off: nothing is written.
     form->operatingTime().logOffAtEnd();
-    QCOMPARE(prefSaves, 0);
-    QVERIFY(onOff().isEmpty());
+    QVERIFY(!QFile::exists(fx->path("nspref.txt")));
+    QVERIFY(!QFile::exists(fx->path("nsonoff.txt")));
 
     logbook::opTimeState().OpTimeSaved = 40;
     form->operatingTime().cmdLogOn_Click();
@@ -422,10 +428,10 @@ void TestRates::endOfProgramWhileOn()
     form->operatingTime().logOffAtEnd();
     QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 90.0f);
-    QCOMPARE(prefSaves, 1);
     QCOMPARE(onOff(),
         QByteArray("1,\"11/3/2012\",\"20:30:15\",\"00:00:00\"\r\n"
                    "0,\"11/3/2012\",\"20:31:05\",\"00:01:30\"\r\n"));
+    QCOMPARE(savedOpTime(), 90.0f);
 }
 
 QTEST_MAIN(TestRates)

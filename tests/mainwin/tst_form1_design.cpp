@@ -248,11 +248,22 @@ void TestForm1Design::controls()
     QVERIFY(c->object());
     QCOMPARE(c->object()->objectName(), name);
     QCOMPARE(QString(c->object()->metaObject()->className()), className);
-    QCOMPARE(captionOf(c->object()), caption);
-    if (QWidget* w = c->widget()) {
-        QCOMPARE(w->toolTip(), toolTip);
-        QCOMPARE(!w->isHidden(), shown);
+    // The grid labels get their sections when the window is built; their
+    // design captions are in the table.
+    if (name.startsWith("Label10_")) {
+        const auto table = mainwin::form1DesignTable();
+        const auto spec = std::find_if(table.begin(), table.end(),
+            [&](const platform::ControlSpec& s) { return s.objectName() == name; });
+        QVERIFY(spec != table.end());
+        QCOMPARE(spec->caption, caption);
+        QCOMPARE(spec->toolTip, toolTip);
+    } else {
+        QCOMPARE(captionOf(c->object()), caption);
+        if (QWidget* w = c->widget())
+            QCOMPARE(w->toolTip(), toolTip);
     }
+    if (QWidget* w = c->widget())
+        QCOMPARE(!w->isHidden(), shown);
 }
 
 void TestForm1Design::noOtherControls()
