@@ -1,8 +1,11 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/op_time.h"
 #include "log/post_contest_mode.h"
 #include "log/preferences_file.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "mainwin/band_selection.h"
 #include "mainwin/colors_dialog.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mainwin {
 
@@ -47,6 +51,21 @@ void Form1::wireConcerns()
     procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
     bands_ = new BandSelection(this);
+
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
+    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
+        connect(copy, &QAction::triggered, recentContacts_.get(),
+            [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
+
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
+    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
+    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(false); };
+    auto timer = [this](const char* name) {
+        platform::Control* c = design_.find(QString::fromLatin1(name));
+        return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
+    };
+    operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
     // Enter in an entry field logs the contact.
     for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
