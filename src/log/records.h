@@ -74,7 +74,7 @@ struct BandState {
 
 struct OpTimeState {
     uint8_t TimeOn = 0; // 1 while the operator is logged on
-    QDateTime OpTimeStart;
+    QDateTime TimeOnStart; // local instant of the last Time On
     float OpTimeSaved = 0;
     float OpTimeTotal = 0;
 };

@@ -1,18 +1,24 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/op_time.h"
+#include "log/post_contest_mode.h"
 #include "log/preferences_file.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "log/utc_offset_check.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/colors_dialog.h"
+#include "mainwin/help_page.h"
 #include "mainwin/startup.h"
 #include "platform/keys.h"
-
 #include "start/shared_preferences.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mainwin {
 
@@ -50,9 +56,24 @@ void Form1::wireConcerns()
     logbook::buildSectionTable(view_);
     bands_ = new BandSelection(this);
 
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
+    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
+        connect(copy, &QAction::triggered, recentContacts_.get(),
+            [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
+
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
+    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
+    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(false); };
+    auto timer = [this](const char* name) {
+        platform::Control* c = design_.find(QString::fromLatin1(name));
+        return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
+    };
+    operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
+
     // Enter in an entry field logs the contact.
-    for (QWidget* field : {(QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec}) {
+    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
+             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
         if (!field)
             continue;
         keys_->setKeyPress(field, [this](int& ascii) {
@@ -62,6 +83,13 @@ void Form1::wireConcerns()
             }
         });
     }
+
+    postContest_ = std::make_unique<logbook::PostContestMode>(
+        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+    if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
+        connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
+    if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
+        connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
     wireStartup();
 }
 
@@ -69,6 +97,7 @@ void Form1::wireStartup()
 {
     startup_ = std::make_unique<Startup>(view_);
     StartupSteps& s = startup_->steps();
+    s.CreateListColumns = [this] { recentContacts_->CreateListColumns(); };
     s.buildSectionTable = [this] { logbook::buildSectionTable(view_); };
     s.setPreferenceDefaults = logbook::setPreferenceDefaults;
     s.LoadPref = [this] { logbook::LoadPref(this); };
@@ -87,6 +116,8 @@ void Form1::wireStartup()
 
 void Form1::Form_Load()
 {
+    // The clocks and the rates run from the moment the window loads.
+    operatingTime_->startTimers();
     startup_->Form_Load();
 }
 
@@ -105,26 +136,11 @@ void Form1::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void Form1::Mains()
-{
-    logbook::Procedures::call(procedures_.Mains);
-}
-void Form1::mnuopen2()
-{
-    logbook::Procedures::call(procedures_.mnuopen2);
-}
-void Form1::BandFreqConversion(float& frequency)
-{
-    bands_->BandFreqConversion(frequency);
-}
-void Form1::ModeSelection(QString& mode)
-{
-    bands_->ModeSelection(mode);
-}
+void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
+void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
+void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
-QAction* Form1::menuItem(const QString& name) const
-{
-    return findChild<QAction*>(name);
-}
+QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 } // namespace mainwin

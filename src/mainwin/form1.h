@@ -16,6 +16,9 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class OperatingTime;
+class PostContestMode;
+class RecentContacts;
 }
 
 namespace mainwin {
@@ -47,6 +50,8 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
 
     BandSelection* bandSelection() const { return bands_; }
     Startup& startup() { return *startup_; }
@@ -75,6 +80,9 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
     BandSelection* bands_ = nullptr;
     std::unique_ptr<Startup> startup_;
 };

@@ -3,6 +3,7 @@
 #include "keying/keying_state.h"
 #include "keying/voice_keyer_settings.h"
 #include "log/logging.h"
+#include "log/op_time.h"
 #include "log/records.h"
 #include "mainwin/band_selection.h"
 #include "platform/clock.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QWidget>
 #include <exception>
 #include <map>
@@ -55,23 +55,6 @@ void backupStandIn()
         + platform::clock().localNow().toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".log");
     QFile::remove(copy);
     QFile::copy(start::workFile(QStringLiteral("log.txt")), copy);
-}
-
-// Until the operating-time clocks are built: an on/off record with the date
-// in the system's short form, the year in four digits.
-QByteArray onOffRecordStandIn(int flag, const QDateTime& utc, const QString& opTimeText)
-{
-    ++standInCount[QStringLiteral("formatOnOffRecord")];
-    QString datePattern = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!datePattern.contains(QLatin1String("yyyy")))
-        datePattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    platform::SeqWriter w;
-    w.integer(flag)
-        .text(utc.date().toString(datePattern))
-        .text(utc.time().toString(QStringLiteral("HH:mm:ss")))
-        .text(opTimeText)
-        .endLine();
-    return w.bytes();
 }
 
 void reportUnwritten(const QString& text)
@@ -178,7 +161,6 @@ void Startup::installStandIns()
         ++standInCount[QStringLiteral("SavePref")];
         return true;
     };
-    s.formatOnOffRecord = onOffRecordStandIn;
     s.endAfterUnload = [] { QCoreApplication::quit(); };
 }
 
@@ -308,9 +290,8 @@ void Startup::logOffAtEnd()
     const QDateTime utc
         = logbook::utcFromLocal(platform::clock().localNow(), logbook::stationInfo().UTCOffset);
     const QString opTime = v_.lblttrack ? v_.lblttrack->text() : QString();
-    const QByteArray record
-        = steps_.formatOnOffRecord ? steps_.formatOnOffRecord(0, utc, opTime) : QByteArray();
-    const bool recorded = platform::appendAndSync(start::workFile(QStringLiteral("nsonoff.txt")), record);
+    const bool recorded = platform::appendAndSync(
+        start::workFile(QStringLiteral("nsonoff.txt")), logbook::formatOnOffRecord(0, utc, opTime));
     // The program ends either way; the operator learns what was not kept.
     if (!prefsSaved)
         reportUnwritten(QStringLiteral("The operating time could not be saved in \"nspref.txt\"."));

@@ -13,8 +13,6 @@
 #include "log/main_view.h"
 #include "log/station_dialog.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -51,8 +49,6 @@ struct StartupSteps {
     std::vector<ChildWindow> childWindows; // in the order they are unloaded
     std::function<void()> Backup;
     std::function<bool()> SavePref;
-    // One line of "nsonoff.txt", CR LF included.
-    std::function<QByteArray(int flag, const QDateTime& utc, const QString& opTimeText)> formatOnOffRecord;
     // Ends the program after the last step of a close.
     std::function<void()> endAfterUnload;
 };

@@ -1,14 +1,14 @@
 #include "start/startup_step.h"
 
 #include "start/data_folders.h"
+#include "start/logo_window.h"
 
 namespace start {
 
 SplashSteps standardSplashSteps()
 {
     SplashSteps s;
-    // The logo window is not built yet; the start goes straight on.
-    s.showLogo = [] {};
+    s.showLogo = showLogoWindow;
     s.setUpDataFolders = [] { setUpDataFolders(); };
     return s;
 }

@@ -18,8 +18,8 @@ struct SplashSteps {
     std::function<void()> showMainWindow;
 };
 
-// The steps as far as they are built: the folder steps are the real ones,
-// the logo is a stand-in that shows nothing, and nothing shows a main window.
+// The logo window and the folder steps; showing the main window is left to
+// the caller, which owns it.
 SplashSteps standardSplashSteps();
 
 // Runs the start-up step with `workingFolder` as the program's working folder.

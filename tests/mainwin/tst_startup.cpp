@@ -115,6 +115,8 @@ private:
     int rigStarts = 0;
     int programEnds = 0;
     int backupCalls = 0;
+    int logosShown = 0;
+    bool logoBeforeFolders = false;
     bool dialogDriven = false;
 };
 
@@ -125,7 +127,8 @@ void TestStartup::init()
     fx = new testing::LogFixture;
     mainwin::resetStandInCalls();
     keying::resetVoiceKeyerSettings();
-    rigStarts = programEnds = backupCalls = 0;
+    rigStarts = programEnds = backupCalls = logosShown = 0;
+    logoBeforeFolders = false;
     dialogDriven = false;
     form = nullptr;
 }
@@ -152,6 +155,11 @@ bool TestStartup::startProgram(const Drive& drive, const std::function<void(main
             d->close();
     };
     start::SplashSteps steps = start::standardSplashSteps();
+    // The logo keeps the screen for two seconds; here it only notes when it came.
+    steps.showLogo = [this] {
+        ++logosShown;
+        logoBeforeFolders = !start::folders().ProgDir.isEmpty() && start::folders().DataDir.isEmpty();
+    };
     steps.showMainWindow = [&] {
         form = new mainwin::Form1;
         mainwin::StartupSteps& s = form->startup().steps();
@@ -178,7 +186,7 @@ void TestStartup::logOn(float seconds, const QString& shown)
     // As the Time On button leaves it after `seconds` of operating.
     logbook::OpTimeState& t = logbook::opTimeState();
     t.TimeOn = 1;
-    t.OpTimeStart = fx->clock.local;
+    t.TimeOnStart = fx->clock.local;
     t.OpTimeSaved = seconds;
     t.OpTimeTotal = seconds;
     label("lblttrack")->setText(shown);
@@ -319,6 +327,8 @@ void TestStartup::answeringNoStartsANewLogAndLoads()
 void TestStartup::firstStartMakesFoldersAndOpensReady()
 {
     QVERIFY(startProgram());
+    QCOMPARE(logosShown, 1);
+    QVERIFY(logoBeforeFolders);
     const start::Folders& f = start::folders();
     QCOMPARE(f.ProgDir, fx->dir.path());
     QVERIFY(f.DataDir.startsWith(fx->dir.path() + "/"));
