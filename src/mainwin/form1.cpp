@@ -1,5 +1,6 @@
 #include "mainwin/form1.h"
 
+#include "mainwin/form_size.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -25,11 +26,26 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(surface_);
     design_.build(surface_, form1DesignTable(), kForm1DesignFont);
     keys_ = new platform::KeyPreview(this);
-    resize(platform::twipsToPixels(platform::kDesignWidth), platform::twipsToPixels(platform::kDesignHeight));
+    design_.window().setRect(0, 0, platform::kDesignWidth, platform::kDesignHeight);
+
+    sizing_ = std::make_unique<WindowSizing>(design_, menuItem(QStringLiteral("mnuTaskbar")));
+    if (QAction* a = menuItem(QStringLiteral("mnuFormSize")))
+        connect(a, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
+    if (QAction* a = menuItem(QStringLiteral("mnuTaskbar")))
+        connect(a, &QAction::triggered, this, [this] { mnuTaskbar_Click(); });
+    // A failure leaves the controls not yet reached at their design geometry;
+    // the window still comes up and can be used.
+    (void)ScaleMainWindowToScreen();
 }
 
 Form1::~Form1() = default;
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+platform::Refusal Form1::ScaleMainWindowToScreen() { return sizing_->ScaleMainWindowToScreen(); }
+void Form1::ApplyFormSize() { sizing_->ApplyFormSize(); }
+void Form1::FitMainWindow() { sizing_->FitMainWindow(); }
+void Form1::mnuFormSize_Click() { sizing_->mnuFormSize_Click(); }
+void Form1::mnuTaskbar_Click() { sizing_->mnuTaskbar_Click(); }
 
 } // namespace mainwin

@@ -16,6 +16,8 @@ class KeyPreview;
 
 namespace mainwin {
 
+class WindowSizing;
+
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
 
@@ -38,8 +40,18 @@ public:
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
     QAction* menuItem(const QString& name) const;
 
+    // The window's layout on the real screen (the load runs the first at
+    // construction; the start-up sequence the other two).
+    platform::Refusal ScaleMainWindowToScreen();
+    void ApplyFormSize();
+    void FitMainWindow();
+    // Appearance menu: "&Form Size" and "&Taskbar".
+    void mnuFormSize_Click();
+    void mnuTaskbar_Click();
+
 private:
     platform::DesignedForm design_;
+    std::unique_ptr<WindowSizing> sizing_;
     QWidget* surface_ = nullptr;
     platform::KeyPreview* keys_ = nullptr;
 };
