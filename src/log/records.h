@@ -36,8 +36,10 @@ struct SectionTable {
     std::array<int16_t, kSecCount + 1> SecQSOs {}; // 1..83
     int16_t SecCount = kSecCount;
     uint8_t SecWorked = 0;
-    int32_t ColorWorked = 0;    // 24-bit colour value, red in the low byte
-    int32_t ColorRemaining = 0; // 24-bit colour value
+    // 24-bit colour values, red in the low byte. Until the preferences say
+    // otherwise: worked sections in blue, sections still to work in red.
+    int32_t ColorWorked = 0xff0000;
+    int32_t ColorRemaining = 0x0000c0;
 };
 
 struct StationInfo {
@@ -67,7 +69,7 @@ struct BandState {
 };
 
 struct OpTimeState {
-    uint8_t LoggedOn = 0;
+    uint8_t TimeOn = 0; // 1 while the operator is logged on
     QDateTime OpTimeStart;
     float OpTimeSaved = 0;
     float OpTimeTotal = 0;
@@ -84,6 +86,9 @@ struct EntryState {
     uint8_t BadSection = 0;
     uint8_t DupeFlag = 0;
     QDateTime DupeTime;
+    // Belongs to the main window: 1 once the check field was reached in the
+    // current entry under TabOrder 3.
+    uint8_t CKFocusSeen = 0;
 };
 
 ContactLog& contactLog();

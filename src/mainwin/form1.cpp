@@ -1,5 +1,7 @@
 #include "mainwin/form1.h"
 
+#include "log/logging.h"
+#include "log/section_grid.h"
 #include "mainwin/form_size.h"
 #include "platform/keys.h"
 
@@ -36,9 +38,36 @@ Form1::Form1(QWidget* parent)
     // A failure leaves the controls not yet reached at their design geometry;
     // the window still comes up and can be used.
     (void)ScaleMainWindowToScreen();
+
+    view_ = logbook::MainView::fromForm(this, design_);
+    wireConcerns();
 }
 
 Form1::~Form1() = default;
+
+void Form1::wireConcerns()
+{
+    logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
+    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+    logbook::buildSectionTable(view_);
+
+    // Enter in an entry field logs the contact.
+    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
+             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
+        if (!field)
+            continue;
+        keys_->setKeyPress(field, [this](int& ascii) {
+            if (ascii == 13) {
+                ascii = 0;
+                Mains();
+            }
+        });
+    }
+}
+
+void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
+void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 

@@ -3,6 +3,7 @@
 // design table, owns the key preview and wires the concern classes of the
 // subsystems to its controls; the rules themselves live in those classes.
 
+#include "log/main_view.h"
 #include "platform/forms.h"
 
 #include <QMainWindow>
@@ -12,6 +13,9 @@ class QMenuBar;
 
 namespace platform {
 class KeyPreview;
+}
+namespace logbook {
+class ContactLogger;
 }
 
 namespace mainwin {
@@ -49,11 +53,23 @@ public:
     void mnuFormSize_Click();
     void mnuTaskbar_Click();
 
+    logbook::MainView& view() { return view_; }
+    logbook::Procedures& procedures() { return procedures_; }
+
+    // Procedures other windows call.
+    void Mains();
+    void mnuopen2();
+
 private:
+    void wireConcerns();
+
     platform::DesignedForm design_;
     std::unique_ptr<WindowSizing> sizing_;
     QWidget* surface_ = nullptr;
     platform::KeyPreview* keys_ = nullptr;
+    logbook::MainView view_;
+    logbook::Procedures procedures_;
+    std::unique_ptr<logbook::ContactLogger> logger_;
 };
 
 } // namespace mainwin

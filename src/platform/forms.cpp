@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,6 +70,10 @@ ControlSpec lineAt(const QString& name, int index, double x1, double y1, double 
     return s;
 }
 ControlSpec timer(const QString& name) { return spec(ControlKind::Timer, name); }
+ControlSpec other(const QString& name)
+{
+    return spec(ControlKind::Other, name);
+}
 
 QFont designFont(double points, bool bold)
 {
@@ -450,12 +455,38 @@ Refusal Control::trySetColumns(const QList<QPair<QString, double>>& columns)
 
 // ---- the window's own geometry ------------------------------------------------
 
+namespace {
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget* window, FormGeometry* geometry)
+        : QObject(window)
+        , geometry_(geometry)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            geometry_->followFrame();
+        return false;
+    }
+
+private:
+    FormGeometry* geometry_;
+};
+} // namespace
+
+FormGeometry::~FormGeometry() { delete frameWatcher_.data(); }
+
 void FormGeometry::attach(QWidget* window, double fontSize)
 {
+    delete frameWatcher_.data();
     window_ = window;
     fontSize_ = fontSize;
     if (!window)
         return;
+    if (window->isWindow())
+        frameWatcher_ = new FrameWatcher(window, this);
     const QMargins frame = chromePixels();
     left_ = pixelsToTwips(window->x());
     top_ = pixelsToTwips(window->y());
@@ -517,11 +548,18 @@ Refusal FormGeometry::check(const char* property, double value, bool isSize) con
     return std::nullopt;
 }
 
+void FormGeometry::followFrame()
+{
+    if (window_ && window_->isVisible() && chromePixels() != appliedFrame_)
+        apply();
+}
+
 void FormGeometry::apply()
 {
     if (!window_)
         return;
     const QMargins frame = chromePixels();
+    appliedFrame_ = frame;
     const int l = twipsToPixels(left_);
     const int t = twipsToPixels(top_);
     const int w = twipsToPixels(left_ + width_) - l - frame.left() - frame.right();
@@ -625,6 +663,7 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
         auto* l = new QLabel(s.caption, parent);
         l->setAlignment(s.alignment);
         l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(s.wordWrap);
         return l;
     }
     case ControlKind::TextBox: {
@@ -671,8 +710,11 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
     }
     case ControlKind::Line:
         return new LineWidget(parent);
-    case ControlKind::Timer:
-        return new QTimer(parent);
+    case ControlKind::Timer: {
+        auto* t = new QTimer(parent);
+        t->setInterval(s.interval);
+        return t;
+    }
     case ControlKind::Other:
         return new QObject(parent);
     }
@@ -697,7 +739,10 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
         Control c(s.kind, o, s);
         if (auto* w = qobject_cast<QWidget*>(o)) {
             if (s.kind == ControlKind::Line) {
-                static_cast<LineWidget*>(w)->setEnds(s.x1, s.y1, s.x2, s.y2);
+                auto* line = static_cast<LineWidget*>(w);
+                line->setEnds(s.x1, s.y1, s.x2, s.y2);
+                if (s.foreground.isValid())
+                    line->setColor(s.foreground);
             } else {
                 const double pt = s.fontSize > 0 ? s.fontSize : designFontSize;
                 w->setFont(designFont(pt, s.bold));

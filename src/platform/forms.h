@@ -60,6 +60,8 @@ struct ControlSpec {
     QColor foreground; // invalid = default
     QColor background; // invalid = default
     QString container; // objectName of the frame that holds it; empty = the window
+    bool wordWrap = false; // labels: break long text at blanks onto further lines
+    int interval = 0; // timers: milliseconds between ticks (0 = never fires)
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -112,6 +114,16 @@ struct ControlSpec {
         container = frame;
         return *this;
     }
+    ControlSpec& wrap()
+    {
+        wordWrap = true;
+        return *this;
+    }
+    ControlSpec& every(int ms)
+    {
+        interval = ms;
+        return *this;
+    }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
 };
 
@@ -130,6 +142,8 @@ ControlSpec pictureBox(const QString& name);
 ControlSpec line(const QString& name, double x1, double y1, double x2, double y2);
 ControlSpec lineAt(const QString& name, int index, double x1, double y1, double x2, double y2);
 ControlSpec timer(const QString& name);
+// A control with no widget of its own (system information, a file dialog).
+ControlSpec other(const QString& name);
 
 // A straight line drawn on its window; its end points are in the window's
 // coordinates, in twips.
@@ -240,6 +254,11 @@ private:
 // without one) it counts as nothing.
 class FormGeometry {
 public:
+    FormGeometry() = default;
+    ~FormGeometry();
+    FormGeometry(const FormGeometry&) = delete;
+    FormGeometry& operator=(const FormGeometry&) = delete;
+
     // `window` is the top-level widget, `fontSize` its design font size.
     void attach(QWidget* window, double fontSize);
     QWidget* window() const { return window_; }
@@ -265,12 +284,20 @@ public:
     void show();
     bool isVisible() const;
 
+    // Called as the window is shown or moved: once the window manager has
+    // framed it, the window is placed again so that its frame, not its
+    // inside, covers the outer rectangle. The operator's own moves and
+    // resizes are not followed; the rules work from the rectangle they set.
+    void followFrame();
+
 private:
     QMargins chromePixels() const;
     Refusal check(const char* property, double value, bool isSize) const;
     void apply();
 
     QPointer<QWidget> window_;
+    QPointer<QObject> frameWatcher_;
+    QMargins appliedFrame_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     double fontSize_ = 0;
 };

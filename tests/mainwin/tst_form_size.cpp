@@ -8,6 +8,7 @@
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,13 @@ const ControlSpec* designOf(const QString& objectName)
 double designFontOf(const ControlSpec& s)
 {
     return s.fontSize > 0 ? s.fontSize : mainwin::kForm1DesignFont;
+}
+
+// The band map and spot list are placed by spotting when it opens.
+bool isSpotArea(const QString& name)
+{
+    return name == "txtDX" || name == "lblDX" || name == "LineDX" || name.startsWith("lblDXSpot_")
+        || name.startsWith("lblFreqSpot_");
 }
 
 bool scaledByMainWindowRules(ControlKind k)
@@ -137,6 +145,9 @@ void TestFormSize::fillsTheScreenAtLoad()
     const double wf = screenWidth / 9600, hf = screenHeight / 7200;
     // The window's own font follows the width, the controls' the smaller factor.
     QVERIFY(near(w.fontSize(), mainwin::kForm1DesignFont * wf));
+    QVERIFY(near(form.font().pointSizeF(), mainwin::kForm1DesignFont * wf));
+    // Menus are not scaled.
+    QCOMPARE(form.menuBar()->font().pointSizeF(), mainwin::kForm1DesignFont);
 
     const Control* call = form.design().find("txtCall");
     QVERIFY(call);
@@ -149,6 +160,23 @@ void TestFormSize::fillsTheScreenAtLoad()
     QVERIFY(near(call->widget()->font().pointSizeF(), designFontOf(*d) * std::min(wf, hf)));
     verifyEveryControl(form, wf, hf, std::min(wf, hf));
     QVERIFY(prompts.records.isEmpty());
+
+    // Shown, every control the operator may see has its own place inside
+    // the client area under the menu bar.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().size(), QSize(qRound(screenWidth / 15), qRound(screenHeight / 15)));
+    const QRect client = form.surface()->rect();
+    QList<QPair<QString, QRect>> placed;
+    for (const Control& c : form.design().controls()) {
+        if (!c.widget() || c.kind() == ControlKind::Line || isSpotArea(c.name()))
+            continue;
+        const QRect r = c.widget()->geometry();
+        QVERIFY2(client.contains(r), qPrintable(c.name()));
+        for (const auto& other : placed)
+            QVERIFY2(!r.intersects(other.second), qPrintable(c.name() + " overlaps " + other.first));
+        placed.append({c.name(), r});
+    }
 }
 
 void TestFormSize::reducedSize()
@@ -209,8 +237,11 @@ void TestFormSize::reducedSizeThatFailsComesBackAtFullSize()
     // fit at the end of start-up brings the window back to the screen.
     verifyEveryControl(form, 1.6, 1.6, 1.6);
     form.FitMainWindow();
-    QCOMPARE(form.design().window().width(), 15360.0);
-    QCOMPARE(form.design().window().height(), 11520.0);
+    const FormGeometry& w = form.design().window();
+    QCOMPARE(w.width(), 15360.0);
+    QCOMPARE(w.height(), 11520.0);
+    QCOMPARE(w.left(), 0.0);
+    QCOMPARE(w.top(), 0.0);
 }
 
 void TestFormSize::formSizeCommand_data()
@@ -246,10 +277,9 @@ void TestFormSize::formSizeCommand()
     const double widthBefore = form.design().window().width();
     prompts.inputAnswers << answer;
 
-    if (QAction* item = form.menuItem("mnuFormSize"))
-        item->trigger();
-    else
-        form.mnuFormSize_Click();
+    QAction* item = form.menuItem("mnuFormSize");
+    QVERIFY(item);
+    item->trigger();
 
     QCOMPARE(prompts.records.size(), 2);
     const testing::PromptRecord& input = prompts.records[0];
@@ -272,18 +302,20 @@ void TestFormSize::taskbarRefusedBelowFullSize()
     testing::FakeScreen screen(15360, 11520);
     testing::FakePrompts prompts;
     logbook::preferences().FormSize = 90;
+    screen.workArea = QSizeF(15360, 10800);
     logbook::preferences().TaskbarOption = 1;
     mainwin::Form1 form;
-    form.FitMainWindow(); // shows the stored option's tick
+    // Below full size the fit only shows the stored option's tick.
+    form.FitMainWindow();
+    QCOMPARE(form.design().window().height(), 11520.0);
     const double widthBefore = form.design().window().width();
 
-    if (QAction* item = form.menuItem("mnuTaskbar")) {
-        QVERIFY(item->isChecked());
-        item->trigger();
-        QVERIFY(item->isChecked());
-    } else {
-        form.mnuTaskbar_Click();
-    }
+    QAction* item = form.menuItem("mnuTaskbar");
+    QVERIFY(item);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    // The click does not move the tick off the stored option.
+    QVERIFY(item->isChecked());
 
     QCOMPARE(prompts.messageTexts(),
         QStringList {"The form size must be set to 100% to use the taskbar display option."});
@@ -303,8 +335,11 @@ void TestFormSize::taskbarSwitchesBetweenScreenAndWorkArea()
     const FormGeometry& w = form.design().window();
     QCOMPARE(w.width(), 28800.0);
     QVERIFY(form.isVisible());
+    QAction* item = form.menuItem("mnuTaskbar");
+    QVERIFY(item);
+    QVERIFY(!item->isChecked());
 
-    form.mnuTaskbar_Click();
+    item->trigger();
 
     QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(1));
     QCOMPARE(w.left(), 0.0);
@@ -318,18 +353,16 @@ void TestFormSize::taskbarSwitchesBetweenScreenAndWorkArea()
     const Control* spots = form.design().find("txtDX");
     QVERIFY(spots);
     QVERIFY(near(spots->columnWidth(0), 2880 * wf));
-    if (QAction* item = form.menuItem("mnuTaskbar"))
-        QVERIFY(item->isChecked());
+    QVERIFY(item->isChecked());
 
-    form.mnuTaskbar_Click();
+    item->trigger();
 
     QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(0));
     QCOMPARE(w.width(), 28800.0);
     QCOMPARE(w.height(), 16200.0);
     verifyEveryControl(form, 3, 2.25, 2.25);
     QVERIFY(near(spots->columnWidth(0), 2880));
-    if (QAction* item = form.menuItem("mnuTaskbar"))
-        QVERIFY(!item->isChecked());
+    QVERIFY(!item->isChecked());
     QVERIFY(prompts.records.isEmpty());
 }
 

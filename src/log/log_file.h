@@ -1,0 +1,36 @@
+#pragma once
+// "log.txt": one contact per line, ten quoted fields, CR LF.
+
+#include "log/records.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace logbook {
+
+// One contact as a line of "log.txt", CR LF included.
+QByteArray formatLogRecord(const LogRecord& r);
+
+enum class LogReadError { None, CannotOpen, CutShort, TooMany, BadLastSerial };
+
+struct LogReadResult {
+    std::vector<LogRecord> rows; // oldest first
+    LogReadError error = LogReadError::None;
+};
+
+// Reads a whole log file. A file that does not exist is an empty log.
+LogReadResult readLogFile(const QString& path);
+
+// The full path of "log.txt" in the working folder.
+QString logFilePath();
+
+// A number in the form the captions use: a blank in the sign place for
+// numbers from zero up, the minus sign otherwise (" 58", "-3").
+QString signedNumber(qint64 n);
+
+// The value of a serial number text; nothing when it is not a number.
+std::optional<qint64> serialValue(const QString& text);
+
+} // namespace logbook

@@ -1,0 +1,267 @@
+#include "log/logging.h"
+
+#include "keying/keying_state.h"
+#include "log/log_file.h"
+#include "log/post_contest.h"
+#include "log/records.h"
+#include "log/section_grid.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/forms.h"
+#include "platform/prompts.h"
+#include "platform/seqfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <cmath>
+
+namespace logbook {
+
+namespace {
+
+const QColor kTeal(0, 192, 192);
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+QString plainNumber(qint64 n) { return QString::number(n); }
+
+} // namespace
+
+QDateTime utcFromLocal(const QDateTime& local, float utcOffsetHours)
+{
+    const qint64 minutes = std::llround(double(utcOffsetHours) * 60.0);
+    return local.addSecs(minutes * 60);
+}
+
+void setNumCurCon(MainView& v, const QString& caption)
+{
+    v.lblNumCurCon->setText(caption);
+    keying::cwSendState().CurNumber = caption;
+}
+
+ContactLogger::ContactLogger(MainView& view, Procedures& procedures)
+    : v_(view)
+    , p_(procedures)
+{
+}
+
+void ContactLogger::frmcmp()
+{
+    EntryState& e = entryState();
+    e.FieldMissing = 0;
+    struct Check {
+        QLineEdit* field;
+        bool missing;
+        const char* message;
+    };
+    // All five run, so the message and focus left are those of the leftmost
+    // missing field.
+    const Check checks[] = {
+        { v_.txtSec, v_.txtSec->text().isEmpty(), "Need Section!" },
+        { v_.txtCK, v_.txtCK->text().isEmpty(), "Need Check!" },
+        { v_.txtCall, v_.txtCall->text().size() < 3, "Need Call Sign!" },
+        { v_.txtPre, v_.txtPre->text().isEmpty(), "Need Precedence!" },
+        { v_.txtNum, v_.txtNum->text().isEmpty(), "Need Contact Number!" },
+    };
+    for (const Check& c : checks) {
+        if (!c.missing)
+            continue;
+        v_.lblDialog->setText(QString::fromLatin1(c.message));
+        e.FieldMissing = 1;
+        c.field->setFocus();
+    }
+}
+
+bool ContactLogger::validatePostContest()
+{
+    if (!v_.txtPostConTime || v_.txtPostConTime->isHidden())
+        return true;
+    const auto date = parsePostContestDate(v_.txtPostConDate->text());
+    if (!date) {
+        v_.lblDialog->setText(QStringLiteral("Invalid date format!"));
+        platform::prompts().beep();
+        return false;
+    }
+    v_.txtPostConDate->setText(*date);
+    const auto time = parsePostContestTime(v_.txtPostConTime->text());
+    if (!time) {
+        v_.lblDialog->setText(QStringLiteral("Invalid time format!"));
+        platform::prompts().beep();
+        return false;
+    }
+    v_.txtPostConTime->setText(*time);
+    return true;
+}
+
+bool ContactLogger::storeContact()
+{
+    ContactLog& log = contactLog();
+    if (log.QSOCount >= kMaxContacts) {
+        // The store has room for no more; refuse before anything is written
+        // so that the file never holds a log that cannot be loaded again.
+        platform::prompts().messageBox(
+            QStringLiteral("The log is full: it already holds %1 contacts. This contact was not logged.")
+                .arg(kMaxContacts),
+            QStringLiteral("Log Full"));
+        return false;
+    }
+
+    LogRecord r;
+    if (log.QSOCount == 0) {
+        r.LogNumSent = QStringLiteral("1");
+    } else {
+        // A previous serial that is not a number can only come from a
+        // hand-edited row; count on from the contacts in the log instead.
+        const auto prev = serialValue(log.row(log.QSOCount).LogNumSent);
+        r.LogNumSent = plainNumber(prev ? *prev + 1 : log.QSOCount + 1);
+    }
+    r.LogNumRec = v_.txtNum->text();
+    r.LogPre = v_.txtPre->text();
+    r.LogCall = v_.txtCall->text();
+    r.LogCk = v_.txtCK->text();
+    r.LogSec = v_.txtSec->text();
+
+    const bool late = v_.txtPostConDate && !v_.txtPostConDate->isHidden();
+    const bool lateTime = v_.txtPostConTime && !v_.txtPostConTime->isHidden();
+    const QDateTime utc = utcFromLocal(platform::clock().localNow(), stationInfo().UTCOffset);
+    r.LogDate = late ? v_.txtPostConDate->text() : utc.toString(QStringLiteral("yyyy/MM/dd"));
+    r.LogTime = lateTime ? v_.txtPostConTime->text() : utc.toString(QStringLiteral("HH:mm:ss"));
+    r.LogBand = bandState().CurBand;
+    r.LogFreq = bandState().RigFreq;
+
+    // The contact counts as logged only once it is on the disk.
+    if (!platform::appendAndSync(logFilePath(), formatLogRecord(r))) {
+        platform::prompts().messageBox(
+            QStringLiteral("The contact was not saved: log.txt could not be written. Check that the disk is "
+                           "not full and the file is not read-only, then press Enter again."),
+            QStringLiteral("Unable to write file."));
+        return false;
+    }
+    const int row = log.QSOCount + 1;
+    if (log.rows.size() <= size_t(row))
+        log.rows.resize(size_t(row) + 1);
+    log.row(row) = std::move(r);
+    log.QSOCount = row;
+    return true;
+}
+
+void ContactLogger::focusBeginField()
+{
+    const uint8_t order = entryState().TabOrder;
+    (order == 2 || order == 3 ? v_.txtCall : v_.txtNum)->setFocus();
+}
+
+void ContactLogger::prepareNextEntry()
+{
+    for (QLineEdit* f : { v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec })
+        f->clear();
+    entryState().CKFocusSeen = 0;
+    const ContactLog& log = contactLog();
+    qint64 next = 1;
+    if (log.QSOCount > 0) {
+        const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
+        next = last ? *last + 1 : log.QSOCount + 1;
+    }
+    setNumCurCon(v_, ' ' + signedNumber(next));
+    focusBeginField();
+}
+
+void ContactLogger::Mains()
+{
+    EntryState& e = entryState();
+    if (opTimeState().TimeOn == 0)
+        Procedures::call(p_.cmdLogOn_Click);
+    if (!validatePostContest())
+        return;
+
+    frmcmp();
+    CheckSection(v_);
+    if (p_.dupcheck)
+        p_.dupcheck();
+    else
+        e.DupeFlag = 0;
+
+    if (e.FieldMissing == 0 && e.DupeFlag == 0 && e.BadSection == 0) {
+        if (!storeContact())
+            return; // the row keeps what was typed
+        const ContactLog& log = contactLog();
+        v_.lblTotCon->setText(signedNumber(log.QSOCount));
+        Procedures::call(p_.ListContacts);
+        platform::setBackColor(v_.lblDialog, kTeal);
+        v_.lblDialog->setText(QString());
+        platform::doEvents();
+        TallySection(v_);
+        platform::doEvents();
+        const SectionTable& t = sectionTable();
+        v_.lblTotSec->setText(plainNumber(t.SecWorked));
+        v_.lblsectogo->setText(plainNumber(t.SecCount - t.SecWorked));
+        v_.lblTotScore->setText(plainNumber(qint64(t.SecWorked) * log.QSOCount * 2));
+        v_.lblDialog->setText(QStringLiteral(" "));
+    }
+    if (e.BadSection == 0 && e.FieldMissing == 0)
+        prepareNextEntry();
+
+    platform::setBackColor(v_.lblDupe, buttonFace());
+    v_.lblDupe->setText(QString());
+    platform::doEvents();
+    Procedures::call(p_.TimeStats);
+    bandState().RigFreq.clear();
+}
+
+void ContactLogger::mnuopen2()
+{
+    LogReadResult read = readLogFile(logFilePath());
+    if (read.error != LogReadError::None) {
+        platform::prompts().messageBox(
+            QStringLiteral("Error opening file.  This error is annoying but correctable.  In all likelihood, a "
+                           "character such as a quote got into your data or one of your entries has an invalid "
+                           "date/time format.  Close this program and open log.txt in the program's working "
+                           "directory with a text editor such as notepad.  Inspect the data and fix any errors "
+                           "you see (remove any extra quotes and make sure your date and time entries are "
+                           "valid)."),
+            QStringLiteral("File Error"));
+        platform::endProgram(1);
+        return;
+    }
+    // A first start has no log yet: that is an empty log, and the file is
+    // made now so that the operator finds it where the help says it is.
+    if (!QFile::exists(logFilePath()))
+        platform::appendAndSync(logFilePath(), QByteArray());
+
+    ContactLog& log = contactLog();
+    SectionTable& t = sectionTable();
+    log.rows.assign(1, LogRecord {});
+    log.rows.reserve(read.rows.size() + 1);
+    for (LogRecord& r : read.rows)
+        log.rows.push_back(std::move(r));
+    log.QSOCount = int32_t(log.rows.size() - 1);
+
+    t.SecWorked = 0;
+    t.SecQSOs.fill(0);
+    for (int row = 1; row <= log.QSOCount; ++row) {
+        const int i = sectionIndexOf(log.row(row).LogSec);
+        if (i > 0 && ++t.SecQSOs[size_t(i)] == 1)
+            ++t.SecWorked;
+    }
+    for (int i = 1; i <= t.SecCount; ++i)
+        paintSectionLabel(v_, i);
+
+    const qint64 score = qint64(t.SecWorked) * log.QSOCount * 2;
+    v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
+    v_.lblTotScore->setText(' ' + signedNumber(score));
+    Procedures::call(p_.ListContacts);
+    v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
+    if (log.QSOCount > 0)
+        setNumCurCon(v_, signedNumber(*serialValue(log.row(log.QSOCount).LogNumSent) + 1));
+    else
+        setNumCurCon(v_, QStringLiteral("1"));
+    v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));
+    Procedures::call(p_.TimeStats);
+    if (log.QSOCountAtOpen == 0)
+        log.QSOCountAtOpen = float(log.QSOCount);
+}
+
+} // namespace logbook

@@ -1,0 +1,17 @@
+#pragma once
+// Dates and times typed for contacts entered after the contest.
+
+#include <QString>
+#include <optional>
+
+namespace logbook {
+
+// "yyyy/m/d" or "m/d/yyyy" (month first) → "yyyy/mm/dd"; nothing when the
+// text is not a real date.
+std::optional<QString> parsePostContestDate(const QString& text);
+
+// "hmm", "hhmm", "h:mm", "hh:mm" (seconds allowed and dropped) → "hh:mm";
+// nothing when the text is not a time of day.
+std::optional<QString> parsePostContestTime(const QString& text);
+
+} // namespace logbook

@@ -1,0 +1,74 @@
+#include "log/section_grid.h"
+
+#include "log/records.h"
+#include "log/section_table_data.h"
+#include "platform/forms.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace logbook {
+
+namespace {
+
+const QHash<QString, int>& indexByAbbr()
+{
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < kSecCount; ++i)
+            h.insert(QString::fromLatin1(kSections[i].abbr), i + 1);
+        return h;
+    }();
+    return index;
+}
+
+} // namespace
+
+void buildSectionTable(MainView& v)
+{
+    SectionTable& t = sectionTable();
+    for (int i = 1; i <= kSecCount; ++i) {
+        t.SecAbbr[size_t(i)] = QString::fromLatin1(kSections[i - 1].abbr);
+        t.SecName[size_t(i)] = QString::fromLatin1(kSections[i - 1].name);
+        if (QLabel* l = v.Label10[size_t(i)]) {
+            l->setText(t.SecAbbr[size_t(i)]);
+            l->setToolTip(t.SecName[size_t(i)]);
+            platform::setForeColor(l, QColor(128, 0, 0));
+        }
+    }
+    t.SecCount = kSecCount;
+}
+
+int sectionIndexOf(const QString& abbr) { return indexByAbbr().value(abbr, 0); }
+
+void CheckSection(MainView& v)
+{
+    EntryState& e = entryState();
+    e.BadSection = sectionIndexOf(v.txtSec->text()) == 0 ? 1 : 0;
+    if (e.BadSection)
+        v.lblDialog->setText(QStringLiteral("Invalid Section"));
+}
+
+void paintSectionLabel(MainView& v, int i)
+{
+    SectionTable& t = sectionTable();
+    if (QLabel* l = v.Label10[size_t(i)]) {
+        const qint32 c = t.SecQSOs[size_t(i)] > 0 ? t.ColorWorked : t.ColorRemaining;
+        platform::setForeColor(l, platform::fromColorValue(c));
+    }
+}
+
+void TallySection(MainView& v)
+{
+    const int i = sectionIndexOf(v.txtSec->text());
+    if (i == 0)
+        return;
+    SectionTable& t = sectionTable();
+    if (++t.SecQSOs[size_t(i)] == 1) {
+        ++t.SecWorked;
+        paintSectionLabel(v, i);
+    }
+}
+
+} // namespace logbook

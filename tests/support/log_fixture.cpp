@@ -1,0 +1,63 @@
+#include "support/log_fixture.h"
+
+#include "keying/keying_state.h"
+#include "log/log_file.h"
+#include "log/records.h"
+#include "platform/events.h"
+#include "start/folders.h"
+
+#include <QFile>
+
+namespace testing {
+
+LogFixture::LogFixture()
+{
+    logbook::resetRecords();
+    keying::resetKeyingState();
+    start::resetFolders();
+    start::folders().ProgDir = dir.path();
+    start::folders().ProgDrive = QStringLiteral("/");
+    qputenv("HOME", dir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toLocal8Bit());
+    platform::setEndProgramHook([this](int) { ++endProgramCalls; });
+}
+
+LogFixture::~LogFixture()
+{
+    platform::setEndProgramHook({});
+    start::resetFolders();
+}
+
+void LogFixture::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(path(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray LogFixture::readFile(const QString& name) const
+{
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray makeLog(int n, const QStringList& sections, int firstSerial)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i) {
+        logbook::LogRecord r;
+        r.LogNumSent = QString::number(firstSerial + i);
+        r.LogNumRec = QString::number(100 + i);
+        r.LogPre = "A";
+        r.LogCall = QString("W%1ZZ").arg(i);
+        r.LogCk = "85";
+        r.LogSec = sections.at(i % sections.size());
+        r.LogDate = "2012/11/04";
+        r.LogTime = "01:30:15";
+        r.LogBand = "40";
+        out += logbook::formatLogRecord(r);
+    }
+    return out;
+}
+
+} // namespace testing

@@ -1,0 +1,31 @@
+#pragma once
+// A working folder of its own, fake clock and prompts, and a recorded end of
+// the program: what every test of the log needs.
+
+#include "support/fakes.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testing {
+
+class LogFixture {
+public:
+    LogFixture();
+    ~LogFixture();
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+
+    QTemporaryDir dir;
+    FakePrompts prompts;
+    FakeClock clock;
+    int endProgramCalls = 0;
+};
+
+// "n" contacts, serials 1..n, in the sections given in turn.
+QByteArray makeLog(int n, const QStringList& sections = { "CT" }, int firstSerial = 1);
+
+} // namespace testing
