@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 
 #include <QAction>
+#include <algorithm>
 #include <cmath>
 
 namespace mainwin {

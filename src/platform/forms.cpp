@@ -487,7 +487,7 @@ void FormGeometry::attach(QWidget* window, double fontSize)
         return;
     if (window->isWindow())
         frameWatcher_ = new FrameWatcher(window, this);
-    const QMargins frame = chromePixels();
+    const QMargins frame = framePixels();
     left_ = pixelsToTwips(window->x());
     top_ = pixelsToTwips(window->y());
     width_ = pixelsToTwips(window->width() + frame.left() + frame.right());
@@ -511,7 +511,7 @@ void FormGeometry::attach(QWidget* window, double fontSize)
     }
 }
 
-QMargins FormGeometry::chromePixels() const
+QMargins FormGeometry::framePixels() const
 {
     if (!window_ || !window_->isWindow() || !window_->testAttribute(Qt::WA_WState_Created))
         return {};
@@ -523,13 +523,13 @@ QMargins FormGeometry::chromePixels() const
 
 double FormGeometry::innerWidth() const
 {
-    const QMargins frame = chromePixels();
+    const QMargins frame = framePixels();
     return width_ - pixelsToTwips(frame.left() + frame.right());
 }
 
 double FormGeometry::innerHeight() const
 {
-    const QMargins frame = chromePixels();
+    const QMargins frame = framePixels();
     int menu = 0;
     if (auto* mw = qobject_cast<QMainWindow*>(window_.data())) {
         if (QWidget* bar = mw->menuWidget(); bar && !bar->isHidden())
@@ -550,7 +550,7 @@ Refusal FormGeometry::check(const char* property, double value, bool isSize) con
 
 void FormGeometry::followFrame()
 {
-    if (window_ && window_->isVisible() && chromePixels() != appliedFrame_)
+    if (window_ && window_->isVisible() && framePixels() != appliedFrame_)
         apply();
 }
 
@@ -558,7 +558,7 @@ void FormGeometry::apply()
 {
     if (!window_)
         return;
-    const QMargins frame = chromePixels();
+    const QMargins frame = framePixels();
     appliedFrame_ = frame;
     const int l = twipsToPixels(left_);
     const int t = twipsToPixels(top_);

@@ -220,7 +220,7 @@ public:
     // Checked access for the scaling rules. A property is refused when the
     // control's kind lacks it, when the control's widget no longer exists,
     // or when the value is not a finite number a widget can take (negative
-    // sizes, fonts of 0 points or fewer).
+    // sizes, fonts of 0 points or fewer or above kMaxFontPoints).
     bool has(ControlProperty p) const;
     double get(ControlProperty p) const;
     Refusal trySet(ControlProperty p, double value);
@@ -291,7 +291,7 @@ public:
     void followFrame();
 
 private:
-    QMargins chromePixels() const;
+    QMargins framePixels() const;
     Refusal check(const char* property, double value, bool isSize) const;
     void apply();
 

@@ -4,7 +4,6 @@
 #include "platform/form_scaling.h"
 #include "support/fakes.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QStandardItemModel>
 #include <QTest>
@@ -64,7 +63,7 @@ bool near(double a, double b)
 
 class Fixture : public QDialog {
 public:
-    Fixture(double fontOfCombo = 9.75)
+    explicit Fixture(double fontOfCombo = 9.75)
     {
         setObjectName("frmFixture");
         auto table = fixtureTable();
@@ -99,15 +98,12 @@ private slots:
     void fitToWorkArea();
 
 private:
-    // Checks every control against its design times the factors; `upTo`
-    // limits the check to the first controls.
-    static void verifyScaled(Fixture& f, double wf, double hf, double ff, size_t upTo,
-        bool comboKeepsHeight = true, bool columnsScale = true);
+    // Checks the first `upTo` controls against their design times the factors.
+    static void verifyScaled(Fixture& f, double wf, double hf, double ff, size_t upTo);
     static void verifyDesign(Fixture& f, size_t from);
 };
 
-void TestFormScaling::verifyScaled(
-    Fixture& f, double wf, double hf, double ff, size_t upTo, bool comboKeepsHeight, bool columnsScale)
+void TestFormScaling::verifyScaled(Fixture& f, double wf, double hf, double ff, size_t upTo)
 {
     for (size_t i = 0; i < upTo; ++i) {
         const Control& c = f.form.controls()[i];
@@ -130,12 +126,11 @@ void TestFormScaling::verifyScaled(
             QVERIFY2(near(c.left(), d.left * wf), where);
             QVERIFY2(near(c.width(), d.width * wf), where);
             QVERIFY2(near(c.top(), d.top * hf), where);
-            const bool kept = comboKeepsHeight && c.kind() == ControlKind::ComboBox;
+            const bool kept = c.kind() == ControlKind::ComboBox;
             QVERIFY2(near(c.height(), kept ? d.height : d.height * hf), where);
             QVERIFY2(near(c.fontSize(), c.kind() == ControlKind::Image ? d.font : d.font * ff), where);
             for (int col = 0; col < d.columns.size(); ++col)
-                QVERIFY2(
-                    near(c.columnWidth(col), columnsScale ? d.columns[col] * wf : d.columns[col]), where);
+                QVERIFY2(near(c.columnWidth(col), d.columns[col] * wf), where);
         }
         }
     }
