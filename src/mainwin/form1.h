@@ -16,10 +16,13 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class OperatingTime;
+class RecentContacts;
 }
 
 namespace mainwin {
 
+class BandSelection;
 class WindowSizing;
 
 // The window's design font size in points.
@@ -55,10 +58,16 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
+
+    BandSelection* bandSelection() const { return bands_; }
 
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -70,6 +79,9 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

@@ -49,6 +49,13 @@ Refusal scaleColumns(platform::Control* list, double factor)
     return std::nullopt;
 }
 
+// The option holds for this run, but the next start will not see it.
+void reportNotSaved(const QString& text)
+{
+    platform::prompts().messageBox(text, QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
+        platform::MsgIcon::Exclamation);
+}
+
 // Both options of the Appearance menu act only at exactly full size.
 bool atFullSize()
 {
@@ -132,8 +139,9 @@ void WindowSizing::ApplyFormSize()
 
     if (reduce()) {
         // What was changed stays; the next start comes up at full size.
+        // Start-up goes on quietly, even when that cannot be saved.
         logbook::preferences().FormSize = 100;
-        logbook::SavePref();
+        (void)logbook::SavePref();
     }
     w.show();
 }
@@ -197,7 +205,8 @@ void WindowSizing::mnuFormSize_Click()
         QStringLiteral("This program must be closed and restarted for this setting to take effect."),
         QStringLiteral("For this setting to take effect please restart this program."),
         platform::MsgButtons::OK);
-    logbook::SavePref();
+    if (!logbook::SavePref())
+        reportNotSaved(QStringLiteral("The form size could not be saved in \"nspref.txt\"."));
 }
 
 void WindowSizing::mnuTaskbar_Click()
@@ -214,8 +223,11 @@ void WindowSizing::mnuTaskbar_Click()
         return;
     }
     prefs.TaskbarOption = prefs.TaskbarOption == 0 ? 1 : 0;
-    logbook::SavePref();
+    const bool saved = logbook::SavePref();
+    // The window follows the option at once, saved or not.
     FitMainWindow();
+    if (!saved)
+        reportNotSaved(QStringLiteral("The taskbar option could not be saved in \"nspref.txt\"."));
 }
 
 void WindowSizing::showTaskbarTick()

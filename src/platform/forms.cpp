@@ -446,7 +446,9 @@ Refusal Control::trySetColumns(const QList<QPair<QString, double>>& columns)
     }
     v->setProperty("twipColumnWidths", QVariant::fromValue(QList<double>()));
     for (int i = 0; i < n; ++i) {
-        if (!m->setHeaderData(i, Qt::Horizontal, columns[i].first))
+        // A list whose model already shows the text need not take it again.
+        if (m->headerData(i, Qt::Horizontal).toString() != columns[i].first
+            && !m->setHeaderData(i, Qt::Horizontal, columns[i].first))
             return QStringLiteral("The column %1 of %2 cannot take its text.").arg(i + 1).arg(name_);
         setColumnWidth(i, columns[i].second);
     }

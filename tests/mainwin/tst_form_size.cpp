@@ -2,12 +2,15 @@
 // reduced size, the fit to the whole screen or the work area, and the two
 // Appearance menu commands.
 
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "start/folders.h"
 #include "support/fakes.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -101,23 +104,38 @@ private slots:
     void formSizeCommand();
     void taskbarRefusedBelowFullSize();
     void taskbarSwitchesBetweenScreenAndWorkArea();
+    void optionsThatCannotBeSavedAreReported();
 
 private:
-    QTemporaryDir dir;
+    // The preferences as the next start reads them.
+    static logbook::Preferences savedPreferences();
+
+    std::unique_ptr<QTemporaryDir> dir;
 };
 
 void TestFormSize::init()
 {
-    QVERIFY(dir.isValid());
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
     logbook::resetRecords();
-    start::folders().ProgDir = dir.path();
-    qputenv("HOME", dir.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+    start::folders().ProgDir = dir->path();
+    qputenv("HOME", dir->path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dir->filePath("config").toLocal8Bit());
 }
 
 void TestFormSize::cleanup()
 {
     logbook::resetRecords();
+    dir.reset();
+}
+
+logbook::Preferences TestFormSize::savedPreferences()
+{
+    const logbook::Preferences now = logbook::preferences();
+    logbook::LoadPref();
+    const logbook::Preferences saved = logbook::preferences();
+    logbook::preferences() = now;
+    return saved;
 }
 
 void TestFormSize::fillsTheScreenAtLoad_data()
@@ -231,6 +249,7 @@ void TestFormSize::reducedSizeThatFailsComesBackAtFullSize()
     form.ApplyFormSize();
 
     QCOMPARE(logbook::preferences().FormSize, 100.0f);
+    QCOMPARE(savedPreferences().FormSize, 100.0f);
     QVERIFY(form.isVisible());
     QVERIFY(prompts.records.isEmpty());
     // The controls were not reached and keep their full-screen layout, so the
@@ -293,6 +312,11 @@ void TestFormSize::formSizeCommand()
     QCOMPARE(prompts.records[1].text, message);
     QCOMPARE(prompts.records[1].title, title);
     QCOMPARE(logbook::preferences().FormSize, after);
+    // A new size is saved at once; a refused answer writes nothing.
+    const bool taken = title != "Numeric Values Required";
+    QCOMPARE(QFile::exists(dir->filePath("nspref.txt")), taken);
+    if (taken)
+        QCOMPARE(savedPreferences().FormSize, after);
     // The new size waits for the next start.
     QCOMPARE(form.design().window().width(), widthBefore);
 }
@@ -342,6 +366,7 @@ void TestFormSize::taskbarSwitchesBetweenScreenAndWorkArea()
     item->trigger();
 
     QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(1));
+    QCOMPARE(savedPreferences().TaskbarOption, uint8_t(1));
     QCOMPARE(w.left(), 0.0);
     QCOMPARE(w.top(), 0.0);
     QCOMPARE(w.width(), 27600.0);
@@ -358,12 +383,37 @@ void TestFormSize::taskbarSwitchesBetweenScreenAndWorkArea()
     item->trigger();
 
     QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(0));
+    QCOMPARE(savedPreferences().TaskbarOption, uint8_t(0));
     QCOMPARE(w.width(), 28800.0);
     QCOMPARE(w.height(), 16200.0);
     verifyEveryControl(form, 3, 2.25, 2.25);
     QVERIFY(near(spots->columnWidth(0), 2880));
     QVERIFY(!item->isChecked());
     QVERIFY(prompts.records.isEmpty());
+}
+
+void TestFormSize::optionsThatCannotBeSavedAreReported()
+{
+    // A folder in the way of "nspref.txt".
+    QVERIFY(QDir(dir->path()).mkdir("nspref.txt"));
+    testing::FakeScreen screen(15360, 11520);
+    screen.workArea = QSizeF(15360, 10800);
+    testing::FakePrompts prompts;
+    mainwin::Form1 form;
+    prompts.inputAnswers << "95";
+
+    form.menuItem("mnuTaskbar")->trigger();
+    form.menuItem("mnuFormSize")->trigger();
+
+    QCOMPARE(prompts.messageTexts(),
+        (QStringList {"The taskbar option could not be saved in \"nspref.txt\".",
+            "This program must be closed and restarted for this setting to take effect.",
+            "The form size could not be saved in \"nspref.txt\"."}));
+    QCOMPARE(prompts.records[0].title, QString("Unable to write file."));
+    // Both hold for this run; the taskbar option at once.
+    QCOMPARE(logbook::preferences().FormSize, 95.0f);
+    QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(1));
+    QCOMPARE(form.design().window().height(), 10800.0);
 }
 
 QTEST_MAIN(TestFormSize)
