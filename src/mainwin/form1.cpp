@@ -2,12 +2,15 @@
 
 #include "log/logging.h"
 #include "log/op_time.h"
+#include "log/post_contest_mode.h"
 #include "log/preferences_file.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/colors_dialog.h"
 #include "mainwin/form_size.h"
+#include "mainwin/help_page.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -87,6 +90,13 @@ void Form1::wireConcerns()
             }
         });
     }
+
+    postContest_ = std::make_unique<logbook::PostContestMode>(
+        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+    if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
+        connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
+    if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
+        connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
 }
 
 void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }

@@ -17,6 +17,7 @@ class KeyPreview;
 namespace logbook {
 class ContactLogger;
 class OperatingTime;
+class PostContestMode;
 class RecentContacts;
 }
 
@@ -81,6 +82,7 @@ private:
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<logbook::RecentContacts> recentContacts_;
     std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
     BandSelection* bands_ = nullptr;
 };
 

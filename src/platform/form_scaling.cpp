@@ -137,38 +137,37 @@ void showFormResizeError(const QString& description)
     prompts().messageBox(description, QStringLiteral("Form Resize Error"), MsgButtons::OK);
 }
 
-namespace {
-
-Refusal resizeToScreen(DesignedForm& form)
+Refusal scaleToScreen(DesignedForm& form, const ScreenScaling& how)
 {
     FormGeometry& w = form.window();
     const QSizeF screenSize = screen().sizeTwips();
     const double widthFactor = screenSize.width() / kDesignWidth;
     const double heightFactor = screenSize.height() / kDesignHeight;
-    // The window is sized and placed before any control is touched; it sits
-    // 170 twips above the centre, clear of a taskbar at the foot of the screen.
+    // The window is sized and placed before any control is touched.
     if (Refusal r = w.setWidth(w.width() / kDesignWidth * screenSize.width()))
         return r;
     if (Refusal r = w.setHeight(w.height() / kDesignHeight * screenSize.height()))
         return r;
     if (Refusal r = w.setLeft((screenSize.width() - w.width()) / 2))
         return r;
-    if (Refusal r = w.setTop((screenSize.height() - w.height()) / 2 - 170))
+    if (Refusal r = w.setTop((screenSize.height() - w.height()) / 2 - how.lift))
         return r;
-    if (Refusal r = w.setFontSize(w.fontSize() * heightFactor))
+    if (Refusal r = w.setFontSize(w.fontSize() * (how.windowFontByWidth ? widthFactor : heightFactor)))
         return r;
 
-    ControlScaling how;
-    how.kinds = ControlScaling::Kinds::Dialog;
-    how.widthFactor = widthFactor;
-    how.heightFactor = heightFactor;
-    how.fontFactor = smaller(widthFactor, heightFactor);
-    how.order = {ControlProperty::Height, ControlProperty::Left, ControlProperty::Top, ControlProperty::Width,
-        ControlProperty::FontSize};
-    how.keepComboHeight = true;
-    how.scaleListColumns = true;
-    return scaleControls(form, how);
+    ControlScaling controls;
+    controls.kinds = ControlScaling::Kinds::Dialog;
+    controls.widthFactor = widthFactor;
+    controls.heightFactor = heightFactor;
+    controls.fontFactor = how.controlFontsByWidth ? widthFactor : smaller(widthFactor, heightFactor);
+    controls.order = {ControlProperty::Height, ControlProperty::Left, ControlProperty::Top,
+        ControlProperty::Width, ControlProperty::FontSize};
+    controls.keepComboHeight = true;
+    controls.scaleListColumns = true;
+    return scaleControls(form, controls);
 }
+
+namespace {
 
 Refusal resizeControls(DesignedForm& form, double newWidth, double newHeight, double oldWidth,
     double oldHeight, uint8_t fill, double fontWeight, const QString& fontName)
@@ -229,7 +228,7 @@ Refusal resizeControls(DesignedForm& form, double newWidth, double newHeight, do
 
 void ResizeToScreen(DesignedForm& form)
 {
-    if (Refusal r = resizeToScreen(form))
+    if (Refusal r = scaleToScreen(form, ScreenScaling {}))
         showFormResizeError(*r);
 }
 

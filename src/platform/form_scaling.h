@@ -44,6 +44,23 @@ struct ControlScaling {
 // Walks the controls first to last; returns the refusal it stopped at.
 Refusal scaleControls(DesignedForm& form, const ControlScaling& how);
 
+// How a window scaled from the design screen to the real one is placed and
+// how its fonts grow. The defaults are the general rule for dialogs.
+struct ScreenScaling {
+    // Twips above the centred position: clear of a taskbar at the foot of
+    // the screen.
+    double lift = 170;
+    // The window's own font grows by the width factor; else by the height factor.
+    bool windowFontByWidth = false;
+    // The controls' fonts grow by the width factor; else by the smaller factor.
+    bool controlFontsByWidth = false;
+};
+
+// Scales the window and its controls by the screen over the design screen
+// and centres the window; returns the refusal it stopped at, reporting
+// nothing, for windows that deal with a failure themselves.
+Refusal scaleToScreen(DesignedForm& form, const ScreenScaling& how);
+
 // The general rule for dialogs: scales the window and its controls by the
 // screen over the design screen and centres the window a little above the
 // middle. A failure stops the scaling and is shown in one message box; the

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -567,9 +568,13 @@ void FormGeometry::apply()
     const int w = twipsToPixels(left_ + width_) - l - frame.left() - frame.right();
     const int h = twipsToPixels(top_ + height_) - t - frame.top() - frame.bottom();
     // move() places a top-level window by its frame; resize() sets the size
-    // inside the frame.
+    // inside the frame. A window of fixed size stays fixed, at the new size.
     window_->move(l, t);
-    window_->resize(std::max(0, w), std::max(0, h));
+    const QSize inside(std::max(0, w), std::max(0, h));
+    if (window_->minimumSize() == window_->maximumSize())
+        window_->setFixedSize(inside);
+    else
+        window_->resize(inside);
 }
 
 Refusal FormGeometry::setLeft(double v)
@@ -669,6 +674,11 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
         return l;
     }
     case ControlKind::TextBox: {
+        if (s.multiLineText) {
+            auto* t = new QPlainTextEdit(s.caption, parent);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            return t;
+        }
         auto* e = new QLineEdit(parent);
         e->setText(s.caption);
         if (s.maxLength > 0)

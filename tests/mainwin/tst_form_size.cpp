@@ -4,7 +4,9 @@
 
 #include "log/preferences_file.h"
 #include "log/records.h"
+#include "mainwin/colors_dialog.h"
 #include "mainwin/form1.h"
+#include "mainwin/help_page.h"
 #include "start/folders.h"
 #include "support/fakes.h"
 
@@ -105,6 +107,8 @@ private slots:
     void taskbarRefusedBelowFullSize();
     void taskbarSwitchesBetweenScreenAndWorkArea();
     void optionsThatCannotBeSavedAreReported();
+    void helpAndColoursScaleCentredExactly_data();
+    void helpAndColoursScaleCentredExactly();
 
 private:
     // The preferences as the next start reads them.
@@ -414,6 +418,54 @@ void TestFormSize::optionsThatCannotBeSavedAreReported()
     QCOMPARE(logbook::preferences().FormSize, 95.0f);
     QCOMPARE(logbook::preferences().TaskbarOption, uint8_t(1));
     QCOMPARE(form.design().window().height(), 10800.0);
+}
+
+void TestFormSize::helpAndColoursScaleCentredExactly_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSizeF>("design");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("controlFont");
+    // A wide screen: width factor 3, height factor 2.25.
+    QTest::newRow("help page: its text by the smaller factor")
+        << "Form5" << QSizeF(8400, 6480) << "Text1" << 9 * 2.25;
+    QTest::newRow("colours: buttons and labels by the width")
+        << "Form6" << QSizeF(6600, 3330) << "Label1" << 9.75 * 3;
+}
+
+void TestFormSize::helpAndColoursScaleCentredExactly()
+{
+    QFETCH(QString, window);
+    QFETCH(QSizeF, design);
+    QFETCH(QString, control);
+    QFETCH(double, controlFont);
+    testing::FakeScreen screen(28800, 16200);
+    testing::FakePrompts prompts;
+    std::unique_ptr<QDialog> dialog;
+    DesignedForm* form = nullptr;
+    if (window == "Form5") {
+        auto* page = new mainwin::Form5;
+        form = &page->design();
+        dialog.reset(page);
+    } else {
+        auto* colours = new mainwin::Form6;
+        form = &colours->design();
+        dialog.reset(colours);
+    }
+
+    const FormGeometry& w = form->window();
+    QVERIFY(near(w.width(), design.width() * 3));
+    QVERIFY(near(w.height(), design.height() * 2.25));
+    QVERIFY(near(w.left(), (28800 - w.width()) / 2));
+    QVERIFY(near(w.top(), (16200 - w.height()) / 2));
+    QVERIFY(near(w.fontSize(), 8.25 * 3));
+    QVERIFY(near(form->find(control)->fontSize(), controlFont));
+    // Still a dialog of fixed size, now the scaled one.
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QCOMPARE(dialog->frameGeometry().size(), QSize(qRound(w.width() / 15), qRound(w.height() / 15)));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    QVERIFY(prompts.records.isEmpty());
 }
 
 QTEST_MAIN(TestFormSize)
