@@ -1,5 +1,8 @@
 #include "mainwin/form1.h"
 
+#include "keying/voice_navigation.h"
+#include "log/dupe_check.h"
+#include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/section_grid.h"
 #include "platform/keys.h"
@@ -41,23 +44,32 @@ void Form1::wireConcerns()
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     logbook::buildSectionTable(view_);
 
-    // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
-        if (!field)
-            continue;
-        keys_->setKeyPress(field, [this](int& ascii) {
-            if (ascii == 13) {
-                ascii = 0;
-                Mains();
-            }
-        });
-    }
+    voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
+    procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] { return voiceNavigation_->isPlaying(); };
+
+    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
+    procedures_.dupcheck = [this] { dupes_->dupcheck(); };
+    procedures_.PartialCheck = [this](int key) { dupes_->PartialCheck(key); };
+    procedures_.DupeHold = [this] { dupes_->DupeHold(); };
+
+    entryRow_ = std::make_unique<logbook::EntryRow>(view_, procedures_, *keys_);
+    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
+    procedures_.ClearEntryFields = [this] { entryRow_->ClearEntryFields(); };
 }
 
-void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
-void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::Mains()
+{
+    logbook::Procedures::call(procedures_.Mains);
+}
+void Form1::mnuopen2()
+{
+    logbook::Procedures::call(procedures_.mnuopen2);
+}
 
-QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* Form1::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 } // namespace mainwin

@@ -16,6 +16,11 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class DupeCheck;
+class EntryRow;
+} // namespace logbook
+namespace keying {
+class VoiceNavigation;
 }
 
 namespace mainwin {
@@ -44,6 +49,8 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::EntryRow& entryRow() { return *entryRow_; }
+    keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
 
     // Procedures other windows call.
     void Mains();
@@ -57,7 +64,10 @@ private:
     platform::KeyPreview* keys_ = nullptr;
     logbook::MainView view_;
     logbook::Procedures procedures_;
+    std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::DupeCheck> dupes_;
+    std::unique_ptr<logbook::EntryRow> entryRow_;
 };
 
 } // namespace mainwin
