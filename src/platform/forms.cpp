@@ -66,6 +66,10 @@ ControlSpec lineAt(const QString& name, int index, double x1, double y1, double 
     return s;
 }
 ControlSpec timer(const QString& name) { return spec(ControlKind::Timer, name); }
+ControlSpec other(const QString& name)
+{
+    return spec(ControlKind::Other, name);
+}
 
 QFont designFont(double points, bool bold)
 {
@@ -281,6 +285,7 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
         auto* l = new QLabel(s.caption, parent);
         l->setAlignment(s.alignment);
         l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(s.wordWrap);
         return l;
     }
     case ControlKind::TextBox: {
@@ -327,8 +332,11 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
     }
     case ControlKind::Line:
         return new LineWidget(parent);
-    case ControlKind::Timer:
-        return new QTimer(parent);
+    case ControlKind::Timer: {
+        auto* t = new QTimer(parent);
+        t->setInterval(s.interval);
+        return t;
+    }
     case ControlKind::Other:
         return new QObject(parent);
     }
@@ -352,7 +360,10 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
         Control c(s.kind, o, s);
         if (auto* w = qobject_cast<QWidget*>(o)) {
             if (s.kind == ControlKind::Line) {
-                static_cast<LineWidget*>(w)->setEnds(s.x1, s.y1, s.x2, s.y2);
+                auto* line = static_cast<LineWidget*>(w);
+                line->setEnds(s.x1, s.y1, s.x2, s.y2);
+                if (s.foreground.isValid())
+                    line->setColor(s.foreground);
             } else {
                 const double pt = s.fontSize > 0 ? s.fontSize : designFontSize;
                 w->setFont(designFont(pt, s.bold));

@@ -59,6 +59,8 @@ struct ControlSpec {
     QColor foreground; // invalid = default
     QColor background; // invalid = default
     QString container; // objectName of the frame that holds it; empty = the window
+    bool wordWrap = false; // labels: break long text at blanks onto further lines
+    int interval = 0; // timers: milliseconds between ticks (0 = never fires)
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -111,6 +113,16 @@ struct ControlSpec {
         container = frame;
         return *this;
     }
+    ControlSpec& wrap()
+    {
+        wordWrap = true;
+        return *this;
+    }
+    ControlSpec& every(int ms)
+    {
+        interval = ms;
+        return *this;
+    }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
 };
 
@@ -129,6 +141,8 @@ ControlSpec pictureBox(const QString& name);
 ControlSpec line(const QString& name, double x1, double y1, double x2, double y2);
 ControlSpec lineAt(const QString& name, int index, double x1, double y1, double x2, double y2);
 ControlSpec timer(const QString& name);
+// A control with no widget of its own (system information, a file dialog).
+ControlSpec other(const QString& name);
 
 // A straight line drawn on its window; its end points are in the window's
 // coordinates, in twips.

@@ -1,0 +1,322 @@
+// Loading the log and logging a contact through the real main window.
+
+#include "keying/keying_state.h"
+#include "log/log_file.h"
+#include "log/logging.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "platform/forms.h"
+#include "support/log_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace logbook;
+
+namespace {
+const char* kFileError
+    = "Error opening file.  This error is annoying but correctable.  In all likelihood, a character such as a "
+      "quote got into your data or one of your entries has an invalid date/time format.  Close this program and "
+      "open log.txt in the program's working directory with a text editor such as notepad.  Inspect the data "
+      "and fix any errors you see (remove any extra quotes and make sure your date and time entries are valid).";
+}
+
+class TestLogging : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void loadsLogAndDerivedFigures();
+    void emptyAndMissingLog();
+    void loadFailuresEndTheProgram_data();
+    void loadFailuresEndTheProgram();
+    void reloadKeepsCountAtOpen();
+
+    void logsTheExactRecord();
+    void refusesIncompleteEntries_data();
+    void refusesIncompleteEntries();
+    void scoreIsTwoPointsTimesSections();
+    void utcOffsetInWholeMinutes_data();
+    void utcOffsetInWholeMinutes();
+    void rigFrequencyIsUsedOnce();
+    void serialFollowsTheLastRow();
+
+    void fullLogRefusesTheContact();
+    void failedAppendIsNotLogged();
+    void recordWriterStripsQuotesAndLineBreaks();
+
+private:
+    void fill(const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec);
+    QLabel* label(const QString& name) { return form->control<QLabel>(name); }
+    QLineEdit* field(const QString& name) { return form->control<QLineEdit>(name); }
+
+    testing::LogFixture* fx = nullptr;
+    mainwin::Form1* form = nullptr;
+};
+
+void TestLogging::init()
+{
+    fx = new testing::LogFixture;
+    form = new mainwin::Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestLogging::cleanup()
+{
+    delete form;
+    delete fx;
+}
+
+void TestLogging::fill(const QString& num, const QString& pre, const QString& call, const QString& ck,
+    const QString& sec)
+{
+    field("txtNum")->setText(num);
+    field("txtPre")->setText(pre);
+    field("txtCall")->setText(call);
+    field("txtCK")->setText(ck);
+    field("txtSec")->setText(sec);
+}
+
+void TestLogging::loadsLogAndDerivedFigures()
+{
+    // 57 contacts: two in CT, one typed "ct" (no section), the rest in MDC.
+    QStringList sections;
+    for (int i = 0; i < 57; ++i)
+        sections << (i == 3 || i == 40 ? "CT" : i == 20 ? "ct" : "MDC");
+    fx->writeFile("log.txt", testing::makeLog(57, sections));
+    form->mnuopen2();
+
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(contactLog().QSOCount, 57);
+    QCOMPARE(label("lblTotCon")->text(), QString("  57"));
+    QCOMPARE(label("lblNumCurCon")->text(), QString(" 58"));
+    QCOMPARE(keying::cwSendState().CurNumber, QString(" 58"));
+    QCOMPARE(sectionTable().SecQSOs[1], qint16(2));
+    QCOMPARE(sectionTable().SecWorked, quint8(2)); // CT and MDC
+    QCOMPARE(label("lblTotSec")->text(), QString("  2"));
+    QCOMPARE(label("lblsectogo")->text(), QString("  81"));
+    QCOMPARE(label("lblTotScore")->text(), QString("  228"));
+    const QColor worked = platform::fromColorValue(sectionTable().ColorWorked);
+    const QColor remaining = platform::fromColorValue(sectionTable().ColorRemaining);
+    QCOMPARE(platform::foreColor(label("Label10_1")), worked);   // CT
+    QCOMPARE(platform::foreColor(label("Label10_16")), worked);  // MDC
+    QCOMPARE(platform::foreColor(label("Label10_2")), remaining); // EMA
+    QCOMPARE(label("Label10_80")->text(), QString("WCF"));
+    QCOMPARE(label("Label10_80")->toolTip(), QString("West Central Florida"));
+}
+
+void TestLogging::emptyAndMissingLog()
+{
+    // No log.txt at all on a first start: an empty log, and the file exists.
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 0);
+    QVERIFY(QFile::exists(fx->path("log.txt")));
+    QCOMPARE(contactLog().QSOCount, 0);
+    QCOMPARE(label("lblTotCon")->text(), QString("  0"));
+    QCOMPARE(label("lblTotScore")->text(), QString("  0"));
+    QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
+    QCOMPARE(platform::foreColor(label("Label10_83")), platform::fromColorValue(sectionTable().ColorRemaining));
+}
+
+void TestLogging::loadFailuresEndTheProgram_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray cut = testing::makeLog(3);
+    cut.chop(12); // the last record loses its last fields
+    QTest::newRow("record cut short") << cut;
+    QTest::newRow("11001 records") << testing::makeLog(11001);
+    QByteArray badSerial = testing::makeLog(2);
+    badSerial.replace("\"2\",\"101\"", "\"x\",\"101\"");
+    QTest::newRow("last serial not a number") << badSerial;
+}
+
+void TestLogging::loadFailuresEndTheProgram()
+{
+    QFETCH(QByteArray, bytes);
+    fx->writeFile("log.txt", bytes);
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 1);
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("File Error"));
+    QCOMPARE(fx->prompts.records[0].text, QString(kFileError));
+    QCOMPARE(fx->readFile("log.txt"), bytes); // the file is left for the operator to mend
+}
+
+void TestLogging::reloadKeepsCountAtOpen()
+{
+    fx->writeFile("log.txt", testing::makeLog(5));
+    form->mnuopen2();
+    QCOMPARE(contactLog().QSOCountAtOpen, 5.0f);
+    fx->writeFile("log.txt", testing::makeLog(8));
+    form->mnuopen2();
+    QCOMPARE(contactLog().QSOCountAtOpen, 5.0f);
+}
+
+void TestLogging::logsTheExactRecord()
+{
+    fx->writeFile("log.txt", testing::makeLog(57));
+    form->mnuopen2();
+    stationInfo().UTCOffset = 5;
+    fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
+    const QByteArray before = fx->readFile("log.txt");
+
+    fill("123", "A", "K1ABC", "85", "CT");
+    form->Mains();
+
+    QCOMPARE(fx->readFile("log.txt"),
+        before + "\"58\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n");
+    QCOMPARE(contactLog().QSOCount, 58);
+    QCOMPARE(contactLog().row(58).LogCall, QString("K1ABC"));
+    for (auto name : { "txtNum", "txtPre", "txtCall", "txtCK", "txtSec" })
+        QVERIFY2(field(name)->text().isEmpty(), name);
+    QCOMPARE(label("lblNumCurCon")->text(), QString("  59"));
+    QCOMPARE(keying::cwSendState().CurNumber, QString("  59"));
+    QCOMPARE(label("lblTotCon")->text(), QString(" 58"));
+    QCOMPARE(label("lblDialog")->text(), QString(" "));
+    QCOMPARE(QApplication::focusWidget(), field("txtNum"));
+}
+
+void TestLogging::refusesIncompleteEntries_data()
+{
+    QTest::addColumn<QStringList>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all empty") << QStringList { "", "", "", "", "" } << "Invalid Section"
+                               << "txtNum";
+    QTest::newRow("two-letter call") << QStringList { "1", "A", "K1", "85", "CT" } << "Need Call Sign!"
+                                     << "txtCall";
+    QTest::newRow("no check") << QStringList { "1", "A", "K1ABC", "", "CT" } << "Need Check!"
+                              << "txtCK";
+    QTest::newRow("no number, invalid section")
+        << QStringList { "", "A", "K1ABC", "85", "XX" } << "Invalid Section" << "txtNum";
+    QTest::newRow("lower-case section") << QStringList { "1", "A", "K1ABC", "85", "ct" } << "Invalid Section"
+                                        << "txtCall";
+    QTest::newRow("section with a blank") << QStringList { "1", "A", "K1ABC", "85", "CT " } << "Invalid Section"
+                                          << "txtCall";
+}
+
+void TestLogging::refusesIncompleteEntries()
+{
+    QFETCH(QStringList, entry);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    form->mnuopen2();
+    field("txtCall")->setFocus();
+    fill(entry[0], entry[1], entry[2], entry[3], entry[4]);
+    form->Mains();
+    QCOMPARE(label("lblDialog")->text(), message);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(fx->readFile("log.txt"), QByteArray());
+    QCOMPARE(contactLog().QSOCount, 0);
+    QCOMPARE(field("txtCall")->text(), entry[2]); // the row keeps what was typed
+    QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
+    QCOMPARE(fx->prompts.beeps, 0);
+}
+
+void TestLogging::scoreIsTwoPointsTimesSections()
+{
+    form->mnuopen2();
+    const QStringList sections { "CT", "EMA", "ME", "NH", "RI", "VT", "WCF", "CT", "EMA", "ME" };
+    for (int i = 0; i < 10; ++i) {
+        fill(QString::number(i + 1), "A", QString("N%1XX").arg(i), "85", sections[i]);
+        form->Mains();
+    }
+    QCOMPARE(contactLog().QSOCount, 10);
+    QCOMPARE(label("lblTotScore")->text(), QString("140"));
+    QCOMPARE(label("lblTotSec")->text(), QString("7"));
+    QCOMPARE(label("lblsectogo")->text(), QString("76"));
+    QCOMPARE(platform::foreColor(label("Label10_80")), platform::fromColorValue(sectionTable().ColorWorked));
+}
+
+void TestLogging::utcOffsetInWholeMinutes_data()
+{
+    QTest::addColumn<float>("offset");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("5 hours, over midnight") << 5.0f << "2012/11/04" << "01:30:15";
+    QTest::newRow("3.5 hours") << 3.5f << "2012/11/04" << "00:00:15";
+    QTest::newRow("5.75 hours") << 5.75f << "2012/11/04" << "02:15:15";
+    QTest::newRow("-3.5 hours") << -3.5f << "2012/11/03" << "17:00:15";
+    QTest::newRow("0.33 hours rounds to 20 minutes") << 0.33f << "2012/11/03" << "20:50:15";
+}
+
+void TestLogging::utcOffsetInWholeMinutes()
+{
+    QFETCH(float, offset);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const QDateTime utc = utcFromLocal(QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15)), offset);
+    QCOMPARE(utc.toString("yyyy/MM/dd"), date);
+    QCOMPARE(utc.toString("HH:mm:ss"), time);
+}
+
+void TestLogging::rigFrequencyIsUsedOnce()
+{
+    form->mnuopen2();
+    bandState().RigFreq = "7.025";
+    fill("1", "A", "K1ABC", "85", "CT");
+    form->Mains();
+    fill("2", "A", "K2ABC", "85", "CT");
+    form->Mains();
+    QCOMPARE(contactLog().row(1).LogFreq, QString("7.025"));
+    QCOMPARE(contactLog().row(2).LogFreq, QString());
+    QVERIFY(fx->readFile("log.txt").endsWith("\"40\",\"\"\r\n"));
+}
+
+void TestLogging::serialFollowsTheLastRow()
+{
+    fx->writeFile("log.txt", testing::makeLog(3, { "CT" }, 39)); // serials 39..41
+    form->mnuopen2();
+    QCOMPARE(label("lblNumCurCon")->text(), QString(" 42"));
+    fill("1", "A", "K1ABC", "85", "CT");
+    form->Mains();
+    QCOMPARE(contactLog().row(4).LogNumSent, QString("42"));
+    QCOMPARE(label("lblNumCurCon")->text(), QString("  43"));
+}
+
+void TestLogging::fullLogRefusesTheContact()
+{
+    fx->writeFile("log.txt", testing::makeLog(kMaxContacts));
+    form->mnuopen2();
+    QCOMPARE(contactLog().QSOCount, kMaxContacts);
+    const QByteArray before = fx->readFile("log.txt");
+    fill("1", "A", "K1ABC", "85", "CT");
+    form->Mains();
+    QCOMPARE(contactLog().QSOCount, kMaxContacts);
+    QCOMPARE(fx->readFile("log.txt").size(), before.size());
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Log Full"));
+    QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
+}
+
+void TestLogging::failedAppendIsNotLogged()
+{
+    form->mnuopen2();
+    // A folder where the file should be: every append fails.
+    QFile::remove(fx->path("log.txt"));
+    QVERIFY(QDir(fx->dir.path()).mkdir("log.txt"));
+    fill("1", "A", "K1ABC", "85", "CT");
+    form->Mains();
+    QCOMPARE(contactLog().QSOCount, 0);
+    QCOMPARE(sectionTable().SecWorked, quint8(0));
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Unable to write file."));
+    QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
+    QCOMPARE(field("txtSec")->text(), QString("CT"));
+    QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
+}
+
+void TestLogging::recordWriterStripsQuotesAndLineBreaks()
+{
+    LogRecord r;
+    r.LogNumSent = "1";
+    r.LogCall = "K1\"AB\r\nC";
+    QCOMPARE(formatLogRecord(r), QByteArray("\"1\",\"\",\"\",\"K1ABC\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+}
+
+QTEST_MAIN(TestLogging)
+#include "tst_logging.moc"

@@ -1,0 +1,680 @@
+// The main window as designed: every control with its kind, caption and tool
+// tip, the section grid in its district blocks, the menu tree, and a layout
+// that fits a 640 x 480 screen with nothing overlapping or cut off.
+
+#include "log/section_table_data.h"
+#include "mainwin/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <climits>
+
+using platform::ControlKind;
+
+namespace {
+
+struct Expected {
+    QString name;
+    ControlKind kind;
+    QString className;
+    QString caption;
+    QString toolTip;
+    bool shown = true;
+};
+
+QString arrayName(const QString& name, int i)
+{
+    return name + '_' + QString::number(i);
+}
+
+// The inventory of the main window, one entry per control.
+QList<Expected> inventory()
+{
+    const auto L = ControlKind::Label;
+    const QString lbl = "QLabel";
+    QList<Expected> e;
+    const char* headings[] = {"#", "Pr", "Call", "Ck", "   Sec"};
+    for (int i = 0; i < 5; ++i)
+        e.append({arrayName("lblStation", i), L, lbl, headings[i], {}});
+    for (auto n : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
+        e.append({n, ControlKind::TextBox, "QLineEdit", {}, {}});
+    e.append({"cmdClear", ControlKind::CommandButton, "QPushButton", "&Clear",
+        "Click to clear entry fields or press ALT C"});
+    e.append({"lblPostConDate", L, lbl, "Date", {}, false});
+    e.append({"txtPostConDate", ControlKind::TextBox, "QLineEdit", {}, {}, false});
+    e.append({"lblPostConTime", L, lbl, "Time", {}, false});
+    e.append({"txtPostConTime", ControlKind::TextBox, "QLineEdit", {}, {}, false});
+    e.append({"lblDialog", L, lbl, {},
+        "It is not necessary to press Space or Tab to tab unless the Callsign includes a \"/\"."});
+    e.append({"lblPossDup", L, lbl, "               Possible Duplicates", {}});
+    e.append({"lblDupe", L, lbl, {}, {}});
+    e.append({"cmdDup", ControlKind::CommandButton, "QPushButton", "On",
+        "Displaying partial dupes slows the program on older pc's."});
+    e.append({"lblRecentContacts", L, lbl, "Recent Contacts", {}});
+    e.append({"ListView1", ControlKind::ListView, "QTreeView", {}, {}});
+    e.append({"cmdList", ControlKind::CommandButton, "QPushButton", "Last 20",
+        "List all or last 20 contacts (Listing all will slow the program)"});
+    e.append({"cmdEdit", ControlKind::CommandButton, "QPushButton", "Edit Contact", {}, false});
+    e.append({"cmdDelete", ControlKind::CommandButton, "QPushButton", "Delete Contact", {}, false});
+    e.append({"lblNumCurCon", L, lbl, {}, {}});
+    e.append({"Label1", L, lbl, "PRE", {}});
+    e.append({"Label2", L, lbl, "CALL", {}});
+    e.append({"Label3", L, lbl, "CK", {}});
+    e.append({"Label4", L, lbl, "SEC", {}});
+    e.append({"lblScorStats", L, lbl, "Score Statistics", {}});
+    const char* stats[][3] = {
+        {"Label5", "Total Contacts.............", "lblTotCon"},
+        {"Label6", "Total Sections Worked", "lblTotSec"},
+        {"Label13", "Sections to go ............", "lblsectogo"},
+        {"Label7", "Total Score..................", "lblTotScore"},
+        {"Label8", "QSOs / Hr (last 20 min)", "lblAQSO20"},
+        {"Label9", "QSOs / Hr (last 60 min)", "lblAQSO60"},
+    };
+    for (auto& s : stats) {
+        e.append({s[0], L, lbl, s[1], {}});
+        e.append({s[2], L, lbl, {}, {}});
+    }
+    e.append({"lblCurTime", L, lbl, "Reg Time", {}});
+    e.append({"Label16", L, lbl, "am", {}});
+    e.append({"lblutctime", L, lbl, "UTC TIME", {}});
+    e.append({"Label11", L, lbl, "UTC", {}});
+    e.append({"lblttrack", L, lbl, "00:00:00", {}});
+    e.append({"Label12", L, lbl, " Total Op Time", {}});
+    e.append({"lbltimeon", L, lbl, "00:00:00", {}});
+    e.append({"Label14", L, lbl, " Time On Band", {}});
+    e.append({"cmdLogOn", ControlKind::CommandButton, "QPushButton", "&Log \"Time On\"",
+        "Records On/Off times and controls duration clock."});
+    e.append({"lblBandSwitch", L, lbl, " Band", {}});
+    e.append({"Label30", L, lbl, "160", {}});
+    e.append({"lblSecWkd", L, lbl, "  Sections Worked", {}});
+    const char* districts[][2] = {{"lblSecOne", "1"}, {"lblSecTwo", "2"}, {"lblSecThre", "3"},
+        {"lblSecFour", "4"}, {"lblSecFive", "5"}, {"lblSecSix", "6"}, {"lblSecSeven", "7"},
+        {"lblSecEight", "8"}, {"lblSecNine", "9"}, {"lblSecZero", "0"}, {"lblSecCA", "Canada"}};
+    for (auto& d : districts)
+        e.append({d[0], L, lbl, d[1], {}});
+    for (int i = 1; i <= 83; ++i)
+        e.append({arrayName("Label10", i), L, lbl, "WWW", {}});
+    for (auto n : {"Line1", "Line2", "Line3", "Line5", "Line9", "Line10", "Line12", "Line14", "Line15",
+             "Line19", "Line22", "Line24"})
+        e.append({n, ControlKind::Line, "platform::LineWidget", {}, {}});
+    e.append({"txtDX", ControlKind::ListView, "QTreeView", {}, {}, false});
+    e.append({"lblDX", L, lbl, {}, {}, false});
+    for (int i = 0; i < 50; ++i)
+        e.append({arrayName("lblDXSpot", i), L, lbl, "DXLBL", {}, false});
+    for (int i = 0; i < 5; ++i)
+        e.append({arrayName("lblFreqSpot", i), L, lbl, "lblFreqSpot", {}, false});
+    e.append({"LineDX", ControlKind::Line, "platform::LineWidget", {}, {}, false});
+    e.append({"Timer1", ControlKind::Timer, "QTimer", {}, {}});
+    e.append({"Timer2", ControlKind::Timer, "QTimer", {}, {}});
+    e.append({"SysInfo1", ControlKind::Other, "QObject", {}, {}});
+    e.append({"cdbFile", ControlKind::Other, "QObject", {}, {}});
+    return e;
+}
+
+QString captionOf(QObject* o)
+{
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* b = qobject_cast<QPushButton*>(o))
+        return b->text();
+    if (auto* t = qobject_cast<QLineEdit*>(o))
+        return t->text();
+    return {};
+}
+
+// The spot list and the band map share one rectangle and are placed by
+// spotting at run time; in the design they are parked out of the way.
+bool isSpotArea(const QString& name)
+{
+    return name == "txtDX" || name == "lblDX" || name == "LineDX" || name.startsWith("lblDXSpot_")
+        || name.startsWith("lblFreqSpot_");
+}
+
+bool isGridControl(const platform::Control& c)
+{
+    if (c.name().startsWith("Label10_"))
+        return true;
+    for (const auto& g : logbook::kSectionGroups) {
+        if (c.name() == g.name)
+            return true;
+    }
+    return false;
+}
+
+QRect rectOf(const platform::Control& c)
+{
+    return c.widget()->geometry();
+}
+
+// The grid control straight above (or, with `below`, straight under) the
+// named one: the nearest whose columns overlap it.
+QString gridNeighbour(platform::DesignedForm& d, const QString& name, bool below = false)
+{
+    const QRect cell = rectOf(*d.find(name));
+    QString nearest;
+    int distance = INT_MAX;
+    for (const platform::Control& c : d.controls()) {
+        if (!isGridControl(c) || c.name() == name)
+            continue;
+        const QRect r = rectOf(c);
+        if (r.left() > cell.right() || r.right() < cell.left())
+            continue;
+        const int gap = below ? r.top() - cell.bottom() : cell.top() - r.bottom();
+        if (gap > 0 && gap < distance) {
+            distance = gap;
+            nearest = c.name();
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+class TestForm1Design : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = std::make_unique<mainwin::Form1>(); }
+    void cleanup() { form.reset(); }
+
+    void controls_data();
+    void controls();
+    void noOtherControls();
+    void entryFieldLengths_data();
+    void entryFieldLengths();
+    void tabOrder_data();
+    void tabOrder();
+    void timers_data();
+    void timers();
+    void colours_data();
+    void colours();
+
+    void sectionIndex_data();
+    void sectionIndex();
+    void everySectionInOneGroup();
+    void sectionLabelsInTheirBlocks_data();
+    void sectionLabelsInTheirBlocks();
+    void westCentralFloridaAmongCallArea4();
+    void gridInsideFrameAndNoLineCrossesACell();
+
+    void menuItems_data();
+    void menuItems();
+    void menuOrder_data();
+    void menuOrder();
+
+    void layoutFitsWithoutOverlap();
+    void textsFit_data();
+    void textsFit();
+
+private:
+    std::unique_ptr<mainwin::Form1> form;
+};
+
+// ---- controls ----------------------------------------------------------------
+
+void TestForm1Design::controls_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<bool>("shown");
+    for (const Expected& e : inventory()) {
+        QTest::newRow(qPrintable(e.name)) << int(e.kind) << e.className << e.caption << e.toolTip << e.shown;
+    }
+}
+
+void TestForm1Design::controls()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(bool, shown);
+    const QString name = QTest::currentDataTag();
+
+    platform::Control* c = form->design().find(name);
+    QVERIFY2(c, qPrintable(name));
+    QCOMPARE(int(c->kind()), kind);
+    QVERIFY(c->object());
+    QCOMPARE(c->object()->objectName(), name);
+    QCOMPARE(QString(c->object()->metaObject()->className()), className);
+    // The grid labels get their sections when the window is built; their
+    // design captions are in the table.
+    if (name.startsWith("Label10_")) {
+        const auto table = mainwin::form1DesignTable();
+        const auto spec = std::find_if(table.begin(), table.end(),
+            [&](const platform::ControlSpec& s) { return s.objectName() == name; });
+        QVERIFY(spec != table.end());
+        QCOMPARE(spec->caption, caption);
+        QCOMPARE(spec->toolTip, toolTip);
+    } else {
+        QCOMPARE(captionOf(c->object()), caption);
+        if (QWidget* w = c->widget())
+            QCOMPARE(w->toolTip(), toolTip);
+    }
+    if (QWidget* w = c->widget())
+        QCOMPARE(!w->isHidden(), shown);
+}
+
+void TestForm1Design::noOtherControls()
+{
+    QSet<QString> expected;
+    for (const Expected& e : inventory())
+        expected.insert(e.name);
+    QSet<QString> built;
+    for (const platform::Control& c : form->design().controls()) {
+        QVERIFY2(!built.contains(c.name()), qPrintable("twice: " + c.name()));
+        built.insert(c.name());
+    }
+    QCOMPARE(built, expected);
+}
+
+void TestForm1Design::entryFieldLengths_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::newRow("txtNum") << 5;
+    QTest::newRow("txtPre") << 1;
+    QTest::newRow("txtCall") << 12;
+    QTest::newRow("txtCK") << 2;
+    QTest::newRow("txtSec") << 4;
+    QTest::newRow("txtPostConTime") << 5;
+    QTest::newRow("txtPostConDate") << 10;
+}
+
+void TestForm1Design::entryFieldLengths()
+{
+    QFETCH(int, maxLength);
+    auto* field = form->control<QLineEdit>(QTest::currentDataTag());
+    QVERIFY(field);
+    QCOMPARE(field->maxLength(), maxLength);
+}
+
+void TestForm1Design::tabOrder_data()
+{
+    QTest::addColumn<bool>("postContest");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("entry row") << false
+                               << QStringList {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec", "cmdClear"};
+    QTest::newRow("post-contest fields shown")
+        << true
+        << QStringList {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec", "txtPostConTime", "txtPostConDate",
+               "cmdClear"};
+}
+
+void TestForm1Design::tabOrder()
+{
+    QFETCH(bool, postContest);
+    QFETCH(QStringList, order);
+    if (postContest) {
+        for (auto n : {"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"})
+            form->design().widget(n)->show();
+    }
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->design().widget(order.first())->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+}
+
+void TestForm1Design::timers_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::newRow("Timer1") << 60000;
+    QTest::newRow("Timer2") << 1000;
+}
+
+void TestForm1Design::timers()
+{
+    QFETCH(int, interval);
+    auto* t = qobject_cast<QTimer*>(form->design().find(QTest::currentDataTag())->object());
+    QVERIFY(t);
+    QCOMPARE(t->interval(), interval);
+    QVERIFY(!t->isActive()); // start-up starts them
+}
+
+void TestForm1Design::colours_data()
+{
+    QTest::addColumn<QColor>("fore");
+    QTest::addColumn<QColor>("back");
+    const QColor none, white(255, 255, 255), green(0, 128, 0), navy(0, 0, 128);
+    QTest::newRow("lblDialog") << none << QColor(0, 192, 192);
+    QTest::newRow("lblPossDup") << white << green;
+    for (const auto& g : logbook::kSectionGroups)
+        QTest::newRow(g.name) << white << green;
+    for (int i = 1; i <= logbook::kSectionCount; ++i)
+        QTest::newRow(qPrintable(arrayName("Label10", i))) << QColor(128, 0, 0) << QColor(192, 192, 192);
+    QTest::newRow("ListView1") << none << QColor(224, 224, 224);
+    QTest::newRow("txtDX") << white << navy;
+    QTest::newRow("lblDX") << none << navy;
+}
+
+void TestForm1Design::colours()
+{
+    QFETCH(QColor, fore);
+    QFETCH(QColor, back);
+    QWidget* w = form->design().widget(QTest::currentDataTag());
+    QVERIFY(w);
+    if (fore.isValid())
+        QCOMPARE(platform::foreColor(w), fore);
+    if (back.isValid())
+        QCOMPARE(platform::backColor(w), back);
+}
+
+// ---- section grid ------------------------------------------------------------
+
+void TestForm1Design::sectionIndex_data()
+{
+    QTest::addColumn<QString>("abbr");
+    QTest::addColumn<int>("index");
+    QTest::newRow("first") << "CT" << 1;
+    QTest::newRow("WCF after the Northern Territories") << "WCF" << 80;
+    QTest::newRow("NT") << "NT" << 79;
+    QTest::newRow("last") << "GTA" << 83;
+    QTest::newRow("lower case") << "ct" << 0;
+    QTest::newRow("trailing blank") << "CT " << 0;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestForm1Design::sectionIndex()
+{
+    QFETCH(QString, abbr);
+    QFETCH(int, index);
+    const QByteArray text = abbr.toLatin1();
+    QCOMPARE(logbook::sectionIndex(std::string_view(text.constData(), text.size())), index);
+}
+
+void TestForm1Design::everySectionInOneGroup()
+{
+    QMap<QString, int> seen;
+    for (const auto& g : logbook::kSectionGroups) {
+        for (const char* a : g.left)
+            ++seen[a];
+        for (const char* a : g.right)
+            ++seen[a];
+    }
+    QCOMPARE(seen.size(), logbook::kSectionCount);
+    for (const auto& s : logbook::kSections)
+        QVERIFY2(seen.value(s.abbr) == 1, s.abbr);
+}
+
+void TestForm1Design::sectionLabelsInTheirBlocks_data()
+{
+    // Each section label lies straight under the label or heading before it
+    // in its group's column: the group table read left column then right
+    // column, top to bottom.
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("rightColumn");
+    QTest::addColumn<QString>("above");
+    for (const auto& g : logbook::kSectionGroups) {
+        for (int column = 0; column < 2; ++column) {
+            const logbook::SectionColumn& col = column == 0 ? g.left : g.right;
+            QString above = g.name;
+            for (const char* abbr : col) {
+                const int i = logbook::sectionIndex(abbr);
+                QTest::newRow(abbr) << i << QString(g.name) << (column == 1) << above;
+                above = arrayName("Label10", i);
+            }
+        }
+    }
+}
+
+void TestForm1Design::sectionLabelsInTheirBlocks()
+{
+    QFETCH(int, index);
+    QFETCH(QString, heading);
+    QFETCH(bool, rightColumn);
+    QFETCH(QString, above);
+
+    auto& d = form->design();
+    const QRect cell = rectOf(*d.find(arrayName("Label10", index)));
+    const QRect head = rectOf(*d.find(heading));
+    QVERIFY(cell.left() >= head.left() && cell.right() <= head.right());
+    QCOMPARE(cell.center().x() > head.center().x(), rightColumn);
+    QVERIFY(cell.top() > head.bottom());
+    QCOMPARE(gridNeighbour(d, arrayName("Label10", index)), above);
+}
+
+void TestForm1Design::westCentralFloridaAmongCallArea4()
+{
+    // Entry 80 of the table, shown between South Florida and Tennessee.
+    auto& d = form->design();
+    QCOMPARE(d.find("Label10_80")->left(), d.find("Label10_24")->left());
+    QCOMPARE(gridNeighbour(d, "Label10_80"), QString("Label10_24"));
+    QCOMPARE(gridNeighbour(d, "Label10_80", true), QString("Label10_25"));
+    QVERIFY(d.find("Label10_24")->left() > d.find("lblSecFour")->left());
+}
+
+void TestForm1Design::gridInsideFrameAndNoLineCrossesACell()
+{
+    auto& d = form->design();
+    const double top = d.find("Line1")->y1(), bottom = d.find("Line2")->y1();
+    const double left = d.find("Line3")->x1(), right = d.find("Line5")->x1();
+    QCOMPARE(d.find("Line1")->y2(), top);
+    QCOMPARE(d.find("Line3")->x2(), left);
+    for (const platform::Control& c : d.controls()) {
+        if (isGridControl(c)) {
+            QVERIFY2(c.left() > left && c.left() + c.width() < right, qPrintable(c.name()));
+            QVERIFY2(c.top() > top && c.top() + c.height() < bottom, qPrintable(c.name()));
+        }
+        if (c.kind() != ControlKind::Line || isSpotArea(c.name()))
+            continue;
+        // Every line stays on the frame.
+        for (double x : {c.x1(), c.x2()})
+            QVERIFY(x >= left && x <= right);
+        for (double y : {c.y1(), c.y2()})
+            QVERIFY(y >= top && y <= bottom);
+        const QRect lineRect = c.widget()->geometry(); // the line's own pixels
+        for (const platform::Control& cell : d.controls()) {
+            if (isGridControl(cell))
+                QVERIFY2(
+                    !lineRect.intersects(rectOf(cell)), qPrintable(c.name() + " crosses " + cell.name()));
+        }
+    }
+}
+
+// ---- menus -------------------------------------------------------------------
+
+void TestForm1Design::menuItems_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkable");
+    struct Item {
+        const char* name;
+        const char* caption;
+        bool enabled = true;
+        bool checkable = false;
+    };
+    const Item items[] = {
+        {"mnuFile", "&File"},
+        {"mnuNew", "&New"},
+        {"mnuArchive", "Archive Current &Log"},
+        {"mnuRestore", "&Restore from Archive or Backup"},
+        {"mnuOpen", "&Open", false},
+        {"mnuprintrec", "&Print", false},
+        {"mnuWriteSumm", "&Write Cabrillo File"},
+        {"mnuExport", "&Export For Dravik Import", false},
+        {"expADIF", "Export &ADIF Format"},
+        {"mnuCopyListtoClipboard", "&Copy Listed Items to Clipboard"},
+        {"mnuExit", "E&xit"},
+        {"mnuTab", "&TabOrder"},
+        {"numopt", "Begin in # Field", true, true},
+        {"callopt", "Begin in Call Field", true, true},
+        {"mnuCallTwice", "Begin in Call Field and pass through Call again", true, true},
+        {"mnuOptions", "&Options"},
+        {"mnuTransmit", "&Transmit"},
+        {"mnuCW", "&CW"},
+        {"mnuPhone", "&Voice"},
+        {"mnuAppearance", "&Appearance"},
+        {"mnuColors", "&Colors"},
+        {"mnuFormSize", "&Form Size"},
+        {"mnuTaskbar", "&Taskbar", true, true},
+        {"mnuRigInterface", "&Rig Interface"},
+        {"mnuDXSpottingMain", "&DX Spotting"},
+        {"mnuDXSpotting", "&Configure"},
+        {"mnuViewSpectrumMap", "&View Spectrum Map"},
+        {"mnuDXSpotsColor", "Color &Needed DX Spots Green", true, true},
+        {"mnuAudioAlert", "&Audio Alert of Needed Spots", true, true},
+        {"mnuBlind", "&Voice Navigation"},
+        {"mnuPostContest", "&Post Contest Mode", true, true},
+        {"mnuSetup", "&Setup"},
+        {"mnuBand", "&Band"},
+        {"mnu160", "160", true, true},
+        {"mnu80", "  80", true, true},
+        {"mnu40", "  40", true, true},
+        {"mnu20", "  20", true, true},
+        {"mnu15", "  15", true, true},
+        {"mnu10", "  10", true, true},
+        {"mnuStats", "Statistics"},
+        {"mnuPrivileges", "&Privileges"},
+        {"mnuGraph", "&Graph"},
+        {"mnuMap", "&Map"},
+        {"mnuHelp", "&Help"},
+    };
+    for (const Item& i : items)
+        QTest::newRow(i.name) << i.caption << i.enabled << i.checkable;
+}
+
+void TestForm1Design::menuItems()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkable);
+    QAction* a = form->menuItem(QTest::currentDataTag());
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->isEnabled(), enabled);
+    QCOMPARE(a->isCheckable(), checkable);
+    QVERIFY(!a->isChecked());
+    QVERIFY(a->shortcut().isEmpty());
+}
+
+void TestForm1Design::menuOrder_data()
+{
+    // Each menu's items in display order; "-" is a separator line.
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("bar") << QStringList {
+        "mnuFile", "mnuTab", "mnuOptions", "mnuSetup", "mnuBand", "mnuGraph", "mnuMap", "mnuHelp"};
+    QTest::newRow("mnuFile") << QStringList {"mnuNew", "-", "mnuArchive", "-", "mnuRestore", "-", "mnuOpen",
+        "mnuprintrec", "mnuWriteSumm", "-", "mnuExport", "expADIF", "-", "mnuCopyListtoClipboard", "-",
+        "mnuExit"};
+    QTest::newRow("mnuTab") << QStringList {"numopt", "callopt", "mnuCallTwice"};
+    QTest::newRow("mnuOptions") << QStringList {"mnuTransmit", "-", "mnuAppearance", "-", "mnuRigInterface",
+        "-", "mnuDXSpottingMain", "-", "mnuBlind", "-", "mnuPostContest"};
+    QTest::newRow("mnuTransmit") << QStringList {"mnuCW", "mnuPhone"};
+    QTest::newRow("mnuAppearance") << QStringList {"mnuColors", "mnuFormSize", "mnuTaskbar"};
+    QTest::newRow("mnuDXSpottingMain")
+        << QStringList {"mnuDXSpotting", "mnuViewSpectrumMap", "mnuDXSpotsColor", "mnuAudioAlert"};
+    QTest::newRow("mnuBand") << QStringList {
+        "mnu160", "mnu80", "mnu40", "mnu20", "mnu15", "mnu10", "-", "mnuStats", "-", "mnuPrivileges"};
+}
+
+void TestForm1Design::menuOrder()
+{
+    QFETCH(QStringList, items);
+    const QString tag = QTest::currentDataTag();
+    QWidget* menu = tag == "bar" ? static_cast<QWidget*>(form->menuBar()) : form->findChild<QMenu*>(tag);
+    QVERIFY(menu);
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        shown << (a->isSeparator() ? QString("-") : a->objectName());
+    QCOMPARE(shown, items);
+}
+
+// ---- layout ------------------------------------------------------------------
+
+void TestForm1Design::layoutFitsWithoutOverlap()
+{
+    // Every control the operator may see, shown at design or later, has its
+    // own place inside the client area at 640 x 480, and leaves room above it
+    // for a title bar: the design's lowest edge stays within 6700 twips.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->size(), QSize(640, 480));
+    const QRect client = form->surface()->rect();
+
+    QList<const platform::Control*> placed;
+    for (const platform::Control& c : form->design().controls()) {
+        if (!c.widget() || c.kind() == ControlKind::Line || isSpotArea(c.name()))
+            continue;
+        QVERIFY2(client.contains(rectOf(c)), qPrintable(c.name()));
+        QVERIFY2(c.top() + c.height() <= 6700, qPrintable(c.name()));
+        for (const platform::Control* other : placed) {
+            QVERIFY2(
+                !rectOf(c).intersects(rectOf(*other)), qPrintable(c.name() + " overlaps " + other->name()));
+        }
+        placed.append(&c);
+    }
+}
+
+void TestForm1Design::textsFit_data()
+{
+    // Captions at design, and the longest texts the program puts in later.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    for (const Expected& e : inventory()) {
+        if (!e.caption.isEmpty() && !isSpotArea(e.name) && e.className != "QLineEdit")
+            QTest::newRow(qPrintable(e.name + " design")) << e.name << e.caption;
+    }
+    for (int i = 1; i <= logbook::kSectionCount; ++i) {
+        const char* abbr = logbook::kSections[i - 1].abbr;
+        QTest::newRow(abbr) << arrayName("Label10", i) << abbr;
+    }
+    const char* later[][2] = {
+        {"cmdList", "All"},
+        {"cmdDup", "Off"},
+        {"cmdLogOn", "&Log \"Time Off\""},
+        {"lblNumCurCon", "11000"},
+        {"Label2", "WB2XYZ/KH6"},
+        {"Label16", "PM"},
+        {"lblCurTime", "12:59:59"},
+        {"lblutctime", "23:59:59"},
+        {"lblttrack", "48:00:00"},
+        {"lblTotScore", "166000"},
+        {"txtNum", "99999"},
+        {"txtPre", "M"},
+        {"txtCall", "WWWWWWWWWWWW"},
+        {"txtCK", "99"},
+        {"txtSec", "WWWW"},
+        {"txtPostConTime", "23:59"},
+        {"txtPostConDate", "2024/11/04"},
+    };
+    for (auto& l : later)
+        QTest::newRow(qPrintable(QString(l[0]) + ' ' + l[1])) << QString(l[0]) << QString(l[1]);
+}
+
+void TestForm1Design::textsFit()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QWidget* w = form->design().widget(name);
+    QVERIFY(w);
+    QString shown = text;
+    shown.remove('&');
+    const int needed = w->fontMetrics().horizontalAdvance(shown);
+    // Room left by the frame and the text margins of buttons and text boxes.
+    int room = w->contentsRect().width();
+    if (qobject_cast<QPushButton*>(w))
+        room -= 12;
+    else if (qobject_cast<QLineEdit*>(w))
+        room -= 8;
+    QVERIFY2(needed <= room, qPrintable(QString("%1 needs %2 px, has %3").arg(name).arg(needed).arg(room)));
+    QVERIFY(w->fontMetrics().height() <= w->height());
+}
+
+QTEST_MAIN(TestForm1Design)
+#include "tst_form1_design.moc"
