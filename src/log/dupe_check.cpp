@@ -123,6 +123,11 @@ void DupeCheck::dupcheck()
             platform::setBackColor(v_.lblDupe, buttonFace());
             v_.lblDupe->clear();
         }
+        // Painted now: the line must name the earlier contact while the
+        // keyboard is held, whatever the key that found the duplicate does
+        // to the line afterwards.
+        if (v_.lblDialog)
+            v_.lblDialog->repaint();
         platform::prompts().beep();
         // The prompt is asked for whatever the voice navigation level; only
         // an operator who navigates by ear waits for it to be heard.
@@ -186,13 +191,14 @@ void DupeCheck::DupeHold()
 {
     EntryState& e = entryState();
     // The clock is read in whole seconds, so the hold ends two to three
-    // seconds after the duplicate. The tick count caps it at three seconds
-    // even when the clock was set back meanwhile.
+    // seconds after the duplicate. The time left, read once, also bounds the
+    // sleep, so a clock set back meanwhile cannot make it longer.
     platform::Clock& clock = platform::clock();
     const QDateTime limit = e.DupeTime.addSecs(kDupeHoldSeconds);
+    const qint64 left = std::clamp<qint64>(clock.localNow().msecsTo(limit), 0, kDupeHoldSeconds * 1000);
     const qint64 start = clock.tickMs();
-    while (clock.localNow() < limit && clock.tickMs() - start < kDupeHoldSeconds * 1000)
-        clock.sleepMs(kWaitSliceMs);
+    while (clock.localNow() < limit && clock.tickMs() - start < left)
+        clock.sleepMs(int(std::min<qint64>(kWaitSliceMs, left - (clock.tickMs() - start))));
     e.DupeFlag = 0;
 }
 

@@ -519,8 +519,15 @@ void EntryRow::txtSec_GotFocus()
 void EntryRow::txtCall_LostFocus()
 {
     // A duplicate is announced as soon as the operator leaves the call.
-    if (v_.txtCall && !v_.txtCall->text().isEmpty())
+    if (logging_ == 0 && v_.txtCall && !v_.txtCall->text().isEmpty())
         Procedures::call(p_.dupcheck);
+}
+
+void EntryRow::whileLogging(const std::function<void()>& logContact)
+{
+    ++logging_;
+    logContact();
+    --logging_;
 }
 
 // ---- begin-field options -------------------------------------------------------

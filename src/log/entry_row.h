@@ -7,6 +7,7 @@
 #include "log/main_view.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -61,6 +62,11 @@ public:
     void cmdClear_Click();
     void ClearEntryFields() { cmdClear_Click(); }
 
+    // Runs a logging attempt. The checks of the attempt move the focus
+    // themselves; that is not the operator leaving the call field, so the
+    // call field's own duplicate check waits for the attempt's.
+    void whileLogging(const std::function<void()>& logContact);
+
     // Gives the five fields the tab positions of a begin-field option.
     void setTabPositions(int tabOrder);
     // Ticks the menu item of the current TabOrder and unticks the others; a
@@ -85,6 +91,7 @@ private:
     MainView& v_;
     Procedures& p_;
     platform::Control* dupeLabel_ = nullptr;
+    int logging_ = 0;
     QPointer<QAction> numopt_;
     QPointer<QAction> callopt_;
     QPointer<QAction> mnuCallTwice_;

@@ -40,7 +40,7 @@ Form1::~Form1() = default;
 void Form1::wireConcerns()
 {
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
-    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     logbook::buildSectionTable(view_);
 
