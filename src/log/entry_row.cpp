@@ -4,7 +4,6 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
-#include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
@@ -560,7 +559,7 @@ void EntryRow::numopt_Click()
     entryState().TabOrder = 1;
     setTabPositions(1);
     focus(v_.txtNum);
-    SavePref();
+    Procedures::call(p_.SavePref);
     tickTabOrderMenu();
 }
 
@@ -569,7 +568,7 @@ void EntryRow::callopt_Click()
     entryState().TabOrder = 2;
     setTabPositions(2);
     focus(v_.txtCall);
-    SavePref();
+    Procedures::call(p_.SavePref);
     tickTabOrderMenu();
 }
 
@@ -580,7 +579,7 @@ void EntryRow::mnuCallTwice_Click()
     setTabPositions(3);
     e.CKFocusSeen = 0;
     focus(v_.txtCall);
-    SavePref();
+    Procedures::call(p_.SavePref);
     tickTabOrderMenu();
 }
 

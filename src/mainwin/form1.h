@@ -18,12 +18,17 @@ namespace logbook {
 class ContactLogger;
 class DupeCheck;
 class EntryRow;
+class OperatingTime;
+class PostContestMode;
+class RecentContacts;
 } // namespace logbook
 namespace keying {
 class VoiceNavigation;
 }
 
 namespace mainwin {
+
+class BandSelection;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -51,10 +56,16 @@ public:
     logbook::Procedures& procedures() { return procedures_; }
     logbook::EntryRow& entryRow() { return *entryRow_; }
     keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
+
+    BandSelection* bandSelection() const { return bands_; }
 
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -68,6 +79,10 @@ private:
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<logbook::DupeCheck> dupes_;
     std::unique_ptr<logbook::EntryRow> entryRow_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

@@ -374,6 +374,9 @@ void TestEntryRow::spaceInSection_data()
     QTest::newRow("call twice: through the check again") << "mnuCallTwice"
                                                          << "k1abc12b85ct  "
                                                          << "txtNum" << 1;
+    QTest::newRow("post-contest mode: to the time") << "mnuPostContest"
+                                                    << "12ak1abc85ct "
+                                                    << "txtPostConTime" << 0;
 }
 
 void TestEntryRow::spaceInSection()
@@ -383,6 +386,8 @@ void TestEntryRow::spaceInSection()
     QFETCH(QString, focus);
     QFETCH(int, ckFocusSeen);
     choose(option);
+    if (option == "mnuPostContest")
+        field("txtNum")->setFocus();
 
     type(keys);
 
@@ -422,6 +427,10 @@ void TestEntryRow::beginFieldOptions()
     QCOMPARE(int(entryState().TabOrder), order);
     for (const QString& o : QStringList {"numopt", "callopt", "mnuCallTwice"})
         QCOMPARE(form->menuItem(o)->isChecked(), o == chosen);
+    // Saved at once: the option is the eighth line of the preferences.
+    const QList<QByteArray> saved = fx->readFile("nspref.txt").split('\n');
+    QVERIFY(saved.size() > 8);
+    QCOMPARE(saved.at(7).trimmed(), QByteArray::number(order));
 
     QStringList walk {focused()};
     while (walk.size() < tabWalk.size()) {
