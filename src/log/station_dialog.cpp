@@ -22,8 +22,9 @@ namespace logbook {
 namespace {
 
 constexpr double kDesignFont = 8.25;
-constexpr double kInnerWidth = 5130;
-constexpr double kInnerHeight = 3660;
+// The window's outer size on the design screen, frame and title bar included.
+constexpr double kWidth = 5250;
+constexpr double kHeight = 4170;
 
 std::vector<platform::ControlSpec> stationIDDesignTable()
 {
@@ -121,7 +122,7 @@ frmStationID::frmStationID(StationSetupHooks hooks, QWidget* parent)
     setFont(platform::designFont(kDesignFont));
     setModal(true);
     design_.build(this, stationIDDesignTable(), kDesignFont);
-    resize(platform::twipsToPixels(kInnerWidth), platform::twipsToPixels(kInnerHeight));
+    design_.window().setRect(0, 0, kWidth, kHeight);
 
     if (auto* icon = design_.get<QLabel>(QStringLiteral("Image1")))
         icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));

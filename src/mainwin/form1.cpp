@@ -1,5 +1,8 @@
 #include "mainwin/form1.h"
 
+#include "keying/voice_navigation.h"
+#include "log/dupe_check.h"
+#include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/op_time.h"
 #include "log/post_contest_mode.h"
@@ -10,8 +13,10 @@
 #include "log/utc_offset_check.h"
 #include "mainwin/band_selection.h"
 #include "mainwin/colors_dialog.h"
+#include "mainwin/form_size.h"
 #include "mainwin/help_page.h"
 #include "mainwin/startup.h"
+#include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "start/shared_preferences.h"
 
@@ -40,9 +45,19 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(surface_);
     design_.build(surface_, form1DesignTable(), kForm1DesignFont);
     keys_ = new platform::KeyPreview(this);
+    design_.window().setRect(0, 0, platform::kDesignWidth, platform::kDesignHeight);
+
+    sizing_ = std::make_unique<WindowSizing>(design_, menuItem(QStringLiteral("mnuTaskbar")));
+    if (QAction* a = menuItem(QStringLiteral("mnuFormSize")))
+        connect(a, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
+    if (QAction* a = menuItem(QStringLiteral("mnuTaskbar")))
+        connect(a, &QAction::triggered, this, [this] { mnuTaskbar_Click(); });
+    // A failure leaves the controls not yet reached at their design geometry;
+    // the window still comes up and can be used.
+    (void)ScaleMainWindowToScreen();
+
     view_ = logbook::MainView::fromForm(this, design_);
     wireConcerns();
-    resize(platform::twipsToPixels(platform::kDesignWidth), platform::twipsToPixels(platform::kDesignHeight));
 }
 
 Form1::~Form1() = default;
@@ -50,7 +65,7 @@ Form1::~Form1() = default;
 void Form1::wireConcerns()
 {
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
-    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
@@ -71,18 +86,18 @@ void Form1::wireConcerns()
     };
     operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
-    // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
-        if (!field)
-            continue;
-        keys_->setKeyPress(field, [this](int& ascii) {
-            if (ascii == 13) {
-                ascii = 0;
-                Mains();
-            }
-        });
-    }
+    voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
+    procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] { return voiceNavigation_->isPlaying(); };
+
+    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
+    procedures_.dupcheck = [this] { dupes_->dupcheck(); };
+    procedures_.PartialCheck = [this](int key) { dupes_->PartialCheck(key); };
+    procedures_.DupeHold = [this] { dupes_->DupeHold(); };
+
+    entryRow_ = std::make_unique<logbook::EntryRow>(view_, procedures_, *keys_);
+    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
+    procedures_.ClearEntryFields = [this] { entryRow_->ClearEntryFields(); };
 
     postContest_ = std::make_unique<logbook::PostContestMode>(
         view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
@@ -97,6 +112,13 @@ void Form1::wireStartup()
 {
     startup_ = std::make_unique<Startup>(view_);
     StartupSteps& s = startup_->steps();
+    // The window filled the screen and scaled its controls when it was built,
+    // before anything else of its load; a second time would scale them twice.
+    s.ScaleMainWindowToScreen = {};
+    s.ApplyFormSize = [this] { ApplyFormSize(); };
+    s.FitMainWindow = [this] { FitMainWindow(); };
+    s.tickTabOrderMenu = [this] { entryRow_->tickTabOrderMenu(); };
+    s.setTabPositions = [this](int order) { entryRow_->setTabPositions(order); };
     s.CreateListColumns = [this] { recentContacts_->CreateListColumns(); };
     s.buildSectionTable = [this] { logbook::buildSectionTable(view_); };
     s.setPreferenceDefaults = logbook::setPreferenceDefaults;
@@ -104,6 +126,7 @@ void Form1::wireStartup()
     s.CheckUTCOffset = logbook::CheckUTCOffset;
     s.showCurrentBand = [this] { bands_->showCurrentBand(); };
     s.station.SetXMLValue = start::SetXMLValue;
+    s.station.ResizeToScreen = platform::ResizeToScreen;
     s.station.SavePref = logbook::SavePref;
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
@@ -142,5 +165,11 @@ void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(fr
 void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+platform::Refusal Form1::ScaleMainWindowToScreen() { return sizing_->ScaleMainWindowToScreen(); }
+void Form1::ApplyFormSize() { sizing_->ApplyFormSize(); }
+void Form1::FitMainWindow() { sizing_->FitMainWindow(); }
+void Form1::mnuFormSize_Click() { sizing_->mnuFormSize_Click(); }
+void Form1::mnuTaskbar_Click() { sizing_->mnuTaskbar_Click(); }
 
 } // namespace mainwin

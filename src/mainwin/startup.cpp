@@ -12,7 +12,6 @@
 #include "platform/seqfile.h"
 #include "start/folders.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -31,11 +30,6 @@ std::map<QString, int> standInCount;
 std::function<void()> countingStandIn(const QString& step)
 {
     return [step] { ++standInCount[step]; };
-}
-
-QAction* menuItem(QWidget* window, const char* name)
-{
-    return window ? window->findChild<QAction*>(QLatin1String(name)) : nullptr;
 }
 
 // Until the log maintenance is built: the copy of "log.txt" that a close
@@ -125,6 +119,8 @@ void Startup::installStandIns()
     s.CheckUTCOffset = countingStandIn(QStringLiteral("CheckUTCOffset"));
     s.ApplyFormSize = countingStandIn(QStringLiteral("ApplyFormSize"));
     s.showCurrentBand = countingStandIn(QStringLiteral("showCurrentBand"));
+    s.tickTabOrderMenu = countingStandIn(QStringLiteral("tickTabOrderMenu"));
+    s.setTabPositions = [](int) { ++standInCount[QStringLiteral("setTabPositions")]; };
     s.station.SetXMLValue = [](const QString&, const QString&, uint8_t) {
         ++standInCount[QStringLiteral("station.SetXMLValue")];
         return true;
@@ -184,7 +180,7 @@ void Startup::Form_Load()
     if (logbook::preferences().FormSize < 100)
         Procedures::call(steps_.ApplyFormSize);
     Procedures::call(steps_.showCurrentBand);
-    tickBeginFieldMenu();
+    Procedures::call(steps_.tickTabOrderMenu);
 
     keying::loadVoiceKeyerSettings();
 
@@ -203,19 +199,6 @@ void Startup::Form_Load()
     focusBeginField();
 }
 
-void Startup::tickBeginFieldMenu()
-{
-    QAction* items[] = {
-        menuItem(v_.window, "numopt"), menuItem(v_.window, "callopt"), menuItem(v_.window, "mnuCallTwice")};
-    const int order = logbook::entryState().TabOrder;
-    if (order < 1 || order > 3)
-        return;
-    for (int i = 0; i < 3; ++i) {
-        if (items[i])
-            items[i]->setChecked(i + 1 == order);
-    }
-}
-
 void Startup::OpenLogAtStartup()
 {
     reportingFailure([this] { mnuSetup_Click(); });
@@ -228,19 +211,8 @@ void Startup::OpenLogAtStartup()
             QStringLiteral("Open existing log?"), platform::MsgButtons::YesNo, platform::MsgIcon::Question);
     });
     reportingFailure(answer == platform::MsgResult::Yes ? steps_.mnuopen2 : steps_.NewLog);
-    if (logbook::entryState().TabOrder == 2)
-        reportingFailure([this] { callFirstTabOrder(); });
-}
-
-void Startup::callFirstTabOrder()
-{
-    QWidget* order[] = {v_.txtCall, v_.txtNum, v_.txtPre, v_.txtCK, v_.txtSec};
-    for (QWidget* w : order) {
-        if (!w)
-            return;
-    }
-    for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    if (logbook::entryState().TabOrder == 2 && steps_.setTabPositions)
+        reportingFailure([this] { steps_.setTabPositions(2); });
 }
 
 void Startup::focusBeginField()

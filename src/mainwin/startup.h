@@ -36,9 +36,11 @@ struct StartupSteps {
     std::function<void()> CheckUTCOffset;
     std::function<void()> ApplyFormSize;
     std::function<void()> showCurrentBand; // band label and band menu ticks
+    std::function<void()> tickTabOrderMenu; // the begin-field option's menu tick
     logbook::StationSetupHooks station; // the station dialog's calls
     std::function<void()> mnuopen2;
     std::function<void()> NewLog; // ends with a load of the log, whatever the answer
+    std::function<void(int tabOrder)> setTabPositions; // the entry fields' tab order
     std::function<void()> LoadCWFile;
     std::function<void()> FitMainWindow;
     std::function<void()> RigControlfrm_Command1_Click; // starts rig polling
@@ -88,8 +90,6 @@ public:
 
 private:
     void OpenLogAtStartup();
-    void tickBeginFieldMenu();
-    void callFirstTabOrder();
     void focusBeginField();
     void logOffAtEnd();
     void installStandIns();
