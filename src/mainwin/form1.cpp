@@ -2,6 +2,9 @@
 
 #include "log/logging.h"
 #include "log/section_grid.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/hot_keys.h"
+#include "mainwin/menu_commands.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -53,11 +56,45 @@ void Form1::wireConcerns()
             }
         });
     }
+
+    wireKeysAndMenus();
 }
 
-void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
-void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::wireKeysAndMenus()
+{
+    children_ = std::make_unique<ChildWindows>(this);
+    hotKeys_ = std::make_unique<HotKeys>(view_, procedures_, *children_);
+    keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
+    keys_->setFormKeyPress([this](int& ascii) { hotKeys_->Form_KeyPress(ascii); });
+    keys_->setFormKeyUp([this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); });
+    children_->setKeyForwarding({
+        [this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); },
+        [this](int& ascii) { hotKeys_->Form_KeyPress(ascii); },
+        [this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); },
+    });
+    new MenuCommands(this, *children_);
+}
 
-QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+void Form1::Mains()
+{
+    logbook::Procedures::call(procedures_.Mains);
+}
+void Form1::mnuopen2()
+{
+    logbook::Procedures::call(procedures_.mnuopen2);
+}
+void Form1::Form_KeyDown(int& KeyCode, int Shift)
+{
+    hotKeys_->Form_KeyDown(KeyCode, Shift);
+}
+void Form1::Form_KeyPress(int& KeyAscii)
+{
+    hotKeys_->Form_KeyPress(KeyAscii);
+}
+
+QAction* Form1::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
 } // namespace mainwin

@@ -20,6 +20,9 @@ class ContactLogger;
 
 namespace mainwin {
 
+class ChildWindows;
+class HotKeys;
+
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
 
@@ -45,12 +48,21 @@ public:
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
 
+    // The windows of the other subsystems that stay loaded once shown.
+    ChildWindows& childWindows() { return *children_; }
+    HotKeys& hotKeys() { return *hotKeys_; }
+
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    // The window's key handlers; the CW strings window passes its keys to
+    // them too.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
 
 private:
     void wireConcerns();
+    void wireKeysAndMenus();
 
     platform::DesignedForm design_;
     QWidget* surface_ = nullptr;
@@ -58,6 +70,8 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<ChildWindows> children_;
+    std::unique_ptr<HotKeys> hotKeys_;
 };
 
 } // namespace mainwin
