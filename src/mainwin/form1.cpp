@@ -1,14 +1,23 @@
 #include "mainwin/form1.h"
 
 #include "log/logging.h"
+#include "log/op_time.h"
+#include "log/post_contest_mode.h"
+#include "log/preferences_file.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/hot_keys.h"
 #include "mainwin/menu_commands.h"
+#include "mainwin/band_selection.h"
+#include "mainwin/colors_dialog.h"
+#include "mainwin/help_page.h"
 #include "platform/keys.h"
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mainwin {
 
@@ -42,7 +51,24 @@ void Form1::wireConcerns()
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+    procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
+    bands_ = new BandSelection(this);
+
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
+    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
+        connect(copy, &QAction::triggered, recentContacts_.get(),
+            [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
+
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
+    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
+    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(false); };
+    auto timer = [this](const char* name) {
+        platform::Control* c = design_.find(QString::fromLatin1(name));
+        return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
+    };
+    operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
     // Enter in an entry field logs the contact.
     for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
@@ -56,6 +82,13 @@ void Form1::wireConcerns()
             }
         });
     }
+
+    postContest_ = std::make_unique<logbook::PostContestMode>(
+        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+    if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
+        connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
+    if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
+        connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
 
     wireKeysAndMenus();
 }
@@ -75,26 +108,13 @@ void Form1::wireKeysAndMenus()
     new MenuCommands(this, *children_);
 }
 
-void Form1::Mains()
-{
-    logbook::Procedures::call(procedures_.Mains);
-}
-void Form1::mnuopen2()
-{
-    logbook::Procedures::call(procedures_.mnuopen2);
-}
-void Form1::Form_KeyDown(int& KeyCode, int Shift)
-{
-    hotKeys_->Form_KeyDown(KeyCode, Shift);
-}
-void Form1::Form_KeyPress(int& KeyAscii)
-{
-    hotKeys_->Form_KeyPress(KeyAscii);
-}
+void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
+void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
+void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
+void Form1::Form_KeyDown(int& KeyCode, int Shift) { hotKeys_->Form_KeyDown(KeyCode, Shift); }
+void Form1::Form_KeyPress(int& KeyAscii) { hotKeys_->Form_KeyPress(KeyAscii); }
 
-QAction* Form1::menuItem(const QString& name) const
-{
-    return findChild<QAction*>(name);
-}
+QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 } // namespace mainwin

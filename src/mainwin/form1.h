@@ -16,12 +16,16 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class OperatingTime;
+class PostContestMode;
+class RecentContacts;
 }
 
 namespace mainwin {
 
 class ChildWindows;
 class HotKeys;
+class BandSelection;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -47,6 +51,10 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
+
+    BandSelection* bandSelection() const { return bands_; }
 
     // The windows of the other subsystems that stay loaded once shown.
     ChildWindows& childWindows() { return *children_; }
@@ -59,6 +67,8 @@ public:
     // them too.
     void Form_KeyDown(int& KeyCode, int Shift);
     void Form_KeyPress(int& KeyAscii);
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -72,6 +82,10 @@ private:
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<ChildWindows> children_;
     std::unique_ptr<HotKeys> hotKeys_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "platform/events.h"
+#include "platform/prompts.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
 #include "spots/needed_spots.h"
@@ -14,6 +15,21 @@
 #include <QWidget>
 
 namespace mainwin {
+
+namespace {
+
+// Settings that cannot be stored still serve for this run; the operator
+// learns that they will not come back at the next start.
+void savePreferences()
+{
+    if (!logbook::SavePref()) {
+        platform::prompts().messageBox(QStringLiteral("The settings could not be saved in \"nspref.txt\"."),
+            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
+            platform::MsgIcon::Exclamation);
+    }
+}
+
+} // namespace
 
 MenuCommands::MenuCommands(QWidget* window, ChildWindows& windows)
     : QObject(window)
@@ -72,7 +88,7 @@ void MenuCommands::mnuRigInterface_Click()
 
 void MenuCommands::mnuDXSpotting_Click()
 {
-    logbook::SavePref();
+    savePreferences();
     windows_.packetSpot()->show();
 }
 
@@ -109,7 +125,7 @@ void MenuCommands::mnuMap_Click()
 void MenuCommands::setColorNeededSpots(bool on)
 {
     logbook::preferences().ColorNeededSpots = on ? 1 : 0;
-    logbook::SavePref();
+    savePreferences();
     // Let the menu close and the window repaint before the grid is marked.
     platform::doEvents();
     spots::MarkNeededSpots(window_);
@@ -118,7 +134,7 @@ void MenuCommands::setColorNeededSpots(bool on)
 void MenuCommands::setAudioAlertSpots(bool on)
 {
     logbook::preferences().AudioAlertSpots = on ? 1 : 0;
-    logbook::SavePref();
+    savePreferences();
 }
 
 } // namespace mainwin

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -289,6 +290,11 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
         return l;
     }
     case ControlKind::TextBox: {
+        if (s.multiLineText) {
+            auto* t = new QPlainTextEdit(s.caption, parent);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            return t;
+        }
         auto* e = new QLineEdit(parent);
         e->setText(s.caption);
         if (s.maxLength > 0)

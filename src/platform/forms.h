@@ -61,6 +61,7 @@ struct ControlSpec {
     QString container; // objectName of the frame that holds it; empty = the window
     bool wordWrap = false; // labels: break long text at blanks onto further lines
     int interval = 0; // timers: milliseconds between ticks (0 = never fires)
+    bool multiLineText = false; // text boxes: several lines, with a vertical scroll bar
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -121,6 +122,11 @@ struct ControlSpec {
     ControlSpec& every(int ms)
     {
         interval = ms;
+        return *this;
+    }
+    ControlSpec& multiLine()
+    {
+        multiLineText = true;
         return *this;
     }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }

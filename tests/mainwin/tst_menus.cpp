@@ -2,6 +2,7 @@
 // needed-spot options, chosen from the real main window's menu bar.
 
 #include "keying/keyer_windows.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
@@ -10,6 +11,7 @@
 #include "support/modal_closer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +32,8 @@ private slots:
     void nonModalWindows();
     void neededSpotOptions_data();
     void neededSpotOptions();
+    void neededSpotOptionsSurviveARestart();
+    void unsavedOptionIsReportedAndKept();
 
 private:
     QAction* item(const char* name) { return form->menuItem(QLatin1String(name)); }
@@ -258,6 +262,42 @@ void TestMenus::neededSpotOptions()
     QVERIFY(!a->isChecked());
     QCOMPARE(option(), uint8_t(0));
     QCOMPARE(spots::standInCalls(), marks ? oneMark + oneMark : QStringList {});
+}
+
+void TestMenus::neededSpotOptionsSurviveARestart()
+{
+    item("mnuDXSpotsColor")->trigger();
+    QList<QByteArray> lines = fx->readFile("nspref.txt").split('\n');
+    QVERIFY(lines.size() >= 19);
+    QCOMPARE(lines.at(17), QByteArray("1\r"));
+    QCOMPARE(lines.at(18), QByteArray("0\r"));
+
+    item("mnuAudioAlert")->trigger();
+    item("mnuDXSpotsColor")->trigger();
+    lines = fx->readFile("nspref.txt").split('\n');
+    QCOMPARE(lines.at(17), QByteArray("0\r"));
+    QCOMPARE(lines.at(18), QByteArray("1\r"));
+
+    // A new main window reads the options back with the preferences.
+    delete form;
+    logbook::resetRecords();
+    form = new mainwin::Form1;
+    logbook::LoadPref(form);
+    QVERIFY(!item("mnuDXSpotsColor")->isChecked());
+    QVERIFY(item("mnuAudioAlert")->isChecked());
+    QCOMPARE(logbook::preferences().AudioAlertSpots, uint8_t(1));
+}
+
+void TestMenus::unsavedOptionIsReportedAndKept()
+{
+    // A folder where the file should be: it cannot be written.
+    QVERIFY(QDir(fx->dir.path()).mkdir("nspref.txt"));
+    item("mnuDXSpotsColor")->trigger();
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"The settings could not be saved in \"nspref.txt\"."});
+    QCOMPARE(fx->prompts.records.at(0).title, QString("Unable to write file."));
+    QVERIFY(item("mnuDXSpotsColor")->isChecked());
+    QCOMPARE(logbook::preferences().ColorNeededSpots, uint8_t(1));
+    QCOMPARE(spots::standInCalls(), QStringList {"MarkNeededSpots"});
 }
 
 QTEST_MAIN(TestMenus)
