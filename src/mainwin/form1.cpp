@@ -1,5 +1,8 @@
 #include "mainwin/form1.h"
 
+#include "keying/voice_navigation.h"
+#include "log/dupe_check.h"
+#include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/op_time.h"
 #include "log/post_contest_mode.h"
@@ -49,7 +52,7 @@ Form1::~Form1() = default;
 void Form1::wireConcerns()
 {
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
-    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
@@ -70,18 +73,18 @@ void Form1::wireConcerns()
     };
     operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
-    // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
-        if (!field)
-            continue;
-        keys_->setKeyPress(field, [this](int& ascii) {
-            if (ascii == 13) {
-                ascii = 0;
-                Mains();
-            }
-        });
-    }
+    voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
+    procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] { return voiceNavigation_->isPlaying(); };
+
+    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
+    procedures_.dupcheck = [this] { dupes_->dupcheck(); };
+    procedures_.PartialCheck = [this](int key) { dupes_->PartialCheck(key); };
+    procedures_.DupeHold = [this] { dupes_->DupeHold(); };
+
+    entryRow_ = std::make_unique<logbook::EntryRow>(view_, procedures_, *keys_);
+    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
+    procedures_.ClearEntryFields = [this] { entryRow_->ClearEntryFields(); };
 
     postContest_ = std::make_unique<logbook::PostContestMode>(
         view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));

@@ -16,9 +16,14 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class DupeCheck;
+class EntryRow;
 class OperatingTime;
 class PostContestMode;
 class RecentContacts;
+} // namespace logbook
+namespace keying {
+class VoiceNavigation;
 }
 
 namespace mainwin {
@@ -51,6 +56,8 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::EntryRow& entryRow() { return *entryRow_; }
+    keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
 
@@ -79,9 +86,12 @@ private:
     platform::KeyPreview* keys_ = nullptr;
     logbook::MainView view_;
     logbook::Procedures procedures_;
+    std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<ChildWindows> children_;
     std::unique_ptr<HotKeys> hotKeys_;
+    std::unique_ptr<logbook::DupeCheck> dupes_;
+    std::unique_ptr<logbook::EntryRow> entryRow_;
     std::unique_ptr<logbook::RecentContacts> recentContacts_;
     std::unique_ptr<logbook::OperatingTime> operatingTime_;
     std::unique_ptr<logbook::PostContestMode> postContest_;

@@ -3,6 +3,8 @@
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/winkey_library.h"
+#include "log/entry_row.h"
+#include "log/message_line.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "platform/forms.h"
@@ -27,19 +29,10 @@ constexpr int kWinKey = 5;
 // never reaches the window as F10.
 constexpr int kF10Message = 124;
 
-QColor messageTeal()
-{
-    return QColor(0, 192, 192);
-}
+// The message line while keyboard CW is on.
 QColor keyboardCWYellow()
 {
     return QColor(255, 255, 192);
-}
-
-void raiseLetter(int& ascii)
-{
-    if (ascii >= 'a' && ascii <= 'z')
-        ascii -= 'a' - 'A';
 }
 
 } // namespace
@@ -182,7 +175,7 @@ void HotKeys::toggleKeyboardCW()
         cw.KeyboardCW = 0;
         if (v_.lblDialog) {
             v_.lblDialog->setText(QString());
-            platform::setBackColor(v_.lblDialog, messageTeal());
+            platform::setBackColor(v_.lblDialog, logbook::messageTeal());
         }
     }
 }
@@ -218,7 +211,7 @@ void HotKeys::Form_KeyPress(int& KeyAscii)
     if (logbook::stationInfo().ContestMode == 0 && cw.KeyboardCW == 1) {
         // Every character goes to the sender, Enter and Space included, so
         // that nothing typed reaches the entry fields or logs a contact.
-        raiseLetter(KeyAscii);
+        logbook::Capital(KeyAscii);
         cw.CWBuffer += QChar(KeyAscii);
         if (cw.CWSending == 0)
             windows_.cwFrm()->LoopThroughCWBuffer();

@@ -494,8 +494,7 @@ void TestHotKeys::escape()
 
     press(Qt::Key_Escape);
     QCOMPARE(clearCalls, clears ? 1 : 0);
-    if (!clears)
-        QCOMPARE(field("txtCall")->text(), QString("W1AW"));
+    QCOMPARE(field("txtCall")->text(), clears ? QString() : QString("W1AW"));
     QCOMPARE(cw.CWBuffer, bufferAfter);
     QCOMPARE(keying::standInCalls(), calls);
     if (wkOpen)
