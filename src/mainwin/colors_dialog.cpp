@@ -3,8 +3,8 @@
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "platform/form_scaling.h"
 #include "platform/prompts.h"
-#include "platform/screen.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,11 +61,16 @@ Form6::Form6(QWidget* parent)
 
 void Form6::Form_Load()
 {
-    // The dialog keeps its design size and is centred exactly on the screen.
-    const QSizeF screen = platform::screen().sizeTwips();
+    // The dialog scales to the screen as a dialog does, but is centred
+    // exactly, and its own font and its labels' and buttons' fonts follow the
+    // width. Nothing in it can refuse the scaling.
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    move(platform::twipsToPixels((screen.width() - kWidth) / 2),
-        platform::twipsToPixels((screen.height() - kHeight) / 2));
+    design_.window().setRect(0, 0, kWidth, kHeight);
+    platform::ScreenScaling scaling;
+    scaling.lift = 0;
+    scaling.windowFontByWidth = true;
+    scaling.controlFontsByWidth = true;
+    (void)platform::scaleToScreen(design_, scaling);
 
     const logbook::SectionTable& t = logbook::sectionTable();
     platform::setForeColor(Label1, platform::fromColorValue(t.ColorWorked));

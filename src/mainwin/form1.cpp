@@ -15,6 +15,7 @@
 #include "mainwin/menu_commands.h"
 #include "mainwin/band_selection.h"
 #include "mainwin/colors_dialog.h"
+#include "mainwin/form_size.h"
 #include "mainwin/help_page.h"
 #include "platform/keys.h"
 
@@ -42,9 +43,19 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(surface_);
     design_.build(surface_, form1DesignTable(), kForm1DesignFont);
     keys_ = new platform::KeyPreview(this);
+    design_.window().setRect(0, 0, platform::kDesignWidth, platform::kDesignHeight);
+
+    sizing_ = std::make_unique<WindowSizing>(design_, menuItem(QStringLiteral("mnuTaskbar")));
+    if (QAction* a = menuItem(QStringLiteral("mnuFormSize")))
+        connect(a, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
+    if (QAction* a = menuItem(QStringLiteral("mnuTaskbar")))
+        connect(a, &QAction::triggered, this, [this] { mnuTaskbar_Click(); });
+    // A failure leaves the controls not yet reached at their design geometry;
+    // the window still comes up and can be used.
+    (void)ScaleMainWindowToScreen();
+
     view_ = logbook::MainView::fromForm(this, design_);
     wireConcerns();
-    resize(platform::twipsToPixels(platform::kDesignWidth), platform::twipsToPixels(platform::kDesignHeight));
 }
 
 Form1::~Form1() = default;
@@ -119,5 +130,11 @@ void Form1::Form_KeyDown(int& KeyCode, int Shift) { hotKeys_->Form_KeyDown(KeyCo
 void Form1::Form_KeyPress(int& KeyAscii) { hotKeys_->Form_KeyPress(KeyAscii); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+platform::Refusal Form1::ScaleMainWindowToScreen() { return sizing_->ScaleMainWindowToScreen(); }
+void Form1::ApplyFormSize() { sizing_->ApplyFormSize(); }
+void Form1::FitMainWindow() { sizing_->FitMainWindow(); }
+void Form1::mnuFormSize_Click() { sizing_->mnuFormSize_Click(); }
+void Form1::mnuTaskbar_Click() { sizing_->mnuTaskbar_Click(); }
 
 } // namespace mainwin

@@ -31,6 +31,7 @@ namespace mainwin {
 class ChildWindows;
 class HotKeys;
 class BandSelection;
+class WindowSizing;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -53,6 +54,15 @@ public:
     platform::KeyPreview* keyPreview() const { return keys_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
     QAction* menuItem(const QString& name) const;
+
+    // The window's layout on the real screen (the load runs the first at
+    // construction; the start-up sequence the other two).
+    platform::Refusal ScaleMainWindowToScreen();
+    void ApplyFormSize();
+    void FitMainWindow();
+    // Appearance menu: "&Form Size" and "&Taskbar".
+    void mnuFormSize_Click();
+    void mnuTaskbar_Click();
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
@@ -82,6 +92,7 @@ private:
     void wireKeysAndMenus();
 
     platform::DesignedForm design_;
+    std::unique_ptr<WindowSizing> sizing_;
     QWidget* surface_ = nullptr;
     platform::KeyPreview* keys_ = nullptr;
     logbook::MainView view_;

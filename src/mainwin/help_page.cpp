@@ -1,6 +1,6 @@
 #include "mainwin/help_page.h"
 
-#include "platform/screen.h"
+#include "platform/form_scaling.h"
 #include "start/folders.h"
 
 #include <QFile>
@@ -39,11 +39,16 @@ Form5::Form5(QWidget* parent)
 
 void Form5::Form_Load()
 {
-    // The page keeps its design size and is centred exactly on the screen.
-    const QSizeF screen = platform::screen().sizeTwips();
+    // The page scales to the screen as a dialog does, but is centred exactly
+    // and its own font follows the width. A failure ends the load quietly,
+    // before the file is read; the page opens all the same.
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    move(platform::twipsToPixels((screen.width() - kWidth) / 2),
-        platform::twipsToPixels((screen.height() - kHeight) / 2));
+    design_.window().setRect(0, 0, kWidth, kHeight);
+    platform::ScreenScaling scaling;
+    scaling.lift = 0;
+    scaling.windowFontByWidth = true;
+    if (platform::scaleToScreen(design_, scaling))
+        return;
 
     Text1->clear();
     // A missing or unreadable file leaves the page empty, without a message:
