@@ -11,6 +11,9 @@
 #include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "log/utc_offset_check.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/hot_keys.h"
+#include "mainwin/menu_commands.h"
 #include "mainwin/band_selection.h"
 #include "mainwin/colors_dialog.h"
 #include "mainwin/form_size.h"
@@ -105,7 +108,23 @@ void Form1::wireConcerns()
         connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
     if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
         connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
+    wireKeysAndMenus();
     wireStartup();
+}
+
+void Form1::wireKeysAndMenus()
+{
+    children_ = std::make_unique<ChildWindows>(this);
+    hotKeys_ = std::make_unique<HotKeys>(view_, procedures_, *children_);
+    keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
+    keys_->setFormKeyPress([this](int& ascii) { hotKeys_->Form_KeyPress(ascii); });
+    keys_->setFormKeyUp([this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); });
+    children_->setKeyForwarding({
+        [this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); },
+        [this](int& ascii) { hotKeys_->Form_KeyPress(ascii); },
+        [this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); },
+    });
+    new MenuCommands(this, *children_);
 }
 
 void Form1::wireStartup()
@@ -163,6 +182,8 @@ void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
 void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
 void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
 void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
+void Form1::Form_KeyDown(int& KeyCode, int Shift) { hotKeys_->Form_KeyDown(KeyCode, Shift); }
+void Form1::Form_KeyPress(int& KeyAscii) { hotKeys_->Form_KeyPress(KeyAscii); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 

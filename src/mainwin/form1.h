@@ -28,6 +28,8 @@ class VoiceNavigation;
 
 namespace mainwin {
 
+class ChildWindows;
+class HotKeys;
 class BandSelection;
 class Startup;
 class WindowSizing;
@@ -77,9 +79,17 @@ public:
     // the window.
     void Form_Load();
 
+    // The windows of the other subsystems that stay loaded once shown.
+    ChildWindows& childWindows() { return *children_; }
+    HotKeys& hotKeys() { return *hotKeys_; }
+
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    // The window's key handlers; the CW strings window passes its keys to
+    // them too.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
     void BandFreqConversion(float& frequency);
     void ModeSelection(QString& mode);
 
@@ -90,6 +100,7 @@ protected:
 private:
     void wireConcerns();
     void wireStartup();
+    void wireKeysAndMenus();
 
     platform::DesignedForm design_;
     std::unique_ptr<WindowSizing> sizing_;
@@ -99,6 +110,8 @@ private:
     logbook::Procedures procedures_;
     std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<ChildWindows> children_;
+    std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<logbook::DupeCheck> dupes_;
     std::unique_ptr<logbook::EntryRow> entryRow_;
     std::unique_ptr<logbook::RecentContacts> recentContacts_;

@@ -1,0 +1,123 @@
+#pragma once
+// The keyer windows as the main window reaches them: the CW keyer settings
+// with its sender, the voice keyer settings with its player, voice
+// navigation, the CW strings window and the WinKey set-up. Stand-ins until
+// the keyers are built: the procedures record their calls in
+// `standInCalls()` and keep only the state the main window reads.
+
+#include "platform/done_dialog.h"
+#include "platform/keys.h"
+
+#include <map>
+
+class QLineEdit;
+class QTimer;
+
+namespace keying {
+
+// "CW String Selections": the CW keyer settings. It owns the F1 repeat timer
+// and the sender that keys `CWBuffer`.
+class CWFrm : public platform::DoneDialog {
+    Q_OBJECT
+public:
+    explicit CWFrm(QWidget* parent);
+
+    // Empties the buffer, then, with a keying interface chosen, puts the
+    // message of the key into it and starts sending.
+    void FKeyCW(int& KeyCode);
+    // Sends the buffer: on a port line one character at a time, with the
+    // buffer read afresh before each; to the WinKey device all at once.
+    void LoopThroughCWBuffer();
+    // One word per minute faster or slower; a speed box that holds no
+    // number is left as it is.
+    void UpDown1_UpClick();
+    void UpDown1_DownClick();
+
+    // The message of a function key (112..120 F1..F9, 124 F10, 122 F11) and
+    // the seconds between F1 repeats, as the keyer's settings give them.
+    void setMessage(int keyCode, const QString& text) { messages_[keyCode] = text; }
+    void setRepeatSeconds(int seconds);
+    // While held, the sender keys nothing more and `CWSending` stays as it
+    // is, so that a message can be watched while it is being sent.
+    void holdSending(bool held) { held_ = held; }
+
+    QLineEdit* Text11 = nullptr; // speed, words per minute
+    QTimer* tmrRepeat = nullptr;
+
+private:
+    void stepSpeed(int by);
+    void keyNextCharacter();
+
+    QTimer* sender_ = nullptr;
+    std::map<int, QString> messages_;
+    int repeatSeconds_ = 0;
+    bool held_ = false;
+};
+
+// The voice keyer's wave player as the main window sees it: its mode reads
+// 526 while a file plays; "Stop" stops playback, "Close" also releases the
+// file.
+class WavePlayerControl {
+public:
+    static constexpr int kModePlaying = 526;
+    static constexpr int kModeStopped = 525;
+
+    int Mode() const { return playing_ ? kModePlaying : kModeStopped; }
+    void Command(const QString& command);
+    void startPlaying() { playing_ = true; }
+
+private:
+    bool playing_ = false;
+};
+
+// "Phone Wave Selections": the voice keyer settings.
+class PhoneFrm : public platform::DoneDialog {
+    Q_OBJECT
+public:
+    explicit PhoneFrm(QWidget* parent);
+
+    // Plays the wave file of F1..F9 (112..120).
+    void FKeyPhone(int& KeyCode);
+    void setRepeatSeconds(int seconds);
+
+    WavePlayerControl MMControl1;
+    QTimer* tmrRepeat = nullptr;
+
+private:
+    int repeatSeconds_ = 0;
+};
+
+// "Voice Navigation Settings".
+class BlindFrm : public platform::DoneDialog {
+    Q_OBJECT
+public:
+    explicit BlindFrm(QWidget* parent);
+};
+
+// The main window's key handlers, which the CW strings window passes its
+// keys to so that every hot key works while it has the focus.
+struct KeyForwarding {
+    platform::KeyDownHandler keyDown;
+    platform::KeyPressHandler keyPress;
+    platform::KeyDownHandler keyUp;
+};
+
+// "CW Strings": the CW messages beside their function keys. Done minimises
+// it; it stays loaded.
+class frmCWStrings : public platform::DoneDialog {
+    Q_OBJECT
+public:
+    frmCWStrings(QWidget* parent, const KeyForwarding& keys);
+
+protected:
+    void doneClicked() override;
+};
+
+// " WinKey Setup": the WinKey keyer device's settings.
+class frmWinKey : public platform::DoneDialog {
+    Q_OBJECT
+public:
+    explicit frmWinKey(QWidget* parent);
+};
+
+} // namespace keying

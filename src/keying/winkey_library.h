@@ -1,0 +1,22 @@
+#pragma once
+// The three calls of the WinKey keyer device that the main window makes.
+// Stand-ins until the device is reached: each records its call, and the
+// status is what `winKeyStandIn()` holds.
+
+#include <cstdint>
+
+namespace keying {
+
+// The device's status; above 0 while it still holds characters to send.
+int32_t wk_getstatus();
+// The device drops every character it has not sent yet.
+void wk_clearbuf();
+// The device drops the last character it has not sent yet.
+void wk_backspace();
+
+struct WinKeyStandIn {
+    int32_t status = 0;
+};
+WinKeyStandIn& winKeyStandIn();
+
+} // namespace keying

@@ -1,0 +1,256 @@
+#include "mainwin/hot_keys.h"
+
+#include "keying/keyer_windows.h"
+#include "keying/keying_state.h"
+#include "keying/winkey_library.h"
+#include "log/entry_row.h"
+#include "log/message_line.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "platform/forms.h"
+#include "platform/keys.h"
+#include "reports/report_windows.h"
+#include "rig/rig_windows.h"
+#include "spots/spot_windows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace mainwin {
+
+namespace key = platform::key;
+
+namespace {
+
+constexpr int kPhoneContest = 1;
+constexpr int kWinKey = 5;
+// FKeyCW files the F10 message under the code of F13, so that F10 itself
+// never reaches the window as F10.
+constexpr int kF10Message = 124;
+
+// The message line while keyboard CW is on.
+QColor keyboardCWYellow()
+{
+    return QColor(255, 255, 192);
+}
+
+} // namespace
+
+HotKeys::HotKeys(logbook::MainView& view, logbook::Procedures& procedures, ChildWindows& windows)
+    : v_(view)
+    , p_(procedures)
+    , windows_(windows)
+{
+}
+
+bool HotKeys::ctrlShortcut(int& KeyCode)
+{
+    QWidget* owner = v_.window;
+    switch (KeyCode) {
+    case 'W':
+        KeyCode = 0;
+        showRestored(windows_.cwStrings());
+        return true;
+    case 'P':
+        KeyCode = 0;
+        showRestored(windows_.phoneFrm());
+        return true;
+    case 'D':
+        KeyCode = 0;
+        showRestored(windows_.packetSpot());
+        return true;
+    case 'B':
+        KeyCode = 0;
+        showModalFresh<spots::SpectrumMap>(owner);
+        return true;
+    case 'F':
+        KeyCode = 0;
+        showModalFresh<reports::frmBandPlan>(owner);
+        return true;
+    case 'R':
+        // Shown as it was left: a minimised rig window stays minimised.
+        KeyCode = 0;
+        windows_.rigControl()->show();
+        return true;
+    case 'S':
+    case 'C':
+        KeyCode = 0;
+        showRestored(windows_.cwFrm());
+        return true;
+    case 'Z':
+        KeyCode = 0;
+        showRestored(windows_.packetSpot());
+        windows_.packetSpot()->Command3_Click();
+        return true;
+    case 'G':
+        KeyCode = 0;
+        showModalFresh<rig::frmRigTune>(owner);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HotKeys::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (Shift == platform::kCtrlMask) {
+        // Set for every key held with Ctrl alone, the table's or not, so that
+        // the character of the chord never reaches a field. The windows of
+        // the table find their files in the working folder by full path, so
+        // there is no current folder to return to first.
+        CtrlKeyFlag = 1;
+        if (ctrlShortcut(KeyCode))
+            return;
+    }
+    stopRepeats();
+    if (logbook::stationInfo().ContestMode == kPhoneContest)
+        phoneKeyDown(KeyCode);
+    else
+        cwKeyDown(KeyCode);
+}
+
+void HotKeys::stopRepeats()
+{
+    keying::CWSendState& cw = keying::cwSendState();
+    if (cw.CWRepeat > 0) {
+        if (keying::winKeyState().WKOpen != 0)
+            keying::wk_clearbuf();
+        cw.CWBuffer.clear();
+        cw.CWRepeat = 0;
+        windows_.cwFrm()->tmrRepeat->stop();
+    }
+    if (cw.PhoneRepeat > 0) {
+        // A voice message that is playing plays on to its end.
+        cw.PhoneRepeat = 0;
+        windows_.phoneFrm()->tmrRepeat->stop();
+    }
+}
+
+void HotKeys::phoneKeyDown(int& KeyCode)
+{
+    if (KeyCode == key::F10) {
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode >= key::F1 && KeyCode <= key::F9)
+        windows_.phoneFrm()->FKeyPhone(KeyCode);
+}
+
+void HotKeys::cwKeyDown(int& KeyCode)
+{
+    const keying::CWSendState& cw = keying::cwSendState();
+    if (cw.KeyingType > 0 && (KeyCode == key::Down || KeyCode == key::Up)) {
+        keying::CWFrm* keyer = windows_.cwFrm();
+        if (KeyCode == key::Down)
+            keyer->UpDown1_DownClick();
+        else
+            keyer->UpDown1_UpClick();
+        if (v_.lblDialog)
+            v_.lblDialog->setText(keyer->Text11->text() + QStringLiteral(" WPM"));
+        KeyCode = 0;
+    }
+    if (cw.KeyingType == 0 || KeyCode < key::F1 || KeyCode > key::F12)
+        return;
+    if (KeyCode == key::F10)
+        KeyCode = kF10Message;
+    if (KeyCode == key::F12) {
+        toggleKeyboardCW();
+        return;
+    }
+    windows_.cwFrm()->FKeyCW(KeyCode);
+}
+
+void HotKeys::toggleKeyboardCW()
+{
+    keying::CWSendState& cw = keying::cwSendState();
+    if (cw.KeyboardCW == 0) {
+        cw.KeyboardCW = 1;
+        if (v_.lblDialog) {
+            v_.lblDialog->setText(
+                QStringLiteral("Keyboard CW mode is ON!  Press F12 to exit keyboard CW mode."));
+            platform::setBackColor(v_.lblDialog, keyboardCWYellow());
+        }
+    } else {
+        cw.KeyboardCW = 0;
+        if (v_.lblDialog) {
+            v_.lblDialog->setText(QString());
+            platform::setBackColor(v_.lblDialog, logbook::messageTeal());
+        }
+    }
+}
+
+void HotKeys::Form_KeyPress(int& KeyAscii)
+{
+    if (CtrlKeyFlag == 1) {
+        CtrlKeyFlag = 0;
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == key::Escape) {
+        escape();
+        KeyAscii = 0;
+        return;
+    }
+    keying::CWSendState& cw = keying::cwSendState();
+    keying::WinKeyState& wk = keying::winKeyState();
+    if (wk.WKOpen != 0)
+        wk.WKStatus = keying::wk_getstatus();
+    if (KeyAscii == key::Back && cw.KeyboardCW == 1) {
+        if (wk.WKStatus > 0) {
+            keying::wk_backspace();
+            KeyAscii = 0;
+            return;
+        }
+        if (cw.CWSending == 1 && !cw.CWBuffer.isEmpty()) {
+            cw.CWBuffer.chop(1);
+            KeyAscii = 0;
+            return;
+        }
+    }
+    if (logbook::stationInfo().ContestMode == 0 && cw.KeyboardCW == 1) {
+        // Every character goes to the sender, Enter and Space included, so
+        // that nothing typed reaches the entry fields or logs a contact.
+        logbook::Capital(KeyAscii);
+        cw.CWBuffer += QChar(KeyAscii);
+        if (cw.CWSending == 0)
+            windows_.cwFrm()->LoopThroughCWBuffer();
+        KeyAscii = 0;
+    }
+}
+
+void HotKeys::escape()
+{
+    keying::CWSendState& cw = keying::cwSendState();
+    keying::WinKeyState& wk = keying::winKeyState();
+    if (logbook::stationInfo().ContestMode == kPhoneContest
+        && windows_.phoneFrm()->MMControl1.Mode() == keying::WavePlayerControl::kModePlaying) {
+        windows_.phoneFrm()->MMControl1.Command(QStringLiteral("Stop"));
+        return;
+    }
+    if (cw.KeyingType == kWinKey && wk.WKOpen != 0) {
+        wk.WKStatus = keying::wk_getstatus();
+        if (wk.WKStatus > 0) {
+            keying::wk_clearbuf();
+            cw.CWBuffer.clear();
+            return;
+        }
+    }
+    if (cw.CWSending == 0) {
+        logbook::Procedures::call(p_.ClearEntryFields);
+        return;
+    }
+    // The sender reads the buffer before each character: it stops after the
+    // one in progress, and the entry row stays as it is.
+    cw.CWBuffer.clear();
+}
+
+void HotKeys::Form_KeyUp(int&, int)
+{
+    // The character of a Ctrl chord comes with its key-down; a flag still set
+    // when a key is released belongs to a chord that typed nothing (Ctrl
+    // pressed alone, Ctrl with an arrow) and must not eat the next character.
+    CtrlKeyFlag = 0;
+}
+
+} // namespace mainwin

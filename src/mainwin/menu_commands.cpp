@@ -1,0 +1,140 @@
+#include "mainwin/menu_commands.h"
+
+#include "keying/keyer_windows.h"
+#include "log/preferences_file.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "platform/events.h"
+#include "platform/prompts.h"
+#include "reports/report_windows.h"
+#include "rig/rig_windows.h"
+#include "spots/needed_spots.h"
+#include "spots/spot_windows.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace mainwin {
+
+namespace {
+
+// Settings that cannot be stored still serve for this run; the operator
+// learns that they will not come back at the next start.
+void savePreferences()
+{
+    if (!logbook::SavePref()) {
+        platform::prompts().messageBox(QStringLiteral("The settings could not be saved in \"nspref.txt\"."),
+            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
+            platform::MsgIcon::Exclamation);
+    }
+}
+
+} // namespace
+
+MenuCommands::MenuCommands(QWidget* window, ChildWindows& windows)
+    : QObject(window)
+    , window_(window)
+    , windows_(windows)
+{
+    connectItem("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
+    connectItem("mnuCW", &MenuCommands::mnuCW_Click);
+    connectItem("mnuPhone", &MenuCommands::mnuPhone_Click);
+    connectItem("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
+    connectItem("mnuDXSpotting", &MenuCommands::mnuDXSpotting_Click);
+    connectItem("mnuViewSpectrumMap", &MenuCommands::mnuViewSpectrumMap_Click);
+    connectItem("mnuBlind", &MenuCommands::mnuBlind_Click);
+    connectItem("mnuStats", &MenuCommands::mnuStats_Click);
+    connectItem("mnuPrivileges", &MenuCommands::mnuPrivileges_Click);
+    connectItem("mnuGraph", &MenuCommands::mnuGraph_Click);
+    connectItem("mnuMap", &MenuCommands::mnuMap_Click);
+    if (QAction* colour = item("mnuDXSpotsColor"))
+        connect(colour, &QAction::triggered, this, &MenuCommands::setColorNeededSpots);
+    if (QAction* alert = item("mnuAudioAlert"))
+        connect(alert, &QAction::triggered, this, &MenuCommands::setAudioAlertSpots);
+}
+
+QAction* MenuCommands::item(const char* name) const
+{
+    return window_ ? window_->findChild<QAction*>(QLatin1String(name)) : nullptr;
+}
+
+void MenuCommands::connectItem(const char* name, void (MenuCommands::*command)())
+{
+    if (QAction* a = item(name))
+        connect(a, &QAction::triggered, this, command);
+}
+
+void MenuCommands::mnuWriteSumm_Click()
+{
+    showModalFresh<reports::Form2>(window_);
+}
+
+void MenuCommands::mnuCW_Click()
+{
+    showModalKept(windows_.cwFrm());
+}
+
+void MenuCommands::mnuPhone_Click()
+{
+    showModalKept(windows_.phoneFrm());
+}
+
+void MenuCommands::mnuRigInterface_Click()
+{
+    // The rig window reads its settings from the working folder by full
+    // path, so there is no current folder to return to first.
+    windows_.rigControl()->show();
+}
+
+void MenuCommands::mnuDXSpotting_Click()
+{
+    savePreferences();
+    windows_.packetSpot()->show();
+}
+
+void MenuCommands::mnuViewSpectrumMap_Click()
+{
+    showModalFresh<spots::SpectrumMap>(window_);
+}
+
+void MenuCommands::mnuBlind_Click()
+{
+    windows_.blindFrm()->show();
+}
+
+void MenuCommands::mnuStats_Click()
+{
+    showModalFresh<reports::frmbndstats>(window_);
+}
+
+void MenuCommands::mnuPrivileges_Click()
+{
+    showModalFresh<reports::frmBandPlan>(window_);
+}
+
+void MenuCommands::mnuGraph_Click()
+{
+    showModalFresh<reports::GraphQSO>(window_);
+}
+
+void MenuCommands::mnuMap_Click()
+{
+    showModalFresh<reports::SectionMap>(window_);
+}
+
+void MenuCommands::setColorNeededSpots(bool on)
+{
+    logbook::preferences().ColorNeededSpots = on ? 1 : 0;
+    savePreferences();
+    // Let the menu close and the window repaint before the grid is marked.
+    platform::doEvents();
+    spots::MarkNeededSpots(window_);
+}
+
+void MenuCommands::setAudioAlertSpots(bool on)
+{
+    logbook::preferences().AudioAlertSpots = on ? 1 : 0;
+    savePreferences();
+}
+
+} // namespace mainwin

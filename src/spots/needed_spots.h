@@ -1,0 +1,14 @@
+#pragma once
+// Needed-section marking: the sections still to work that a DX spot names
+// are shown in green on the main window's section grid. A stand-in until
+// spotting is built: it records its call.
+
+class QWidget;
+
+namespace spots {
+
+// Marks from the spots held, while the main window's item "Color &Needed DX
+// Spots Green" is ticked; does nothing while it is not.
+void MarkNeededSpots(QWidget* mainWindow);
+
+} // namespace spots
