@@ -1,11 +1,13 @@
 #include "mainwin/form1.h"
 
+#include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/section_grid.h"
 #include "platform/keys.h"
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace mainwin {
 
@@ -40,6 +42,19 @@ void Form1::wireConcerns()
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     logbook::buildSectionTable(view_);
+
+    maintenance_ = std::make_unique<logbook::LogMaintenance>(view_, procedures_);
+    auto onMenu = [this](const char* name, void (logbook::LogMaintenance::*command)()) {
+        if (QAction* a = menuItem(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this, command] { (maintenance_.get()->*command)(); });
+    };
+    onMenu("mnuNew", &logbook::LogMaintenance::mnuNew_Click);
+    onMenu("mnuArchive", &logbook::LogMaintenance::mnuArchive_Click);
+    onMenu("mnuRestore", &logbook::LogMaintenance::mnuRestore_Click);
+    if (view_.cmdEdit)
+        connect(view_.cmdEdit, &QPushButton::clicked, this, [this] { maintenance_->cmdEdit_Click(); });
+    if (view_.cmdDelete)
+        connect(view_.cmdDelete, &QPushButton::clicked, this, [this] { maintenance_->cmdDelete_Click(); });
 
     // Enter in an entry field logs the contact.
     for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,

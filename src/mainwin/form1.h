@@ -16,6 +16,7 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class LogMaintenance;
 }
 
 namespace mainwin {
@@ -44,6 +45,7 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::LogMaintenance& logMaintenance() { return *maintenance_; }
 
     // Procedures other windows call.
     void Mains();
@@ -58,6 +60,7 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::LogMaintenance> maintenance_;
 };
 
 } // namespace mainwin
