@@ -1,3 +1,5 @@
+#include "log/op_time.h"
+#include "log/recent_contacts.h"
 #include "mainwin/form1.h"
 #include "start/folders.h"
 
@@ -10,6 +12,9 @@ int main(int argc, char* argv[])
     start::folders().ProgDir = QDir::currentPath();
     start::folders().ProgDrive = QStringLiteral("/");
     mainwin::Form1 w;
+    // Start-up steps of the main window that stand so far.
+    w.recentContacts().CreateListColumns();
+    w.operatingTime().startTimers();
     w.show();
     w.mnuopen2();
     return app.exec();

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
+#include "start/data_folders.h"
 #include "start/folders.h"
 
 #include <QDir>
@@ -23,20 +24,6 @@ namespace {
 const char* const kLogFilter = "Log Files (*.log)";
 
 const char* const kUnableToWrite = "Unable to write file.";
-
-// The leading run of capitals and digits of a call, "YourCall" when there is
-// none. Stands in for the start-up's file-name form of a call.
-QString callForFileName(const QString& call)
-{
-    qsizetype n = 0;
-    while (n < call.size()) {
-        const QChar c = call.at(n);
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            break;
-        ++n;
-    }
-    return n == 0 ? QStringLiteral("YourCall") : call.left(n);
-}
 
 bool ensureBackupFolder()
 {
@@ -88,7 +75,7 @@ QString backupFolder()
 
 QString defaultArchiveName()
 {
-    return callForFileName(stationInfo().OwnCall)
+    return start::CallForFileName(stationInfo().OwnCall)
         + platform::clock().localNow().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
 }
 
@@ -243,7 +230,10 @@ void LogMaintenance::NewLog()
             opTimeState().OpTimeSaved = 0;
             opTimeState().OpTimeTotal = 0;
             (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());
-            (void)SavePref();
+            if (!SavePref())
+                tell(
+                    QStringLiteral("The operating time of the new log could not be saved in \"nspref.txt\"."),
+                    kUnableToWrite);
         }
     }
     reload();

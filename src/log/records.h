@@ -30,16 +30,20 @@ struct ContactLog {
 
 constexpr int kSecCount = 83;
 
+// Section label text colours until the operator chooses others: blue once
+// worked, red while still to work; both read well on the grid's light grey.
+constexpr int32_t kDefaultColorWorked = 0xFF0000;    // red 0, green 0, blue 255
+constexpr int32_t kDefaultColorRemaining = 0x0000C0; // red 192, green 0, blue 0
+
 struct SectionTable {
     std::array<QString, kSecCount + 1> SecAbbr;   // 1..83
     std::array<QString, kSecCount + 1> SecName;   // 1..83
     std::array<int16_t, kSecCount + 1> SecQSOs {}; // 1..83
     int16_t SecCount = kSecCount;
     uint8_t SecWorked = 0;
-    // 24-bit colour values, red in the low byte. Until the preferences say
-    // otherwise: worked sections in blue, sections still to work in red.
-    int32_t ColorWorked = 0xff0000;
-    int32_t ColorRemaining = 0x0000c0;
+    // 24-bit colour values, red in the low byte.
+    int32_t ColorWorked = kDefaultColorWorked;
+    int32_t ColorRemaining = kDefaultColorRemaining;
 };
 
 struct StationInfo {
@@ -70,7 +74,7 @@ struct BandState {
 
 struct OpTimeState {
     uint8_t TimeOn = 0; // 1 while the operator is logged on
-    QDateTime OpTimeStart;
+    QDateTime TimeOnStart; // local instant of the last Time On
     float OpTimeSaved = 0;
     float OpTimeTotal = 0;
 };

@@ -2,12 +2,18 @@
 
 #include "log/log_maintenance.h"
 #include "log/logging.h"
+#include "log/op_time.h"
+#include "log/preferences_file.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/section_grid.h"
+#include "mainwin/band_selection.h"
 #include "platform/keys.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace mainwin {
 
@@ -41,9 +47,27 @@ void Form1::wireConcerns()
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
     procedures_.Mains = [this] { logger_->Mains(); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+    procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
+    bands_ = new BandSelection(this);
+
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
+    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
+        connect(copy, &QAction::triggered, recentContacts_.get(),
+            [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
+
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
+    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
+    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(false); };
+    auto timer = [this](const char* name) {
+        platform::Control* c = design_.find(QString::fromLatin1(name));
+        return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
+    };
+    operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
     maintenance_ = std::make_unique<logbook::LogMaintenance>(view_, procedures_);
+    maintenance_->setSelectedRec([this] { return recentContacts_->selectedRecNumber(); });
     auto onMenu = [this](const char* name, void (logbook::LogMaintenance::*command)()) {
         if (QAction* a = menuItem(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, [this, command] { (maintenance_.get()->*command)(); });
@@ -72,6 +96,8 @@ void Form1::wireConcerns()
 
 void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
 void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
+void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
+void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 

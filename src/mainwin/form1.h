@@ -17,9 +17,13 @@ class KeyPreview;
 namespace logbook {
 class ContactLogger;
 class LogMaintenance;
+class OperatingTime;
+class RecentContacts;
 }
 
 namespace mainwin {
+
+class BandSelection;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -45,11 +49,17 @@ public:
 
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::RecentContacts& recentContacts() { return *recentContacts_; }
+    logbook::OperatingTime& operatingTime() { return *operatingTime_; }
     logbook::LogMaintenance& logMaintenance() { return *maintenance_; }
+
+    BandSelection* bandSelection() const { return bands_; }
 
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
+    void BandFreqConversion(float& frequency);
+    void ModeSelection(QString& mode);
 
 private:
     void wireConcerns();
@@ -60,7 +70,10 @@ private:
     logbook::MainView view_;
     logbook::Procedures procedures_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::RecentContacts> recentContacts_;
+    std::unique_ptr<logbook::OperatingTime> operatingTime_;
     std::unique_ptr<logbook::LogMaintenance> maintenance_;
+    BandSelection* bands_ = nullptr;
 };
 
 } // namespace mainwin

@@ -8,11 +8,11 @@ namespace start {
 
 struct Folders {
     QString ProgDir;   // working folder, the folder the program was started in
-    QString ProgDrive; // its drive; on Linux always "/"
+    QString ProgDrive; // its first character; on Linux always "/"
     QString DataDir;   // per-user data folder, full path without a trailing "/"
     QString SharedDir; // the maker's shared folder
-    QString XMLFileName; // full path of "SharedUserPreferences.xml"
-    QString XMLText;     // its elements, one per line, after the declaration
+    QString XMLFile;   // full path of "SharedUserPreferences.xml"
+    QString XMLText;   // the declaration and the elements, one per line
 };
 
 Folders& folders();

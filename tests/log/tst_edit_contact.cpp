@@ -3,6 +3,7 @@
 
 #include "log/edit_contact_dialog.h"
 #include "log/log_maintenance.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -69,6 +71,7 @@ private:
     void type(QWidget* window, const QString& text);
     void retype(const char* name, const QString& text);
     void whileDialogOpen(std::function<void()> steps);
+    void selectRec(int rec);
 
     testing::LogFixture* fx = nullptr;
     mainwin::Form1* form = nullptr;
@@ -81,6 +84,7 @@ void TestEditContact::init()
 {
     fx = new testing::LogFixture;
     form = new mainwin::Form1;
+    form->recentContacts().CreateListColumns();
     log = testLog();
     fx->writeFile("log.txt", log);
     form->mnuopen2();
@@ -136,6 +140,21 @@ void TestEditContact::whileDialogOpen(std::function<void()> steps)
         if (dlg->isVisible())
             dlg->reject();
     });
+}
+
+// Clicks the list row whose "Rec#" cell holds `rec`.
+void TestEditContact::selectRec(int rec)
+{
+    QTreeView* list = form->control<QTreeView>("ListView1");
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, 0).data().toString() == QString::number(rec)) {
+            const QModelIndex i = list->model()->index(row, 4);
+            list->scrollTo(i);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+            return;
+        }
+    }
+    QFAIL("no such row");
 }
 
 void TestEditContact::opensOnTheRow()
@@ -414,9 +433,9 @@ void TestEditContact::leavingDateOrTimeChecksIt()
 
 void TestEditContact::editFromTheMainWindow()
 {
-    form->logMaintenance().setSelectedRec([] { return 5; });
     auto* cmdEdit = form->control<QPushButton>("cmdEdit");
-    cmdEdit->show();
+    selectRec(5);
+    QVERIFY(cmdEdit->isVisible());
 
     // The call of Rec# 2, then back to its own call.
     bool checked = false;
@@ -434,7 +453,7 @@ void TestEditContact::editFromTheMainWindow()
         QVERIFY(!dlg->isVisible());
         checked = true;
     });
-    cmdEdit->click();
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
     QVERIFY(checked);
     QCOMPARE(fx->readFile("log.txt"), log);
     QVERIFY(cmdEdit->isHidden());
@@ -448,7 +467,8 @@ void TestEditContact::editFromTheMainWindow()
         QVERIFY(!dlg->isVisible());
         checked = true;
     });
-    form->logMaintenance().cmdEdit_Click();
+    selectRec(5);
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
     QVERIFY(checked);
     QByteArray expected = log;
     expected.replace(lineOf(log, 5), QByteArray(lineOf(log, 5)).replace("2012/11/04", "2026/11/08"));
@@ -457,7 +477,8 @@ void TestEditContact::editFromTheMainWindow()
 
     // Closed without Done: nothing changes, the file is written the same.
     whileDialogOpen([&] { retype("txtEditCall", "K9NEW"); });
-    form->logMaintenance().cmdEdit_Click();
+    selectRec(5);
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
     QCOMPARE(fx->readFile("log.txt"), expected);
 }
 

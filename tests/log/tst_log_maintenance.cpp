@@ -2,6 +2,7 @@
 // restoring, through the real main window and real files.
 
 #include "log/log_maintenance.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "start/folders.h"
@@ -276,6 +277,7 @@ void TestLogMaintenance::newLog()
         QCOMPARE(contactLog().QSOCount, 0);
         QCOMPARE(opTimeState().OpTimeSaved, 0.0f);
         QCOMPARE(opTimeState().OpTimeTotal, 0.0f);
+        QCOMPARE(fx->readFile("nspref.txt"), preferencesFileBytes()); // the zero time is stored
         QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
     } else {
         QVERIFY(backups().isEmpty());
@@ -283,6 +285,7 @@ void TestLogMaintenance::newLog()
         QVERIFY(!fx->readFile("nsonoff.txt").isEmpty());
         QCOMPARE(contactLog().QSOCount, 10);
         QCOMPARE(opTimeState().OpTimeSaved, 3600.0f);
+        QVERIFY(!QFileInfo::exists(fx->path("nspref.txt")));
     }
 }
 

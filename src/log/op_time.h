@@ -1,0 +1,63 @@
+#pragma once
+// The clocks of the main window and the operating time: the local and UTC
+// clocks, the total operating time and the time on the current band, the
+// Time On / Time Off button and its records in "nsonoff.txt".
+
+#include "log/main_view.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+
+namespace logbook {
+
+// Seconds as the operating-time clocks show them, "hh:mm:ss"; each part in
+// two digits, so that 100 hours show as "00". Parts of a second are dropped
+// and a negative span shows as "00:00:00".
+QString formatHms(double seconds);
+
+// The local time of day in 12-hour form without the designator ("9:05:07"),
+// and the designator alone ("AM" or "PM").
+QString clockText12(const QTime& t);
+QString amPmText(const QTime& t);
+
+// A date in the system's short date form, the year always in four digits.
+QString shortDateText(const QDate& d);
+
+// One line of "nsonoff.txt": the flag (1 on, 0 off), the UTC date and time of
+// the change and the operating time shown at that moment.
+QByteArray formatOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText);
+
+class OperatingTime : public QObject {
+    Q_OBJECT
+public:
+    OperatingTime(MainView& view, Procedures& procedures);
+
+    // Timer1 recomputes the rates, Timer2 runs the clocks. Start-up starts
+    // both; they keep running while the window lives.
+    void connectTimers(QTimer* Timer1, QTimer* Timer2);
+    void startTimers();
+    void Timer2_Timer();
+    // Logs the operator on or off. The button gives the focus back to the
+    // entry row; logging a contact while logged off leaves the focus to the
+    // logging step, which places it by the outcome of the attempt.
+    void cmdLogOn_Click(bool focusEntryRow = true);
+    // When the program ends while the operator is logged on: keeps the
+    // operating time, saves it with the preferences and writes the off record.
+    void logOffAtEnd();
+
+private:
+    QDateTime appendRecord(int flag);
+    void focusBeginField();
+
+    MainView& v_;
+    Procedures& p_;
+    QPointer<QTimer> timer1_;
+    QPointer<QTimer> timer2_;
+};
+
+} // namespace logbook

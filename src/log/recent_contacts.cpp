@@ -1,0 +1,403 @@
+#include "log/recent_contacts.h"
+
+#include "log/log_file.h"
+#include "log/logging.h"
+#include "log/records.h"
+#include "platform/forms.h"
+#include "platform/keys.h"
+
+#include <QClipboard>
+#include <QDate>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTime>
+#include <QTreeView>
+#include <algorithm>
+#include <numeric>
+
+namespace logbook {
+
+namespace {
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+
+enum Column { RecNo, Ns, Nr, P, Call, Ck, Sec, Date, Time, Bnd };
+
+// In last-20 mode the list holds this many of the newest contacts.
+constexpr int kLastCount = 20;
+} // namespace
+
+const std::vector<ListColumn>& contactListColumns()
+{
+    static const std::vector<ListColumn> columns {
+        {"Rec#", 520, kLeft},
+        {"Ns", 520, kLeft},
+        {"Nr", 520, kLeft},
+        {"P", 340, kLeft},
+        {"Call", 920, kLeft},
+        {"Ck", 420, kLeft},
+        {"Sec", 620, kLeft},
+        {"Date", 720, kLeft},
+        {"Time", 720, kLeft},
+        {"Bnd", 520, kLeft},
+    };
+    return columns;
+}
+
+const std::vector<ListColumn>& spotListColumns()
+{
+    static const std::vector<ListColumn> columns {
+        {"Call", 1040, kLeft},
+        {"Frequency", 880, kRight},
+        {"QTH", 1000, kCentre},
+        {"Status", 0, kCentre},
+        {"Comments", 4400, kLeft},
+        {"Prefix", 520, kLeft},
+        {"Time", 600, kLeft},
+        {"From", 520, kLeft},
+    };
+    return columns;
+}
+
+QString listDateText(const QString& logDate)
+{
+    const QDate d = QDate::fromString(logDate.trimmed(), QStringLiteral("yyyy/M/d"));
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd")) : logDate;
+}
+
+QString listTimeText(const QString& logTime)
+{
+    const QString t = logTime.trimmed();
+    QTime time = QTime::fromString(t, QStringLiteral("H:m:s"));
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("H:m"));
+    return time.isValid() ? time.toString(QStringLiteral("H:mm")) : logTime;
+}
+
+// ---- the model ----------------------------------------------------------
+
+ContactListModel::ContactListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int ContactListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(recs_.size());
+}
+
+int ContactListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(contactListColumns().size());
+}
+
+QString ContactListModel::cellText(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= recs_.size())
+        return {};
+    const int rec = recs_[size_t(row)];
+    if (column == RecNo)
+        return QString::number(rec);
+    const ContactLog& log = contactLog();
+    // A row the log no longer holds (between a delete and the refill that
+    // follows it) shows nothing rather than another contact's fields.
+    if (rec > log.QSOCount)
+        return {};
+    const LogRecord& r = log.row(rec);
+    switch (column) {
+    case Ns:
+        return r.LogNumSent;
+    case Nr:
+        return r.LogNumRec;
+    case P:
+        return r.LogPre;
+    case Call:
+        return r.LogCall;
+    case Ck:
+        return r.LogCk;
+    case Sec:
+        return r.LogSec;
+    case Date:
+        return listDateText(r.LogDate);
+    case Time:
+        return listTimeText(r.LogTime);
+    case Bnd:
+        return r.LogBand;
+    default:
+        return {};
+    }
+}
+
+QVariant ContactListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(contactListColumns()[size_t(index.column())].alignment);
+    return {};
+}
+
+QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(contactListColumns()[size_t(section)].header);
+    if (role == Qt::TextAlignmentRole)
+        return int(contactListColumns()[size_t(section)].alignment);
+    return {};
+}
+
+void ContactListModel::sort(int column, Qt::SortOrder)
+{
+    if (column < 0 || column >= columnCount() || recs_.size() < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    const int n = int(recs_.size());
+    std::vector<QString> keys(static_cast<size_t>(n));
+    for (int row = 0; row < n; ++row)
+        keys[size_t(row)] = cellText(row, column);
+    // Cells compare as text, so in the number columns 10 comes before 9.
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return QString::compare(keys[size_t(a)], keys[size_t(b)], Qt::CaseInsensitive) < 0;
+    });
+
+    std::vector<int> sorted(static_cast<size_t>(n));
+    std::vector<int> newRowOf(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        sorted[size_t(i)] = recs_[size_t(order[size_t(i)])];
+        newRowOf[size_t(order[size_t(i)])] = i;
+    }
+    recs_ = std::move(sorted);
+
+    // The selected row stays on the same contact.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before)
+        after.append(index(newRowOf[size_t(i.row())], i.column()));
+    changePersistentIndexList(before, after);
+
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ContactListModel::showRows(int newest, int oldest)
+{
+    beginResetModel();
+    recs_.clear();
+    if (newest >= oldest) {
+        recs_.reserve(size_t(newest - oldest + 1));
+        for (int i = newest; i >= oldest; --i)
+            recs_.push_back(i);
+    }
+    endResetModel();
+}
+
+// ---- the concern --------------------------------------------------------
+
+RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform::DesignedForm& form)
+    : v_(view)
+    , p_(procedures)
+    , form_(form)
+{
+    QTreeView* list = v_.ListView1;
+    if (!list)
+        return;
+    model_ = new ContactListModel(list);
+    list->setModel(model_);
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    list->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Narrow columns keep their scaled widths, however small the window.
+    list->header()->setMinimumSectionSize(0);
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+        [this](int logical) { ListView1_ColumnClick(logical + 1); });
+    connect(list, &QAbstractItemView::clicked, this, [this] { ListView1_ItemClick(); });
+    list->viewport()->installEventFilter(this);
+    if (v_.cmdList)
+        connect(v_.cmdList, &QPushButton::clicked, this, [this] { cmdList_Click(); });
+
+    // The focus watchers belong to the controls, which may outlive this
+    // object while the window is taken down.
+    QPointer<RecentContacts> self(this);
+    platform::onFocus(list, [self] {
+        if (self)
+            self->ListView1_ItemClick();
+    });
+    for (QWidget* field : {(QWidget*)v_.txtCall, (QWidget*)v_.txtNum}) {
+        if (field)
+            platform::onFocus(field, [self] {
+                if (self)
+                    self->hideRowButtons();
+            });
+    }
+}
+
+void RecentContacts::ListContacts()
+{
+    if (!model_)
+        return;
+    const int count = contactLog().QSOCount;
+    int oldest = 1;
+    if (entryState().ListAll == 0 && count >= kLastCount)
+        oldest = count - (kLastCount - 1);
+    model_->showRows(count, oldest);
+}
+
+void RecentContacts::cmdList_Click()
+{
+    EntryState& e = entryState();
+    if (e.ListAll == 0) {
+        v_.cmdList->setText(QStringLiteral("All"));
+        e.ListAll = 1;
+    } else {
+        v_.cmdList->setText(QStringLiteral("Last 20"));
+        e.ListAll = 0;
+    }
+    ListContacts();
+    focusBeginField();
+}
+
+void RecentContacts::ListView1_ColumnClick(int position)
+{
+    // One sort of the rows now listed; the next refill is newest first again.
+    if (model_)
+        model_->sort(position - 1, Qt::AscendingOrder);
+}
+
+void RecentContacts::ListView1_ItemClick()
+{
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    if (v_.cmdEdit)
+        v_.cmdEdit->setVisible(true);
+    if (v_.cmdDelete)
+        v_.cmdDelete->setVisible(true);
+}
+
+bool RecentContacts::eventFilter(QObject* watched, QEvent* event)
+{
+    // Releasing the right button over a list that holds rows edits the
+    // selected contact, as the edit button does.
+    if (event->type() == QEvent::MouseButtonRelease && v_.ListView1 && watched == v_.ListView1->viewport()) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::RightButton && model_ && model_->rowCount() > 0 && v_.cmdEdit)
+            v_.cmdEdit->click();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString RecentContacts::listedText() const
+{
+    const QString tab(QLatin1Char('\t'));
+    const QString crlf(QStringLiteral("\r\n"));
+    QStringList headers;
+    for (const ListColumn& c : contactListColumns())
+        headers << QString::fromLatin1(c.header);
+    QString text = headers.join(tab) + crlf;
+    if (!model_)
+        return text;
+    const int columns = model_->columnCount();
+    QStringList cells;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        cells.clear();
+        for (int col = 0; col < columns; ++col)
+            cells << model_->cellText(row, col);
+        text += cells.join(tab) + crlf;
+    }
+    return text;
+}
+
+void RecentContacts::mnuCopyListtoClipboard_Click()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear();
+    clipboard->setText(listedText());
+}
+
+void RecentContacts::setListColumnWidths(double factor)
+{
+    platform::Control* c = form_.find(QStringLiteral("ListView1"));
+    if (!c || !model_)
+        return;
+    const auto& columns = contactListColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        c->setColumnWidth(int(i), columns[i].designWidth * factor);
+}
+
+void RecentContacts::CreateListColumns()
+{
+    v_.lblDialog->setText(QStringLiteral("Select a band from the menu bar and click Log \"Time On\" below!"));
+    setNumCurCon(v_, ' ' + signedNumber(qint64(contactLog().QSOCount) + 1));
+
+    const double factor = platform::pixelsToTwips(v_.window->width()) / platform::kDesignWidth;
+    setListColumnWidths(factor);
+
+    QTreeView* spots = v_.txtDX;
+    if (!spots)
+        return;
+    const auto& columns = spotListColumns();
+    if (!spots->model()) {
+        auto* m = new QStandardItemModel(0, int(columns.size()), spots);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            m->setHeaderData(int(i), Qt::Horizontal, QString::fromLatin1(columns[i].header));
+            m->setHeaderData(int(i), Qt::Horizontal, int(columns[i].alignment), Qt::TextAlignmentRole);
+        }
+        spots->setModel(m);
+    }
+    // The status column exists but takes no room.
+    spots->header()->setMinimumSectionSize(0);
+    platform::Control* c = form_.find(QStringLiteral("txtDX"));
+    if (!c)
+        return;
+    for (size_t i = 0; i < columns.size(); ++i)
+        c->setColumnWidth(int(i), columns[i].designWidth == 0 ? 0 : columns[i].designWidth * factor);
+}
+
+std::optional<int> RecentContacts::selectedRecNumber() const
+{
+    if (!model_ || !v_.ListView1 || !v_.ListView1->selectionModel())
+        return std::nullopt;
+    const QModelIndexList rows = v_.ListView1->selectionModel()->selectedRows(RecNo);
+    if (rows.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int rec = model_->cellText(rows.first().row(), RecNo).toInt(&ok);
+    if (!ok || rec < 1 || rec > contactLog().QSOCount)
+        return std::nullopt;
+    return rec;
+}
+
+void RecentContacts::focusBeginField()
+{
+    const uint8_t order = entryState().TabOrder;
+    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
+    if (field)
+        field->setFocus();
+}
+
+void RecentContacts::hideRowButtons()
+{
+    if (v_.cmdEdit)
+        v_.cmdEdit->setVisible(false);
+    if (v_.cmdDelete)
+        v_.cmdDelete->setVisible(false);
+}
+
+} // namespace logbook

@@ -1,0 +1,101 @@
+#pragma once
+// The recent-contacts list: the newest contacts of the log, newest first,
+// the last 20 or all of them; sorting by a column, copying to the clipboard,
+// and the row that the edit and delete commands act on. Also the columns of
+// the spot list, which are made in the same start-up step.
+
+#include "log/main_view.h"
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class DesignedForm;
+}
+
+namespace logbook {
+
+struct ListColumn {
+    const char* header;
+    double designWidth; // twips at a window 9600 twips wide; 0 takes no room
+    Qt::Alignment alignment;
+};
+
+// The recent-contacts list's ten columns and the spot list's eight, in order.
+const std::vector<ListColumn>& contactListColumns();
+const std::vector<ListColumn>& spotListColumns();
+
+// A log date "yyyy/mm/dd" as the list shows it: "mm/dd". A text that is not
+// a date is shown as it stands.
+QString listDateText(const QString& logDate);
+// A log time "hh:mm:ss" or "hh:mm" as the list shows it: "h:mm", the seconds
+// dropped. A text that is not a time is shown as it stands.
+QString listTimeText(const QString& logTime);
+
+// The rows of the list as contact numbers of the log, in the order shown; the
+// cell texts are read from the log.
+class ContactListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ContactListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Ascending by the column's text whatever `order` says; rows with equal
+    // texts keep their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Shows the log's rows `newest` down to `oldest` (none when newest < oldest).
+    void showRows(int newest, int oldest);
+    QString cellText(int row, int column) const;
+
+private:
+    std::vector<int> recs_;
+};
+
+class RecentContacts : public QObject {
+    Q_OBJECT
+public:
+    RecentContacts(MainView& view, Procedures& procedures, platform::DesignedForm& form);
+
+    // Empties the list and fills it again, newest first, per ListAll.
+    void ListContacts();
+    // Switches between the last 20 and all contacts.
+    void cmdList_Click();
+    // Sorts the listed rows by the column at 1-based `position`.
+    void ListView1_ColumnClick(int position);
+    // Shows the edit and delete buttons when the list holds a row.
+    void ListView1_ItemClick();
+    void mnuCopyListtoClipboard_Click();
+    // Start-up step: first message, next-serial label, columns of both lists.
+    void CreateListColumns();
+    // Gives the list's columns their design widths times `factor` (the
+    // window's width factor, times the size option when one applies).
+    void setListColumnWidths(double factor);
+
+    // The log row named in the "Rec#" cell of the selected row; nothing when
+    // no row is selected.
+    std::optional<int> selectedRecNumber() const;
+    // The list as the copy command puts it on the clipboard.
+    QString listedText() const;
+    ContactListModel* model() const { return model_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusBeginField();
+    void hideRowButtons();
+
+    MainView& v_;
+    Procedures& p_;
+    platform::DesignedForm& form_;
+    ContactListModel* model_ = nullptr;
+};
+
+} // namespace logbook

@@ -1,0 +1,177 @@
+#include "mainwin/band_selection.h"
+
+#include "log/preferences_file.h"
+#include "log/records.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/seqfile.h"
+#include "spots/band_map.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+
+namespace mainwin {
+
+const std::array<ContestBand, 6>& contestBands()
+{
+    // The windows are the band edges widened by 100 Hz, so that a rig set
+    // exactly on an edge still counts as inside.
+    static const std::array<ContestBand, 6> bands {{
+        {QStringLiteral("160"), QStringLiteral("mnu160"), 1.7999f, 2.0001f, QStringLiteral("80")},
+        {QStringLiteral("80"), QStringLiteral("mnu80"), 3.4999f, 4.0001f, QStringLiteral("40")},
+        {QStringLiteral("40"), QStringLiteral("mnu40"), 6.9999f, 7.3001f, QStringLiteral("20")},
+        {QStringLiteral("20"), QStringLiteral("mnu20"), 13.9999f, 14.3501f, QStringLiteral("15")},
+        {QStringLiteral("15"), QStringLiteral("mnu15"), 20.9999f, 21.4501f, QStringLiteral("10")},
+        {QStringLiteral("10"), QStringLiteral("mnu10"), 27.9999f, 29.7001f, QStringLiteral("160")},
+    }};
+    return bands;
+}
+
+std::optional<QString> bandForFrequency(float mhz)
+{
+    for (const ContestBand& b : contestBands()) {
+        if (mhz > b.above && mhz < b.below)
+            return b.band;
+    }
+    return std::nullopt;
+}
+
+QString rigFrequencyText(float mhz)
+{
+    // Before the rig has answered the poll hands over 0: a contact must then
+    // carry no frequency rather than a made-up one.
+    if (!std::isfinite(mhz) || mhz <= 0)
+        return {};
+    QString text = QString::number(double(mhz), 'f', 3);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1); // no leading zero, as in ".475"
+    return text;
+}
+
+BandSelection::BandSelection(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{
+    setObjectName(QStringLiteral("BandSelection"));
+    label30_ = window->findChild<QLabel*>(QStringLiteral("Label30"));
+    if (label30_)
+        label30_->installEventFilter(this);
+    for (size_t i = 0; i < contestBands().size(); ++i) {
+        const ContestBand& b = contestBands()[i];
+        items_[i] = window->findChild<QAction*>(b.menuItem);
+        if (items_[i]) {
+            items_[i]->setCheckable(true);
+            connect(items_[i], &QAction::triggered, this, [this, band = b.band] { chooseBand(band); });
+        }
+    }
+}
+
+QWidget* BandSelection::control(const char* name) const
+{
+    return window_ ? window_->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
+void BandSelection::tickBand(const QString& band)
+{
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i])
+            items_[i]->setChecked(contestBands()[i].band == band);
+    }
+}
+
+bool BandSelection::selectBand(const QString& band)
+{
+    logbook::BandState& state = logbook::bandState();
+    state.CurBand = band;
+    if (label30_)
+        label30_->setText(band);
+    state.BandTimeStart = platform::clock().localNow();
+    const bool saved = logbook::SavePref();
+    // The ticks and the band map follow the band in use even when it could
+    // not be saved, so that the window never shows two different bands.
+    tickBand(band);
+    QWidget* bandMap = control("lblDX");
+    QWidget* spotList = control("txtDX");
+    const bool mapShown = bandMap && bandMap->isVisibleTo(window_);
+    if (mapShown || (spotList && spotList->isVisibleTo(window_))) {
+        spots::SetBandMapScale();
+        if (mapShown)
+            spots::DisplayBandMapLabels();
+    }
+    return saved;
+}
+
+void BandSelection::chooseBand(const QString& band)
+{
+    if (!selectBand(band)) {
+        platform::prompts().messageBox(QStringLiteral("The band could not be saved in \"nspref.txt\"."),
+            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
+            platform::MsgIcon::Exclamation);
+    }
+}
+
+void BandSelection::Label30_Click()
+{
+    const QString current = logbook::bandState().CurBand;
+    for (const ContestBand& b : contestBands()) {
+        if (b.band == current) {
+            chooseBand(b.next);
+            return;
+        }
+    }
+}
+
+void BandSelection::BandFreqConversion(float& frequency)
+{
+    const std::optional<QString> band = bandForFrequency(frequency);
+    // The rig poll calls this several times a second: a band that cannot be
+    // saved is not reported here, and the frequency text is left as it was.
+    if (band && *band != logbook::bandState().CurBand && !selectBand(*band))
+        return;
+    logbook::bandState().RigFreq = rigFrequencyText(frequency);
+}
+
+void BandSelection::ModeSelection(QString& mode)
+{
+    Q_UNUSED(mode);
+}
+
+void BandSelection::showCurrentBand()
+{
+    const QString band = logbook::bandState().CurBand;
+    if (label30_)
+        label30_->setText(band);
+    // The band is matched by its number, so that "040" still ticks 40 m.
+    const std::optional<double> number = platform::parseNumber(band);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i])
+            items_[i]->setChecked(number && *number == contestBands()[i].band.toDouble());
+    }
+}
+
+bool BandSelection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != label30_)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) {
+            labelPressed_ = true;
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton && labelPressed_) {
+            labelPressed_ = false;
+            if (label30_->rect().contains(e->position().toPoint()))
+                Label30_Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace mainwin

@@ -1,0 +1,72 @@
+#pragma once
+// Band selection: the six contest bands, the Band menu's items and their
+// ticks, the band label Label30 (a click steps to the next band) and the rig
+// frequency that moves the band and is kept for the next logged contact.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QWidget;
+
+namespace mainwin {
+
+struct ContestBand {
+    QString band; // CurBand text
+    QString menuItem; // objectName of its Band menu item
+    float above; // the rig frequency window, MHz, both ends excluded
+    float below;
+    QString next; // the band a click on the band label steps to
+};
+
+// The six bands, in the order every test of them runs.
+const std::array<ContestBand, 6>& contestBands();
+
+// The band whose window holds the frequency; nothing outside all six.
+std::optional<QString> bandForFrequency(float mhz);
+
+// The rig frequency as a contact carries it: MHz with three decimals
+// ("14.025"); empty when no frequency is known (0 or below).
+QString rigFrequencyText(float mhz);
+
+class BandSelection : public QObject {
+    Q_OBJECT
+public:
+    // Drives the band menu items and the labels found by objectName among
+    // the children of `window` (mnu160 ... mnu10, Label30, lblDX, txtDX).
+    explicit BandSelection(QWidget* window);
+
+    // The Click of a band's menu item. A failure to save the band is
+    // reported; the band is in use all the same.
+    void chooseBand(const QString& band);
+    void Label30_Click();
+    // Called by the rig poll with the last decoded frequency in MHz.
+    void BandFreqConversion(float& frequency);
+    // Called by the rig poll with the decoded mode; the mode is not used.
+    void ModeSelection(QString& mode);
+
+    // Start-up: the band label shows CurBand and only its menu item is
+    // ticked; nothing is saved and the time on band is not restarted.
+    void showCurrentBand();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The steps every way of choosing a band shares; false when the band
+    // could not be saved.
+    bool selectBand(const QString& band);
+    void tickBand(const QString& band);
+    QWidget* control(const char* name) const;
+
+    QPointer<QWidget> window_;
+    QPointer<QLabel> label30_;
+    std::array<QPointer<QAction>, 6> items_;
+    bool labelPressed_ = false;
+};
+
+} // namespace mainwin
