@@ -2,9 +2,9 @@
 
 #include "log/post_contest.h"
 #include "log/records.h"
+#include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
-#include "platform/screen.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -194,12 +194,8 @@ frmEditCon::~frmEditCon() = default;
 
 void frmEditCon::fitToScreen()
 {
-    // Stand-in for the shared scaling of dialogs to the screen: the design
-    // size, centred a little above the middle of the screen.
-    const QSizeF screen = platform::screen().sizeTwips();
-    resize(platform::twipsToPixels(kWindowWidth), platform::twipsToPixels(kWindowHeight));
-    move(platform::twipsToPixels((screen.width() - kWindowWidth) / 2),
-        platform::twipsToPixels((screen.height() - kWindowHeight) / 2 - 170));
+    design_.window().setRect(0, 0, kWindowWidth, kWindowHeight);
+    platform::ResizeToScreen(design_);
 }
 
 void frmEditCon::fillFields()

@@ -86,6 +86,9 @@ bool ContactLogger::validatePostContest()
         return false;
     }
     v_.txtPostConDate->setText(*date);
+    // The colon goes in before the check, so a refused "2561" stands as
+    // "25:61" for the operator to correct.
+    v_.txtPostConTime->setText(withTimeColon(v_.txtPostConTime->text()));
     const auto time = parsePostContestTime(v_.txtPostConTime->text());
     if (!time) {
         v_.lblDialog->setText(QStringLiteral("Invalid time format!"));

@@ -71,12 +71,15 @@ struct Procedures {
     std::function<void()> mnuopen2;
     std::function<void()> dupcheck;
     std::function<void(int)> PartialCheck; // the key code typed, 0 for none
+    std::function<void()> DupeHold;
     std::function<void()> ListContacts;
     std::function<void()> TimeStats;
     std::function<void()> cmdLogOn_Click;
     std::function<void()> ClearEntryFields;
     std::function<void()> SavePref;
     std::function<void(const QString&)> BlindKeyPhone;
+    // True while the voice-navigation prompt is still being played.
+    std::function<bool()> BlindFrmPlaying;
 
     static void call(const std::function<void()>& f)
     {

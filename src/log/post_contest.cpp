@@ -20,13 +20,19 @@ std::optional<QString> parsePostContestDate(const QString& text)
     return d.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+QString withTimeColon(const QString& text)
+{
+    static const QRegularExpression digitsOnly(QStringLiteral(R"(^\d{3,4}$)"));
+    if (!digitsOnly.match(text).hasMatch())
+        return text;
+    QString withColon = text;
+    withColon.insert(text.size() - 2, ':');
+    return withColon;
+}
+
 std::optional<QString> parsePostContestTime(const QString& typed)
 {
-    QString text = typed.trimmed();
-    static const QRegularExpression digitsOnly(QStringLiteral(R"(^\d{3,4}$)"));
-    // 930 is 9:30 and 1430 is 14:30.
-    if (digitsOnly.match(text).hasMatch())
-        text.insert(text.size() - 2, ':');
+    const QString text = withTimeColon(typed.trimmed());
     static const QRegularExpression clock(QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2}))?$)"));
     const auto m = clock.match(text);
     if (!m.hasMatch())

@@ -10,6 +10,10 @@ namespace logbook {
 // text is not a real date.
 std::optional<QString> parsePostContestDate(const QString& text);
 
+// Three or four digits alone are a time without its colon: "930" → "9:30",
+// "1430" → "14:30". Any other text is returned as it is.
+QString withTimeColon(const QString& text);
+
 // "hmm", "hhmm", "h:mm", "hh:mm" (seconds allowed and dropped) → "hh:mm";
 // nothing when the text is not a time of day.
 std::optional<QString> parsePostContestTime(const QString& text);

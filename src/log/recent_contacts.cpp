@@ -346,7 +346,7 @@ void RecentContacts::CreateListColumns()
     v_.lblDialog->setText(QStringLiteral("Select a band from the menu bar and click Log \"Time On\" below!"));
     setNumCurCon(v_, ' ' + signedNumber(qint64(contactLog().QSOCount) + 1));
 
-    const double factor = platform::pixelsToTwips(v_.window->width()) / platform::kDesignWidth;
+    const double factor = form_.window().width() / platform::kDesignWidth;
     setListColumnWidths(factor);
 
     QTreeView* spots = v_.txtDX;

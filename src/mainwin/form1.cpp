@@ -1,13 +1,20 @@
 #include "mainwin/form1.h"
 
+#include "keying/voice_navigation.h"
+#include "log/dupe_check.h"
+#include "log/entry_row.h"
 #include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/op_time.h"
+#include "log/post_contest_mode.h"
 #include "log/preferences_file.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/section_grid.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/colors_dialog.h"
+#include "mainwin/form_size.h"
+#include "mainwin/help_page.h"
 #include "platform/keys.h"
 
 #include <QAction>
@@ -35,9 +42,19 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(surface_);
     design_.build(surface_, form1DesignTable(), kForm1DesignFont);
     keys_ = new platform::KeyPreview(this);
+    design_.window().setRect(0, 0, platform::kDesignWidth, platform::kDesignHeight);
+
+    sizing_ = std::make_unique<WindowSizing>(design_, menuItem(QStringLiteral("mnuTaskbar")));
+    if (QAction* a = menuItem(QStringLiteral("mnuFormSize")))
+        connect(a, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
+    if (QAction* a = menuItem(QStringLiteral("mnuTaskbar")))
+        connect(a, &QAction::triggered, this, [this] { mnuTaskbar_Click(); });
+    // A failure leaves the controls not yet reached at their design geometry;
+    // the window still comes up and can be used.
+    (void)ScaleMainWindowToScreen();
+
     view_ = logbook::MainView::fromForm(this, design_);
     wireConcerns();
-    resize(platform::twipsToPixels(platform::kDesignWidth), platform::twipsToPixels(platform::kDesignHeight));
 }
 
 Form1::~Form1() = default;
@@ -45,7 +62,7 @@ Form1::~Form1() = default;
 void Form1::wireConcerns()
 {
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
-    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     procedures_.SavePref = [] { (void)logbook::SavePref(); };
     logbook::buildSectionTable(view_);
@@ -80,18 +97,25 @@ void Form1::wireConcerns()
     if (view_.cmdDelete)
         connect(view_.cmdDelete, &QPushButton::clicked, this, [this] { maintenance_->cmdDelete_Click(); });
 
-    // Enter in an entry field logs the contact.
-    for (QWidget* field : { (QWidget*)view_.txtNum, (QWidget*)view_.txtPre, (QWidget*)view_.txtCall,
-             (QWidget*)view_.txtCK, (QWidget*)view_.txtSec }) {
-        if (!field)
-            continue;
-        keys_->setKeyPress(field, [this](int& ascii) {
-            if (ascii == 13) {
-                ascii = 0;
-                Mains();
-            }
-        });
-    }
+    voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
+    procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] { return voiceNavigation_->isPlaying(); };
+
+    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
+    procedures_.dupcheck = [this] { dupes_->dupcheck(); };
+    procedures_.PartialCheck = [this](int key) { dupes_->PartialCheck(key); };
+    procedures_.DupeHold = [this] { dupes_->DupeHold(); };
+
+    entryRow_ = std::make_unique<logbook::EntryRow>(view_, procedures_, *keys_);
+    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
+    procedures_.ClearEntryFields = [this] { entryRow_->ClearEntryFields(); };
+
+    postContest_ = std::make_unique<logbook::PostContestMode>(
+        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+    if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
+        connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
+    if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
+        connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
 }
 
 void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
@@ -100,5 +124,11 @@ void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(fr
 void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
 
 QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+platform::Refusal Form1::ScaleMainWindowToScreen() { return sizing_->ScaleMainWindowToScreen(); }
+void Form1::ApplyFormSize() { sizing_->ApplyFormSize(); }
+void Form1::FitMainWindow() { sizing_->FitMainWindow(); }
+void Form1::mnuFormSize_Click() { sizing_->mnuFormSize_Click(); }
+void Form1::mnuTaskbar_Click() { sizing_->mnuTaskbar_Click(); }
 
 } // namespace mainwin

@@ -16,14 +16,21 @@ class KeyPreview;
 }
 namespace logbook {
 class ContactLogger;
+class DupeCheck;
+class EntryRow;
 class LogMaintenance;
 class OperatingTime;
+class PostContestMode;
 class RecentContacts;
+} // namespace logbook
+namespace keying {
+class VoiceNavigation;
 }
 
 namespace mainwin {
 
 class BandSelection;
+class WindowSizing;
 
 // The window's design font size in points.
 constexpr double kForm1DesignFont = 8.25;
@@ -47,8 +54,19 @@ public:
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
     QAction* menuItem(const QString& name) const;
 
+    // The window's layout on the real screen (the load runs the first at
+    // construction; the start-up sequence the other two).
+    platform::Refusal ScaleMainWindowToScreen();
+    void ApplyFormSize();
+    void FitMainWindow();
+    // Appearance menu: "&Form Size" and "&Taskbar".
+    void mnuFormSize_Click();
+    void mnuTaskbar_Click();
+
     logbook::MainView& view() { return view_; }
     logbook::Procedures& procedures() { return procedures_; }
+    logbook::EntryRow& entryRow() { return *entryRow_; }
+    keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
     logbook::LogMaintenance& logMaintenance() { return *maintenance_; }
@@ -65,13 +83,18 @@ private:
     void wireConcerns();
 
     platform::DesignedForm design_;
+    std::unique_ptr<WindowSizing> sizing_;
     QWidget* surface_ = nullptr;
     platform::KeyPreview* keys_ = nullptr;
     logbook::MainView view_;
     logbook::Procedures procedures_;
+    std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    std::unique_ptr<logbook::DupeCheck> dupes_;
+    std::unique_ptr<logbook::EntryRow> entryRow_;
     std::unique_ptr<logbook::RecentContacts> recentContacts_;
     std::unique_ptr<logbook::OperatingTime> operatingTime_;
+    std::unique_ptr<logbook::PostContestMode> postContest_;
     std::unique_ptr<logbook::LogMaintenance> maintenance_;
     BandSelection* bands_ = nullptr;
 };

@@ -2,14 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
 #include <cmath>
@@ -275,6 +280,386 @@ void Control::setColumnWidth(int column, double twips)
     v->header()->resizeSection(column, twipsToPixels(twips));
 }
 
+// ---- checked access for the scaling rules -------------------------------------
+
+namespace {
+
+// Beyond this a twip value no longer fits a widget's pixel geometry.
+constexpr double kMaxTwips = double(QWIDGETSIZE_MAX) * kTwipsPerPixel;
+
+QString propertyName(ControlProperty p)
+{
+    switch (p) {
+    case ControlProperty::Left:
+        return QStringLiteral("left edge");
+    case ControlProperty::Top:
+        return QStringLiteral("top edge");
+    case ControlProperty::Width:
+        return QStringLiteral("width");
+    case ControlProperty::Height:
+        return QStringLiteral("height");
+    case ControlProperty::FontSize:
+        return QStringLiteral("font size");
+    }
+    return {};
+}
+
+bool validLength(double v, bool isSize)
+{
+    return std::isfinite(v) && std::abs(v) <= kMaxTwips && (!isSize || v >= 0);
+}
+bool validFontSize(double v)
+{
+    return std::isfinite(v) && v > 0 && v <= kMaxFontPoints;
+}
+
+QString invalidValue(const QString& property, const QString& owner, double value)
+{
+    return QStringLiteral("Invalid property value: %1 cannot be %2 for %3.")
+        .arg(property, QString::number(value, 'g', 10), owner);
+}
+
+QString gone(const QString& owner)
+{
+    return QStringLiteral("The control %1 no longer exists.").arg(owner);
+}
+
+} // namespace
+
+bool Control::has(ControlProperty p) const
+{
+    return p == ControlProperty::FontSize ? hasFont() : hasGeometry();
+}
+
+double Control::get(ControlProperty p) const
+{
+    switch (p) {
+    case ControlProperty::Left:
+        return left_;
+    case ControlProperty::Top:
+        return top_;
+    case ControlProperty::Width:
+        return width_;
+    case ControlProperty::Height:
+        return height_;
+    case ControlProperty::FontSize:
+        return fontSize_;
+    }
+    return 0;
+}
+
+Refusal Control::refusalFor(ControlProperty p, double value) const
+{
+    if (!has(p))
+        return QStringLiteral("The control %1 has no %2.").arg(name_, propertyName(p));
+    if (!widget())
+        return gone(name_);
+    const bool ok = p == ControlProperty::FontSize
+        ? validFontSize(value)
+        : validLength(value, p == ControlProperty::Width || p == ControlProperty::Height);
+    if (!ok)
+        return invalidValue(propertyName(p), name_, value);
+    return std::nullopt;
+}
+
+Refusal Control::trySet(ControlProperty p, double value)
+{
+    if (Refusal r = refusalFor(p, value))
+        return r;
+    switch (p) {
+    case ControlProperty::Left:
+        setLeft(value);
+        break;
+    case ControlProperty::Top:
+        setTop(value);
+        break;
+    case ControlProperty::Width:
+        setWidth(value);
+        break;
+    case ControlProperty::Height:
+        setHeight(value);
+        break;
+    case ControlProperty::FontSize:
+        setFontSize(value);
+        break;
+    }
+    return std::nullopt;
+}
+
+Refusal Control::trySetFontName(const QString& family)
+{
+    if (Refusal r = refusalFor(ControlProperty::FontSize, fontSize_ > 0 ? fontSize_ : 1))
+        return r;
+    setFontName(family);
+    return std::nullopt;
+}
+
+Refusal Control::trySetEnds(double x1, double y1, double x2, double y2)
+{
+    if (kind_ != ControlKind::Line)
+        return QStringLiteral("The control %1 has no end points.").arg(name_);
+    if (!object_)
+        return gone(name_);
+    for (double v : {x1, y1, x2, y2}) {
+        if (!validLength(v, false))
+            return invalidValue(QStringLiteral("an end point"), name_, v);
+    }
+    setEnds(x1, y1, x2, y2);
+    return std::nullopt;
+}
+
+Refusal Control::trySetColumnWidth(int column, double twips)
+{
+    if (kind_ != ControlKind::ListView)
+        return QStringLiteral("The control %1 has no columns.").arg(name_);
+    if (!treeView())
+        return gone(name_);
+    if (column < 0 || column >= columnCount())
+        return QStringLiteral("The list %1 has no column %2.").arg(name_).arg(column + 1);
+    if (!validLength(twips, true))
+        return invalidValue(QStringLiteral("a column width"), name_, twips);
+    setColumnWidth(column, twips);
+    return std::nullopt;
+}
+
+Refusal Control::trySetColumns(const QList<QPair<QString, double>>& columns)
+{
+    if (kind_ != ControlKind::ListView)
+        return QStringLiteral("The control %1 has no columns.").arg(name_);
+    QTreeView* v = treeView();
+    if (!v)
+        return gone(name_);
+    for (const auto& c : columns) {
+        if (!validLength(c.second, true))
+            return invalidValue(QStringLiteral("a column width"), name_, c.second);
+    }
+    QAbstractItemModel* m = v->model();
+    if (!m) {
+        m = new QStandardItemModel(0, 0, v);
+        v->setModel(m);
+    }
+    const int n = int(columns.size());
+    if (m->columnCount() != n) {
+        if (m->columnCount() > 0 && !m->removeColumns(0, m->columnCount()))
+            return QStringLiteral("The columns of %1 cannot be removed.").arg(name_);
+        if (n > 0 && !m->insertColumns(0, n))
+            return QStringLiteral("Columns cannot be added to %1.").arg(name_);
+    }
+    v->setProperty("twipColumnWidths", QVariant::fromValue(QList<double>()));
+    for (int i = 0; i < n; ++i) {
+        // A list whose model already shows the text need not take it again.
+        if (m->headerData(i, Qt::Horizontal).toString() != columns[i].first
+            && !m->setHeaderData(i, Qt::Horizontal, columns[i].first))
+            return QStringLiteral("The column %1 of %2 cannot take its text.").arg(i + 1).arg(name_);
+        setColumnWidth(i, columns[i].second);
+    }
+    return std::nullopt;
+}
+
+// ---- the window's own geometry ------------------------------------------------
+
+namespace {
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget* window, FormGeometry* geometry)
+        : QObject(window)
+        , geometry_(geometry)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            geometry_->followFrame();
+        return false;
+    }
+
+private:
+    FormGeometry* geometry_;
+};
+} // namespace
+
+FormGeometry::~FormGeometry() { delete frameWatcher_.data(); }
+
+void FormGeometry::attach(QWidget* window, double fontSize)
+{
+    delete frameWatcher_.data();
+    window_ = window;
+    fontSize_ = fontSize;
+    if (!window)
+        return;
+    if (window->isWindow())
+        frameWatcher_ = new FrameWatcher(window, this);
+    const QMargins frame = framePixels();
+    left_ = pixelsToTwips(window->x());
+    top_ = pixelsToTwips(window->y());
+    width_ = pixelsToTwips(window->width() + frame.left() + frame.right());
+    height_ = pixelsToTwips(window->height() + frame.top() + frame.bottom());
+    if (fontSize > 0) {
+        QFont f = window->font();
+        f.setPointSizeF(fontSize);
+        window->setFont(f);
+    }
+    // The window's own font follows the scale while menus are not scaled, so
+    // a main window's menu bar keeps the font it has now instead of
+    // inheriting the window's.
+    if (auto* mw = qobject_cast<QMainWindow*>(window)) {
+        if (QWidget* bar = mw->menuWidget()) {
+            QFont f = bar->font();
+            f.setFamily(f.family());
+            f.setPointSizeF(f.pointSizeF());
+            f.setWeight(f.weight());
+            bar->setFont(f);
+        }
+    }
+}
+
+QMargins FormGeometry::framePixels() const
+{
+    if (!window_ || !window_->isWindow() || !window_->testAttribute(Qt::WA_WState_Created))
+        return {};
+    const QRect outer = window_->frameGeometry();
+    const QRect inner = window_->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom()};
+}
+
+double FormGeometry::innerWidth() const
+{
+    const QMargins frame = framePixels();
+    return width_ - pixelsToTwips(frame.left() + frame.right());
+}
+
+double FormGeometry::innerHeight() const
+{
+    const QMargins frame = framePixels();
+    int menu = 0;
+    if (auto* mw = qobject_cast<QMainWindow*>(window_.data())) {
+        if (QWidget* bar = mw->menuWidget(); bar && !bar->isHidden())
+            menu = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    }
+    return height_ - pixelsToTwips(frame.top() + frame.bottom() + menu);
+}
+
+Refusal FormGeometry::check(const char* property, double value, bool isSize) const
+{
+    const QString owner = window_ ? window_->objectName() : QStringLiteral("the window");
+    if (!window_)
+        return gone(owner);
+    if (!validLength(value, isSize))
+        return invalidValue(QString::fromLatin1(property), owner, value);
+    return std::nullopt;
+}
+
+void FormGeometry::followFrame()
+{
+    if (window_ && window_->isVisible() && framePixels() != appliedFrame_)
+        apply();
+}
+
+void FormGeometry::apply()
+{
+    if (!window_)
+        return;
+    const QMargins frame = framePixels();
+    appliedFrame_ = frame;
+    const int l = twipsToPixels(left_);
+    const int t = twipsToPixels(top_);
+    const int w = twipsToPixels(left_ + width_) - l - frame.left() - frame.right();
+    const int h = twipsToPixels(top_ + height_) - t - frame.top() - frame.bottom();
+    // move() places a top-level window by its frame; resize() sets the size
+    // inside the frame. A window of fixed size stays fixed, at the new size.
+    window_->move(l, t);
+    const QSize inside(std::max(0, w), std::max(0, h));
+    if (window_->minimumSize() == window_->maximumSize())
+        window_->setFixedSize(inside);
+    else
+        window_->resize(inside);
+}
+
+Refusal FormGeometry::setLeft(double v)
+{
+    if (Refusal r = check("left edge", v, false))
+        return r;
+    left_ = v;
+    apply();
+    return std::nullopt;
+}
+
+Refusal FormGeometry::setTop(double v)
+{
+    if (Refusal r = check("top edge", v, false))
+        return r;
+    top_ = v;
+    apply();
+    return std::nullopt;
+}
+
+Refusal FormGeometry::setWidth(double v)
+{
+    if (Refusal r = check("width", v, true))
+        return r;
+    width_ = v;
+    apply();
+    return std::nullopt;
+}
+
+Refusal FormGeometry::setHeight(double v)
+{
+    if (Refusal r = check("height", v, true))
+        return r;
+    height_ = v;
+    apply();
+    return std::nullopt;
+}
+
+Refusal FormGeometry::setFontSize(double points)
+{
+    const QString owner = window_ ? window_->objectName() : QString();
+    if (!window_)
+        return gone(owner);
+    if (!validFontSize(points))
+        return invalidValue(QStringLiteral("font size"), owner, points);
+    fontSize_ = points;
+    QFont f = window_->font();
+    f.setPointSizeF(points);
+    window_->setFont(f);
+    return std::nullopt;
+}
+
+Refusal FormGeometry::setFontName(const QString& family)
+{
+    if (!window_)
+        return gone(QString());
+    QFont f = window_->font();
+    f.setFamily(family);
+    window_->setFont(f);
+    return std::nullopt;
+}
+
+void FormGeometry::setRect(double l, double t, double w, double h)
+{
+    left_ = l, top_ = t, width_ = w, height_ = h;
+    apply();
+}
+
+void FormGeometry::hide()
+{
+    if (window_)
+        window_->hide();
+}
+
+void FormGeometry::show()
+{
+    if (window_)
+        window_->show();
+}
+
+bool FormGeometry::isVisible() const
+{
+    return window_ && window_->isVisible();
+}
+
 // ---- building ---------------------------------------------------------------
 
 namespace {
@@ -289,6 +674,11 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
         return l;
     }
     case ControlKind::TextBox: {
+        if (s.multiLineText) {
+            auto* t = new QPlainTextEdit(s.caption, parent);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            return t;
+        }
         auto* e = new QLineEdit(parent);
         e->setText(s.caption);
         if (s.maxLength > 0)
@@ -346,6 +736,7 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
 
 void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table, double designFontSize)
 {
+    window_.attach(surface->window(), designFontSize);
     controls_.clear();
     controls_.reserve(table.size());
     std::vector<std::pair<int, QWidget*>> tabChain;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QTreeView;
@@ -61,6 +62,7 @@ struct ControlSpec {
     QString container; // objectName of the frame that holds it; empty = the window
     bool wordWrap = false; // labels: break long text at blanks onto further lines
     int interval = 0; // timers: milliseconds between ticks (0 = never fires)
+    bool multiLineText = false; // text boxes: several lines, with a vertical scroll bar
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -123,6 +125,11 @@ struct ControlSpec {
         interval = ms;
         return *this;
     }
+    ControlSpec& multiLine()
+    {
+        multiLineText = true;
+        return *this;
+    }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
 };
 
@@ -165,6 +172,17 @@ private:
     QColor color_ = Qt::black;
 };
 
+// Why a property could not be set, in words for the operator; empty when it
+// was set. A refused property keeps its former value.
+using Refusal = std::optional<QString>;
+
+// The properties of a control that the scaling rules multiply.
+enum class ControlProperty { Left, Top, Width, Height, FontSize };
+
+// The largest font the windows are given, in points; a larger one is refused
+// as the sign of a runaway factor.
+constexpr double kMaxFontPoints = 2048.0;
+
 // A control of a built window: its kind, the object that shows it and its
 // geometry in twips. The twips are kept here, not derived from pixels, so that
 // repeated scaling does not accumulate rounding.
@@ -205,13 +223,87 @@ public:
     double columnWidth(int column) const;
     void setColumnWidth(int column, double twips);
 
+    // Checked access for the scaling rules. A property is refused when the
+    // control's kind lacks it, when the control's widget no longer exists,
+    // or when the value is not a finite number a widget can take (negative
+    // sizes, fonts of 0 points or fewer or above kMaxFontPoints).
+    bool has(ControlProperty p) const;
+    double get(ControlProperty p) const;
+    Refusal trySet(ControlProperty p, double value);
+    Refusal trySetFontName(const QString& family);
+    Refusal trySetEnds(double x1, double y1, double x2, double y2);
+    Refusal trySetColumnWidth(int column, double twips);
+    // Replaces the list view's column headers by these, texts and widths in
+    // twips. The rows of the list stay when the number of columns does.
+    Refusal trySetColumns(const QList<QPair<QString, double>>& columns);
+
 private:
     void apply();
+    Refusal refusalFor(ControlProperty p, double value) const;
     QTreeView* treeView() const;
 
     ControlKind kind_;
     QString name_;
     QPointer<QObject> object_;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    double fontSize_ = 0;
+};
+
+// The window's own twip geometry, kept as doubles like a control's.
+//
+// left(), top(), width() and height() are the OUTER rectangle: what the
+// window covers on the screen, the window manager's frame and a main
+// window's menu bar included. innerWidth() and innerHeight() are the INNER
+// (client) size that holds the controls: the outer size less the frame and,
+// for a QMainWindow, less its menu bar. The frame is known only once the
+// window manager has framed the window; before that (and on platforms
+// without one) it counts as nothing.
+class FormGeometry {
+public:
+    FormGeometry() = default;
+    ~FormGeometry();
+    FormGeometry(const FormGeometry&) = delete;
+    FormGeometry& operator=(const FormGeometry&) = delete;
+
+    // `window` is the top-level widget, `fontSize` its design font size.
+    void attach(QWidget* window, double fontSize);
+    QWidget* window() const { return window_; }
+
+    double left() const { return left_; }
+    double top() const { return top_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
+    double innerWidth() const;
+    double innerHeight() const;
+    double fontSize() const { return fontSize_; }
+
+    Refusal setLeft(double v);
+    Refusal setTop(double v);
+    Refusal setWidth(double v);
+    Refusal setHeight(double v);
+    Refusal setFontSize(double points);
+    Refusal setFontName(const QString& family);
+    // Places the window at its design rectangle (outer, twips).
+    void setRect(double l, double t, double w, double h);
+
+    void hide();
+    void show();
+    bool isVisible() const;
+
+    // Called as the window is shown or moved: once the window manager has
+    // framed it, the window is placed again so that its frame, not its
+    // inside, covers the outer rectangle. The operator's own moves and
+    // resizes are not followed; the rules work from the rectangle they set.
+    void followFrame();
+
+private:
+    QMargins framePixels() const;
+    Refusal check(const char* property, double value, bool isSize) const;
+    void apply();
+
+    QPointer<QWidget> window_;
+    QPointer<QObject> frameWatcher_;
+    QMargins appliedFrame_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     double fontSize_ = 0;
 };
@@ -224,6 +316,10 @@ public:
     // become parents of the controls naming them as container).
     void build(QWidget* surface, const std::vector<ControlSpec>& table, double designFontSize);
 
+    // The window the controls were built on (the surface's top-level widget).
+    FormGeometry& window() { return window_; }
+    const FormGeometry& window() const { return window_; }
+
     std::vector<Control>& controls() { return controls_; }
     const std::vector<Control>& controls() const { return controls_; }
     Control* find(const QString& objectName);
@@ -231,6 +327,7 @@ public:
     template<class T> T* get(const QString& objectName) { return qobject_cast<T*>(widget(objectName)); }
 
 private:
+    FormGeometry window_;
     std::vector<Control> controls_;
 };
 

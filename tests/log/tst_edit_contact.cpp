@@ -51,6 +51,7 @@ private slots:
     void cleanup();
 
     void opensOnTheRow();
+    void scaledToTheScreen();
     void keyFilters_data();
     void keyFilters();
     void doneChecks_data();
@@ -186,6 +187,23 @@ void TestEditContact::opensOnTheRow()
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), widget("cmdDone"));
     QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestEditContact::scaledToTheScreen()
+{
+    // 1024 x 768 pixels: every length and font grows by 1.6.
+    testing::FakeScreen screen(15360, 11520);
+    openDialog(5);
+    const platform::FormGeometry& w = dlg->design().window();
+    QCOMPARE(w.width(), 4800 * 1.6);
+    QCOMPARE(w.height(), 5160 * 1.6);
+    QCOMPARE(w.left(), (15360 - 4800 * 1.6) / 2);
+    QCOMPARE(w.top(), (11520 - 5160 * 1.6) / 2 - 170);
+    const platform::Control* call = dlg->design().find("txtEditCall");
+    QCOMPARE(call->left(), 1560 * 1.6);
+    QCOMPARE(call->width(), 1440 * 1.6);
+    QCOMPARE(call->fontSize(), 8.25 * 1.6);
+    QCOMPARE(fx->prompts.records.size(), 0); // no "Form Resize Error"
 }
 
 void TestEditContact::keyFilters_data()

@@ -358,7 +358,7 @@ void TestRecentContacts::startUpColumnsAndMessage()
         QString("Select a band from the menu bar and click Log \"Time On\" below!"));
     QCOMPARE(form->control<QLabel>("lblNumCurCon")->text(), QString("  1"));
 
-    const double factor = form->width() * 15.0 / 9600.0;
+    const double factor = form->design().window().width() / 9600.0;
     const QStringList headers {"Rec#", "Ns", "Nr", "P", "Call", "Ck", "Sec", "Date", "Time", "Bnd"};
     const double widths[] = {520, 520, 520, 340, 920, 420, 620, 720, 720, 520};
     platform::Control* lc = form->design().find("ListView1");

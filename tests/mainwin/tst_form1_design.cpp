@@ -4,6 +4,7 @@
 
 #include "log/section_table_data.h"
 #include "mainwin/form1.h"
+#include "support/fakes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,8 +184,18 @@ class TestForm1Design : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { form = std::make_unique<mainwin::Form1>(); }
-    void cleanup() { form.reset(); }
+    // The design as it shows on the design screen, where the window's
+    // scaling at load leaves every length as designed.
+    void init()
+    {
+        screen = std::make_unique<testing::FakeScreen>(platform::kDesignWidth, platform::kDesignHeight);
+        form = std::make_unique<mainwin::Form1>();
+    }
+    void cleanup()
+    {
+        form.reset();
+        screen.reset();
+    }
 
     void controls_data();
     void controls();
@@ -216,6 +227,7 @@ private slots:
     void textsFit();
 
 private:
+    std::unique_ptr<testing::FakeScreen> screen;
     std::unique_ptr<mainwin::Form1> form;
 };
 
@@ -604,7 +616,8 @@ void TestForm1Design::layoutFitsWithoutOverlap()
     // for a title bar: the design's lowest edge stays within 6700 twips.
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->size(), QSize(640, 480));
+    // 640 x 480 is the window's outer size, its frame included.
+    QCOMPARE(form->frameGeometry().size(), QSize(640, 480));
     const QRect client = form->surface()->rect();
 
     QList<const platform::Control*> placed;

@@ -1,0 +1,82 @@
+// One key typed in the call field against a full log of 11000 contacts: the
+// partial-call list is rebuilt from the whole log on every key.
+
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "support/log_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The log's calls are W0ZZ to W10999ZZ. "K1A" matches none, so the whole log
+// is scanned; "W1" matches at once and the scan stops at the list's limit.
+void BM_PartialCheckKey(benchmark::State& state, const char* inField, int key)
+{
+    testing::LogFixture fx;
+    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA"}));
+    logbook::opTimeState().TimeOn = 1;
+    mainwin::Form1 form;
+    form.mnuopen2();
+    form.control<QLineEdit>("txtCall")->setText(QString::fromLatin1(inField));
+    for (auto _ : state)
+        form.procedures().PartialCheck(key);
+}
+BENCHMARK_CAPTURE(BM_PartialCheckKey, no_match_full_scan, "K1", 'A')
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_PartialCheckKey, many_matches_list_limit, "W", '1')
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same key typed into the shown window: the key preview, the call
+// field's handler with its partial-call update, and the field's insertion.
+void BM_CallFieldKeystroke(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA"}));
+    logbook::opTimeState().TimeOn = 1;
+    mainwin::Form1 form;
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        state.SkipWithError("the window did not become active");
+        return;
+    }
+    form.mnuopen2();
+    auto* call = form.control<QLineEdit>("txtCall");
+    auto* dialog = form.control<QLabel>("lblDialog");
+    call->setFocus();
+    call->setText(QStringLiteral("K1"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    for (auto _ : state) {
+        QApplication::sendEvent(call, &press);
+        state.PauseTiming();
+        if (call->text() != QStringLiteral("K1A") || dialog->text() != QStringLiteral(" ")) {
+            state.SkipWithError("the key did not reach the call field");
+            break;
+        }
+        call->setText(QStringLiteral("K1"));
+        dialog->setText(QStringLiteral("-"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CallFieldKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "keying/voice_navigation.h"
+
+namespace keying {
+
+void VoiceNavigation::BlindKeyPhone(const QString& name)
+{
+    asked_.append(name);
+}
+
+} // namespace keying

@@ -1,0 +1,217 @@
+#include "log/dupe_check.h"
+
+#include "log/log_file.h"
+#include "log/message_line.h"
+#include "log/post_contest.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+#include "platform/prompts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
+
+namespace logbook {
+
+namespace {
+
+// A prompt player that never reports the end of its sound must not freeze
+// the program for good.
+constexpr int kDupePromptLimitMs = 5000;
+constexpr int kDupeHoldSeconds = 3;
+constexpr int kWaitSliceMs = 20;
+constexpr int kPartialListLimit = 125;
+
+// Keys that can extend a call: the full stop, "/", digits, ":" to "@" and
+// capital letters.
+bool extendsCall(int key)
+{
+    return key > 45 && key < 91;
+}
+
+bool digitOrSlash(QChar c)
+{
+    return c.unicode() >= 47 && c.unicode() <= 57;
+}
+
+// The log keeps its dates as "yyyy/mm/dd"; the message shows month and day.
+// A date a hand-edited file spoiled is shown as it stands.
+QString monthAndDay(const QString& logDate)
+{
+    const auto date = parsePostContestDate(logDate);
+    return date ? date->mid(5) : logDate;
+}
+
+} // namespace
+
+QString duplicateMessage(const LogRecord& r, int row)
+{
+    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + monthAndDay(r.LogDate) + ' '
+        + r.LogTime + QStringLiteral(" ON ") + r.LogBand + QStringLiteral("  Rec# ") + signedNumber(row)
+        + QStringLiteral("  Serial Rcvd: ") + r.LogNumRec;
+}
+
+QString partialCallList(const ContactLog& log, const QString& typed)
+{
+    // The list is built newest first, but the scan starts at the oldest row,
+    // so a long log shows its oldest matches.
+    std::vector<const QString*> matches;
+    qsizetype length = 0;
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        const QString& call = log.row(i).LogCall;
+        if (call.startsWith(typed)) {
+            matches.push_back(&call);
+            length += call.size() + 1;
+            if (length > kPartialListLimit)
+                break;
+        }
+    }
+    QString list;
+    list.reserve(length);
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        list += **it;
+        list += ' ';
+    }
+    return list;
+}
+
+DupeCheck::DupeCheck(MainView& view, Procedures& procedures)
+    : v_(view)
+    , p_(procedures)
+{
+    if (v_.cmdDup)
+        QObject::connect(v_.cmdDup, &QPushButton::clicked, v_.cmdDup, [this] { cmdDup_Click(); });
+}
+
+void DupeCheck::focusBeginField()
+{
+    const uint8_t order = entryState().TabOrder;
+    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
+    if (field)
+        field->setFocus();
+}
+
+void DupeCheck::waitForDupePrompt()
+{
+    if (!p_.BlindFrmPlaying)
+        return;
+    platform::Clock& clock = platform::clock();
+    const qint64 start = clock.tickMs();
+    while (p_.BlindFrmPlaying() && clock.tickMs() - start < kDupePromptLimitMs)
+        clock.sleepMs(kWaitSliceMs);
+}
+
+void DupeCheck::dupcheck()
+{
+    EntryState& e = entryState();
+    e.DupeFlag = 0;
+    if (!v_.txtCall)
+        return;
+    const QString call = v_.txtCall->text();
+    const ContactLog& log = contactLog();
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        const LogRecord& r = log.row(i);
+        if (r.LogCall != call)
+            continue;
+        if (v_.lblDialog) {
+            v_.lblDialog->setText(duplicateMessage(r, i));
+            platform::setBackColor(v_.lblDialog, duplicateRed());
+        }
+        if (v_.lblDupe) {
+            platform::setBackColor(v_.lblDupe, buttonFace());
+            v_.lblDupe->clear();
+        }
+        // Painted now: the line must name the earlier contact while the
+        // keyboard is held, whatever the key that found the duplicate does
+        // to the line afterwards.
+        if (v_.lblDialog)
+            v_.lblDialog->repaint();
+        platform::prompts().beep();
+        // The prompt is asked for whatever the voice navigation level; only
+        // an operator who navigates by ear waits for it to be heard.
+        if (p_.BlindKeyPhone)
+            p_.BlindKeyPhone(QStringLiteral("Dupe"));
+        if (preferences().VoiceNavLevel > 0)
+            waitForDupePrompt();
+        e.DupeFlag = 1;
+        e.DupeTime = platform::clock().localNow();
+        break;
+    }
+    if (e.DupeFlag != 1)
+        return;
+    if (e.TabOrder >= 1 && e.TabOrder <= 3)
+        focusBeginField();
+    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
+        if (f)
+            f->clear();
+    }
+}
+
+void DupeCheck::PartialCheck(int key)
+{
+    if (!v_.txtCall || !v_.lblDialog || !v_.lblDupe)
+        return;
+    platform::setBackColor(v_.lblDialog, messageTeal());
+    platform::setBackColor(v_.lblDupe, buttonFace());
+    v_.lblDupe->clear();
+
+    const QString text = v_.txtCall->text();
+    const bool extends = extendsCall(key);
+    const QString typed = extends ? text + QChar(key) : text;
+
+    QString list;
+    if (entryState().ShowPartials == 1 && extends) {
+        list = partialCallList(contactLog(), typed);
+        platform::setBackColor(v_.lblDupe, list.isEmpty() ? buttonFace() : messageTeal());
+        v_.lblDupe->setText(list);
+    }
+
+    // The field's own text must already hold three characters, so the
+    // warning starts with the fourth typed one.
+    if (!list.isEmpty() && text.size() > 2)
+        v_.lblDialog->setText(QStringLiteral("Possible Duplicate!"));
+    else if (opTimeState().TimeOn == 1)
+        v_.lblDialog->setText(QStringLiteral(" "));
+
+    // Almost every call has a digit, or a portable "/", among its second and
+    // third characters.
+    if (extends && typed.size() == 3) {
+        if (!digitOrSlash(typed.at(1)) && !digitOrSlash(typed.at(2))) {
+            platform::prompts().beep();
+            v_.lblDialog->setText(QStringLiteral("The second or third character is not numeric!"));
+        } else {
+            v_.lblDialog->setText(QStringLiteral(" "));
+        }
+    }
+}
+
+void DupeCheck::DupeHold()
+{
+    EntryState& e = entryState();
+    // The clock is read in whole seconds, so the hold ends two to three
+    // seconds after the duplicate. The time left, read once, also bounds the
+    // sleep, so a clock set back meanwhile cannot make it longer.
+    platform::Clock& clock = platform::clock();
+    const QDateTime limit = e.DupeTime.addSecs(kDupeHoldSeconds);
+    const qint64 left = std::clamp<qint64>(clock.localNow().msecsTo(limit), 0, kDupeHoldSeconds * 1000);
+    const qint64 start = clock.tickMs();
+    while (clock.localNow() < limit && clock.tickMs() - start < left)
+        clock.sleepMs(int(std::min<qint64>(kWaitSliceMs, left - (clock.tickMs() - start))));
+    e.DupeFlag = 0;
+}
+
+void DupeCheck::cmdDup_Click()
+{
+    EntryState& e = entryState();
+    if (v_.lblDupe)
+        platform::setBackColor(v_.lblDupe, buttonFace());
+    const bool turnOn = e.ShowPartials != 1;
+    e.ShowPartials = turnOn ? 1 : 0;
+    if (v_.cmdDup)
+        v_.cmdDup->setText(turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    focusBeginField();
+}
+
+} // namespace logbook

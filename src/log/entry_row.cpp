@@ -1,0 +1,606 @@
+#include "log/entry_row.h"
+
+#include "keying/keying_state.h"
+#include "log/log_file.h"
+#include "log/logging.h"
+#include "log/message_line.h"
+#include "log/records.h"
+#include "platform/forms.h"
+#include "platform/keys.h"
+#include "platform/prompts.h"
+#include "platform/screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <unordered_map>
+
+namespace logbook {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kSpace = 32;
+constexpr int kQuote = 34;
+constexpr int kBackspace = 8;
+
+bool isDigit(int key)
+{
+    return key >= '0' && key <= '9';
+}
+
+// "log.txt" quotes every field and ends every line with CR LF, so none of
+// the three may reach a field, whether typed, pasted or dropped.
+class EntryFieldValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        for (qsizetype i = input.size() - 1; i >= 0; --i) {
+            const QChar c = input.at(i);
+            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void Capital(int& key)
+{
+    if (key >= 'a' && key <= 'z')
+        key -= 'a' - 'A';
+}
+
+void number(int& key)
+{
+    if (key != kBackspace && !isDigit(key))
+        key = 0;
+}
+
+// Runs the fields' got-focus and lost-focus handlers inside the focus change.
+// A field that only lost the focus to a popup (its context menu, the menu
+// bar) or to another window keeps it as far as the entry rules go: the
+// operator has not moved on.
+class EntryRow::FocusWatch : public QObject {
+public:
+    struct Handlers {
+        std::function<void()> got;
+        std::function<void()> lost;
+    };
+
+    void watch(QLineEdit* field, Handlers h)
+    {
+        if (!field)
+            return;
+        handlers_[field] = std::move(h);
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+            return false;
+        auto it = handlers_.find(watched);
+        if (it == handlers_.end())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason)
+            return false;
+        if (type == QEvent::FocusOut) {
+            if (reason == Qt::ActiveWindowFocusReason) {
+                heldAtDeactivation_ = watched;
+                return false;
+            }
+            heldAtDeactivation_ = nullptr;
+            if (it->second.lost)
+                it->second.lost();
+            return false;
+        }
+        if (reason == Qt::ActiveWindowFocusReason && watched == heldAtDeactivation_) {
+            heldAtDeactivation_ = nullptr;
+            return false;
+        }
+        heldAtDeactivation_ = nullptr;
+        QPointer<QObject> guard(watched);
+        if (it->second.got)
+            it->second.got();
+        // A handler that sent the focus on: the field must not go on to
+        // show a caret it no longer has.
+        return !guard || QApplication::focusWidget() != guard.data();
+    }
+
+private:
+    std::unordered_map<QObject*, Handlers> handlers_;
+    QObject* heldAtDeactivation_ = nullptr;
+};
+
+EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview& keys)
+    : v_(view)
+    , p_(procedures)
+    , watch_(std::make_unique<FocusWatch>())
+{
+    using Handler = void (EntryRow::*)(int&);
+    const std::pair<QLineEdit*, Handler> keyHandlers[] = {
+        {v_.txtNum, &EntryRow::txtNum_KeyPress},
+        {v_.txtPre, &EntryRow::txtPre_KeyPress},
+        {v_.txtCall, &EntryRow::txtCall_KeyPress},
+        {v_.txtCK, &EntryRow::txtCK_KeyPress},
+        {v_.txtSec, &EntryRow::txtSec_KeyPress},
+    };
+    for (const auto& [field, handler] : keyHandlers) {
+        if (!field)
+            continue;
+        keys.setKeyPress(field, [this, h = handler](int& key) { (this->*h)(key); });
+        field->setValidator(new EntryFieldValidator(field));
+    }
+
+    watch_->watch(v_.txtNum, {[this] { txtNum_GotFocus(); }, {}});
+    watch_->watch(v_.txtPre, {[this] { txtPre_GotFocus(); }, {}});
+    watch_->watch(v_.txtCall, {[this] { txtCall_GotFocus(); }, [this] { txtCall_LostFocus(); }});
+    watch_->watch(v_.txtCK, {[this] { txtCK_GotFocus(); }, {}});
+    watch_->watch(v_.txtSec, {[this] { txtSec_GotFocus(); }, {}});
+
+    // The CW macro "$" sends the call as it stands in the field.
+    if (v_.txtCall) {
+        QObject::connect(v_.txtCall, &QLineEdit::textChanged, watch_.get(),
+            [](const QString& text) { keying::cwSendState().CurCall = text; });
+    }
+    if (v_.cmdClear)
+        QObject::connect(v_.cmdClear, &QPushButton::clicked, watch_.get(), [this] { cmdClear_Click(); });
+
+    if (v_.window) {
+        numopt_ = v_.window->findChild<QAction*>(QStringLiteral("numopt"));
+        callopt_ = v_.window->findChild<QAction*>(QStringLiteral("callopt"));
+        mnuCallTwice_ = v_.window->findChild<QAction*>(QStringLiteral("mnuCallTwice"));
+    }
+    const std::pair<QAction*, void (EntryRow::*)()> menuHandlers[] = {
+        {numopt_, &EntryRow::numopt_Click},
+        {callopt_, &EntryRow::callopt_Click},
+        {mnuCallTwice_, &EntryRow::mnuCallTwice_Click},
+    };
+    for (const auto& [action, handler] : menuHandlers) {
+        if (!action)
+            continue;
+        action->setCheckable(true);
+        QObject::connect(action, &QAction::triggered, watch_.get(), [this, h = handler] { (this->*h)(); });
+    }
+}
+
+EntryRow::~EntryRow() = default;
+
+// ---- helpers ----------------------------------------------------------------
+
+int EntryRow::order() const
+{
+    const uint8_t o = entryState().TabOrder;
+    return o == 2 || o == 3 ? o : 1;
+}
+
+void EntryRow::focus(QLineEdit* field)
+{
+    if (field)
+        field->setFocus();
+}
+
+void EntryRow::focusBeginField()
+{
+    focus(order() == 1 ? v_.txtNum : v_.txtCall);
+}
+
+void EntryRow::receiveCarry(QLineEdit* field, int key)
+{
+    // Set the text and the caret explicitly: a field reached by Tab has all
+    // its text selected, and the carried key replaces the field's text.
+    if (field) {
+        field->setText(key != 0 ? QString(QChar(key)) : QString());
+        field->setCursorPosition(int(field->text().size()));
+    }
+    entryState().CarryState = 0;
+}
+
+void EntryRow::prompt(const char* name)
+{
+    if (p_.BlindKeyPhone)
+        p_.BlindKeyPhone(QString::fromLatin1(name));
+}
+
+void EntryRow::timeOnReminder()
+{
+    if (opTimeState().TimeOn != 0)
+        return;
+    if (v_.lblDialog)
+        v_.lblDialog->setText(QStringLiteral("Click Log \"Time On\"!"));
+    platform::prompts().beep();
+}
+
+void EntryRow::hideListButtons()
+{
+    if (v_.cmdEdit)
+        v_.cmdEdit->setHidden(true);
+    if (v_.cmdDelete)
+        v_.cmdDelete->setHidden(true);
+}
+
+void EntryRow::scaleDupeLabelFont()
+{
+    const double points
+        = 9.0 * (platform::screen().sizeTwips().width() / 9600.0) * (preferences().FormSize / 100.0);
+    if (dupeLabel_) {
+        dupeLabel_->setFontSize(points);
+    } else if (v_.lblDupe) {
+        QFont f = v_.lblDupe->font();
+        f.setPointSizeF(std::max(1.0, points));
+        v_.lblDupe->setFont(f);
+    }
+}
+
+void EntryRow::callMains()
+{
+    Procedures::call(p_.Mains);
+}
+
+// ---- key handlers -----------------------------------------------------------
+
+void EntryRow::txtCall_KeyPress(int& key)
+{
+    EntryState& e = entryState();
+    scaleDupeLabelFont();
+    if (key == kQuote)
+        key = 0;
+
+    // A digit typed after a complete call (a digit after the first character
+    // with a suffix behind it) is the first digit of the next field. A "/",
+    // "-" or blank after the first character stops this, so that portable
+    // calls can be typed.
+    if (v_.txtCall) {
+        const QString text = v_.txtCall->text();
+        bool anyDigit = false, belowZero = false;
+        qsizetype lastDigit = -1;
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            const ushort c = text.at(i).unicode();
+            if (c >= '0' && c <= '9') {
+                anyDigit = true;
+                lastDigit = i;
+            }
+            if (c < '0')
+                belowZero = true;
+        }
+        if (text.size() >= 3 && anyDigit && lastDigit != text.size() - 1 && !belowZero && isDigit(key)
+            && v_.txtCall->cursorPosition() == text.size()) {
+            e.CarryKey = QString::number(key);
+            e.CarryState = 4;
+            if (order() == 1) {
+                focus(v_.txtCK);
+                txtCK_KeyPress(key);
+            } else {
+                focus(v_.txtNum);
+                txtNum_KeyPress(key);
+            }
+            key = kSpace;
+        }
+    }
+
+    if (v_.txtCall && v_.txtCall->text().size() < 3 && opTimeState().TimeOn == 1 && v_.lblDialog)
+        v_.lblDialog->setText(QStringLiteral(" "));
+    timeOnReminder();
+    if (e.CarryState == 2)
+        key = e.CarryKey.toInt();
+    if (key == kEnter) {
+        key = 0;
+        callMains();
+    } else if (key == kSpace && e.CarryState != 4) {
+        key = 0;
+        focus(order() == 2 ? v_.txtNum : v_.txtCK);
+    }
+    Capital(key);
+    if (p_.PartialCheck)
+        p_.PartialCheck(key);
+    if (e.CarryState == 2)
+        receiveCarry(v_.txtCall, key);
+    if (e.DupeFlag == 1)
+        Procedures::call(p_.DupeHold);
+}
+
+void EntryRow::txtNum_KeyPress(int& key)
+{
+    EntryState& e = entryState();
+    const ContactLog& log = contactLog();
+    if (log.QSOCount > 0) {
+        // A serial a hand-edited row spoiled counts on from the contacts in
+        // the log, as logging does.
+        const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
+        setNumCurCon(v_, QStringLiteral("  ") + QString::number(last ? *last + 1 : log.QSOCount + 1));
+    }
+    if (v_.lblDialog) {
+        platform::setBackColor(v_.lblDialog, messageTeal());
+        v_.lblDialog->setText(QStringLiteral(" "));
+    }
+    if (v_.lblDupe) {
+        platform::setBackColor(v_.lblDupe, buttonFace());
+        v_.lblDupe->clear();
+    }
+    timeOnReminder();
+
+    // A letter is the precedence: it goes to the precedence field.
+    if (key > '9' && e.CarryState == 0) {
+        e.CarryKey = QString::number(key);
+        e.CarryState = 1;
+        if (v_.txtPre)
+            v_.txtPre->clear();
+        txtPre_KeyPress(key);
+        key = kSpace;
+    }
+    if (e.CarryState == 4)
+        key = e.CarryKey.toInt();
+    if (key == kEnter) {
+        key = 0;
+        callMains();
+    } else {
+        if (key == kSpace)
+            focus(v_.txtPre);
+        number(key);
+    }
+    if (e.CarryState == 4)
+        receiveCarry(v_.txtNum, key);
+    if (e.DupeFlag == 1)
+        Procedures::call(p_.DupeHold);
+}
+
+void EntryRow::txtPre_KeyPress(int& key)
+{
+    EntryState& e = entryState();
+    if (key == kSpace && e.CarryState == 0) {
+        key = 0;
+        focus(order() == 2 ? v_.txtCK : v_.txtCall);
+        return;
+    }
+
+    // The precedence is one letter; whatever follows it belongs to the field
+    // after it.
+    if (v_.txtPre && v_.txtPre->text().size() == 1 && key >= '0') {
+        e.CarryKey = QString::number(key);
+        e.CarryState = 2;
+        if (order() == 1) {
+            focus(v_.txtCall);
+            txtCall_KeyPress(key);
+        } else {
+            focus(v_.txtCK);
+            if (key < 'A') {
+                txtCK_KeyPress(key);
+            } else {
+                // No letter can begin a check.
+                key = 0;
+                e.CarryKey = QStringLiteral("0");
+                e.CarryState = 0;
+            }
+        }
+        key = kSpace;
+    }
+    if (e.CarryState == 1)
+        key = e.CarryKey.toInt();
+    if (key == kEnter) {
+        key = 0;
+        callMains();
+    } else {
+        Capital(key);
+    }
+    switch (key) {
+    case 'A':
+    case 'B':
+    case 'M':
+    case 'Q':
+    case 'S':
+    case 'U':
+    case kBackspace:
+        break;
+    default:
+        key = 0;
+    }
+    if (e.CarryState == 1)
+        receiveCarry(v_.txtPre, key);
+}
+
+void EntryRow::txtCK_KeyPress(int& key)
+{
+    EntryState& e = entryState();
+    // The check is two digits; a letter begins the section.
+    if (key > '9' && e.CarryState != 2) {
+        e.CarryKey = QString::number(key);
+        e.CarryState = 3;
+        txtSec_KeyPress(key);
+        key = kSpace;
+    }
+    const bool receiving = e.CarryState == 4 || e.CarryState == 2;
+    if (receiving)
+        key = e.CarryKey.toInt();
+    if (key == kEnter) {
+        key = 0;
+        callMains();
+    } else {
+        if (key == kSpace)
+            focus(v_.txtSec);
+        number(key);
+    }
+    if (receiving)
+        receiveCarry(v_.txtCK, key);
+}
+
+void EntryRow::txtSec_KeyPress(int& key)
+{
+    EntryState& e = entryState();
+    if (key == kQuote)
+        key = 0;
+    if (e.CarryState == 3)
+        key = e.CarryKey.toInt();
+    if (key == kEnter) {
+        key = 0;
+        callMains();
+    } else {
+        if (key == kSpace) {
+            key = 0;
+            if (order() == 3) {
+                e.CKFocusSeen = 0;
+                focus(v_.txtCall);
+            } else {
+                platform::sendTab(v_.window);
+            }
+        }
+        Capital(key);
+    }
+    if (e.CarryState == 3)
+        receiveCarry(v_.txtSec, key);
+}
+
+// ---- focus rules ------------------------------------------------------------
+
+void EntryRow::txtCall_GotFocus()
+{
+    hideListButtons();
+    if (preferences().VoiceNavLevel >= 1)
+        prompt("Call");
+}
+
+void EntryRow::txtNum_GotFocus()
+{
+    EntryState& e = entryState();
+    // The first field of the window's tab order gets the focus when the
+    // program starts; an operator who begins in the call field starts there.
+    if (e.NumFocusSeen == 0) {
+        e.NumFocusSeen = 1;
+        if (e.TabOrder == 3)
+            focus(v_.txtCall);
+    }
+    hideListButtons();
+    if (preferences().VoiceNavLevel == 2)
+        prompt("Number");
+}
+
+void EntryRow::txtPre_GotFocus()
+{
+    if (preferences().VoiceNavLevel == 2)
+        prompt("Prec");
+}
+
+void EntryRow::txtCK_GotFocus()
+{
+    EntryState& e = entryState();
+    // Passing through the call field twice: the first arrival at the check
+    // goes back for the serial number and the precedence first.
+    if (e.CKFocusSeen == 0 && e.TabOrder == 3 && e.DupeFlag == 0) {
+        e.CKFocusSeen = 1;
+        focus(v_.txtNum);
+        return;
+    }
+    if (preferences().VoiceNavLevel == 2)
+        prompt("Check");
+}
+
+void EntryRow::txtSec_GotFocus()
+{
+    if (preferences().VoiceNavLevel == 2)
+        prompt("Section");
+}
+
+void EntryRow::txtCall_LostFocus()
+{
+    // A duplicate is announced as soon as the operator leaves the call.
+    if (logging_ == 0 && v_.txtCall && !v_.txtCall->text().isEmpty())
+        Procedures::call(p_.dupcheck);
+}
+
+void EntryRow::whileLogging(const std::function<void()>& logContact)
+{
+    ++logging_;
+    logContact();
+    --logging_;
+}
+
+// ---- begin-field options -------------------------------------------------------
+
+void EntryRow::setTabPositions(int tabOrder)
+{
+    const std::array<QLineEdit*, 5> chain = tabOrder == 2
+        ? std::array<QLineEdit*, 5> {v_.txtCall, v_.txtNum, v_.txtPre, v_.txtCK, v_.txtSec}
+        : std::array<QLineEdit*, 5> {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec};
+    for (size_t i = 1; i < chain.size(); ++i) {
+        if (chain[i - 1] && chain[i])
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
+}
+
+void EntryRow::tickTabOrderMenu()
+{
+    const uint8_t o = entryState().TabOrder;
+    if (o < 1 || o > 3)
+        return;
+    const std::pair<QAction*, int> items[] = {{numopt_, 1}, {callopt_, 2}, {mnuCallTwice_, 3}};
+    for (const auto& [action, value] : items) {
+        if (action)
+            action->setChecked(o == value);
+    }
+}
+
+void EntryRow::numopt_Click()
+{
+    entryState().TabOrder = 1;
+    setTabPositions(1);
+    focus(v_.txtNum);
+    Procedures::call(p_.SavePref);
+    tickTabOrderMenu();
+}
+
+void EntryRow::callopt_Click()
+{
+    entryState().TabOrder = 2;
+    setTabPositions(2);
+    focus(v_.txtCall);
+    Procedures::call(p_.SavePref);
+    tickTabOrderMenu();
+}
+
+void EntryRow::mnuCallTwice_Click()
+{
+    EntryState& e = entryState();
+    e.TabOrder = 3;
+    setTabPositions(3);
+    e.CKFocusSeen = 0;
+    focus(v_.txtCall);
+    Procedures::call(p_.SavePref);
+    tickTabOrderMenu();
+}
+
+// ---- Clear ------------------------------------------------------------------
+
+void EntryRow::cmdClear_Click()
+{
+    entryState().CKFocusSeen = 0;
+    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
+        if (f)
+            f->clear();
+    }
+    if (v_.lblDupe) {
+        platform::setBackColor(v_.lblDupe, buttonFace());
+        v_.lblDupe->clear();
+    }
+    if (v_.lblDialog) {
+        v_.lblDialog->setText(QStringLiteral(" "));
+        platform::setBackColor(v_.lblDialog, messageTeal());
+    }
+    focusBeginField();
+}
+
+} // namespace logbook

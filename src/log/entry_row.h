@@ -1,0 +1,103 @@
+#pragma once
+// The row of five entry fields in which the operator types the exchange:
+// their key filters, the hand-over of a key that belongs to the next field,
+// Space and Enter, the begin-field options, the Clear command, the focus
+// rules and the spoken field names.
+
+#include "log/main_view.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QObject;
+
+namespace platform {
+class Control;
+class KeyPreview;
+} // namespace platform
+
+namespace logbook {
+
+// Raises a to z to capitals; every other code passes unchanged.
+void Capital(int& key);
+// Backspace and the digits pass unchanged; every other code becomes 0.
+void number(int& key);
+
+class EntryRow {
+public:
+    // Installs the key and focus handlers on the five fields of `view` and
+    // connects the Clear button and the three begin-field menu items found
+    // on the window by name.
+    EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview& keys);
+    ~EntryRow();
+
+    // Lets the partial-call label's font follow the window's scale through
+    // its design bookkeeping.
+    void setDupeLabelControl(platform::Control* control) { dupeLabel_ = control; }
+
+    // Key handlers: each gets the typed character before the field takes it
+    // and may replace it, or set it to 0 to swallow it. They call one another
+    // with the same key to hand a key on to the next field.
+    void txtNum_KeyPress(int& key);
+    void txtPre_KeyPress(int& key);
+    void txtCall_KeyPress(int& key);
+    void txtCK_KeyPress(int& key);
+    void txtSec_KeyPress(int& key);
+
+    void txtNum_GotFocus();
+    void txtPre_GotFocus();
+    void txtCall_GotFocus();
+    void txtCK_GotFocus();
+    void txtSec_GotFocus();
+    void txtCall_LostFocus();
+
+    // The begin-field options of the TabOrder menu.
+    void numopt_Click();
+    void callopt_Click();
+    void mnuCallTwice_Click();
+
+    void cmdClear_Click();
+    void ClearEntryFields() { cmdClear_Click(); }
+
+    // Runs a logging attempt. The checks of the attempt move the focus
+    // themselves; that is not the operator leaving the call field, so the
+    // call field's own duplicate check waits for the attempt's.
+    void whileLogging(const std::function<void()>& logContact);
+
+    // Gives the five fields the tab positions of a begin-field option.
+    void setTabPositions(int tabOrder);
+    // Ticks the menu item of the current TabOrder and unticks the others; a
+    // value that is none of the three changes none.
+    void tickTabOrderMenu();
+
+private:
+    class FocusWatch;
+
+    // 1, 2 or 3; an order read from a spoiled settings file acts as 1, the
+    // order that begins in the number field.
+    int order() const;
+    void receiveCarry(QLineEdit* field, int key);
+    void focus(QLineEdit* field);
+    void focusBeginField();
+    void prompt(const char* name);
+    void timeOnReminder();
+    void hideListButtons();
+    void scaleDupeLabelFont();
+    void callMains();
+
+    MainView& v_;
+    Procedures& p_;
+    platform::Control* dupeLabel_ = nullptr;
+    int logging_ = 0;
+    QPointer<QAction> numopt_;
+    QPointer<QAction> callopt_;
+    QPointer<QAction> mnuCallTwice_;
+    // Owns the focus handlers and the connections, so that none outlives
+    // this object.
+    std::unique_ptr<FocusWatch> watch_;
+};
+
+} // namespace logbook

@@ -1,0 +1,44 @@
+#pragma once
+// Entering contacts after the contest: the menu switch that shows the date
+// and time fields, and those fields' own keys and focus rules. Logging with
+// what they hold is the logger's job; it reads the mode from the fields'
+// visibility.
+
+#include "log/main_view.h"
+
+class QAction;
+
+namespace platform {
+class KeyPreview;
+}
+
+namespace logbook {
+
+class PostContestMode {
+public:
+    // `menuItem` is the checkable "&Post Contest Mode" item; it may be null
+    // in a window without menus.
+    PostContestMode(MainView& view, Procedures& procedures, platform::KeyPreview& keys, QAction* menuItem);
+
+    // The mode is on exactly while the fields are shown.
+    bool isOn() const;
+
+    // Toggles the mode; the menu item's tick follows it.
+    void mnuPostContest_Click();
+
+    void txtPostConTime_GotFocus();
+    void txtPostConDate_GotFocus();
+    void txtPostConTime_KeyPress(int& keyAscii);
+    void txtPostConDate_KeyPress(int& keyAscii);
+
+private:
+    // Space moves on, Enter logs, Backspace passes, and of the rest only
+    // digits and `separator` may be typed.
+    void fieldKeyPress(int& keyAscii, char separator);
+
+    MainView& v_;
+    Procedures& p_;
+    QAction* menuItem_ = nullptr;
+};
+
+} // namespace logbook

@@ -1,0 +1,74 @@
+#include "mainwin/help_page.h"
+
+#include "platform/form_scaling.h"
+#include "start/folders.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace mainwin {
+
+namespace {
+constexpr double kWidth = 8400, kHeight = 6480;
+constexpr double kDesignFont = 8.25;
+} // namespace
+
+Form5::Form5(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Quenda Help Page"));
+    setFont(platform::designFont(kDesignFont));
+    using namespace platform;
+    design_.build(this,
+        {
+            textBox(QStringLiteral("Text1")).multiLine().at(120, 120, 8160, 5580).font(9).tab(0),
+            button(QStringLiteral("Command1"), QStringLiteral("Close")).at(3540, 5850, 1320, 450).tab(1),
+        },
+        kDesignFont);
+    Text1 = design_.get<QPlainTextEdit>(QStringLiteral("Text1"));
+    Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
+    design_.find(QStringLiteral("Text1"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
+    // Nothing saves what would be typed here, so the page only reads.
+    Text1->setReadOnly(true);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+    Form_Load();
+}
+
+void Form5::Form_Load()
+{
+    // The page scales to the screen as a dialog does, but is centred exactly
+    // and its own font follows the width. A failure ends the load quietly,
+    // before the file is read; the page opens all the same.
+    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    design_.window().setRect(0, 0, kWidth, kHeight);
+    platform::ScreenScaling scaling;
+    scaling.lift = 0;
+    scaling.windowFontByWidth = true;
+    if (platform::scaleToScreen(design_, scaling))
+        return;
+
+    Text1->clear();
+    // A missing or unreadable file leaves the page empty, without a message:
+    // the operator still gets the window and closes it.
+    QFile file(start::workFile(QStringLiteral("readns.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    // The file is single-byte text with CR LF line ends; the text box breaks
+    // lines at LF alone.
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Text1->setPlainText(text);
+}
+
+void mnuHelp_Click(QWidget* parent)
+{
+    Form5 page(parent);
+    page.exec();
+}
+
+} // namespace mainwin

@@ -1,0 +1,304 @@
+// Entering contacts after the contest: the menu switch, the date and time
+// fields' keys and focus, and what the logged contact carries.
+
+#include "log/post_contest.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "support/log_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace logbook;
+
+class TestPostContest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lateContactsCarryTheTypedDateAndTime();
+    void refusedDateOrTimeLogsNothing_data();
+    void refusedDateOrTimeLogsNothing();
+    void acceptedForms_data();
+    void acceptedForms();
+    void keyFiltersAndSpace();
+    void emptyDateFieldOffersTodaysLocalDate();
+    void switchingOffUsesTheClockAndKeepsTheTexts();
+
+private:
+    QLineEdit* field(const char* name) { return form->control<QLineEdit>(QString::fromLatin1(name)); }
+    QAction* modeItem() { return form->menuItem(QStringLiteral("mnuPostContest")); }
+    void type(QLineEdit* target, const QString& keys);
+    void fillExchange(const QString& call);
+    QByteArray lastLogLine() const;
+
+    testing::LogFixture* fx = nullptr;
+    mainwin::Form1* form = nullptr;
+};
+
+void TestPostContest::init()
+{
+    fx = new testing::LogFixture;
+    form = new mainwin::Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->mnuopen2();
+    // UTC is a day ahead of the local date, so a clock stamp is told apart
+    // from the local date the date field offers.
+    stationInfo().UTCOffset = 5;
+    fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
+}
+
+void TestPostContest::cleanup()
+{
+    delete form;
+    delete fx;
+}
+
+void TestPostContest::type(QLineEdit* target, const QString& keys)
+{
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    for (QChar c : keys) {
+        if (c == '\r')
+            QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        else if (c == '\b')
+            QTest::keyClick(form->windowHandle(), Qt::Key_Backspace);
+        else
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+    }
+}
+
+void TestPostContest::fillExchange(const QString& call)
+{
+    field("txtNum")->setText("40");
+    field("txtPre")->setText("A");
+    field("txtCall")->setText(call);
+    field("txtCK")->setText("85");
+    field("txtSec")->setText("CT");
+}
+
+QByteArray TestPostContest::lastLogLine() const
+{
+    const QList<QByteArray> lines = fx->readFile("log.txt").split('\n');
+    return lines.size() >= 2 ? lines[lines.size() - 2] + '\n' : QByteArray();
+}
+
+void TestPostContest::lateContactsCarryTheTypedDateAndTime()
+{
+    QVERIFY(field("txtPostConTime")->isHidden());
+    QVERIFY(!modeItem()->isChecked());
+    modeItem()->trigger();
+    QVERIFY(modeItem()->isChecked());
+    for (auto name : {"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"})
+        QVERIFY2(form->control<QWidget>(name)->isVisible(), name);
+
+    type(field("txtPostConTime"), "930");
+    // The date field offers today's date selected, so typing replaces it.
+    type(field("txtPostConDate"), "11/4/2012");
+    QCOMPARE(field("txtPostConDate")->text(), QString("11/4/2012"));
+    fillExchange("K1ABC");
+    type(field("txtPostConDate"), "\r");
+
+    QCOMPARE(lastLogLine(),
+        QByteArray("\"1\",\"40\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"09:30\",\"40\",\"\"\r\n"));
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/11/04"));
+    QCOMPARE(field("txtPostConTime")->text(), QString("09:30"));
+    QVERIFY(field("txtCall")->text().isEmpty());
+
+    // The next late contact needs only its time; Enter in the time field logs.
+    fillExchange("W2XYZ");
+    type(field("txtPostConTime"), "1430\r");
+    QCOMPARE(lastLogLine(),
+        QByteArray("\"2\",\"40\",\"A\",\"W2XYZ\",\"85\",\"CT\",\"2012/11/04\",\"14:30\",\"40\",\"\"\r\n"));
+    QCOMPARE(contactLog().QSOCount, 2);
+    QCOMPARE(contactLog().row(2).LogTime, QString("14:30"));
+}
+
+void TestPostContest::refusedDateOrTimeLogsNothing_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("dateAfter");
+    QTest::addColumn<QString>("timeAfter");
+    QTest::newRow("hour 25, minute 61") << "11/4/2012"
+                                        << "2561"
+                                        << "Invalid time format!"
+                                        << "2012/11/04"
+                                        << "25:61";
+    QTest::newRow("empty time") << "2012/11/4"
+                                << ""
+                                << "Invalid time format!"
+                                << "2012/11/04"
+                                << "";
+    QTest::newRow("colon without minutes") << "2012/11/4"
+                                           << "12:"
+                                           << "Invalid time format!"
+                                           << "2012/11/04"
+                                           << "12:";
+    // The time is not looked at once the date fails.
+    QTest::newRow("month 13, day 45") << "2024/13/45"
+                                      << "930"
+                                      << "Invalid date format!"
+                                      << "2024/13/45"
+                                      << "930";
+    QTest::newRow("date never filled") << ""
+                                       << "930"
+                                       << "Invalid date format!"
+                                       << ""
+                                       << "930";
+    QTest::newRow("no leap day in 2013") << "2/29/2013"
+                                         << "930"
+                                         << "Invalid date format!"
+                                         << "2/29/2013"
+                                         << "930";
+    QTest::newRow("two-digit year") << "11/4/12"
+                                    << "930"
+                                    << "Invalid date format!"
+                                    << "11/4/12"
+                                    << "930";
+}
+
+void TestPostContest::refusedDateOrTimeLogsNothing()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, message);
+    QFETCH(QString, dateAfter);
+    QFETCH(QString, timeAfter);
+    modeItem()->trigger();
+    field("txtPostConDate")->setText(date);
+    field("txtPostConTime")->setText(time);
+    fillExchange("K1ABC");
+    const QByteArray before = fx->readFile("log.txt");
+
+    type(field("txtPostConTime"), "\r");
+
+    QCOMPARE(form->control<QLabel>("lblDialog")->text(), message);
+    QCOMPARE(fx->prompts.beeps, 1);
+    QCOMPARE(fx->readFile("log.txt"), before);
+    QCOMPARE(contactLog().QSOCount, 0);
+    QCOMPARE(field("txtCall")->text(), QString("K1ABC")); // the row stays for a correction
+    QCOMPARE(field("txtPostConDate")->text(), dateAfter);
+    QCOMPARE(field("txtPostConTime")->text(), timeAfter);
+}
+
+void TestPostContest::acceptedForms_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("loggedDate");
+    QTest::addColumn<QString>("loggedTime");
+    QTest::newRow("year first, as stored") << "2024/11/19"
+                                           << "14:30"
+                                           << "2024/11/19"
+                                           << "14:30";
+    QTest::newRow("month first, one digit each") << "1/2/2013"
+                                                 << "0930"
+                                                 << "2013/01/02"
+                                                 << "09:30";
+    QTest::newRow("leap day, one-digit hour") << "2012/2/29"
+                                              << "9:05"
+                                              << "2012/02/29"
+                                              << "09:05";
+    QTest::newRow("midnight as three digits") << "12/31/2012"
+                                              << "000"
+                                              << "2012/12/31"
+                                              << "00:00";
+    QTest::newRow("last minute of the day") << "2012/12/31"
+                                            << "2359"
+                                            << "2012/12/31"
+                                            << "23:59";
+}
+
+void TestPostContest::acceptedForms()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, loggedDate);
+    QFETCH(QString, loggedTime);
+    modeItem()->trigger();
+    field("txtPostConDate")->setText(date);
+    field("txtPostConTime")->setText(time);
+    fillExchange("K1ABC");
+    type(field("txtSec"), "\r");
+    QCOMPARE(contactLog().QSOCount, 1);
+    QCOMPARE(contactLog().row(1).LogDate, loggedDate);
+    QCOMPARE(contactLog().row(1).LogTime, loggedTime);
+}
+
+void TestPostContest::keyFiltersAndSpace()
+{
+    modeItem()->trigger();
+    // Letters, blanks and the other field's separator are refused.
+    type(field("txtPostConTime"), "1a/4\b3:0Z");
+    QCOMPARE(field("txtPostConTime")->text(), QString("13:0"));
+    // The offered date is selected, so the first key replaces it.
+    type(field("txtPostConDate"), "2012q/:1/4");
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/1/4"));
+
+    // Space moves on in the tab order and is never typed.
+    type(field("txtPostConTime"), " ");
+    QTRY_COMPARE(QApplication::focusWidget(), field("txtPostConDate"));
+    type(field("txtPostConDate"), " ");
+    QTRY_COMPARE(QApplication::focusWidget(), form->control<QWidget>("cmdClear"));
+    QCOMPARE(field("txtPostConTime")->text(), QString("13:0"));
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/1/4"));
+    QCOMPARE(contactLog().QSOCount, 0);
+}
+
+void TestPostContest::emptyDateFieldOffersTodaysLocalDate()
+{
+    modeItem()->trigger();
+    field("txtPostConTime")->setText("930");
+    fillExchange("K1ABC");
+    // Tabbing through the empty date field and pressing Enter logs the
+    // local date (not the UTC one, which is already the 4th).
+    field("txtPostConTime")->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("txtPostConDate"));
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/11/03"));
+    QCOMPARE(field("txtPostConDate")->selectedText(), QString("2012/11/03"));
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    QCOMPARE(contactLog().QSOCount, 1);
+    QCOMPARE(contactLog().row(1).LogDate, QString("2012/11/03"));
+
+    // A date already there is kept when the field is entered again.
+    fx->clock.local = fx->clock.local.addDays(3);
+    field("txtPostConTime")->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/11/03"));
+}
+
+void TestPostContest::switchingOffUsesTheClockAndKeepsTheTexts()
+{
+    modeItem()->trigger();
+    field("txtPostConDate")->setText("2012/11/10");
+    field("txtPostConTime")->setText("1200");
+    fillExchange("K1ABC");
+    type(field("txtSec"), "\r");
+    QCOMPARE(contactLog().row(1).LogTime, QString("12:00"));
+
+    modeItem()->trigger();
+    QVERIFY(!modeItem()->isChecked());
+    for (auto name : {"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"})
+        QVERIFY2(form->control<QWidget>(name)->isHidden(), name);
+    fillExchange("W2XYZ");
+    type(field("txtSec"), "\r");
+    QCOMPARE(contactLog().QSOCount, 2);
+    QCOMPARE(contactLog().row(2).LogDate, QString("2012/11/04"));
+    QCOMPARE(contactLog().row(2).LogTime, QString("01:30:15"));
+
+    modeItem()->trigger();
+    QVERIFY(modeItem()->isChecked());
+    QCOMPARE(field("txtPostConDate")->text(), QString("2012/11/10"));
+    QCOMPARE(field("txtPostConTime")->text(), QString("12:00"));
+}
+
+QTEST_MAIN(TestPostContest)
+#include "tst_post_contest.moc"

@@ -1,0 +1,15 @@
+#pragma once
+// Types a string of keys into a window through the platform's own key
+// routing, as an operator would.
+
+#include <QString>
+
+class QWindow;
+
+namespace testing {
+
+// Every character is one key press; a blank is Space. Named keys go in
+// braces: {Enter} {Tab} {BackTab} {BS} {Esc} {End} {Home} {Left} {Right}.
+void typeKeys(QWindow* window, const QString& keys);
+
+} // namespace testing
