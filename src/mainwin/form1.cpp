@@ -3,6 +3,7 @@
 #include "keying/voice_navigation.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
+#include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/op_time.h"
 #include "log/post_contest_mode.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 
 namespace mainwin {
@@ -88,6 +90,20 @@ void Form1::wireConcerns()
         return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
     };
     operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
+
+    maintenance_ = std::make_unique<logbook::LogMaintenance>(view_, procedures_);
+    maintenance_->setSelectedRec([this] { return recentContacts_->selectedRecNumber(); });
+    auto onMenu = [this](const char* name, void (logbook::LogMaintenance::*command)()) {
+        if (QAction* a = menuItem(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this, command] { (maintenance_.get()->*command)(); });
+    };
+    onMenu("mnuNew", &logbook::LogMaintenance::mnuNew_Click);
+    onMenu("mnuArchive", &logbook::LogMaintenance::mnuArchive_Click);
+    onMenu("mnuRestore", &logbook::LogMaintenance::mnuRestore_Click);
+    if (view_.cmdEdit)
+        connect(view_.cmdEdit, &QPushButton::clicked, this, [this] { maintenance_->cmdEdit_Click(); });
+    if (view_.cmdDelete)
+        connect(view_.cmdDelete, &QPushButton::clicked, this, [this] { maintenance_->cmdDelete_Click(); });
 
     voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
     procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };

@@ -18,6 +18,7 @@ namespace logbook {
 class ContactLogger;
 class DupeCheck;
 class EntryRow;
+class LogMaintenance;
 class OperatingTime;
 class PostContestMode;
 class RecentContacts;
@@ -71,6 +72,7 @@ public:
     keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
+    logbook::LogMaintenance& logMaintenance() { return *maintenance_; }
 
     BandSelection* bandSelection() const { return bands_; }
     Startup& startup() { return *startup_; }
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<logbook::RecentContacts> recentContacts_;
     std::unique_ptr<logbook::OperatingTime> operatingTime_;
     std::unique_ptr<logbook::PostContestMode> postContest_;
+    std::unique_ptr<logbook::LogMaintenance> maintenance_;
     BandSelection* bands_ = nullptr;
     std::unique_ptr<Startup> startup_;
 };

@@ -207,10 +207,13 @@ SeqWriter& SeqWriter::endLine()
     return *this;
 }
 
+// Both writers go unbuffered: a buffered write that the disk takes only in
+// part (full disk, file size limit) is dropped silently by the flush, and the
+// file would count as written while cut short.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
@@ -222,7 +225,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 bool appendAndSync(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const qint64 before = f.size();
     if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {

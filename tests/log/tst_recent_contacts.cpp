@@ -2,6 +2,7 @@
 // how, the last-20 / all switch, sorting by a header click, the row buttons
 // and the row they act on, the clipboard copy, and the start-up columns.
 
+#include "log/edit_contact_dialog.h"
 #include "log/log_file.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
 
@@ -284,15 +286,25 @@ void TestRecentContacts::pickedRowIsFoundByItsRecNumberAfterSorting()
     QVERIFY(form->control<QPushButton>("cmdDelete")->isVisible());
 
     // A right-button release over the list runs the edit action on the row
-    // it picked.
+    // it picked: the edit dialog opens on that contact.
+    const int rightClicked = list->model()->index(5, 0).data().toString().toInt();
+    int edited = 0;
+    QTimer::singleShot(0, this, [&edited] {
+        if (auto* d = qobject_cast<logbook::frmEditCon*>(QApplication::activeModalWidget())) {
+            edited = d->EditRow;
+            d->reject();
+        }
+    });
     QSignalSpy edits(form->control<QPushButton>("cmdEdit"), &QPushButton::clicked);
     clickRow(5, Qt::RightButton);
     QCOMPARE(edits.count(), 1);
-    QCOMPARE(form->recentContacts().selectedRecNumber(),
-        std::optional<int>(list->model()->index(5, 0).data().toString().toInt()));
+    QCOMPARE(edited, rightClicked);
 
     // Sorting keeps the picked contact picked.
+    clickHeader(4);
+    clickRow(5);
     const auto picked = form->recentContacts().selectedRecNumber();
+    QVERIFY(picked);
     clickHeader(0);
     QCOMPARE(form->recentContacts().selectedRecNumber(), picked);
 

@@ -3,9 +3,13 @@
 
 #include "platform/seqfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using platform::SeqReader;
 using platform::SeqWriter;
@@ -22,6 +26,7 @@ private slots:
     void writerStripsWhatTheFormatCannotCarry();
     void germanLocaleStillWritesAPoint();
     void appendAndRewrite();
+    void writesTheDiskTakesInPartFail();
 };
 
 void TestSeqFile::readsItems_data()
@@ -144,6 +149,31 @@ void TestSeqFile::appendAndRewrite()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("new\r\n"));
     QVERIFY(!platform::appendAndSync(dir.filePath("no/such/folder/x"), "x"));
+}
+
+void TestSeqFile::writesTheDiskTakesInPartFail()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    const QByteArray old(300, 'o');
+    QVERIFY(platform::writeFileAtomically(path, old));
+    // Files may grow to 400 bytes only, as on a disk that fills up (a limit
+    // that binds root as well).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const rlimit limited { 400, saved.rlim_max };
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const bool rewritten = platform::writeFileAtomically(path, QByteArray(600, 'n'));
+    const bool appended = platform::appendAndSync(path, QByteArray(200, 'a'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(!rewritten);
+    QVERIFY(!appended);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "log.txt" });
 }
 
 QTEST_GUILESS_MAIN(TestSeqFile)

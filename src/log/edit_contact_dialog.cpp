@@ -1,0 +1,371 @@
+#include "log/edit_contact_dialog.h"
+
+#include "log/post_contest.h"
+#include "log/records.h"
+#include "platform/form_scaling.h"
+#include "platform/keys.h"
+#include "platform/prompts.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTime>
+
+// The dialog as designed for the 640 x 480 screen, in twips:
+//
+//   Edit Contact:
+//   Num Sent    [________]
+//   Num Rec     [________]
+//   Precedence  [________]
+//   Callsign    [________]  Dupe!
+//   Check       [________]
+//   Section     [________]  Invalid!
+//   Date        [________]
+//   Time        [________]
+//   Band        [________]
+//               [  Done  ]  [Delete Dupe]
+
+namespace logbook {
+
+namespace {
+
+constexpr double kDesignFont = 8.25;
+constexpr double kWindowWidth = 4800;
+constexpr double kWindowHeight = 5160;
+
+constexpr double kLabelLeft = 240;
+constexpr double kLabelWidth = 1200;
+constexpr double kFieldLeft = 1560;
+constexpr double kFieldWidth = 1440;
+constexpr double kRowHeight = 285;
+constexpr double kFirstRowTop = 540;
+constexpr double kRowPitch = 390;
+constexpr double kWarnLeft = 3120;
+constexpr double kWarnWidth = 1440;
+constexpr double kButtonTop = 4200;
+constexpr double kButtonHeight = 420;
+
+const QColor kDarkRed(128, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+struct FieldRow {
+    const char* field;
+    const char* label;
+    const char* caption;
+};
+
+// The nine fields in tab order.
+constexpr FieldRow kFields[] = {
+    {"txtEditNumSent", "lblEditNumSent", "Num Sent"},
+    {"txtEditNum", "lblEditNum", "Num Rec"},
+    {"txtEditPre", "lblEditPre", "Precedence"},
+    {"txtEditCall", "lblEditCall", "Callsign"},
+    {"txtEditCk", "lblEditCk", "Check"},
+    {"txtEditSec", "lblEditSec", "Section"},
+    {"txtEditDate", "lblEditDate", "Date"},
+    {"txtEditTime", "lblEditTime", "Time"},
+    {"txtEditBnd", "lblEditBnd", "Band"},
+};
+
+double rowTop(int i)
+{
+    return kFirstRowTop + i * kRowPitch;
+}
+
+// Lower-case letters a to z become capitals; everything else passes.
+void Cap2(int& ascii)
+{
+    if (ascii >= 'a' && ascii <= 'z')
+        ascii -= 'a' - 'A';
+}
+
+// Digits and Backspace pass; anything else is dropped.
+void number(int& ascii)
+{
+    if (!(ascii == 8 || (ascii >= '0' && ascii <= '9')))
+        ascii = 0;
+}
+
+// What the key filters let through, also for pasted text: a pasted quote
+// would break the log's record format, and a pasted letter in the serial
+// would leave a log that cannot be loaded again.
+QValidator* keepOnly(const char* pattern, QObject* parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
+}
+
+} // namespace
+
+std::vector<platform::ControlSpec> frmEditConDesignTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    t.push_back(
+        label("lblEditTitle", "Edit Contact:").at(kLabelLeft, 120, 2400, kRowHeight).font(9.75, true));
+    int tab = 0;
+    for (const FieldRow& f : kFields) {
+        const double top = rowTop(tab);
+        t.push_back(label(f.label, f.caption).at(kLabelLeft, top, kLabelWidth, kRowHeight));
+        t.push_back(textBox(f.field).at(kFieldLeft, top - 30, kFieldWidth, kRowHeight + 30).tab(tab));
+        ++tab;
+    }
+    // The serial sent: room for far more than any log, short of a number too
+    // large to count on from.
+    t[2].maxLen(9);
+    t.push_back(label("Label1", " Dupe!")
+                    .at(kWarnLeft, rowTop(3), kWarnWidth, kRowHeight)
+                    .colors(kWhite, kDarkRed)
+                    .font(kDesignFont, true)
+                    .hidden());
+    t.push_back(label("Label2", "   Invalid!")
+                    .at(kWarnLeft, rowTop(5), kWarnWidth, kRowHeight)
+                    .colors(kWhite, kDarkRed)
+                    .font(kDesignFont, true)
+                    .hidden());
+    t.push_back(button("cmdDone", "Done").at(kFieldLeft, kButtonTop, kFieldWidth, kButtonHeight).tab(tab++));
+    t.push_back(button("cmdDeleteDupe", "Delete Dupe")
+                    .at(kWarnLeft, kButtonTop, kWarnWidth, kButtonHeight)
+                    .tab(tab++)
+                    .hidden());
+    return t;
+}
+
+std::optional<QString> editTimeText(const QString& typed)
+{
+    static const QRegularExpression clock(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
+    const auto m = clock.match(typed);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool seconds = !m.captured(3).isEmpty();
+    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), seconds ? m.captured(3).toInt() : 0);
+    if (!t.isValid())
+        return std::nullopt;
+    return t.toString(seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+}
+
+std::optional<QString> editDateText(const QString& typed)
+{
+    return parsePostContestDate(typed);
+}
+
+frmEditCon::frmEditCon(int rec, QWidget* parent)
+    : QDialog(parent)
+    , EditRow(rec)
+{
+    setObjectName(QStringLiteral("frmEditCon"));
+    setWindowTitle(QStringLiteral("Edit Contact Entry"));
+    setModal(true);
+    setFont(platform::designFont(kDesignFont));
+    design_.build(this, frmEditConDesignTable(), kDesignFont);
+
+    txtEditNumSent = control<QLineEdit>(QStringLiteral("txtEditNumSent"));
+    txtEditNum = control<QLineEdit>(QStringLiteral("txtEditNum"));
+    txtEditPre = control<QLineEdit>(QStringLiteral("txtEditPre"));
+    txtEditCall = control<QLineEdit>(QStringLiteral("txtEditCall"));
+    txtEditCk = control<QLineEdit>(QStringLiteral("txtEditCk"));
+    txtEditSec = control<QLineEdit>(QStringLiteral("txtEditSec"));
+    txtEditDate = control<QLineEdit>(QStringLiteral("txtEditDate"));
+    txtEditTime = control<QLineEdit>(QStringLiteral("txtEditTime"));
+    txtEditBnd = control<QLineEdit>(QStringLiteral("txtEditBnd"));
+    Label1 = control<QLabel>(QStringLiteral("Label1"));
+    Label2 = control<QLabel>(QStringLiteral("Label2"));
+    cmdDone = control<QPushButton>(QStringLiteral("cmdDone"));
+    cmdDeleteDupe = control<QPushButton>(QStringLiteral("cmdDeleteDupe"));
+
+    // Enter in a field is Done's, never the dialog's default button.
+    cmdDone->setAutoDefault(false);
+    cmdDeleteDupe->setAutoDefault(false);
+
+    fitToScreen();
+    fillFields();
+    wireKeys();
+    connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
+    connect(cmdDeleteDupe, &QPushButton::clicked, this, [this] { cmdDeleteDupe_Click(); });
+    txtEditDate->installEventFilter(this);
+    txtEditTime->installEventFilter(this);
+    txtEditNumSent->setFocus();
+}
+
+frmEditCon::~frmEditCon() = default;
+
+void frmEditCon::fitToScreen()
+{
+    design_.window().setRect(0, 0, kWindowWidth, kWindowHeight);
+    platform::ResizeToScreen(design_);
+}
+
+void frmEditCon::fillFields()
+{
+    const ContactLog& log = contactLog();
+    if (EditRow < 1 || EditRow > log.QSOCount)
+        return;
+    const LogRecord& r = log.row(EditRow);
+    txtEditNumSent->setText(r.LogNumSent);
+    txtEditNum->setText(r.LogNumRec);
+    txtEditPre->setText(r.LogPre);
+    txtEditCall->setText(r.LogCall);
+    txtEditCk->setText(r.LogCk);
+    txtEditSec->setText(r.LogSec);
+    txtEditDate->setText(r.LogDate);
+    txtEditTime->setText(r.LogTime);
+    txtEditBnd->setText(r.LogBand);
+}
+
+void frmEditCon::wireKeys()
+{
+    keys_ = new platform::KeyPreview(this);
+    // Every field: Enter is Done. Then the field's own filter.
+    auto onEnterDone = [this](QLineEdit* field, std::function<void(int&)> filter) {
+        keys_->setKeyPress(field, [this, filter](int& ascii) {
+            if (ascii == 13) {
+                ascii = 0;
+                cmdDone_Click();
+                return;
+            }
+            if (ascii == '"') {
+                ascii = 0;
+                return;
+            }
+            filter(ascii);
+        });
+    };
+    for (QLineEdit* f : {txtEditNum, txtEditPre, txtEditCall, txtEditCk, txtEditSec, txtEditBnd}) {
+        onEnterDone(f, Cap2);
+        f->setValidator(keepOnly(R"(^[^"]*$)", f));
+    }
+    onEnterDone(txtEditNumSent, number);
+    txtEditNumSent->setValidator(keepOnly(R"(^[0-9]*$)", txtEditNumSent));
+    onEnterDone(txtEditDate, [](int& ascii) {
+        if (!(ascii == 8 || (ascii >= 47 && ascii <= 57)))
+            ascii = 0;
+    });
+    txtEditDate->setValidator(keepOnly(R"(^[0-9/]*$)", txtEditDate));
+    onEnterDone(txtEditTime, [](int& ascii) {
+        if (!(ascii == 8 || (ascii >= 48 && ascii <= 58)))
+            ascii = 0;
+    });
+    txtEditTime->setValidator(keepOnly(R"(^[0-9:]*$)", txtEditTime));
+}
+
+bool frmEditCon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut || !isVisible() || checkingField_)
+        return false;
+    // A message box or a menu taking the focus for a moment is not the
+    // operator leaving the field.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    checkingField_ = true;
+    if (watched == txtEditDate)
+        (void)checkDate();
+    else if (watched == txtEditTime)
+        (void)checkTime();
+    checkingField_ = false;
+    return false;
+}
+
+bool frmEditCon::checkTime()
+{
+    if (editTimeText(txtEditTime->text()))
+        return true;
+    platform::prompts().beep();
+    platform::prompts().messageBox(
+        QStringLiteral("You have entered an invalid time format!"), QStringLiteral("Invalid Time Format!"));
+    txtEditTime->setFocus();
+    return false;
+}
+
+bool frmEditCon::checkDate()
+{
+    if (editDateText(txtEditDate->text()))
+        return true;
+    platform::prompts().beep();
+    platform::prompts().messageBox(
+        QStringLiteral("You have entered an invalid date format!"), QStringLiteral("Invalid Date Format!"));
+    txtEditDate->setFocus();
+    return false;
+}
+
+bool frmEditCon::isDupe()
+{
+    const ContactLog& log = contactLog();
+    const QString call = txtEditCall->text();
+    bool dupe = false;
+    // The contact's own row never counts; the band plays no part.
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        if (i == EditRow || log.row(i).LogCall != call)
+            continue;
+        dupe = true;
+        Label1->setVisible(true);
+        cmdDeleteDupe->setVisible(true);
+        platform::prompts().beep();
+    }
+    return dupe;
+}
+
+bool frmEditCon::sectionIsKnown()
+{
+    const SectionTable& t = sectionTable();
+    const QString sec = txtEditSec->text();
+    for (int i = 1; i <= t.SecCount; ++i) {
+        if (t.SecAbbr[size_t(i)] == sec)
+            return true;
+    }
+    Label2->setVisible(true);
+    platform::prompts().beep();
+    return false;
+}
+
+void frmEditCon::saveRow()
+{
+    ContactLog& log = contactLog();
+    if (EditRow < 1 || EditRow > log.QSOCount)
+        return;
+    LogRecord& r = log.row(EditRow);
+    r.LogNumSent = txtEditNumSent->text();
+    r.LogNumRec = txtEditNum->text();
+    r.LogPre = txtEditPre->text();
+    r.LogCall = txtEditCall->text();
+    r.LogCk = txtEditCk->text();
+    r.LogSec = txtEditSec->text();
+    // The rates, the exports and the list read the log's own forms.
+    r.LogDate = editDateText(txtEditDate->text()).value_or(txtEditDate->text());
+    r.LogTime = editTimeText(txtEditTime->text()).value_or(txtEditTime->text());
+    r.LogBand = txtEditBnd->text();
+}
+
+void frmEditCon::cmdDone_Click()
+{
+    // The field checks would run again as the focus leaves; Done has its own.
+    checkingField_ = true;
+    const bool timeOk = checkTime();
+    const bool dateOk = timeOk && checkDate();
+    checkingField_ = false;
+    if (!dateOk)
+        return;
+    if (txtEditNumSent->text().isEmpty())
+        txtEditNumSent->setText(QStringLiteral("0"));
+    // Both checks run, so both warnings can show at once.
+    const bool dupe = isDupe();
+    const bool sectionOk = sectionIsKnown();
+    if (dupe || !sectionOk)
+        return;
+    saveRow();
+    outcome_ = Outcome::Saved;
+    checkingField_ = true; // hiding moves the focus; nothing is left to check
+    done(QDialog::Accepted);
+}
+
+void frmEditCon::cmdDeleteDupe_Click()
+{
+    outcome_ = Outcome::DeleteDupe;
+    checkingField_ = true;
+    done(QDialog::Accepted);
+}
+
+} // namespace logbook

@@ -1,0 +1,90 @@
+#pragma once
+// The dialog that corrects one logged contact. It fills its fields from one
+// row of the log, checks the time, the date, the call against every other
+// row and the section when Done is pressed, and writes the row back in
+// memory; writing the file and reloading are left to whoever opened it.
+
+#include "platform/forms.h"
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class KeyPreview;
+}
+
+namespace logbook {
+
+// The dialog's controls in their fixed order.
+std::vector<platform::ControlSpec> frmEditConDesignTable();
+
+// A time typed in the dialog in the log's form: "hh:mm:ss" when seconds were
+// typed, else "hh:mm"; nothing when it is not a time of day.
+std::optional<QString> editTimeText(const QString& typed);
+// A date typed in the dialog ("yyyy/m/d" or "m/d/yyyy") as "yyyy/mm/dd";
+// nothing when it is not a date.
+std::optional<QString> editDateText(const QString& typed);
+
+class frmEditCon : public QDialog {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Closed, // closed without saving
+        Saved, // Done accepted the fields: the row was written
+        DeleteDupe, // the operator asked to delete the contact being edited
+    };
+
+    // Loads the dialog for row `rec` of the log (1..QSOCount).
+    explicit frmEditCon(int rec, QWidget* parent = nullptr);
+    ~frmEditCon() override;
+
+    // The row of the log being edited: the "Rec#" of the list row chosen.
+    int EditRow = 0;
+
+    void cmdDone_Click();
+    void cmdDeleteDupe_Click();
+    Outcome outcome() const { return outcome_; }
+
+    platform::DesignedForm& design() { return design_; }
+    template<class T> T* control(const QString& name) { return design_.get<T>(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitToScreen();
+    void fillFields();
+    void wireKeys();
+    bool checkTime();
+    bool checkDate();
+    bool isDupe();
+    bool sectionIsKnown();
+    void saveRow();
+
+    platform::DesignedForm design_;
+    platform::KeyPreview* keys_ = nullptr;
+    Outcome outcome_ = Outcome::Closed;
+    bool checkingField_ = false;
+
+    QLineEdit* txtEditNumSent = nullptr;
+    QLineEdit* txtEditNum = nullptr;
+    QLineEdit* txtEditPre = nullptr;
+    QLineEdit* txtEditCall = nullptr;
+    QLineEdit* txtEditCk = nullptr;
+    QLineEdit* txtEditSec = nullptr;
+    QLineEdit* txtEditDate = nullptr;
+    QLineEdit* txtEditTime = nullptr;
+    QLineEdit* txtEditBnd = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QPushButton* cmdDeleteDupe = nullptr;
+};
+
+} // namespace logbook

@@ -1,0 +1,312 @@
+#include "log/log_maintenance.h"
+
+#include "log/edit_contact_dialog.h"
+#include "log/log_file.h"
+#include "log/preferences_file.h"
+#include "log/records.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "platform/seqfile.h"
+#include "start/data_folders.h"
+#include "start/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace logbook {
+
+namespace {
+
+// The file dialogs offer log copies only.
+const char* const kLogFilter = "Log Files (*.log)";
+
+const char* const kUnableToWrite = "Unable to write file.";
+
+bool ensureBackupFolder()
+{
+    const QString data = start::folders().DataDir;
+    // Without a data folder the name would point at the root of the disk.
+    if (data.isEmpty())
+        return false;
+    if (QFileInfo(backupFolder()).isDir())
+        return true;
+    return QDir(data).mkdir(QStringLiteral("BACKUP"));
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// The log holds at least one contact when "log.txt" holds anything at all;
+// the file is asked, not the log in memory, which is still empty when a new
+// log is started at start-up instead of loading the old one.
+bool logFileHoldsContacts()
+{
+    return QFileInfo(logFilePath()).size() > 0;
+}
+
+void tell(const QString& text, const char* title)
+{
+    platform::prompts().messageBox(text, QString::fromLatin1(title));
+}
+
+} // namespace
+
+QString backupFolder()
+{
+    return start::folders().DataDir + QStringLiteral("/BACKUP");
+}
+
+QString defaultArchiveName()
+{
+    return start::CallForFileName(stationInfo().OwnCall)
+        + platform::clock().localNow().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
+}
+
+bool RewriteLogFile()
+{
+    const ContactLog& log = contactLog();
+    QByteArray bytes;
+    for (int i = 1; i <= log.QSOCount; ++i)
+        bytes += formatLogRecord(log.row(i));
+    // A new file takes the old one's place only once it is complete, so a
+    // full disk or a crash never leaves a log cut short.
+    if (platform::writeFileAtomically(logFilePath(), bytes))
+        return true;
+    tell(QStringLiteral(
+             "log.txt could not be written, so the change was not saved; log.txt holds the log as it "
+             "was before. Check that the disk is not full and the file is not read-only."),
+        kUnableToWrite);
+    return false;
+}
+
+std::optional<QString> backupLogFile(const QString& avoid)
+{
+    if (!ensureBackupFolder())
+        return std::nullopt;
+    const auto bytes = readWholeFile(logFilePath());
+    if (!bytes)
+        return std::nullopt;
+    const QDateTime now = platform::clock().localNow();
+    QString target
+        = backupFolder() + '/' + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".log");
+    // A copy made in the same minute as the backup being restored must not
+    // overwrite it.
+    if (!avoid.isEmpty() && sameFile(target, avoid))
+        target
+            = backupFolder() + '/' + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".log");
+    if (!platform::writeFileAtomically(target, *bytes))
+        return std::nullopt;
+    return target;
+}
+
+void Backup()
+{
+    const ContactLog& log = contactLog();
+    // A log that has not grown or shrunk since it was opened is already in a
+    // copy, or was never worth one.
+    if (log.QSOCount < 1 || float(log.QSOCount) == log.QSOCountAtOpen)
+        return;
+    (void)backupLogFile();
+}
+
+LogMaintenance::LogMaintenance(MainView& view, Procedures& procedures)
+    : v_(view)
+    , p_(procedures)
+{
+}
+
+std::optional<int> LogMaintenance::selected() const
+{
+    return selectedRec_ ? selectedRec_() : std::nullopt;
+}
+
+void LogMaintenance::hideRowButtons()
+{
+    if (v_.cmdEdit)
+        v_.cmdEdit->setVisible(false);
+    if (v_.cmdDelete)
+        v_.cmdDelete->setVisible(false);
+}
+
+void LogMaintenance::focusBeginField()
+{
+    const uint8_t order = entryState().TabOrder;
+    if (QLineEdit* f = order == 2 || order == 3 ? v_.txtCall : v_.txtNum)
+        f->setFocus();
+}
+
+void LogMaintenance::reload()
+{
+    Procedures::call(p_.mnuopen2);
+}
+
+void LogMaintenance::deleteContact(std::optional<int> rec)
+{
+    ContactLog& log = contactLog();
+    if (!rec || *rec < 1 || *rec > log.QSOCount) {
+        hideRowButtons();
+        return;
+    }
+    const platform::MsgResult answer = platform::prompts().messageBox(
+        QStringLiteral("Are you sure?"), QStringLiteral("Are you sure?"), platform::MsgButtons::YesNo);
+    hideRowButtons();
+    if (answer != platform::MsgResult::Yes)
+        return;
+    // The later contacts move up one row and keep their serial numbers: the
+    // next serial always comes from the last row, so a deleted last
+    // contact's number is sent again.
+    log.rows.erase(log.rows.begin() + *rec);
+    --log.QSOCount;
+    (void)RewriteLogFile();
+    // When the file could not be written the reload brings back the log as
+    // it stands on the disk.
+    reload();
+    focusBeginField();
+}
+
+void LogMaintenance::editContact(std::optional<int> rec)
+{
+    if (!rec || *rec < 1 || *rec > contactLog().QSOCount) {
+        hideRowButtons();
+        return;
+    }
+    {
+        frmEditCon dialog(*rec, v_.window);
+        dialog.exec();
+        // The dialog is hidden by now; the delete asks its own question.
+        if (dialog.outcome() == frmEditCon::Outcome::DeleteDupe)
+            deleteContact(*rec);
+    }
+    Procedures::call(p_.ListContacts);
+    hideRowButtons();
+    (void)RewriteLogFile();
+    reload();
+    focusBeginField();
+}
+
+void LogMaintenance::mnuNew_Click()
+{
+    NewLog();
+    Procedures::call(p_.TimeStats);
+}
+
+void LogMaintenance::NewLog()
+{
+    const QString answer = platform::prompts().inputBox(
+        QStringLiteral(
+            "Are you sure that you want to start a new log file?  This function will ERASE the "
+            "existing log file!\r\n\r\nTo verify that you want to start a new log file, please type: "
+            "YES"),
+        QStringLiteral("WARNING - Your existing log file will be ERASED!"), QString());
+    // Letter case does not count; blanks do.
+    if (answer.toUpper() == QLatin1String("YES")) {
+        if (logFileHoldsContacts() && !backupLogFile()) {
+            tell(QStringLiteral(
+                     "The log could not be copied to the BACKUP folder, so it was not erased.  Check "
+                     "that the folder \"%1\" can be written.")
+                     .arg(QDir::toNativeSeparators(backupFolder())),
+                "Backup Failed");
+        } else if (!platform::writeFileAtomically(logFilePath(), QByteArray())) {
+            tell(QStringLiteral("log.txt could not be emptied, so no new log was started."), kUnableToWrite);
+        } else {
+            contactLog().QSOCount = 0;
+            opTimeState().OpTimeSaved = 0;
+            opTimeState().OpTimeTotal = 0;
+            (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());
+            if (!SavePref())
+                tell(
+                    QStringLiteral("The operating time of the new log could not be saved in \"nspref.txt\"."),
+                    kUnableToWrite);
+        }
+    }
+    reload();
+}
+
+void LogMaintenance::mnuArchive_Click()
+{
+    platform::prompts().messageBox(
+        QStringLiteral(
+            "This function is used to create a permanent copy of your currently open log file.  To "
+            "open your log file at a later date, click File > Restore from Archive or Backup."),
+        QStringLiteral("Archive Information"));
+    const QString target = platform::prompts().saveFileName(
+        QString(), backupFolder(), defaultArchiveName(), QString::fromLatin1(kLogFilter));
+    if (target.isEmpty())
+        return;
+    const auto bytes = readWholeFile(logFilePath());
+    if (!bytes || !platform::writeFileAtomically(target, *bytes)) {
+        tell(QStringLiteral("The log could not be copied to \"%1\", so no archive was made.")
+                 .arg(QDir::toNativeSeparators(target)),
+            kUnableToWrite);
+    }
+}
+
+void LogMaintenance::mnuRestore_Click()
+{
+    platform::prompts().messageBox(
+        QStringLiteral(
+            "This action will open an archived log or backup file and creates a working file called "
+            "log.txt.  If you make any changes to your archived data that you would like to "
+            "permanently save, before you click File > New to start a new contest, be sure to click "
+            "File > Archive to save your changes."),
+        QStringLiteral("Opening Archived Data Information"));
+    if (contactLog().QSOCount > 0) {
+        const platform::MsgResult answer = platform::prompts().messageBox(
+            QStringLiteral("Are you sure that you want to open an archived log?  This action will clear and "
+                           "replace existing QSO data."),
+            QStringLiteral("Are your sure?"), platform::MsgButtons::YesNo);
+        if (answer != platform::MsgResult::Yes)
+            return;
+    }
+    const QString chosen
+        = platform::prompts().openFileName(QString(), backupFolder(), QString::fromLatin1(kLogFilter));
+    if (chosen.isEmpty())
+        return;
+
+    // The file must load as a log before it replaces one: a file that does
+    // not would end the program at the reload.
+    const auto bytes = QFileInfo(chosen).isFile() ? readWholeFile(chosen) : std::nullopt;
+    if (!bytes || readLogFile(chosen).error != LogReadError::None) {
+        tell(QStringLiteral(
+                 "\"%1\" is not a log file that can be opened, so it was not restored.  Your current "
+                 "log has not been changed.")
+                 .arg(QDir::toNativeSeparators(chosen)),
+            "Not a Log File");
+        return;
+    }
+    if (logFileHoldsContacts() && !backupLogFile(chosen)) {
+        tell(QStringLiteral(
+                 "Your current log could not be copied to the BACKUP folder, so it was not replaced.  "
+                 "Check that the folder \"%1\" can be written.")
+                 .arg(QDir::toNativeSeparators(backupFolder())),
+            "Backup Failed");
+        return;
+    }
+    if (!platform::writeFileAtomically(logFilePath(), *bytes)) {
+        tell(QStringLiteral(
+                 "log.txt could not be written, so the log was not restored.  Your current log has not "
+                 "been changed."),
+            kUnableToWrite);
+        return;
+    }
+    reload();
+}
+
+} // namespace logbook

@@ -1,0 +1,534 @@
+// The edit-contact dialog: its fields and key filters, Done's checks, and an
+// edit run from the main window's Edit button down to "log.txt".
+
+#include "log/edit_contact_dialog.h"
+#include "log/log_maintenance.h"
+#include "log/recent_contacts.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "platform/forms.h"
+#include "support/log_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+using namespace logbook;
+
+namespace {
+
+const char* const kFields[] = {"txtEditNumSent", "txtEditNum", "txtEditPre", "txtEditCall", "txtEditCk",
+    "txtEditSec", "txtEditDate", "txtEditTime", "txtEditBnd"};
+
+// Ten contacts, calls W0ZZ..W9ZZ; row 4 (W3ZZ) on 20 m, and W2ZZ, the call of
+// row 3, logged again in row 8.
+QByteArray testLog()
+{
+    QList<QByteArray> lines = testing::makeLog(10).split('\n');
+    lines.removeLast();
+    lines[3].replace("\"40\"", "\"20\"");
+    lines[7].replace("\"W7ZZ\"", "\"W2ZZ\"");
+    return lines.join('\n') + '\n';
+}
+
+QByteArray lineOf(const QByteArray& log, int rec)
+{
+    return log.split('\n').at(rec - 1) + '\n';
+}
+
+} // namespace
+
+class TestEditContact : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheRow();
+    void scaledToTheScreen();
+    void keyFilters_data();
+    void keyFilters();
+    void doneChecks_data();
+    void doneChecks();
+    void storesTheLogForms_data();
+    void storesTheLogForms();
+    void emptySerialAndEnterInAField();
+    void leavingDateOrTimeChecksIt();
+
+    void editFromTheMainWindow();
+    void deleteDupeDeletesTheEditedContact_data();
+    void deleteDupeDeletesTheEditedContact();
+
+private:
+    void openDialog(int rec);
+    QLineEdit* field(const char* name) { return dlg->control<QLineEdit>(QString::fromLatin1(name)); }
+    QWidget* widget(const char* name) { return dlg->design().widget(QString::fromLatin1(name)); }
+    void type(QWidget* window, const QString& text);
+    void retype(const char* name, const QString& text);
+    void whileDialogOpen(std::function<void()> steps);
+    void selectRec(int rec);
+
+    testing::LogFixture* fx = nullptr;
+    mainwin::Form1* form = nullptr;
+    QByteArray log;
+    frmEditCon* dlg = nullptr; // the dialog open now
+    std::unique_ptr<frmEditCon> own;
+};
+
+void TestEditContact::init()
+{
+    fx = new testing::LogFixture;
+    form = new mainwin::Form1;
+    form->recentContacts().CreateListColumns();
+    log = testLog();
+    fx->writeFile("log.txt", log);
+    form->mnuopen2();
+    QCOMPARE(contactLog().QSOCount, 10);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestEditContact::cleanup()
+{
+    own.reset();
+    dlg = nullptr;
+    delete form;
+    delete fx;
+}
+
+void TestEditContact::openDialog(int rec)
+{
+    own = std::make_unique<frmEditCon>(rec, form);
+    dlg = own.get();
+    dlg->show();
+    // A dialog counts as active while its parent is; wait for it to be the
+    // window that takes the keys.
+    QTRY_COMPARE(QApplication::activeWindow(), dlg);
+}
+
+void TestEditContact::type(QWidget* window, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
+void TestEditContact::retype(const char* name, const QString& text)
+{
+    QLineEdit* f = field(name);
+    f->setFocus();
+    f->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Backspace);
+    type(dlg, text);
+}
+
+// Runs `steps` once the modal dialog is up; whatever they leave open is
+// closed so that the test never hangs.
+void TestEditContact::whileDialogOpen(std::function<void()> steps)
+{
+    QTimer::singleShot(0, this, [this, steps] {
+        dlg = qobject_cast<frmEditCon*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (QTest::qWaitFor([this] { return QApplication::activeWindow() == dlg; }))
+            steps();
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
+// Clicks the list row whose "Rec#" cell holds `rec`.
+void TestEditContact::selectRec(int rec)
+{
+    QTreeView* list = form->control<QTreeView>("ListView1");
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (list->model()->index(row, 0).data().toString() == QString::number(rec)) {
+            const QModelIndex i = list->model()->index(row, 4);
+            list->scrollTo(i);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+            return;
+        }
+    }
+    QFAIL("no such row");
+}
+
+void TestEditContact::opensOnTheRow()
+{
+    openDialog(4);
+    QCOMPARE(dlg->windowTitle(), QString("Edit Contact Entry"));
+    QCOMPARE(dlg->EditRow, 4);
+    const LogRecord& r = contactLog().row(4);
+    const QString stored[] = {
+        r.LogNumSent, r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec, r.LogDate, r.LogTime, r.LogBand};
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(field(kFields[i])->text(), stored[i]);
+    QCOMPARE(field("txtEditBnd")->text(), QString("20"));
+    QCOMPARE(static_cast<QLabel*>(widget("lblEditTitle"))->text(), QString("Edit Contact:"));
+    QCOMPARE(static_cast<QLabel*>(widget("Label1"))->text(), QString(" Dupe!"));
+    QCOMPARE(static_cast<QLabel*>(widget("Label2"))->text(), QString("   Invalid!"));
+    QCOMPARE(static_cast<QPushButton*>(widget("cmdDeleteDupe"))->text(), QString("Delete Dupe"));
+    for (const char* hidden : {"Label1", "Label2", "cmdDeleteDupe"})
+        QVERIFY2(widget(hidden)->isHidden(), hidden);
+    QCOMPARE(platform::foreColor(widget("Label1")), QColor(255, 255, 255));
+    QCOMPARE(platform::backColor(widget("Label2")), QColor(128, 0, 0));
+
+    // Tab order: the nine fields in turn, then Done.
+    QCOMPARE(QApplication::focusWidget(), field("txtEditNumSent"));
+    for (int i = 1; i < 9; ++i) {
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(kFields[i]));
+    }
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), widget("cmdDone"));
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestEditContact::scaledToTheScreen()
+{
+    // 1024 x 768 pixels: every length and font grows by 1.6.
+    testing::FakeScreen screen(15360, 11520);
+    openDialog(5);
+    const platform::FormGeometry& w = dlg->design().window();
+    QCOMPARE(w.width(), 4800 * 1.6);
+    QCOMPARE(w.height(), 5160 * 1.6);
+    QCOMPARE(w.left(), (15360 - 4800 * 1.6) / 2);
+    QCOMPARE(w.top(), (11520 - 5160 * 1.6) / 2 - 170);
+    const platform::Control* call = dlg->design().find("txtEditCall");
+    QCOMPARE(call->left(), 1560 * 1.6);
+    QCOMPARE(call->width(), 1440 * 1.6);
+    QCOMPARE(call->fontSize(), 8.25 * 1.6);
+    QCOMPARE(fx->prompts.records.size(), 0); // no "Form Resize Error"
+}
+
+void TestEditContact::keyFilters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("call in capitals, no quote") << "txtEditCall"
+                                                << "k1\"a/b c"
+                                                << "K1A/B C";
+    QTest::newRow("section in capitals") << "txtEditSec"
+                                         << "wcf"
+                                         << "WCF";
+    QTest::newRow("band, no quote") << "txtEditBnd"
+                                    << "1\"60"
+                                    << "160";
+    QTest::newRow("serial sent: digits only") << "txtEditNumSent"
+                                              << "1a2-3\""
+                                              << "123";
+    QTest::newRow("date: digits and /") << "txtEditDate"
+                                        << "2026:/1a1/0\"8"
+                                        << "2026/11/08";
+    QTest::newRow("time: digits and :") << "txtEditTime"
+                                        << "14/:0a5\""
+                                        << "14:05";
+}
+
+void TestEditContact::keyFilters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    openDialog(5);
+    retype(name.toLatin1(), typed);
+    QCOMPARE(field(name.toLatin1())->text(), shown);
+    // Backspace passes every filter.
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Backspace);
+    QCOMPARE(field(name.toLatin1())->text(), shown.chopped(1));
+    // Pasted text is held to the same characters.
+    field(name.toLatin1())->setText("1");
+    field(name.toLatin1())->selectAll();
+    field(name.toLatin1())->insert("\"");
+    QCOMPARE(field(name.toLatin1())->text(), QString("1"));
+}
+
+void TestEditContact::doneChecks_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("message"); // title of the box, if any
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("dupe");
+    QTest::addColumn<bool>("invalid");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("unchanged, own call") << "01:30:15"
+                                         << "2012/11/04"
+                                         << "W4ZZ"
+                                         << "CT"
+                                         << ""
+                                         << "" << false << false << 0 << true;
+    QTest::newRow("empty time; the date is not looked at") << ""
+                                                           << "2012/13/45"
+                                                           << "W4ZZ"
+                                                           << "CT"
+                                                           << "Invalid Time Format!"
+                                                           << "txtEditTime" << false << false << 1 << false;
+    QTest::newRow("time 25:00") << "25:00"
+                                << "2012/11/04"
+                                << "W4ZZ"
+                                << "CT"
+                                << "Invalid Time Format!"
+                                << "txtEditTime" << false << false << 1 << false;
+    QTest::newRow("date 2012/13/45") << "01:30"
+                                     << "2012/13/45"
+                                     << "W4ZZ"
+                                     << "CT"
+                                     << "Invalid Date Format!"
+                                     << "txtEditDate" << false << false << 1 << false;
+    QTest::newRow("call of a contact on another band") << "01:30:15"
+                                                       << "2012/11/04"
+                                                       << "W3ZZ"
+                                                       << "CT"
+                                                       << ""
+                                                       << "" << true << false << 1 << false;
+    QTest::newRow("call logged twice: two beeps") << "01:30:15"
+                                                  << "2012/11/04"
+                                                  << "W2ZZ"
+                                                  << "CT"
+                                                  << ""
+                                                  << "" << true << false << 2 << false;
+    QTest::newRow("call differs in case only") << "01:30:15"
+                                               << "2012/11/04"
+                                               << "w3zz"
+                                               << "CT"
+                                               << ""
+                                               << "" << false << false << 0 << true;
+    QTest::newRow("section not in the table") << "01:30:15"
+                                              << "2012/11/04"
+                                              << "W4ZZ"
+                                              << "XX"
+                                              << ""
+                                              << "" << false << true << 1 << false;
+    QTest::newRow("section in lower case") << "01:30:15"
+                                           << "2012/11/04"
+                                           << "W4ZZ"
+                                           << "ct"
+                                           << ""
+                                           << "" << false << true << 1 << false;
+    QTest::newRow("dupe and bad section: both shown") << "01:30:15"
+                                                      << "2012/11/04"
+                                                      << "W3ZZ"
+                                                      << "XX"
+                                                      << ""
+                                                      << "" << true << true << 2 << false;
+    QTest::newRow("another valid section") << "01:30:15"
+                                           << "2012/11/04"
+                                           << "K1ABC"
+                                           << "WCF"
+                                           << ""
+                                           << "" << false << false << 0 << true;
+}
+
+void TestEditContact::doneChecks()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, date);
+    QFETCH(QString, call);
+    QFETCH(QString, section);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(bool, dupe);
+    QFETCH(bool, invalid);
+    QFETCH(int, beeps);
+    QFETCH(bool, saved);
+    openDialog(5);
+    const LogRecord before = contactLog().row(5);
+    // Set directly: the filters would change "w3zz" and "ct".
+    field("txtEditTime")->setText(time);
+    field("txtEditDate")->setText(date);
+    field("txtEditCall")->setText(call);
+    field("txtEditSec")->setText(section);
+
+    static_cast<QPushButton*>(widget("cmdDone"))->click();
+
+    if (message.isEmpty()) {
+        QCOMPARE(fx->prompts.records.size(), 0);
+    } else {
+        QCOMPARE(fx->prompts.records.size(), 1);
+        QCOMPARE(fx->prompts.records[0].title, message);
+        QCOMPARE(fx->prompts.records[0].text,
+            message.startsWith("Invalid Time") ? QString("You have entered an invalid time format!")
+                                               : QString("You have entered an invalid date format!"));
+        QCOMPARE(QApplication::focusWidget(), field(focus.toLatin1()));
+    }
+    QCOMPARE(fx->prompts.beeps, beeps);
+    QCOMPARE(widget("Label1")->isVisible(), dupe);
+    QCOMPARE(widget("cmdDeleteDupe")->isVisible(), dupe);
+    QCOMPARE(widget("Label2")->isVisible(), invalid);
+    QCOMPARE(dlg->isVisible(), !saved);
+    QCOMPARE(dlg->outcome(), saved ? frmEditCon::Outcome::Saved : frmEditCon::Outcome::Closed);
+    const LogRecord& after = contactLog().row(5);
+    QCOMPARE(after.LogCall, saved ? call : before.LogCall);
+    QCOMPARE(after.LogSec, saved ? section : before.LogSec);
+    QCOMPARE(after.LogFreq, before.LogFreq);
+    QCOMPARE(contactLog().row(4).LogCall, QString("W3ZZ"));
+    QCOMPARE(fx->readFile("log.txt"), log); // the dialog never writes the file
+}
+
+void TestEditContact::storesTheLogForms_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<QString>("storedTime");
+    QTest::newRow("month first") << "11/8/2026"
+                                 << "14:05:33"
+                                 << "2026/11/08"
+                                 << "14:05:33";
+    QTest::newRow("year first, short parts") << "2026/1/8"
+                                             << "9:5:3"
+                                             << "2026/01/08"
+                                             << "09:05:03";
+    QTest::newRow("time without seconds stays so") << "2026/11/08"
+                                                   << "14:05"
+                                                   << "2026/11/08"
+                                                   << "14:05";
+    QTest::newRow("one-digit hour") << "11/08/2026"
+                                    << "9:05"
+                                    << "2026/11/08"
+                                    << "09:05";
+}
+
+void TestEditContact::storesTheLogForms()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, storedDate);
+    QFETCH(QString, storedTime);
+    openDialog(5);
+    retype("txtEditDate", date);
+    retype("txtEditTime", time);
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(contactLog().row(5).LogDate, storedDate);
+    QCOMPARE(contactLog().row(5).LogTime, storedTime);
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestEditContact::emptySerialAndEnterInAField()
+{
+    openDialog(5);
+    retype("txtEditNumSent", "");
+    QCOMPARE(field("txtEditNumSent")->text(), QString());
+    // Enter in the serial field is Done, and is not typed.
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(dlg->outcome(), frmEditCon::Outcome::Saved);
+    QCOMPARE(contactLog().row(5).LogNumSent, QString("0"));
+}
+
+void TestEditContact::leavingDateOrTimeChecksIt()
+{
+    openDialog(5);
+    retype("txtEditDate", "2026/13/45");
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Invalid Date Format!"));
+    QCOMPARE(QApplication::focusWidget(), field("txtEditDate"));
+
+    retype("txtEditDate", "2026/11/08");
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field("txtEditTime"));
+    retype("txtEditTime", "24:00");
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_Backtab);
+    QCOMPARE(fx->prompts.records.size(), 2);
+    QCOMPARE(fx->prompts.records[1].title, QString("Invalid Time Format!"));
+    QCOMPARE(QApplication::focusWidget(), field("txtEditTime"));
+    QCOMPARE(fx->prompts.beeps, 2);
+    QVERIFY(dlg->isVisible());
+}
+
+void TestEditContact::editFromTheMainWindow()
+{
+    auto* cmdEdit = form->control<QPushButton>("cmdEdit");
+    selectRec(5);
+    QVERIFY(cmdEdit->isVisible());
+
+    // The call of Rec# 2, then back to its own call.
+    bool checked = false;
+    whileDialogOpen([&] {
+        QCOMPARE(dlg->EditRow, 5);
+        retype("txtEditCall", "W1ZZ");
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        QVERIFY(widget("Label1")->isVisible());
+        QVERIFY(widget("cmdDeleteDupe")->isVisible());
+        QCOMPARE(fx->prompts.beeps, 1);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(fx->readFile("log.txt"), log);
+        retype("txtEditCall", "W4ZZ");
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        checked = true;
+    });
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
+    QVERIFY(checked);
+    QCOMPARE(fx->readFile("log.txt"), log);
+    QVERIFY(cmdEdit->isHidden());
+    QCOMPARE(form->focusWidget(), form->control<QLineEdit>("txtNum"));
+
+    // A date typed month first is stored in the log's form.
+    checked = false;
+    whileDialogOpen([&] {
+        retype("txtEditDate", "11/8/2026");
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        checked = true;
+    });
+    selectRec(5);
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
+    QVERIFY(checked);
+    QByteArray expected = log;
+    expected.replace(lineOf(log, 5), QByteArray(lineOf(log, 5)).replace("2012/11/04", "2026/11/08"));
+    QCOMPARE(fx->readFile("log.txt"), expected);
+    QCOMPARE(contactLog().row(5).LogDate, QString("2026/11/08"));
+
+    // Closed without Done: nothing changes, the file is written the same.
+    whileDialogOpen([&] { retype("txtEditCall", "K9NEW"); });
+    selectRec(5);
+    QTest::mouseClick(cmdEdit, Qt::LeftButton);
+    QCOMPARE(fx->readFile("log.txt"), expected);
+}
+
+void TestEditContact::deleteDupeDeletesTheEditedContact_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestEditContact::deleteDupeDeletesTheEditedContact()
+{
+    QFETCH(bool, yes);
+    fx->prompts.messageAnswers << (yes ? platform::MsgResult::Yes : platform::MsgResult::No);
+    whileDialogOpen([&] {
+        retype("txtEditCall", "W1ZZ");
+        retype("txtEditCk", "99");
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        static_cast<QPushButton*>(widget("cmdDeleteDupe"))->click();
+        QVERIFY(!dlg->isVisible());
+    });
+    form->logMaintenance().editContact(5);
+
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Are you sure?"));
+    QByteArray expected = log;
+    if (yes)
+        expected.replace(lineOf(log, 5), QByteArray());
+    QCOMPARE(fx->readFile("log.txt"), expected);
+    QCOMPARE(contactLog().QSOCount, yes ? 9 : 10);
+    QCOMPARE(contactLog().row(2).LogCall, QString("W1ZZ"));
+}
+
+QTEST_MAIN(TestEditContact)
+#include "tst_edit_contact.moc"
