@@ -148,17 +148,6 @@ void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
         focusBeginField();
 }
 
-void OperatingTime::logOffAtEnd()
-{
-    OpTimeState& o = opTimeState();
-    if (o.TimeOn != 1)
-        return;
-    o.OpTimeSaved = o.OpTimeTotal;
-    Procedures::call(p_.SavePref);
-    o.TimeOn = 0;
-    appendRecord(0);
-}
-
 void OperatingTime::focusBeginField()
 {
     const uint8_t order = entryState().TabOrder;

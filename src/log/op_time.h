@@ -46,9 +46,6 @@ public:
     // entry row; logging a contact while logged off leaves the focus to the
     // logging step, which places it by the outcome of the attempt.
     void cmdLogOn_Click(bool focusEntryRow = true);
-    // When the program ends while the operator is logged on: keeps the
-    // operating time, saves it with the preferences and writes the off record.
-    void logOffAtEnd();
 
 private:
     QDateTime appendRecord(int flag);

@@ -11,6 +11,8 @@
 #include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/section_grid.h"
+#include "keying/voice_keyer_settings.h"
+#include "log/log_maintenance.h"
 #include "log/utc_offset_check.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/hot_keys.h"
@@ -165,6 +167,25 @@ void Form1::wireStartup()
     s.station.SavePref = logbook::SavePref;
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
+    s.NewLog = [this] { maintenance_->NewLog(); };
+
+    // The keyer, rig and spotting windows stay loaded from their first use
+    // until the main window closes; the voice keyer also counts as loaded once
+    // start-up has read its settings.
+    for (ChildWindow& w : s.childWindows) {
+        const QString name = w.name;
+        if (name == QLatin1String("SpectrumMap"))
+            continue; // modal, unloaded by its caller as soon as it closes
+        const bool voiceKeyer = name == QLatin1String("PhoneFrm");
+        w.loaded = [this, name, voiceKeyer] {
+            return children_->loaded(name) != nullptr || (voiceKeyer && keying::voiceKeyerSettings().loaded);
+        };
+        w.unload = [this, name, voiceKeyer] {
+            children_->unload(name);
+            if (voiceKeyer)
+                keying::voiceKeyerSettings().loaded = false;
+        };
+    }
 
     if (QAction* exit = menuItem(QStringLiteral("mnuExit")))
         connect(exit, &QAction::triggered, this, [this] { startup_->mnuExit_Click(); });

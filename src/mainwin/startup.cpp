@@ -2,6 +2,7 @@
 
 #include "keying/keying_state.h"
 #include "keying/voice_keyer_settings.h"
+#include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/op_time.h"
 #include "log/records.h"
@@ -30,25 +31,6 @@ std::map<QString, int> standInCount;
 std::function<void()> countingStandIn(const QString& step)
 {
     return [step] { ++standInCount[step]; };
-}
-
-// Until the log maintenance is built: the copy of "log.txt" that a close
-// leaves in the BACKUP folder, made only when the log holds contacts and
-// their count changed since it was first loaded with contacts.
-void backupStandIn()
-{
-    ++standInCount[QStringLiteral("Backup")];
-    const logbook::ContactLog& log = logbook::contactLog();
-    if (log.QSOCount < 1 || float(log.QSOCount) == log.QSOCountAtOpen)
-        return;
-    const QString dataDir = start::folders().DataDir;
-    if (dataDir.isEmpty())
-        return;
-    QDir(dataDir).mkdir(QStringLiteral("BACKUP"));
-    const QString copy = dataDir + QStringLiteral("/BACKUP/")
-        + platform::clock().localNow().toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".log");
-    QFile::remove(copy);
-    QFile::copy(start::workFile(QStringLiteral("log.txt")), copy);
 }
 
 void reportUnwritten(const QString& text)
@@ -152,7 +134,7 @@ void Startup::installStandIns()
         ++standInCount[QStringLiteral("PhoneFrm")];
         keying::voiceKeyerSettings().loaded = false;
     };
-    s.Backup = backupStandIn;
+    s.Backup = logbook::Backup;
     s.SavePref = [] {
         ++standInCount[QStringLiteral("SavePref")];
         return true;

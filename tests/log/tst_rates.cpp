@@ -8,6 +8,7 @@
 #include "log/rates.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "mainwin/startup.h"
 #include "support/log_fixture.h"
 
 #include <QApplication>
@@ -416,8 +417,8 @@ void TestRates::unwritableRecordFileDoesNotHoldUpTheOperator()
 
 void TestRates::endOfProgramWhileOn()
 {
-    // Logged off: nothing is written.
-    form->operatingTime().logOffAtEnd();
+    // File > Exit while logged off: nothing is written.
+    form->startup().mnuExit_Click();
     QVERIFY(!QFile::exists(fx->path("nspref.txt")));
     QVERIFY(!QFile::exists(fx->path("nsonoff.txt")));
 
@@ -425,7 +426,7 @@ void TestRates::endOfProgramWhileOn()
     form->operatingTime().cmdLogOn_Click();
     fx->clock.advance(50);
     tick();
-    form->operatingTime().logOffAtEnd();
+    form->startup().mnuExit_Click();
     QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 90.0f);
     QCOMPARE(onOff(),

@@ -303,24 +303,21 @@ void TestStartup::answeringNoStartsANewLogAndLoads()
     fx->writeFile("log.txt", testing::makeLog(3));
     fx->prompts.messageAnswers << MsgResult::No;
     int newLogs = 0;
-    int loads = 0;
     QVERIFY(startProgram(typeCall("k1abc"), [&](mainwin::Form1& f) {
         mainwin::StartupSteps& s = f.startup().steps();
         std::function<void()> newLog = s.NewLog;
-        std::function<void()> load = s.mnuopen2;
         s.NewLog = [&, newLog] {
             ++newLogs;
             newLog();
         };
-        s.mnuopen2 = [&, load] {
-            ++loads;
-            load();
-        };
     }));
     QCOMPARE(newLogs, 1);
-    // The new log ends with a load whatever the operator answered it; no
-    // answer keeps the log.
-    QCOMPARE(loads, 1);
+    // The new log asks for its confirmation and ends with a load whatever the
+    // operator answered; no answer keeps the log.
+    const auto asked = std::count_if(fx->prompts.records.begin(), fx->prompts.records.end(),
+        [](const testing::PromptRecord& r) { return r.kind == testing::PromptRecord::Input; });
+    QCOMPARE(asked, 1);
+    QCOMPARE(logbook::contactLog().QSOCount, 3);
     QCOMPARE(label("lblTotCon")->text(), "  3");
 }
 
@@ -383,7 +380,7 @@ void TestStartup::stepsRunInOrder()
     }));
     const QStringList expected {"ScaleMainWindowToScreen", "CreateListColumns", "buildSectionTable",
         "setPreferenceDefaults", "LoadPref", "CheckUTCOffset", "ApplyFormSize", "showCurrentBand",
-        "station dialog", "NewLog", "mnuopen2", "LoadCWFile", "FitMainWindow",
+        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow",
         "RigControlfrm_Command1_Click"};
     QCOMPARE(order, expected);
 }
@@ -485,12 +482,13 @@ void TestStartup::closeRefusedWhileKeying()
     keying::CWSendState& cw = keying::cwSendState();
     cw.CWBuffer = "CQ SS DE W1AW";
     cw.CWSending = 1;
+    const auto promptsBefore = fx->prompts.records.size();
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
     QVERIFY(cw.CWBuffer.isEmpty()); // the sender stops after the character in progress
     QCOMPARE(backupCalls, 0);
     QCOMPARE(programEnds, 0);
-    QVERIFY(fx->prompts.records.size() == 1); // only the start-up's question; a refusal says nothing
+    QCOMPARE(fx->prompts.records.size(), promptsBefore); // a refusal says nothing
 
     cw.CWSending = 0; // the character has been sent
     QVERIFY(form->close());
@@ -541,7 +539,7 @@ void TestStartup::childWindowsUnloadInOrder()
     QCOMPARE(keying::voiceKeyerSettings().loaded, waveFile);
     QVERIFY(form->close());
     QCOMPARE(unloaded, QStringList({"CWFrm", "RigControlfrm", "PacketSpotfrm", "frmCWStrings", "frmWinKey"}));
-    QCOMPARE(mainwin::standInCalls("PhoneFrm"), waveFile ? 1 : 0);
+    QVERIFY(!keying::voiceKeyerSettings().loaded); // the voice keyer was unloaded
     QCOMPARE(mainwin::childWindowNames().front(), "PhoneFrm");
     QCOMPARE(backupCalls, 1);
 }
