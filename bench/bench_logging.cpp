@@ -16,7 +16,7 @@ namespace {
 void BM_LoadLog11000(benchmark::State& state)
 {
     testing::LogFixture fx;
-    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, { "CT", "EMA", "WCF", "GTA", "ct" }));
+    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA", "ct"}));
     mainwin::Form1 form;
     for (auto _ : state)
         form.mnuopen2();
@@ -27,7 +27,7 @@ BENCHMARK(BM_LoadLog11000)->Unit(benchmark::kMillisecond);
 void BM_MainsOn10999(benchmark::State& state)
 {
     testing::LogFixture fx;
-    const QByteArray log = testing::makeLog(logbook::kMaxContacts - 1, { "CT", "EMA", "WCF", "GTA" });
+    const QByteArray log = testing::makeLog(logbook::kMaxContacts - 1, {"CT", "EMA", "WCF", "GTA"});
     fx.writeFile("log.txt", log);
     mainwin::Form1 form;
     form.show();

@@ -7,8 +7,14 @@ CWSendState theCW;
 WinKeyState theWK;
 } // namespace
 
-CWSendState& cwSendState() { return theCW; }
-WinKeyState& winKeyState() { return theWK; }
+CWSendState& cwSendState()
+{
+    return theCW;
+}
+WinKeyState& winKeyState()
+{
+    return theWK;
+}
 
 void resetKeyingState()
 {

@@ -32,7 +32,10 @@ QString logFilePath()
     return start::workFile(QStringLiteral("log.txt"));
 }
 
-QString signedNumber(qint64 n) { return n >= 0 ? ' ' + QString::number(n) : QString::number(n); }
+QString signedNumber(qint64 n)
+{
+    return n >= 0 ? ' ' + QString::number(n) : QString::number(n);
+}
 
 std::optional<qint64> serialValue(const QString& text)
 {
@@ -59,8 +62,8 @@ LogReadResult readLogFile(const QString& path)
             return out;
         }
         LogRecord r;
-        QString* fields[] = { &r.LogNumSent, &r.LogNumRec, &r.LogPre, &r.LogCall, &r.LogCk, &r.LogSec,
-            &r.LogDate, &r.LogTime, &r.LogBand, &r.LogFreq };
+        QString* fields[] = {&r.LogNumSent, &r.LogNumRec, &r.LogPre, &r.LogCall, &r.LogCk, &r.LogSec,
+            &r.LogDate, &r.LogTime, &r.LogBand, &r.LogFreq};
         for (QString* field : fields) {
             auto item = in.readText();
             if (!item) {

@@ -24,9 +24,15 @@ namespace {
 
 const QColor kTeal(0, 192, 192);
 
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor buttonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
-QString plainNumber(qint64 n) { return QString::number(n); }
+QString plainNumber(qint64 n)
+{
+    return QString::number(n);
+}
 
 } // namespace
 
@@ -60,11 +66,11 @@ void ContactLogger::frmcmp()
     // All five run, so the message and focus left are those of the leftmost
     // missing field.
     const Check checks[] = {
-        { v_.txtSec, v_.txtSec->text().isEmpty(), "Need Section!" },
-        { v_.txtCK, v_.txtCK->text().isEmpty(), "Need Check!" },
-        { v_.txtCall, v_.txtCall->text().size() < 3, "Need Call Sign!" },
-        { v_.txtPre, v_.txtPre->text().isEmpty(), "Need Precedence!" },
-        { v_.txtNum, v_.txtNum->text().isEmpty(), "Need Contact Number!" },
+        {v_.txtSec, v_.txtSec->text().isEmpty(), "Need Section!"},
+        {v_.txtCK, v_.txtCK->text().isEmpty(), "Need Check!"},
+        {v_.txtCall, v_.txtCall->text().size() < 3, "Need Call Sign!"},
+        {v_.txtPre, v_.txtPre->text().isEmpty(), "Need Precedence!"},
+        {v_.txtNum, v_.txtNum->text().isEmpty(), "Need Contact Number!"},
     };
     for (const Check& c : checks) {
         if (!c.missing)
@@ -159,7 +165,7 @@ void ContactLogger::focusBeginField()
 
 void ContactLogger::prepareNextEntry()
 {
-    for (QLineEdit* f : { v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec })
+    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec})
         f->clear();
     entryState().CKFocusSeen = 0;
     const ContactLog& log = contactLog();
@@ -219,12 +225,13 @@ void ContactLogger::mnuopen2()
     LogReadResult read = readLogFile(logFilePath());
     if (read.error != LogReadError::None) {
         platform::prompts().messageBox(
-            QStringLiteral("Error opening file.  This error is annoying but correctable.  In all likelihood, a "
-                           "character such as a quote got into your data or one of your entries has an invalid "
-                           "date/time format.  Close this program and open log.txt in the program's working "
-                           "directory with a text editor such as notepad.  Inspect the data and fix any errors "
-                           "you see (remove any extra quotes and make sure your date and time entries are "
-                           "valid)."),
+            QStringLiteral(
+                "Error opening file.  This error is annoying but correctable.  In all likelihood, a "
+                "character such as a quote got into your data or one of your entries has an invalid "
+                "date/time format.  Close this program and open log.txt in the program's working "
+                "directory with a text editor such as notepad.  Inspect the data and fix any errors "
+                "you see (remove any extra quotes and make sure your date and time entries are "
+                "valid)."),
             QStringLiteral("File Error"));
         platform::endProgram(1);
         return;

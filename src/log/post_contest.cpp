@@ -37,7 +37,8 @@ std::optional<QString> parsePostContestTime(const QString& typed)
     const auto m = clock.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    const QTime t(
+        m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
     if (!t.isValid())
         return std::nullopt;
     return t.toString(QStringLiteral("HH:mm"));

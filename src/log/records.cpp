@@ -12,13 +12,34 @@ OpTimeState theOpTime;
 EntryState theEntry;
 } // namespace
 
-ContactLog& contactLog() { return theLog; }
-SectionTable& sectionTable() { return theSections; }
-StationInfo& stationInfo() { return theStation; }
-Preferences& preferences() { return thePreferences; }
-BandState& bandState() { return theBand; }
-OpTimeState& opTimeState() { return theOpTime; }
-EntryState& entryState() { return theEntry; }
+ContactLog& contactLog()
+{
+    return theLog;
+}
+SectionTable& sectionTable()
+{
+    return theSections;
+}
+StationInfo& stationInfo()
+{
+    return theStation;
+}
+Preferences& preferences()
+{
+    return thePreferences;
+}
+BandState& bandState()
+{
+    return theBand;
+}
+OpTimeState& opTimeState()
+{
+    return theOpTime;
+}
+EntryState& entryState()
+{
+    return theEntry;
+}
 
 void resetRecords()
 {

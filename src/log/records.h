@@ -32,12 +32,12 @@ constexpr int kSecCount = 83;
 
 // Section label text colours until the operator chooses others: blue once
 // worked, red while still to work; both read well on the grid's light grey.
-constexpr int32_t kDefaultColorWorked = 0xFF0000;    // red 0, green 0, blue 255
+constexpr int32_t kDefaultColorWorked = 0xFF0000; // red 0, green 0, blue 255
 constexpr int32_t kDefaultColorRemaining = 0x0000C0; // red 192, green 0, blue 0
 
 struct SectionTable {
-    std::array<QString, kSecCount + 1> SecAbbr;   // 1..83
-    std::array<QString, kSecCount + 1> SecName;   // 1..83
+    std::array<QString, kSecCount + 1> SecAbbr; // 1..83
+    std::array<QString, kSecCount + 1> SecName; // 1..83
     std::array<int16_t, kSecCount + 1> SecQSOs {}; // 1..83
     int16_t SecCount = kSecCount;
     uint8_t SecWorked = 0;
@@ -68,7 +68,7 @@ struct Preferences {
 
 struct BandState {
     QString CurBand = QStringLiteral("40");
-    QString RigFreq;      // frequency text kept for the next logged contact
+    QString RigFreq; // frequency text kept for the next logged contact
     QDateTime BandTimeStart;
 };
 

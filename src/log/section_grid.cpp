@@ -40,7 +40,10 @@ void buildSectionTable(MainView& v)
     t.SecCount = kSecCount;
 }
 
-int sectionIndexOf(const QString& abbr) { return indexByAbbr().value(abbr, 0); }
+int sectionIndexOf(const QString& abbr)
+{
+    return indexByAbbr().value(abbr, 0);
+}
 
 void CheckSection(MainView& v)
 {

@@ -1,5 +1,6 @@
 #include "mainwin/form1.h"
 
+#include "keying/voice_keyer_settings.h"
 #include "keying/voice_navigation.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
@@ -11,16 +12,14 @@
 #include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/section_grid.h"
-#include "keying/voice_keyer_settings.h"
-#include "log/log_maintenance.h"
 #include "log/utc_offset_check.h"
-#include "mainwin/child_windows.h"
-#include "mainwin/hot_keys.h"
-#include "mainwin/menu_commands.h"
 #include "mainwin/band_selection.h"
+#include "mainwin/child_windows.h"
 #include "mainwin/colors_dialog.h"
 #include "mainwin/form_size.h"
 #include "mainwin/help_page.h"
+#include "mainwin/hot_keys.h"
+#include "mainwin/menu_commands.h"
 #include "mainwin/startup.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
@@ -215,19 +214,55 @@ void Form1::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void Form1::Mains() { logbook::Procedures::call(procedures_.Mains); }
-void Form1::mnuopen2() { logbook::Procedures::call(procedures_.mnuopen2); }
-void Form1::BandFreqConversion(float& frequency) { bands_->BandFreqConversion(frequency); }
-void Form1::ModeSelection(QString& mode) { bands_->ModeSelection(mode); }
-void Form1::Form_KeyDown(int& KeyCode, int Shift) { hotKeys_->Form_KeyDown(KeyCode, Shift); }
-void Form1::Form_KeyPress(int& KeyAscii) { hotKeys_->Form_KeyPress(KeyAscii); }
+void Form1::Mains()
+{
+    logbook::Procedures::call(procedures_.Mains);
+}
+void Form1::mnuopen2()
+{
+    logbook::Procedures::call(procedures_.mnuopen2);
+}
+void Form1::BandFreqConversion(float& frequency)
+{
+    bands_->BandFreqConversion(frequency);
+}
+void Form1::ModeSelection(QString& mode)
+{
+    bands_->ModeSelection(mode);
+}
+void Form1::Form_KeyDown(int& KeyCode, int Shift)
+{
+    hotKeys_->Form_KeyDown(KeyCode, Shift);
+}
+void Form1::Form_KeyPress(int& KeyAscii)
+{
+    hotKeys_->Form_KeyPress(KeyAscii);
+}
 
-QAction* Form1::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* Form1::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
 
-platform::Refusal Form1::ScaleMainWindowToScreen() { return sizing_->ScaleMainWindowToScreen(); }
-void Form1::ApplyFormSize() { sizing_->ApplyFormSize(); }
-void Form1::FitMainWindow() { sizing_->FitMainWindow(); }
-void Form1::mnuFormSize_Click() { sizing_->mnuFormSize_Click(); }
-void Form1::mnuTaskbar_Click() { sizing_->mnuTaskbar_Click(); }
+platform::Refusal Form1::ScaleMainWindowToScreen()
+{
+    return sizing_->ScaleMainWindowToScreen();
+}
+void Form1::ApplyFormSize()
+{
+    sizing_->ApplyFormSize();
+}
+void Form1::FitMainWindow()
+{
+    sizing_->FitMainWindow();
+}
+void Form1::mnuFormSize_Click()
+{
+    sizing_->mnuFormSize_Click();
+}
+void Form1::mnuTaskbar_Click()
+{
+    sizing_->mnuTaskbar_Click();
+}
 
 } // namespace mainwin

@@ -23,7 +23,7 @@ public:
     {
         if (ms <= 0)
             return;
-        timespec ts { ms / 1000, (ms % 1000) * 1000000L };
+        timespec ts {ms / 1000, (ms % 1000) * 1000000L};
         while (nanosleep(&ts, &ts) != 0) { }
     }
 
@@ -36,7 +36,13 @@ Clock* current = nullptr;
 
 } // namespace
 
-Clock& clock() { return current ? *current : systemClock; }
-void setClock(Clock* c) { current = c; }
+Clock& clock()
+{
+    return current ? *current : systemClock;
+}
+void setClock(Clock* c)
+{
+    current = c;
+}
 
 } // namespace platform

@@ -20,7 +20,10 @@ void doEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void setDoEventsHook(std::function<void()> hook) { doEventsHook = std::move(hook); }
+void setDoEventsHook(std::function<void()> hook)
+{
+    doEventsHook = std::move(hook);
+}
 
 void endProgram(int code)
 {
@@ -34,6 +37,9 @@ void endProgram(int code)
     ::_exit(code);
 }
 
-void setEndProgramHook(std::function<void(int)> hook) { endHook = std::move(hook); }
+void setEndProgramHook(std::function<void(int)> hook)
+{
+    endHook = std::move(hook);
+}
 
 } // namespace platform

@@ -32,14 +32,20 @@ ControlSpec spec(ControlKind kind, const QString& name, const QString& caption =
 }
 } // namespace
 
-ControlSpec label(const QString& name, const QString& caption) { return spec(ControlKind::Label, name, caption); }
+ControlSpec label(const QString& name, const QString& caption)
+{
+    return spec(ControlKind::Label, name, caption);
+}
 ControlSpec labelAt(const QString& name, int index, const QString& caption)
 {
     auto s = spec(ControlKind::Label, name, caption);
     s.index = index;
     return s;
 }
-ControlSpec textBox(const QString& name) { return spec(ControlKind::TextBox, name); }
+ControlSpec textBox(const QString& name)
+{
+    return spec(ControlKind::TextBox, name);
+}
 ControlSpec button(const QString& name, const QString& caption)
 {
     return spec(ControlKind::CommandButton, name, caption);
@@ -52,12 +58,30 @@ ControlSpec optionButton(const QString& name, const QString& caption)
 {
     return spec(ControlKind::OptionButton, name, caption);
 }
-ControlSpec frame(const QString& name, const QString& caption) { return spec(ControlKind::Frame, name, caption); }
-ControlSpec listBox(const QString& name) { return spec(ControlKind::ListBox, name); }
-ControlSpec comboBox(const QString& name) { return spec(ControlKind::ComboBox, name); }
-ControlSpec listView(const QString& name) { return spec(ControlKind::ListView, name); }
-ControlSpec image(const QString& name) { return spec(ControlKind::Image, name); }
-ControlSpec pictureBox(const QString& name) { return spec(ControlKind::PictureBox, name); }
+ControlSpec frame(const QString& name, const QString& caption)
+{
+    return spec(ControlKind::Frame, name, caption);
+}
+ControlSpec listBox(const QString& name)
+{
+    return spec(ControlKind::ListBox, name);
+}
+ControlSpec comboBox(const QString& name)
+{
+    return spec(ControlKind::ComboBox, name);
+}
+ControlSpec listView(const QString& name)
+{
+    return spec(ControlKind::ListView, name);
+}
+ControlSpec image(const QString& name)
+{
+    return spec(ControlKind::Image, name);
+}
+ControlSpec pictureBox(const QString& name)
+{
+    return spec(ControlKind::PictureBox, name);
+}
 ControlSpec line(const QString& name, double x1, double y1, double x2, double y2)
 {
     auto s = spec(ControlKind::Line, name);
@@ -70,7 +94,10 @@ ControlSpec lineAt(const QString& name, int index, double x1, double y1, double 
     s.index = index;
     return s;
 }
-ControlSpec timer(const QString& name) { return spec(ControlKind::Timer, name); }
+ControlSpec timer(const QString& name)
+{
+    return spec(ControlKind::Timer, name);
+}
 ControlSpec other(const QString& name)
 {
     return spec(ControlKind::Other, name);
@@ -95,7 +122,10 @@ void setForeColor(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-QColor foreColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+QColor foreColor(const QWidget* w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
 
 void setBackColor(QWidget* w, const QColor& c)
 {
@@ -107,7 +137,10 @@ void setBackColor(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-QColor backColor(const QWidget* w) { return w->palette().color(QPalette::Window); }
+QColor backColor(const QWidget* w)
+{
+    return w->palette().color(QPalette::Window);
+}
 
 // ---- lines -----------------------------------------------------------------
 
@@ -164,7 +197,10 @@ bool Control::hasGeometry() const
     return kind_ != ControlKind::Line && kind_ != ControlKind::Timer && kind_ != ControlKind::Other;
 }
 
-bool Control::hasFont() const { return hasGeometry() && kind_ != ControlKind::Image; }
+bool Control::hasFont() const
+{
+    return hasGeometry() && kind_ != ControlKind::Image;
+}
 
 void Control::apply()
 {
@@ -247,7 +283,10 @@ void Control::setEnds(double x1, double y1, double x2, double y2)
         l->setEnds(x1, y1, x2, y2);
 }
 
-QTreeView* Control::treeView() const { return qobject_cast<QTreeView*>(object_.data()); }
+QTreeView* Control::treeView() const
+{
+    return qobject_cast<QTreeView*>(object_.data());
+}
 
 int Control::columnCount() const
 {
@@ -479,7 +518,10 @@ private:
 };
 } // namespace
 
-FormGeometry::~FormGeometry() { delete frameWatcher_.data(); }
+FormGeometry::~FormGeometry()
+{
+    delete frameWatcher_.data();
+}
 
 void FormGeometry::attach(QWidget* window, double fontSize)
 {
@@ -770,15 +812,16 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
             w->setEnabled(s.enabled);
             if (s.tabIndex >= 0)
                 tabChain.emplace_back(s.tabIndex, w);
-            else if (s.kind != ControlKind::Label && s.kind != ControlKind::Line && s.kind != ControlKind::Image)
+            else if (s.kind != ControlKind::Label && s.kind != ControlKind::Line
+                && s.kind != ControlKind::Image)
                 w->setFocusPolicy(Qt::ClickFocus);
             if (!s.visible)
                 w->setHidden(true);
         }
         controls_.push_back(std::move(c));
     }
-    std::stable_sort(tabChain.begin(), tabChain.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        tabChain.begin(), tabChain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i - 1].second, tabChain[i].second);
 }

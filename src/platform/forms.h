@@ -19,8 +19,14 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDesignWidth = 9600.0;
 constexpr double kDesignHeight = 7200.0;
 
-inline int twipsToPixels(double twips) { return qRound(twips / kTwipsPerPixel); }
-inline double pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(double twips)
+{
+    return qRound(twips / kTwipsPerPixel);
+}
+inline double pixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // The kinds of control the scaling rules tell apart.
 enum class ControlKind {
@@ -344,6 +350,12 @@ void setBackColor(QWidget* w, const QColor& c);
 QColor backColor(const QWidget* w);
 
 // Colours stored in settings files are 24-bit values with red in the low byte.
-inline qint32 toColorValue(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-inline QColor fromColorValue(qint32 v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+inline qint32 toColorValue(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+inline QColor fromColorValue(qint32 v)
+{
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
 } // namespace platform

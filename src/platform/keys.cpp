@@ -125,8 +125,14 @@ KeyPreview::~KeyPreview()
         qApp->removeEventFilter(this);
 }
 
-void KeyPreview::setKeyDown(QWidget* control, KeyDownHandler h) { keyDown_[control] = std::move(h); }
-void KeyPreview::setKeyPress(QWidget* control, KeyPressHandler h) { keyPress_[control] = std::move(h); }
+void KeyPreview::setKeyDown(QWidget* control, KeyDownHandler h)
+{
+    keyDown_[control] = std::move(h);
+}
+void KeyPreview::setKeyPress(QWidget* control, KeyPressHandler h)
+{
+    keyPress_[control] = std::move(h);
+}
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {

@@ -10,7 +10,10 @@ namespace platform {
 
 namespace {
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
 
 class DialogPrompts final : public Prompts {
 public:
@@ -71,8 +74,8 @@ public:
         return QFileDialog::getOpenFileName(activeParent(), title, folder, filter);
     }
 
-    QString saveFileName(
-        const QString& title, const QString& folder, const QString& defaultName, const QString& filter) override
+    QString saveFileName(const QString& title, const QString& folder, const QString& defaultName,
+        const QString& filter) override
     {
         const QString start = defaultName.isEmpty() ? folder : folder + '/' + defaultName;
         return QFileDialog::getSaveFileName(activeParent(), title, start, filter);
@@ -94,7 +97,13 @@ Prompts* current = nullptr;
 
 } // namespace
 
-Prompts& prompts() { return current ? *current : realPrompts; }
-void setPrompts(Prompts* p) { current = p; }
+Prompts& prompts()
+{
+    return current ? *current : realPrompts;
+}
+void setPrompts(Prompts* p)
+{
+    current = p;
+}
 
 } // namespace platform

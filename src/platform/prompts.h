@@ -16,11 +16,12 @@ enum class MsgResult { OK, Cancel, Yes, No };
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual MsgResult messageBox(const QString& text, const QString& title, MsgButtons buttons = MsgButtons::OK,
-        MsgIcon icon = MsgIcon::None)
+    virtual MsgResult messageBox(const QString& text, const QString& title,
+        MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None)
         = 0;
     // The typed text, or an empty text on Cancel.
-    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = {}) = 0;
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText = {})
+        = 0;
     // A chosen path, or an empty text on Cancel.
     virtual QString openFileName(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString saveFileName(

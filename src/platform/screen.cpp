@@ -15,15 +15,16 @@ public:
     {
         const QScreen* s = QGuiApplication::primaryScreen();
         if (!s)
-            return { kDesignWidth, kDesignHeight };
-        return { pixelsToTwips(s->geometry().width()), pixelsToTwips(s->geometry().height()) };
+            return {kDesignWidth, kDesignHeight};
+        return {pixelsToTwips(s->geometry().width()), pixelsToTwips(s->geometry().height())};
     }
     QSizeF workAreaTwips() const override
     {
         const QScreen* s = QGuiApplication::primaryScreen();
         if (!s)
-            return { kDesignWidth, kDesignHeight };
-        return { pixelsToTwips(s->availableGeometry().width()), pixelsToTwips(s->availableGeometry().height()) };
+            return {kDesignWidth, kDesignHeight};
+        return {
+            pixelsToTwips(s->availableGeometry().width()), pixelsToTwips(s->availableGeometry().height())};
     }
 };
 
@@ -32,7 +33,13 @@ Screen* current = nullptr;
 
 } // namespace
 
-Screen& screen() { return current ? *current : realScreen; }
-void setScreen(Screen* s) { current = s; }
+Screen& screen()
+{
+    return current ? *current : realScreen;
+}
+void setScreen(Screen* s)
+{
+    current = s;
+}
 
 } // namespace platform

@@ -45,7 +45,10 @@ std::optional<double> parseNumber(const QString& text);
 // Formats a number as the files hold it: shortest form, point decimal, no
 // leading zero before the point (".5", "-3.5"), exponent in upper case.
 QString formatNumber(double value, int significantDigits = 15);
-inline QString formatSingle(float value) { return formatNumber(double(value), 7); }
+inline QString formatSingle(float value)
+{
+    return formatNumber(double(value), 7);
+}
 
 class SeqWriter {
 public:

@@ -7,12 +7,12 @@
 namespace start {
 
 struct Folders {
-    QString ProgDir;   // working folder, the folder the program was started in
+    QString ProgDir; // working folder, the folder the program was started in
     QString ProgDrive; // its first character; on Linux always "/"
-    QString DataDir;   // per-user data folder, full path without a trailing "/"
+    QString DataDir; // per-user data folder, full path without a trailing "/"
     QString SharedDir; // the maker's shared folder
-    QString XMLFile;   // full path of "SharedUserPreferences.xml"
-    QString XMLText;   // the declaration and the elements, one per line
+    QString XMLFile; // full path of "SharedUserPreferences.xml"
+    QString XMLText; // the declaration and the elements, one per line
 };
 
 Folders& folders();

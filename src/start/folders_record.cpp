@@ -8,9 +8,15 @@ namespace {
 Folders instance;
 }
 
-Folders& folders() { return instance; }
+Folders& folders()
+{
+    return instance;
+}
 
-void resetFolders() { instance = Folders {}; }
+void resetFolders()
+{
+    instance = Folders {};
+}
 
 QString workFile(const QString& name)
 {

@@ -17,10 +17,13 @@ using namespace logbook;
 
 namespace {
 const char* kFileError
-    = "Error opening file.  This error is annoying but correctable.  In all likelihood, a character such as a "
-      "quote got into your data or one of your entries has an invalid date/time format.  Close this program and "
+    = "Error opening file.  This error is annoying but correctable.  In all likelihood, a character such as "
+      "a "
+      "quote got into your data or one of your entries has an invalid date/time format.  Close this program "
+      "and "
       "open log.txt in the program's working directory with a text editor such as notepad.  Inspect the data "
-      "and fix any errors you see (remove any extra quotes and make sure your date and time entries are valid).";
+      "and fix any errors you see (remove any extra quotes and make sure your date and time entries are "
+      "valid).";
 }
 
 class TestLogging : public QObject {
@@ -49,7 +52,8 @@ private slots:
     void recordWriterStripsQuotesAndLineBreaks();
 
 private:
-    void fill(const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec);
+    void fill(
+        const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec);
     QLabel* label(const QString& name) { return form->control<QLabel>(name); }
     QLineEdit* field(const QString& name) { return form->control<QLineEdit>(name); }
 
@@ -71,8 +75,8 @@ void TestLogging::cleanup()
     delete fx;
 }
 
-void TestLogging::fill(const QString& num, const QString& pre, const QString& call, const QString& ck,
-    const QString& sec)
+void TestLogging::fill(
+    const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec)
 {
     field("txtNum")->setText(num);
     field("txtPre")->setText(pre);
@@ -102,8 +106,8 @@ void TestLogging::loadsLogAndDerivedFigures()
     QCOMPARE(label("lblTotScore")->text(), QString("  228"));
     const QColor worked = platform::fromColorValue(sectionTable().ColorWorked);
     const QColor remaining = platform::fromColorValue(sectionTable().ColorRemaining);
-    QCOMPARE(platform::foreColor(label("Label10_1")), worked);   // CT
-    QCOMPARE(platform::foreColor(label("Label10_16")), worked);  // MDC
+    QCOMPARE(platform::foreColor(label("Label10_1")), worked); // CT
+    QCOMPARE(platform::foreColor(label("Label10_16")), worked); // MDC
     QCOMPARE(platform::foreColor(label("Label10_2")), remaining); // EMA
     QCOMPARE(label("Label10_80")->text(), QString("WCF"));
     QCOMPARE(label("Label10_80")->toolTip(), QString("West Central Florida"));
@@ -119,7 +123,8 @@ void TestLogging::emptyAndMissingLog()
     QCOMPARE(label("lblTotCon")->text(), QString("  0"));
     QCOMPARE(label("lblTotScore")->text(), QString("  0"));
     QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
-    QCOMPARE(platform::foreColor(label("Label10_83")), platform::fromColorValue(sectionTable().ColorRemaining));
+    QCOMPARE(
+        platform::foreColor(label("Label10_83")), platform::fromColorValue(sectionTable().ColorRemaining));
 }
 
 void TestLogging::loadFailuresEndTheProgram_data()
@@ -171,7 +176,7 @@ void TestLogging::logsTheExactRecord()
         before + "\"58\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n");
     QCOMPARE(contactLog().QSOCount, 58);
     QCOMPARE(contactLog().row(58).LogCall, QString("K1ABC"));
-    for (auto name : { "txtNum", "txtPre", "txtCall", "txtCK", "txtSec" })
+    for (auto name : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
         QVERIFY2(field(name)->text().isEmpty(), name);
     QCOMPARE(label("lblNumCurCon")->text(), QString("  59"));
     QCOMPARE(keying::cwSendState().CurNumber, QString("  59"));
@@ -185,17 +190,18 @@ void TestLogging::refusesIncompleteEntries_data()
     QTest::addColumn<QStringList>("entry");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("all empty") << QStringList { "", "", "", "", "" } << "Invalid Section"
+    QTest::newRow("all empty") << QStringList {"", "", "", "", ""} << "Invalid Section"
                                << "txtNum";
-    QTest::newRow("two-letter call") << QStringList { "1", "A", "K1", "85", "CT" } << "Need Call Sign!"
+    QTest::newRow("two-letter call") << QStringList {"1", "A", "K1", "85", "CT"} << "Need Call Sign!"
                                      << "txtCall";
-    QTest::newRow("no check") << QStringList { "1", "A", "K1ABC", "", "CT" } << "Need Check!"
+    QTest::newRow("no check") << QStringList {"1", "A", "K1ABC", "", "CT"} << "Need Check!"
                               << "txtCK";
     QTest::newRow("no number, invalid section")
-        << QStringList { "", "A", "K1ABC", "85", "XX" } << "Invalid Section" << "txtNum";
-    QTest::newRow("lower-case section") << QStringList { "1", "A", "K1ABC", "85", "ct" } << "Invalid Section"
+        << QStringList {"", "A", "K1ABC", "85", "XX"} << "Invalid Section"
+        << "txtNum";
+    QTest::newRow("lower-case section") << QStringList {"1", "A", "K1ABC", "85", "ct"} << "Invalid Section"
                                         << "txtCall";
-    QTest::newRow("section with a blank") << QStringList { "1", "A", "K1ABC", "85", "CT " } << "Invalid Section"
+    QTest::newRow("section with a blank") << QStringList {"1", "A", "K1ABC", "85", "CT "} << "Invalid Section"
                                           << "txtCall";
 }
 
@@ -220,7 +226,7 @@ void TestLogging::refusesIncompleteEntries()
 void TestLogging::scoreIsTwoPointsTimesSections()
 {
     form->mnuopen2();
-    const QStringList sections { "CT", "EMA", "ME", "NH", "RI", "VT", "WCF", "CT", "EMA", "ME" };
+    const QStringList sections {"CT", "EMA", "ME", "NH", "RI", "VT", "WCF", "CT", "EMA", "ME"};
     for (int i = 0; i < 10; ++i) {
         fill(QString::number(i + 1), "A", QString("N%1XX").arg(i), "85", sections[i]);
         form->Mains();
@@ -237,11 +243,16 @@ void TestLogging::utcOffsetInWholeMinutes_data()
     QTest::addColumn<float>("offset");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("5 hours, over midnight") << 5.0f << "2012/11/04" << "01:30:15";
-    QTest::newRow("3.5 hours") << 3.5f << "2012/11/04" << "00:00:15";
-    QTest::newRow("5.75 hours") << 5.75f << "2012/11/04" << "02:15:15";
-    QTest::newRow("-3.5 hours") << -3.5f << "2012/11/03" << "17:00:15";
-    QTest::newRow("0.33 hours rounds to 20 minutes") << 0.33f << "2012/11/03" << "20:50:15";
+    QTest::newRow("5 hours, over midnight") << 5.0f << "2012/11/04"
+                                            << "01:30:15";
+    QTest::newRow("3.5 hours") << 3.5f << "2012/11/04"
+                               << "00:00:15";
+    QTest::newRow("5.75 hours") << 5.75f << "2012/11/04"
+                                << "02:15:15";
+    QTest::newRow("-3.5 hours") << -3.5f << "2012/11/03"
+                                << "17:00:15";
+    QTest::newRow("0.33 hours rounds to 20 minutes") << 0.33f << "2012/11/03"
+                                                     << "20:50:15";
 }
 
 void TestLogging::utcOffsetInWholeMinutes()
@@ -269,7 +280,7 @@ void TestLogging::rigFrequencyIsUsedOnce()
 
 void TestLogging::serialFollowsTheLastRow()
 {
-    fx->writeFile("log.txt", testing::makeLog(3, { "CT" }, 39)); // serials 39..41
+    fx->writeFile("log.txt", testing::makeLog(3, {"CT"}, 39)); // serials 39..41
     form->mnuopen2();
     QCOMPARE(label("lblNumCurCon")->text(), QString(" 42"));
     fill("1", "A", "K1ABC", "85", "CT");

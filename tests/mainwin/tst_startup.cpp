@@ -380,8 +380,7 @@ void TestStartup::stepsRunInOrder()
     }));
     const QStringList expected {"ScaleMainWindowToScreen", "CreateListColumns", "buildSectionTable",
         "setPreferenceDefaults", "LoadPref", "CheckUTCOffset", "ApplyFormSize", "showCurrentBand",
-        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow",
-        "RigControlfrm_Command1_Click"};
+        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click"};
     QCOMPARE(order, expected);
 }
 

@@ -57,7 +57,7 @@ void TestKeys::handlersRunInOrder()
     preview->setFormKeyPress([&](int& ascii) { calls << QString("formPress %1").arg(ascii); });
     preview->setKeyPress(first, [&](int& ascii) { calls << QString("fieldPress %1").arg(ascii); });
     QTest::keyClick(window->windowHandle(), 'a');
-    QCOMPARE(calls, (QStringList { "formDown 65", "fieldDown 65", "formPress 97", "fieldPress 97" }));
+    QCOMPARE(calls, (QStringList {"formDown 65", "fieldDown 65", "formPress 97", "fieldPress 97"}));
     QCOMPARE(first->text(), QString("a"));
 }
 
@@ -145,10 +145,11 @@ void TestKeys::focusHandlersRunInsideSetFocus()
 {
     // Kept in the fixture: the handlers also run while the window closes.
     QStringList& calls = focusCalls;
-    platform::onFocus(first, [&] { calls << "first got"; }, [&] { calls << "first lost"; });
+    platform::onFocus(
+        first, [&] { calls << "first got"; }, [&] { calls << "first lost"; });
     platform::onFocus(second, [&] { calls << "second got"; });
     second->setFocus();
-    QCOMPARE(calls, (QStringList { "first lost", "second got" }));
+    QCOMPARE(calls, (QStringList {"first lost", "second got"}));
 
     // A queued Tab is handled after the current handler, by the focused field.
     platform::sendTab(window);

@@ -34,17 +34,19 @@ void TestSeqFile::readsItems_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("quoted text with a comma inside")
-        << QByteArray("\"a,b\",\"c\"\r\n") << QStringList { "a,b", "c" };
-    QTest::newRow("bare numbers and texts") << QByteArray("1,-3.5,\"x\"\r\n") << QStringList { "1", "-3.5", "x" };
-    QTest::newRow("line end separates items") << QByteArray("\"a\"\r\n\"b\"\r\n") << QStringList { "a", "b" };
-    QTest::newRow("empty quoted item") << QByteArray("\"\",\"z\"\r\n") << QStringList { "", "z" };
+        << QByteArray("\"a,b\",\"c\"\r\n") << QStringList {"a,b", "c"};
+    QTest::newRow("bare numbers and texts")
+        << QByteArray("1,-3.5,\"x\"\r\n") << QStringList {"1", "-3.5", "x"};
+    QTest::newRow("line end separates items") << QByteArray("\"a\"\r\n\"b\"\r\n") << QStringList {"a", "b"};
+    QTest::newRow("empty quoted item") << QByteArray("\"\",\"z\"\r\n") << QStringList {"", "z"};
     QTest::newRow("empty item after a comma at line end")
-        << QByteArray("\"a\",\r\n\"b\"") << QStringList { "a", "", "b" };
-    QTest::newRow("bare LF and no final line end") << QByteArray("\"a\"\n5") << QStringList { "a", "5" };
-    QTest::newRow("blanks around bare items") << QByteArray("  12 , \"q\"\r\n") << QStringList { "12", "q" };
-    QTest::newRow("log record")
-        << QByteArray("\"58\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n")
-        << QStringList { "58", "123", "A", "K1ABC", "85", "CT", "2012/11/04", "01:30:15", "40", "" };
+        << QByteArray("\"a\",\r\n\"b\"") << QStringList {"a", "", "b"};
+    QTest::newRow("bare LF and no final line end") << QByteArray("\"a\"\n5") << QStringList {"a", "5"};
+    QTest::newRow("blanks around bare items") << QByteArray("  12 , \"q\"\r\n") << QStringList {"12", "q"};
+    QTest::newRow("log record") << QByteArray(
+        "\"58\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n")
+                                << QStringList {"58", "123", "A", "K1ABC", "85", "CT", "2012/11/04",
+                                       "01:30:15", "40", ""};
 }
 
 void TestSeqFile::readsItems()
@@ -162,7 +164,7 @@ void TestSeqFile::writesTheDiskTakesInPartFail()
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
-    const rlimit limited { 400, saved.rlim_max };
+    const rlimit limited {400, saved.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limited);
     const bool rewritten = platform::writeFileAtomically(path, QByteArray(600, 'n'));
     const bool appended = platform::appendAndSync(path, QByteArray(200, 'a'));
@@ -173,7 +175,7 @@ void TestSeqFile::writesTheDiskTakesInPartFail()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "log.txt" });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"log.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestSeqFile)

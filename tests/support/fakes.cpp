@@ -2,8 +2,14 @@
 
 namespace testing {
 
-FakePrompts::FakePrompts() { platform::setPrompts(this); }
-FakePrompts::~FakePrompts() { platform::setPrompts(nullptr); }
+FakePrompts::FakePrompts()
+{
+    platform::setPrompts(this);
+}
+FakePrompts::~FakePrompts()
+{
+    platform::setPrompts(nullptr);
+}
 
 QStringList FakePrompts::messageTexts() const
 {
@@ -18,7 +24,7 @@ QStringList FakePrompts::messageTexts() const
 platform::MsgResult FakePrompts::messageBox(
     const QString& text, const QString& title, platform::MsgButtons buttons, platform::MsgIcon icon)
 {
-    records.append({ PromptRecord::Message, text, title, buttons, icon, {} });
+    records.append({PromptRecord::Message, text, title, buttons, icon, {}});
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return buttons == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::OK;
@@ -26,34 +32,41 @@ platform::MsgResult FakePrompts::messageBox(
 
 QString FakePrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    records.append({ PromptRecord::Input, prompt, title, platform::MsgButtons::OK, platform::MsgIcon::None,
-        defaultText });
+    records.append(
+        {PromptRecord::Input, prompt, title, platform::MsgButtons::OK, platform::MsgIcon::None, defaultText});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
 QString FakePrompts::openFileName(const QString& title, const QString& folder, const QString&)
 {
-    records.append({ PromptRecord::OpenFile, {}, title, platform::MsgButtons::OK, platform::MsgIcon::None, folder });
+    records.append(
+        {PromptRecord::OpenFile, {}, title, platform::MsgButtons::OK, platform::MsgIcon::None, folder});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString FakePrompts::saveFileName(const QString& title, const QString& folder, const QString& defaultName,
-    const QString&)
+QString FakePrompts::saveFileName(
+    const QString& title, const QString& folder, const QString& defaultName, const QString&)
 {
-    records.append({ PromptRecord::SaveFile, folder, title, platform::MsgButtons::OK, platform::MsgIcon::None,
-        defaultName });
+    records.append({PromptRecord::SaveFile, folder, title, platform::MsgButtons::OK, platform::MsgIcon::None,
+        defaultName});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 std::optional<QColor> FakePrompts::chooseColor(const QColor& initial)
 {
-    records.append({ PromptRecord::Color, initial.name(), {}, platform::MsgButtons::OK, platform::MsgIcon::None,
-        {} });
+    records.append(
+        {PromptRecord::Color, initial.name(), {}, platform::MsgButtons::OK, platform::MsgIcon::None, {}});
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 
-FakeClock::FakeClock() { platform::setClock(this); }
-FakeClock::~FakeClock() { platform::setClock(nullptr); }
+FakeClock::FakeClock()
+{
+    platform::setClock(this);
+}
+FakeClock::~FakeClock()
+{
+    platform::setClock(nullptr);
+}
 
 QDateTime FakeClock::utcNow() const
 {
@@ -67,6 +80,9 @@ FakeScreen::FakeScreen(double w, double h)
 {
     platform::setScreen(this);
 }
-FakeScreen::~FakeScreen() { platform::setScreen(nullptr); }
+FakeScreen::~FakeScreen()
+{
+    platform::setScreen(nullptr);
+}
 
 } // namespace testing

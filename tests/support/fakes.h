@@ -39,12 +39,12 @@ public:
     int beeps = 0;
     QStringList messageTexts() const;
 
-    platform::MsgResult messageBox(
-        const QString& text, const QString& title, platform::MsgButtons buttons, platform::MsgIcon icon) override;
+    platform::MsgResult messageBox(const QString& text, const QString& title, platform::MsgButtons buttons,
+        platform::MsgIcon icon) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(
-        const QString& title, const QString& folder, const QString& defaultName, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& defaultName,
+        const QString& filter) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     void beep() override { ++beeps; }
 };
@@ -61,7 +61,11 @@ public:
     qint64 tick = 0;
     int sleptMs = 0;
 
-    void advance(int seconds) { local = local.addSecs(seconds); tick += qint64(seconds) * 1000; }
+    void advance(int seconds)
+    {
+        local = local.addSecs(seconds);
+        tick += qint64(seconds) * 1000;
+    }
 
     QDateTime localNow() const override { return local; }
     QDateTime utcNow() const override;

@@ -26,6 +26,6 @@ public:
 };
 
 // "n" contacts, serials 1..n, in the sections given in turn.
-QByteArray makeLog(int n, const QStringList& sections = { "CT" }, int firstSerial = 1);
+QByteArray makeLog(int n, const QStringList& sections = {"CT"}, int firstSerial = 1);
 
 } // namespace testing
