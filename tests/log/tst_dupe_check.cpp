@@ -8,8 +8,7 @@
 #include "mainwin/form1.h"
 #include "platform/events.h"
 #include "platform/forms.h"
-#include "support/key_typing.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +61,7 @@ QByteArray logOf(const std::vector<LogRecord>& rows)
 
 } // namespace
 
-class TestDupeCheck : public QObject {
+class TestDupeCheck : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -84,50 +83,27 @@ private slots:
     void listSwitchedOff();
 
 private:
-    void type(const QString& keys) { testing::typeKeys(form->windowHandle(), keys); }
-    void choose(const QString& option) { form->menuItem(option)->trigger(); }
-    QLineEdit* field(const QString& name) { return form->control<QLineEdit>(name); }
-    QLabel* label(const QString& name) { return form->control<QLabel>(name); }
-    QString focused() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
-    bool rowIsEmpty()
-    {
-        for (const char* f : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"}) {
-            if (!field(f)->text().isEmpty())
-                return false;
-        }
-        return true;
-    }
+    bool rowIsEmpty() { return rowTexts() == QStringList(5, QString()); }
     void openLog(const std::vector<LogRecord>& rows)
     {
         fx->writeFile("log.txt", logOf(rows));
         form->mnuopen2();
         QCOMPARE(contactLog().QSOCount, int(rows.size()));
     }
-
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestDupeCheck::init()
 {
-    fx = new testing::LogFixture;
+    newFolder();
     opTimeState().TimeOn = 1;
     bandState().CurBand = "20";
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(showWindow());
 }
 
 void TestDupeCheck::cleanup()
 {
     platform::setDoEventsHook({});
-    delete form;
-    form = nullptr;
-    delete fx;
-    fx = nullptr;
+    closeAll();
 }
 
 void TestDupeCheck::partialListKeepsOldestMatchesNewestFirst()
@@ -203,11 +179,7 @@ void TestDupeCheck::duplicateIsRefused()
     // What the operator sees while the keyboard is held.
     PaintWatch painted(label("lblDialog"));
     if (keys == "keyer") {
-        field("txtNum")->setText("124");
-        field("txtPre")->setText("A");
-        field("txtCall")->setText("K1ABC");
-        field("txtCK")->setText("85");
-        field("txtSec")->setText("CT");
+        fillRow("124", "A", "K1ABC", "85", "CT");
         form->Mains();
     } else {
         type(keys);

@@ -8,8 +8,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
-#include "support/key_typing.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,8 +23,6 @@
 using namespace logbook;
 
 namespace {
-
-const QStringList kFields = {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"};
 
 // Records which field each focus arrival went to, including arrivals that a
 // focus rule sends straight on.
@@ -45,7 +42,7 @@ protected:
 
 } // namespace
 
-class TestEntryRow : public QObject {
+class TestEntryRow : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -77,43 +74,20 @@ private slots:
     void noQuoteOrLineBreakGetsIn();
 
 private:
-    void type(const QString& keys) { testing::typeKeys(form->windowHandle(), keys); }
-    void choose(const QString& option) { form->menuItem(option)->trigger(); }
-    QLineEdit* field(const QString& name) { return form->control<QLineEdit>(name); }
-    QLabel* label(const QString& name) { return form->control<QLabel>(name); }
-    QString focused() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
-    QStringList rowTexts()
-    {
-        QStringList texts;
-        for (const QString& f : kFields)
-            texts << field(f)->text();
-        return texts;
-    }
     QStringList prompts() const { return form->voiceNavigation().promptsAsked(); }
-
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestEntryRow::init()
 {
-    fx = new testing::LogFixture;
+    newFolder();
     opTimeState().TimeOn = 1;
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(showWindow());
     QCOMPARE(focused(), QString("txtNum"));
 }
 
 void TestEntryRow::cleanup()
 {
-    delete form;
-    form = nullptr;
-    delete fx;
-    fx = nullptr;
+    closeAll();
 }
 
 void TestEntryRow::typesTheWholeExchange_data()
@@ -175,7 +149,7 @@ void TestEntryRow::callTwicePassesThroughCheckToNumber()
     preferences().VoiceNavLevel = 2;
     choose("mnuCallTwice");
     FocusPath arrivals;
-    for (const QString& f : kFields)
+    for (const QString& f : rowFields())
         field(f)->installEventFilter(&arrivals);
     form->voiceNavigation().forgetPrompts();
 

@@ -6,7 +6,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,7 +26,7 @@ const char* kFileError
       "valid).";
 }
 
-class TestLogging : public QObject {
+class TestLogging : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -50,39 +50,17 @@ private slots:
     void fullLogRefusesTheContact();
     void failedAppendIsNotLogged();
     void recordWriterStripsQuotesAndLineBreaks();
-
-private:
-    void fill(
-        const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec);
-    QLabel* label(const QString& name) { return form->control<QLabel>(name); }
-    QLineEdit* field(const QString& name) { return form->control<QLineEdit>(name); }
-
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestLogging::init()
 {
-    fx = new testing::LogFixture;
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    newFolder();
+    QVERIFY(showWindow());
 }
 
 void TestLogging::cleanup()
 {
-    delete form;
-    delete fx;
-}
-
-void TestLogging::fill(
-    const QString& num, const QString& pre, const QString& call, const QString& ck, const QString& sec)
-{
-    field("txtNum")->setText(num);
-    field("txtPre")->setText(pre);
-    field("txtCall")->setText(call);
-    field("txtCK")->setText(ck);
-    field("txtSec")->setText(sec);
+    closeAll();
 }
 
 void TestLogging::loadsLogAndDerivedFigures()
@@ -169,7 +147,7 @@ void TestLogging::logsTheExactRecord()
     fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
     const QByteArray before = fx->readFile("log.txt");
 
-    fill("123", "A", "K1ABC", "85", "CT");
+    fillRow("123", "A", "K1ABC", "85", "CT");
     form->Mains();
 
     QCOMPARE(fx->readFile("log.txt"),
@@ -212,7 +190,7 @@ void TestLogging::refusesIncompleteEntries()
     QFETCH(QString, focus);
     form->mnuopen2();
     field("txtCall")->setFocus();
-    fill(entry[0], entry[1], entry[2], entry[3], entry[4]);
+    fillRow(entry[0], entry[1], entry[2], entry[3], entry[4]);
     form->Mains();
     QCOMPARE(label("lblDialog")->text(), message);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
@@ -228,7 +206,7 @@ void TestLogging::scoreIsTwoPointsTimesSections()
     form->mnuopen2();
     const QStringList sections {"CT", "EMA", "ME", "NH", "RI", "VT", "WCF", "CT", "EMA", "ME"};
     for (int i = 0; i < 10; ++i) {
-        fill(QString::number(i + 1), "A", QString("N%1XX").arg(i), "85", sections[i]);
+        fillRow(QString::number(i + 1), "A", QString("N%1XX").arg(i), "85", sections[i]);
         form->Mains();
     }
     QCOMPARE(contactLog().QSOCount, 10);
@@ -269,9 +247,9 @@ void TestLogging::rigFrequencyIsUsedOnce()
 {
     form->mnuopen2();
     bandState().RigFreq = "7.025";
-    fill("1", "A", "K1ABC", "85", "CT");
+    fillRow("1", "A", "K1ABC", "85", "CT");
     form->Mains();
-    fill("2", "A", "K2ABC", "85", "CT");
+    fillRow("2", "A", "K2ABC", "85", "CT");
     form->Mains();
     QCOMPARE(contactLog().row(1).LogFreq, QString("7.025"));
     QCOMPARE(contactLog().row(2).LogFreq, QString());
@@ -283,7 +261,7 @@ void TestLogging::serialFollowsTheLastRow()
     fx->writeFile("log.txt", testing::makeLog(3, {"CT"}, 39)); // serials 39..41
     form->mnuopen2();
     QCOMPARE(label("lblNumCurCon")->text(), QString(" 42"));
-    fill("1", "A", "K1ABC", "85", "CT");
+    fillRow("1", "A", "K1ABC", "85", "CT");
     form->Mains();
     QCOMPARE(contactLog().row(4).LogNumSent, QString("42"));
     QCOMPARE(label("lblNumCurCon")->text(), QString("  43"));
@@ -295,7 +273,7 @@ void TestLogging::fullLogRefusesTheContact()
     form->mnuopen2();
     QCOMPARE(contactLog().QSOCount, kMaxContacts);
     const QByteArray before = fx->readFile("log.txt");
-    fill("1", "A", "K1ABC", "85", "CT");
+    fillRow("1", "A", "K1ABC", "85", "CT");
     form->Mains();
     QCOMPARE(contactLog().QSOCount, kMaxContacts);
     QCOMPARE(fx->readFile("log.txt").size(), before.size());
@@ -310,7 +288,7 @@ void TestLogging::failedAppendIsNotLogged()
     // A folder where the file should be: every append fails.
     QFile::remove(fx->path("log.txt"));
     QVERIFY(QDir(fx->dir.path()).mkdir("log.txt"));
-    fill("1", "A", "K1ABC", "85", "CT");
+    fillRow("1", "A", "K1ABC", "85", "CT");
     form->Mains();
     QCOMPARE(contactLog().QSOCount, 0);
     QCOMPARE(sectionTable().SecWorked, quint8(0));

@@ -4,7 +4,7 @@
 #include "log/post_contest.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 using namespace logbook;
 
-class TestPostContest : public QObject {
+class TestPostContest : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -30,22 +30,16 @@ private slots:
     void switchingOffUsesTheClockAndKeepsTheTexts();
 
 private:
-    QLineEdit* field(const char* name) { return form->control<QLineEdit>(QString::fromLatin1(name)); }
     QAction* modeItem() { return form->menuItem(QStringLiteral("mnuPostContest")); }
     void type(QLineEdit* target, const QString& keys);
     void fillExchange(const QString& call);
     QByteArray lastLogLine() const;
-
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestPostContest::init()
 {
-    fx = new testing::LogFixture;
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    newFolder();
+    QVERIFY(showWindow());
     form->mnuopen2();
     // UTC is a day ahead of the local date, so a clock stamp is told apart
     // from the local date the date field offers.
@@ -55,8 +49,7 @@ void TestPostContest::init()
 
 void TestPostContest::cleanup()
 {
-    delete form;
-    delete fx;
+    closeAll();
 }
 
 void TestPostContest::type(QLineEdit* target, const QString& keys)
@@ -75,11 +68,7 @@ void TestPostContest::type(QLineEdit* target, const QString& keys)
 
 void TestPostContest::fillExchange(const QString& call)
 {
-    field("txtNum")->setText("40");
-    field("txtPre")->setText("A");
-    field("txtCall")->setText(call);
-    field("txtCK")->setText("85");
-    field("txtSec")->setText("CT");
+    fillRow("40", "A", call, "85", "CT");
 }
 
 QByteArray TestPostContest::lastLogLine() const
