@@ -248,9 +248,41 @@ void EntryRow::scaleDupeLabelFont()
     }
 }
 
-void EntryRow::callMains()
+bool EntryRow::logOnEnter(int& key)
 {
+    if (key != kEnter)
+        return false;
+    key = 0;
     Procedures::call(p_.Mains);
+    return true;
+}
+
+void EntryRow::startCarry(int key, uint8_t state)
+{
+    EntryState& e = entryState();
+    e.CarryKey = QString::number(key);
+    e.CarryState = state;
+}
+
+void EntryRow::blankMessageAndList()
+{
+    if (v_.lblDialog) {
+        platform::setBackColor(v_.lblDialog, messageTeal());
+        v_.lblDialog->setText(QStringLiteral(" "));
+    }
+    if (v_.lblDupe) {
+        platform::setBackColor(v_.lblDupe, buttonFace());
+        v_.lblDupe->clear();
+    }
+}
+
+void EntryRow::chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField)
+{
+    entryState().TabOrder = tabOrder;
+    setTabPositions(tabOrder);
+    focus(beginField);
+    Procedures::call(p_.SavePref);
+    tickTabOrderMenu();
 }
 
 // ---- key handlers -----------------------------------------------------------
@@ -281,8 +313,7 @@ void EntryRow::txtCall_KeyPress(int& key)
         }
         if (text.size() >= 3 && anyDigit && lastDigit != text.size() - 1 && !belowZero && isDigit(key)
             && v_.txtCall->cursorPosition() == text.size()) {
-            e.CarryKey = QString::number(key);
-            e.CarryState = 4;
+            startCarry(key, 4);
             if (order() == 1) {
                 focus(v_.txtCK);
                 txtCK_KeyPress(key);
@@ -299,10 +330,7 @@ void EntryRow::txtCall_KeyPress(int& key)
     timeOnReminder();
     if (e.CarryState == 2)
         key = e.CarryKey.toInt();
-    if (key == kEnter) {
-        key = 0;
-        callMains();
-    } else if (key == kSpace && e.CarryState != 4) {
+    if (!logOnEnter(key) && key == kSpace && e.CarryState != 4) {
         key = 0;
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
     }
@@ -325,20 +353,12 @@ void EntryRow::txtNum_KeyPress(int& key)
         const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
         setNumCurCon(v_, QStringLiteral("  ") + QString::number(last ? *last + 1 : log.QSOCount + 1));
     }
-    if (v_.lblDialog) {
-        platform::setBackColor(v_.lblDialog, messageTeal());
-        v_.lblDialog->setText(QStringLiteral(" "));
-    }
-    if (v_.lblDupe) {
-        platform::setBackColor(v_.lblDupe, buttonFace());
-        v_.lblDupe->clear();
-    }
+    blankMessageAndList();
     timeOnReminder();
 
     // A letter is the precedence: it goes to the precedence field.
     if (key > '9' && e.CarryState == 0) {
-        e.CarryKey = QString::number(key);
-        e.CarryState = 1;
+        startCarry(key, 1);
         if (v_.txtPre)
             v_.txtPre->clear();
         txtPre_KeyPress(key);
@@ -346,10 +366,7 @@ void EntryRow::txtNum_KeyPress(int& key)
     }
     if (e.CarryState == 4)
         key = e.CarryKey.toInt();
-    if (key == kEnter) {
-        key = 0;
-        callMains();
-    } else {
+    if (!logOnEnter(key)) {
         if (key == kSpace)
             focus(v_.txtPre);
         number(key);
@@ -372,8 +389,7 @@ void EntryRow::txtPre_KeyPress(int& key)
     // The precedence is one letter; whatever follows it belongs to the field
     // after it.
     if (v_.txtPre && v_.txtPre->text().size() == 1 && key >= '0') {
-        e.CarryKey = QString::number(key);
-        e.CarryState = 2;
+        startCarry(key, 2);
         if (order() == 1) {
             focus(v_.txtCall);
             txtCall_KeyPress(key);
@@ -392,12 +408,8 @@ void EntryRow::txtPre_KeyPress(int& key)
     }
     if (e.CarryState == 1)
         key = e.CarryKey.toInt();
-    if (key == kEnter) {
-        key = 0;
-        callMains();
-    } else {
+    if (!logOnEnter(key))
         Capital(key);
-    }
     switch (key) {
     case 'A':
     case 'B':
@@ -419,18 +431,14 @@ void EntryRow::txtCK_KeyPress(int& key)
     EntryState& e = entryState();
     // The check is two digits; a letter begins the section.
     if (key > '9' && e.CarryState != 2) {
-        e.CarryKey = QString::number(key);
-        e.CarryState = 3;
+        startCarry(key, 3);
         txtSec_KeyPress(key);
         key = kSpace;
     }
     const bool receiving = e.CarryState == 4 || e.CarryState == 2;
     if (receiving)
         key = e.CarryKey.toInt();
-    if (key == kEnter) {
-        key = 0;
-        callMains();
-    } else {
+    if (!logOnEnter(key)) {
         if (key == kSpace)
             focus(v_.txtSec);
         number(key);
@@ -446,10 +454,7 @@ void EntryRow::txtSec_KeyPress(int& key)
         key = 0;
     if (e.CarryState == 3)
         key = e.CarryKey.toInt();
-    if (key == kEnter) {
-        key = 0;
-        callMains();
-    } else {
+    if (!logOnEnter(key)) {
         if (key == kSpace) {
             key = 0;
             if (order() == 3) {
@@ -556,31 +561,20 @@ void EntryRow::tickTabOrderMenu()
 
 void EntryRow::numopt_Click()
 {
-    entryState().TabOrder = 1;
-    setTabPositions(1);
-    focus(v_.txtNum);
-    Procedures::call(p_.SavePref);
-    tickTabOrderMenu();
+    chooseTabOrder(1, v_.txtNum);
 }
 
 void EntryRow::callopt_Click()
 {
-    entryState().TabOrder = 2;
-    setTabPositions(2);
-    focus(v_.txtCall);
-    Procedures::call(p_.SavePref);
-    tickTabOrderMenu();
+    chooseTabOrder(2, v_.txtCall);
 }
 
 void EntryRow::mnuCallTwice_Click()
 {
-    EntryState& e = entryState();
-    e.TabOrder = 3;
-    setTabPositions(3);
-    e.CKFocusSeen = 0;
-    focus(v_.txtCall);
-    Procedures::call(p_.SavePref);
-    tickTabOrderMenu();
+    // A fresh pass: the first arrival at the check goes back for the
+    // number again.
+    entryState().CKFocusSeen = 0;
+    chooseTabOrder(3, v_.txtCall);
 }
 
 // ---- Clear ------------------------------------------------------------------
@@ -592,14 +586,7 @@ void EntryRow::cmdClear_Click()
         if (f)
             f->clear();
     }
-    if (v_.lblDupe) {
-        platform::setBackColor(v_.lblDupe, buttonFace());
-        v_.lblDupe->clear();
-    }
-    if (v_.lblDialog) {
-        v_.lblDialog->setText(QStringLiteral(" "));
-        platform::setBackColor(v_.lblDialog, messageTeal());
-    }
+    blankMessageAndList();
     focusBeginField();
 }
 

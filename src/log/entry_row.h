@@ -86,7 +86,13 @@ private:
     void timeOnReminder();
     void hideListButtons();
     void scaleDupeLabelFont();
-    void callMains();
+    // Enter logs the contact; the key itself goes no further.
+    bool logOnEnter(int& key);
+    // The key belongs to another field, whose handler takes it over.
+    void startCarry(int key, uint8_t state);
+    // The message line blank on teal, the partial-call list empty.
+    void blankMessageAndList();
+    void chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField);
 
     MainView& v_;
     Procedures& p_;
