@@ -30,6 +30,20 @@ ControlSpec spec(ControlKind kind, const QString& name, const QString& caption =
     s.caption = caption;
     return s;
 }
+
+void setWidgetFontSize(QWidget* w, double points)
+{
+    QFont f = w->font();
+    f.setPointSizeF(points);
+    w->setFont(f);
+}
+
+void setWidgetFontFamily(QWidget* w, const QString& family)
+{
+    QFont f = w->font();
+    f.setFamily(family);
+    w->setFont(f);
+}
 } // namespace
 
 ControlSpec label(const QString& name, const QString& caption)
@@ -241,20 +255,14 @@ void Control::setGeometry(double l, double t, double w, double h)
 void Control::setFontSize(double points)
 {
     fontSize_ = points;
-    if (QWidget* w = widget()) {
-        QFont f = w->font();
-        f.setPointSizeF(std::max(1.0, points));
-        w->setFont(f);
-    }
+    if (QWidget* w = widget())
+        setWidgetFontSize(w, std::max(1.0, points));
 }
 
 void Control::setFontName(const QString& family)
 {
-    if (QWidget* w = widget()) {
-        QFont f = w->font();
-        f.setFamily(family);
-        w->setFont(f);
-    }
+    if (QWidget* w = widget())
+        setWidgetFontFamily(w, family);
 }
 
 double Control::x1() const
@@ -619,40 +627,33 @@ void FormGeometry::apply()
         window_->resize(inside);
 }
 
-Refusal FormGeometry::setLeft(double v)
+Refusal FormGeometry::setLength(double& length, const char* property, double v, bool isSize)
 {
-    if (Refusal r = check("left edge", v, false))
+    if (Refusal r = check(property, v, isSize))
         return r;
-    left_ = v;
+    length = v;
     apply();
     return std::nullopt;
+}
+
+Refusal FormGeometry::setLeft(double v)
+{
+    return setLength(left_, "left edge", v, false);
 }
 
 Refusal FormGeometry::setTop(double v)
 {
-    if (Refusal r = check("top edge", v, false))
-        return r;
-    top_ = v;
-    apply();
-    return std::nullopt;
+    return setLength(top_, "top edge", v, false);
 }
 
 Refusal FormGeometry::setWidth(double v)
 {
-    if (Refusal r = check("width", v, true))
-        return r;
-    width_ = v;
-    apply();
-    return std::nullopt;
+    return setLength(width_, "width", v, true);
 }
 
 Refusal FormGeometry::setHeight(double v)
 {
-    if (Refusal r = check("height", v, true))
-        return r;
-    height_ = v;
-    apply();
-    return std::nullopt;
+    return setLength(height_, "height", v, true);
 }
 
 Refusal FormGeometry::setFontSize(double points)
@@ -663,9 +664,7 @@ Refusal FormGeometry::setFontSize(double points)
     if (!validFontSize(points))
         return invalidValue(QStringLiteral("font size"), owner, points);
     fontSize_ = points;
-    QFont f = window_->font();
-    f.setPointSizeF(points);
-    window_->setFont(f);
+    setWidgetFontSize(window_, points);
     return std::nullopt;
 }
 
@@ -673,9 +672,7 @@ Refusal FormGeometry::setFontName(const QString& family)
 {
     if (!window_)
         return gone(QString());
-    QFont f = window_->font();
-    f.setFamily(family);
-    window_->setFont(f);
+    setWidgetFontFamily(window_, family);
     return std::nullopt;
 }
 

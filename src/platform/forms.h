@@ -305,6 +305,8 @@ public:
 private:
     QMargins framePixels() const;
     Refusal check(const char* property, double value, bool isSize) const;
+    // Checks the value first; a refused one leaves the window as it was.
+    Refusal setLength(double& length, const char* property, double v, bool isSize);
     void apply();
 
     QPointer<QWidget> window_;
