@@ -64,13 +64,7 @@ void Form6::Form_Load()
     // The dialog scales to the screen as a dialog does, but is centred
     // exactly, and its own font and its labels' and buttons' fonts follow the
     // width. Nothing in it can refuse the scaling.
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.window().setRect(0, 0, kWidth, kHeight);
-    platform::ScreenScaling scaling;
-    scaling.lift = 0;
-    scaling.windowFontByWidth = true;
-    scaling.controlFontsByWidth = true;
-    (void)platform::scaleToScreen(design_, scaling);
+    (void)platform::scaleFixedDialogToScreen(design_, kWidth, kHeight, true);
 
     const logbook::SectionTable& t = logbook::sectionTable();
     platform::setForeColor(Label1, platform::fromColorValue(t.ColorWorked));

@@ -42,12 +42,7 @@ void Form5::Form_Load()
     // The page scales to the screen as a dialog does, but is centred exactly
     // and its own font follows the width. A failure ends the load quietly,
     // before the file is read; the page opens all the same.
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.window().setRect(0, 0, kWidth, kHeight);
-    platform::ScreenScaling scaling;
-    scaling.lift = 0;
-    scaling.windowFontByWidth = true;
-    if (platform::scaleToScreen(design_, scaling))
+    if (platform::scaleFixedDialogToScreen(design_, kWidth, kHeight, false))
         return;
 
     Text1->clear();

@@ -167,6 +167,18 @@ Refusal scaleToScreen(DesignedForm& form, const ScreenScaling& how)
     return scaleControls(form, controls);
 }
 
+Refusal scaleFixedDialogToScreen(DesignedForm& form, double width, double height, bool controlFontsByWidth)
+{
+    if (QWidget* window = form.window().window())
+        window->setFixedSize(twipsToPixels(width), twipsToPixels(height));
+    form.window().setRect(0, 0, width, height);
+    ScreenScaling how;
+    how.lift = 0;
+    how.windowFontByWidth = true;
+    how.controlFontsByWidth = controlFontsByWidth;
+    return scaleToScreen(form, how);
+}
+
 namespace {
 
 Refusal resizeControls(DesignedForm& form, double newWidth, double newHeight, double oldWidth,

@@ -61,6 +61,11 @@ struct ScreenScaling {
 // nothing, for windows that deal with a failure themselves.
 Refusal scaleToScreen(DesignedForm& form, const ScreenScaling& how);
 
+// For a dialog of fixed size that is centred exactly and whose own font
+// follows the width: puts it back at its design size (twips) and scales it
+// as above; the controls' fonts follow the width too when asked.
+Refusal scaleFixedDialogToScreen(DesignedForm& form, double width, double height, bool controlFontsByWidth);
+
 // The general rule for dialogs: scales the window and its controls by the
 // screen over the design screen and centres the window a little above the
 // middle. A failure stops the scaling and is shown in one message box; the
