@@ -5,7 +5,7 @@
 #include "log/recent_contacts.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
-#include "support/log_fixture.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +17,7 @@ namespace {
 struct FullList {
     FullList()
     {
-        fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA"}));
+        bench::writeLog(fx);
         form.recentContacts().CreateListColumns();
         form.show();
         form.mnuopen2();
@@ -62,13 +62,3 @@ void BM_SortAll11000ByCall(benchmark::State& state)
 BENCHMARK(BM_SortAll11000ByCall)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

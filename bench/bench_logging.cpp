@@ -4,9 +4,8 @@
 #include "log/log_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
-#include "support/log_fixture.h"
+#include "support.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -16,7 +15,7 @@ namespace {
 void BM_LoadLog11000(benchmark::State& state)
 {
     testing::LogFixture fx;
-    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA", "ct"}));
+    bench::writeLog(fx, logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA", "ct"});
     mainwin::Form1 form;
     for (auto _ : state)
         form.mnuopen2();
@@ -27,8 +26,7 @@ BENCHMARK(BM_LoadLog11000)->Unit(benchmark::kMillisecond);
 void BM_MainsOn10999(benchmark::State& state)
 {
     testing::LogFixture fx;
-    const QByteArray log = testing::makeLog(logbook::kMaxContacts - 1, {"CT", "EMA", "WCF", "GTA"});
-    fx.writeFile("log.txt", log);
+    const QByteArray log = bench::writeLog(fx, logbook::kMaxContacts - 1);
     mainwin::Form1 form;
     form.show();
     form.mnuopen2();
@@ -53,13 +51,3 @@ void BM_MainsOn10999(benchmark::State& state)
 BENCHMARK(BM_MainsOn10999)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,7 @@
 
 #include "log/records.h"
 #include "mainwin/form1.h"
-#include "support/log_fixture.h"
+#include "support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,7 +19,7 @@ namespace {
 void BM_PartialCheckKey(benchmark::State& state, const char* inField, int key)
 {
     testing::LogFixture fx;
-    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA"}));
+    bench::writeLog(fx);
     logbook::opTimeState().TimeOn = 1;
     mainwin::Form1 form;
     form.mnuopen2();
@@ -41,7 +41,7 @@ BENCHMARK_CAPTURE(BM_PartialCheckKey, many_matches_list_limit, "W", '1')
 void BM_CallFieldKeystroke(benchmark::State& state)
 {
     testing::LogFixture fx;
-    fx.writeFile("log.txt", testing::makeLog(logbook::kMaxContacts, {"CT", "EMA", "WCF", "GTA"}));
+    bench::writeLog(fx);
     logbook::opTimeState().TimeOn = 1;
     mainwin::Form1 form;
     form.show();
@@ -70,13 +70,3 @@ void BM_CallFieldKeystroke(benchmark::State& state)
 BENCHMARK(BM_CallFieldKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
