@@ -5,14 +5,10 @@
 #include "log/records.h"
 #include "log/utc_offset_check.h"
 #include "start/folders.h"
-#include "support/fakes.h"
+#include "support/log_fixture.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-using testing::FakeClock;
-using testing::FakePrompts;
 
 class TestUtcOffset : public QObject {
     Q_OBJECT
@@ -26,26 +22,18 @@ private slots:
     void failedSaveKeepsTheOldOffset();
 
 private:
-    bool prefFileWritten() const { return QFile::exists(dir->filePath("nspref.txt")); }
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<FakePrompts> prompts;
+    bool prefFileWritten() const { return QFile::exists(fx->dir.filePath("nspref.txt")); }
+    std::unique_ptr<testing::LogFixture> fx;
 };
 
 void TestUtcOffset::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    clock = std::make_unique<FakeClock>();
-    prompts = std::make_unique<FakePrompts>();
-    logbook::resetRecords();
-    start::resetFolders();
-    start::folders().ProgDir = dir->path();
+    fx = std::make_unique<testing::LogFixture>();
 }
 
 void TestUtcOffset::cleanup()
 {
-    prompts.reset();
-    clock.reset();
+    fx.reset();
 }
 
 void TestUtcOffset::offerFollowsTheClock_data()
@@ -85,20 +73,20 @@ void TestUtcOffset::offerFollowsTheClock()
     QFETCH(QString, answer);
     QFETCH(QString, offered);
     QFETCH(float, result);
-    clock->zoneOffsetSeconds = zoneMinutes * 60;
+    fx->clock.zoneOffsetSeconds = zoneMinutes * 60;
     logbook::stationInfo().UTCOffset = stored;
     if (answer != "-")
-        prompts->inputAnswers.enqueue(answer);
+        fx->prompts.inputAnswers.enqueue(answer);
 
     logbook::CheckUTCOffset();
 
     QCOMPARE(logbook::stationInfo().UTCOffset, result);
     if (answer == "-") {
-        QVERIFY(prompts->records.isEmpty());
+        QVERIFY(fx->prompts.records.isEmpty());
     } else {
-        QCOMPARE(prompts->records.size(), 1);
-        QCOMPARE(prompts->records[0].kind, testing::PromptRecord::Input);
-        QCOMPARE(prompts->records[0].defaultText, offered);
+        QCOMPARE(fx->prompts.records.size(), 1);
+        QCOMPARE(fx->prompts.records[0].kind, testing::PromptRecord::Input);
+        QCOMPARE(fx->prompts.records[0].defaultText, offered);
     }
     // The file is written exactly when the offset was taken.
     const bool taken = answer != "-" && result != stored;
@@ -112,13 +100,13 @@ void TestUtcOffset::offerFollowsTheClock()
 
 void TestUtcOffset::promptTextAndTitle()
 {
-    clock->local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
-    clock->zoneOffsetSeconds = -330 * 60;
+    fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
+    fx->clock.zoneOffsetSeconds = -330 * 60;
     logbook::CheckUTCOffset();
 
-    QCOMPARE(prompts->records.size(), 1);
-    QCOMPARE(prompts->records[0].title, QString("Update the Local Time / UTC Offset?"));
-    QCOMPARE(prompts->records[0].text,
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Update the Local Time / UTC Offset?"));
+    QCOMPARE(fx->prompts.records[0].text,
         QString("Would you like to adjust the UTC offset for your local time setting?\r\n\r\n"
                 "Current System Time: 02:00\r\n\r\n"
                 "Current Local Time: 20:30\r\n\r\n"
@@ -130,25 +118,25 @@ void TestUtcOffset::promptTextAndTitle()
 
 void TestUtcOffset::storedOffsetAfterARoundTripMatchesTheClock()
 {
-    clock->zoneOffsetSeconds = -20 * 60;
-    prompts->inputAnswers.enqueue("0.33");
+    fx->clock.zoneOffsetSeconds = -20 * 60;
+    fx->prompts.inputAnswers.enqueue("0.33");
     logbook::CheckUTCOffset();
     QVERIFY(prefFileWritten());
 
     // Next start: the offset read back from the file equals the clock's.
     logbook::resetRecords();
     logbook::LoadPref();
-    prompts->records.clear();
+    fx->prompts.records.clear();
     logbook::CheckUTCOffset();
-    QVERIFY(prompts->records.isEmpty());
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestUtcOffset::failedSaveKeepsTheOldOffset()
 {
-    start::folders().ProgDir = dir->filePath("gone");
-    clock->zoneOffsetSeconds = -300 * 60;
+    start::folders().ProgDir = fx->dir.filePath("gone");
+    fx->clock.zoneOffsetSeconds = -300 * 60;
     logbook::stationInfo().UTCOffset = 4;
-    prompts->inputAnswers.enqueue("5");
+    fx->prompts.inputAnswers.enqueue("5");
     logbook::CheckUTCOffset();
     QCOMPARE(logbook::stationInfo().UTCOffset, 4.0f);
 }

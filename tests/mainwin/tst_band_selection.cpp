@@ -8,19 +8,15 @@
 #include "platform/seqfile.h"
 #include "spots/band_map.h"
 #include "start/folders.h"
-#include "support/fakes.h"
+#include "support/log_fixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-
-using testing::FakeClock;
-using testing::FakePrompts;
 
 class TestBandSelection : public QObject {
     Q_OBJECT
@@ -42,9 +38,7 @@ private:
     QStringList tickedBands(const QObject* root = nullptr) const;
     QString savedBand() const; // item 10 of "nspref.txt"; "-" when there is no file
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<FakePrompts> prompts;
+    std::unique_ptr<testing::LogFixture> fx;
     std::unique_ptr<QWidget> window;
     QLabel* label30 = nullptr;
     QLabel* lblDX = nullptr;
@@ -54,12 +48,7 @@ private:
 
 void TestBandSelection::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    clock = std::make_unique<FakeClock>();
-    prompts = std::make_unique<FakePrompts>();
-    logbook::resetRecords();
-    start::resetFolders();
-    start::folders().ProgDir = dir->path();
+    fx = std::make_unique<testing::LogFixture>();
     spots::bandMapCalls() = {};
 
     window = std::make_unique<QWidget>();
@@ -87,8 +76,7 @@ void TestBandSelection::init()
 void TestBandSelection::cleanup()
 {
     window.reset();
-    prompts.reset();
-    clock.reset();
+    fx.reset();
 }
 
 QStringList TestBandSelection::tickedBands(const QObject* root) const
@@ -103,7 +91,7 @@ QStringList TestBandSelection::tickedBands(const QObject* root) const
 
 QString TestBandSelection::savedBand() const
 {
-    auto r = platform::SeqReader::open(dir->filePath("nspref.txt"));
+    auto r = platform::SeqReader::open(fx->dir.filePath("nspref.txt"));
     if (!r)
         return "-";
     for (int item = 1; item < 10; ++item)
@@ -131,7 +119,7 @@ void TestBandSelection::menuChoosesTheBand()
     lblDX->setVisible(mapShown);
     txtDX->setVisible(listShown);
     logbook::bandState().RigFreq = "7.025";
-    clock->local = QDateTime(QDate(2012, 11, 3), QTime(21, 0, 5));
+    fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(21, 0, 5));
 
     window->findChild<QAction*>("mnu15")->trigger();
 
@@ -139,11 +127,11 @@ void TestBandSelection::menuChoosesTheBand()
     QCOMPARE(label30->text(), QString("15"));
     QCOMPARE(tickedBands(), QStringList {"15"});
     QCOMPARE(savedBand(), QString("15"));
-    QCOMPARE(logbook::bandState().BandTimeStart, clock->local);
+    QCOMPARE(logbook::bandState().BandTimeStart, fx->clock.local);
     QCOMPARE(logbook::bandState().RigFreq, QString("7.025"));
     QCOMPARE(spots::bandMapCalls().SetBandMapScale, scaleCalls);
     QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawCalls);
-    QVERIFY(prompts->records.isEmpty());
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestBandSelection::choosingTheCurrentBandAgainRestartsItsTime()
@@ -151,13 +139,13 @@ void TestBandSelection::choosingTheCurrentBandAgainRestartsItsTime()
     auto* item40 = window->findChild<QAction*>("mnu40");
     QVERIFY(item40->isChecked());
     item40->trigger();
-    QCOMPARE(logbook::bandState().BandTimeStart, clock->local);
+    QCOMPARE(logbook::bandState().BandTimeStart, fx->clock.local);
     QCOMPARE(savedBand(), QString("40"));
     QCOMPARE(tickedBands(), QStringList {"40"}); // the item's own toggle does not untick it
 
-    clock->advance(600);
+    fx->clock.advance(600);
     item40->trigger();
-    QCOMPARE(logbook::bandState().BandTimeStart, clock->local);
+    QCOMPARE(logbook::bandState().BandTimeStart, fx->clock.local);
     QCOMPARE(tickedBands(), QStringList {"40"});
 }
 
@@ -178,7 +166,7 @@ void TestBandSelection::clicksOnTheBandLabelCycleThroughTheBands()
     QTest::mouseClick(label30, Qt::RightButton);
     QCOMPARE(logbook::bandState().CurBand, QString("40"));
     logbook::bandState().CurBand = "17";
-    QFile::remove(dir->filePath("nspref.txt"));
+    QFile::remove(fx->dir.filePath("nspref.txt"));
     QTest::mouseClick(label30, Qt::LeftButton);
     QCOMPARE(logbook::bandState().CurBand, QString("17"));
     QCOMPARE(savedBand(), QString("-"));
@@ -228,7 +216,7 @@ void TestBandSelection::rigFrequencyMovesTheBand()
     logbook::bandState().CurBand = before;
     logbook::bandState().RigFreq = "7.010";
     bands->showCurrentBand();
-    const QDateTime bandStart = clock->local.addSecs(-3600);
+    const QDateTime bandStart = fx->clock.local.addSecs(-3600);
     logbook::bandState().BandTimeStart = bandStart;
 
     float frequency = mhz;
@@ -242,7 +230,7 @@ void TestBandSelection::rigFrequencyMovesTheBand()
     // Only a change of band is saved and restarts the time on band.
     const bool changed = before != after;
     QCOMPARE(savedBand(), changed ? after : QString("-"));
-    QCOMPARE(logbook::bandState().BandTimeStart, changed ? clock->local : bandStart);
+    QCOMPARE(logbook::bandState().BandTimeStart, changed ? fx->clock.local : bandStart);
 
     QString mode = "CW";
     bands->ModeSelection(mode);
@@ -251,7 +239,7 @@ void TestBandSelection::rigFrequencyMovesTheBand()
 
 void TestBandSelection::bandThatCannotBeSaved()
 {
-    start::folders().ProgDir = dir->filePath("gone");
+    start::folders().ProgDir = fx->dir.filePath("gone");
     logbook::bandState().RigFreq = "7.010";
 
     // From the rig: silent, the band is in use, the frequency text waits.
@@ -261,14 +249,14 @@ void TestBandSelection::bandThatCannotBeSaved()
     QCOMPARE(label30->text(), QString("20"));
     QCOMPARE(tickedBands(), QStringList {"20"});
     QCOMPARE(logbook::bandState().RigFreq, QString("7.010"));
-    QVERIFY(prompts->records.isEmpty());
+    QVERIFY(fx->prompts.records.isEmpty());
 
     // From the menu: the operator is told.
     window->findChild<QAction*>("mnu80")->trigger();
     QCOMPARE(logbook::bandState().CurBand, QString("80"));
     QCOMPARE(tickedBands(), QStringList {"80"});
-    QCOMPARE(prompts->records.size(), 1);
-    QCOMPARE(prompts->records[0].title, QString("Unable to write file."));
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Unable to write file."));
 }
 
 void TestBandSelection::startUpShowsTheStoredBand_data()
