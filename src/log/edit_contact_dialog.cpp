@@ -269,26 +269,26 @@ bool frmEditCon::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool frmEditCon::refuseField(QLineEdit* field, const QString& text, const QString& title)
+{
+    platform::prompts().beep();
+    platform::prompts().messageBox(text, title);
+    field->setFocus();
+    return false;
+}
+
 bool frmEditCon::checkTime()
 {
-    if (editTimeText(txtEditTime->text()))
-        return true;
-    platform::prompts().beep();
-    platform::prompts().messageBox(
-        QStringLiteral("You have entered an invalid time format!"), QStringLiteral("Invalid Time Format!"));
-    txtEditTime->setFocus();
-    return false;
+    return editTimeText(txtEditTime->text())
+        || refuseField(txtEditTime, QStringLiteral("You have entered an invalid time format!"),
+            QStringLiteral("Invalid Time Format!"));
 }
 
 bool frmEditCon::checkDate()
 {
-    if (editDateText(txtEditDate->text()))
-        return true;
-    platform::prompts().beep();
-    platform::prompts().messageBox(
-        QStringLiteral("You have entered an invalid date format!"), QStringLiteral("Invalid Date Format!"));
-    txtEditDate->setFocus();
-    return false;
+    return editDateText(txtEditDate->text())
+        || refuseField(txtEditDate, QStringLiteral("You have entered an invalid date format!"),
+            QStringLiteral("Invalid Date Format!"));
 }
 
 bool frmEditCon::isDupe()

@@ -61,6 +61,9 @@ private:
     void fitToScreen();
     void fillFields();
     void wireKeys();
+    // Beeps, shows the message and puts the operator back in the field;
+    // always false.
+    bool refuseField(QLineEdit* field, const QString& text, const QString& title);
     bool checkTime();
     bool checkDate();
     bool isDupe();
