@@ -19,32 +19,100 @@ QDateTime asUtc(const QDate& d, const QTime& t)
 }
 } // namespace
 
+namespace {
+
+// Reads up to `maxDigits` digits of `text` from `pos`; nothing when there is
+// no digit there.
+std::optional<int> digitsAt(QStringView text, qsizetype& pos, int maxDigits)
+{
+    int value = 0;
+    int n = 0;
+    while (pos < text.size() && n < maxDigits && text[pos].isDigit()) {
+        value = value * 10 + text[pos].digitValue();
+        ++pos, ++n;
+    }
+    if (n == 0)
+        return std::nullopt;
+    return value;
+}
+
+bool separatorAt(QStringView text, qsizetype& pos, QChar c)
+{
+    if (pos >= text.size() || text[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+// Seconds since the start of the Julian day count for a log row's date
+// ("yyyy/m/d") and time ("h:m:s" or "h:m"). The rates scan reads every row
+// of the last hour on every tick, so this avoids the general date parser.
+std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
+{
+    const QStringView date = QStringView(logDate).trimmed();
+    qsizetype p = 0;
+    const auto y = date.size() >= 4 ? digitsAt(date, p, 4) : std::nullopt;
+    if (!y || p != 4 || !separatorAt(date, p, '/'))
+        return std::nullopt;
+    const auto m = digitsAt(date, p, 2);
+    if (!m || !separatorAt(date, p, '/'))
+        return std::nullopt;
+    const auto d = digitsAt(date, p, 2);
+    if (!d || p != date.size())
+        return std::nullopt;
+    const QDate day(*y, *m, *d);
+    if (!day.isValid())
+        return std::nullopt;
+
+    const QStringView time = QStringView(logTime).trimmed();
+    p = 0;
+    const auto h = digitsAt(time, p, 2);
+    if (!h || !separatorAt(time, p, ':'))
+        return std::nullopt;
+    const auto mi = digitsAt(time, p, 2);
+    if (!mi)
+        return std::nullopt;
+    int sec = 0;
+    if (separatorAt(time, p, ':')) {
+        const auto s = digitsAt(time, p, 2);
+        if (!s)
+            return std::nullopt;
+        sec = *s;
+    }
+    if (p != time.size() || *h > 23 || *mi > 59 || sec > 59)
+        return std::nullopt;
+    return day.toJulianDay() * 86400 + *h * 3600 + *mi * 60 + sec;
+}
+
+qint64 secondsOf(const QDateTime& utc)
+{
+    return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
 std::optional<QDateTime> logDateTime(const QString& logDate, const QString& logTime)
 {
-    const QDate d = QDate::fromString(logDate.trimmed(), QStringLiteral("yyyy/M/d"));
-    if (!d.isValid())
+    const auto s = logSeconds(logDate, logTime);
+    if (!s)
         return std::nullopt;
-    const QString timeText = logTime.trimmed();
-    QTime t = QTime::fromString(timeText, QStringLiteral("H:m:s"));
-    if (!t.isValid())
-        t = QTime::fromString(timeText, QStringLiteral("H:m"));
-    if (!t.isValid())
-        return std::nullopt;
-    return asUtc(d, t);
+    const QDate d = QDate::fromJulianDay(*s / 86400);
+    return asUtc(d, QTime(0, 0).addSecs(int(*s % 86400)));
 }
 
 std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utcNow)
 {
-    const QDateTime now
-        = asUtc(utcNow.date(), QTime(utcNow.time().hour(), utcNow.time().minute(), utcNow.time().second()));
+    // The log's times are UTC wall-clock texts; counting plain seconds keeps
+    // the local zone's daylight-saving changes out of the difference.
+    const qint64 now = secondsOf(utcNow);
     RateCounts counts;
     // The log is in time order, newest last, so the first row an hour old
     // ends the scan. A row stamped in the future counts in both.
     for (int row = log.QSOCount; row >= 1; --row) {
-        const auto when = logDateTime(log.row(row).LogDate, log.row(row).LogTime);
+        const auto when = logSeconds(log.row(row).LogDate, log.row(row).LogTime);
         if (!when)
             return std::nullopt;
-        const qint64 d = when->secsTo(now);
+        const qint64 d = now - *when;
         if (d < kTwentyMinutes)
             ++counts.last20;
         if (d >= kHour)

@@ -23,6 +23,7 @@
 #include "mainwin/startup.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "spots/band_map.h"
 #include "start/shared_preferences.h"
 
 #include <QAction>
@@ -167,6 +168,14 @@ void Form1::wireStartup()
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
     s.NewLog = [this] { maintenance_->NewLog(); };
+    // A dialog closing over the window may have covered the band map: its
+    // spot labels are placed again, but only while the map is the one shown.
+    s.RefreshBandMap = [this] {
+        platform::Control* map = design_.find(QStringLiteral("lblDX"));
+        QWidget* w = map ? qobject_cast<QWidget*>(map->object()) : nullptr;
+        if (w && w->isVisibleTo(this))
+            spots::DisplayBandMapLabels();
+    };
 
     // The keyer, rig and spotting windows stay loaded from their first use
     // until the main window closes; the voice keyer also counts as loaded once

@@ -11,6 +11,7 @@
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
 #include "platform/seqfile.h"
+#include "spots/band_map.h"
 #include "start/folders.h"
 #include "start/startup_step.h"
 #include "support/log_fixture.h"
@@ -87,6 +88,7 @@ private slots:
     void firstStartMakesFoldersAndOpensReady();
     void stepsRunInOrder();
     void failedLogStepIsReportedAndStartGoesOn();
+    void activationRefreshesTheBandMap_data();
     void activationRefreshesTheBandMap();
 
     void closeAfterLogging_data();
@@ -397,19 +399,27 @@ void TestStartup::failedLogStepIsReportedAndStartGoesOn()
     QVERIFY(form->isVisible());
 }
 
+void TestStartup::activationRefreshesTheBandMap_data()
+{
+    QTest::addColumn<bool>("mapShown");
+    QTest::newRow("band map hidden: nothing redrawn") << false;
+    QTest::newRow("band map shown: labels placed again") << true;
+}
+
 void TestStartup::activationRefreshesTheBandMap()
 {
+    QFETCH(bool, mapShown);
     QVERIFY(startProgram());
-    const int atStart = mainwin::standInCalls("RefreshBandMap");
-    QVERIFY(atStart >= 1);
+    label("lblDX")->setVisible(mapShown);
+    const int redrawsBefore = spots::bandMapCalls().DisplayBandMapLabels;
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
-    QCOMPARE(mainwin::standInCalls("RefreshBandMap"), atStart);
+    QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawsBefore);
     form->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }));
-    QCOMPARE(mainwin::standInCalls("RefreshBandMap"), atStart + 1);
+    QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawsBefore + (mapShown ? 1 : 0));
 }
 
 void TestStartup::closeAfterLogging_data()
