@@ -90,12 +90,15 @@ void number(int& ascii)
         ascii = 0;
 }
 
-// What the key filters let through, also for pasted text: a pasted quote
-// would break the log's record format, and a pasted letter in the serial
-// would leave a log that cannot be loaded again.
+// What the key filters let through, also for pasted text: a pasted quote or
+// line break would break the log's record format, and a pasted letter in the
+// serial would leave a log that cannot be loaded again. The pattern is
+// anchored at the very end, because "$" also matches before a final line
+// break.
 QValidator* keepOnly(const char* pattern, QObject* parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
+    return new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QString::fromLatin1(pattern))), parent);
 }
 
 } // namespace
@@ -235,20 +238,20 @@ void frmEditCon::wireKeys()
     };
     for (QLineEdit* f : {txtEditNum, txtEditPre, txtEditCall, txtEditCk, txtEditSec, txtEditBnd}) {
         onEnterDone(f, Cap2);
-        f->setValidator(keepOnly(R"(^[^"]*$)", f));
+        f->setValidator(keepOnly(R"([^"\r\n]*)", f));
     }
     onEnterDone(txtEditNumSent, number);
-    txtEditNumSent->setValidator(keepOnly(R"(^[0-9]*$)", txtEditNumSent));
+    txtEditNumSent->setValidator(keepOnly("[0-9]*", txtEditNumSent));
     onEnterDone(txtEditDate, [](int& ascii) {
         if (!(ascii == 8 || (ascii >= 47 && ascii <= 57)))
             ascii = 0;
     });
-    txtEditDate->setValidator(keepOnly(R"(^[0-9/]*$)", txtEditDate));
+    txtEditDate->setValidator(keepOnly("[0-9/]*", txtEditDate));
     onEnterDone(txtEditTime, [](int& ascii) {
         if (!(ascii == 8 || (ascii >= 48 && ascii <= 58)))
             ascii = 0;
     });
-    txtEditTime->setValidator(keepOnly(R"(^[0-9:]*$)", txtEditTime));
+    txtEditTime->setValidator(keepOnly("[0-9:]*", txtEditTime));
 }
 
 bool frmEditCon::eventFilter(QObject* watched, QEvent* event)

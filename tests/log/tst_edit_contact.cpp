@@ -242,11 +242,14 @@ void TestEditContact::keyFilters()
     // Backspace passes every filter.
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Backspace);
     QCOMPARE(field(name.toLatin1())->text(), shown.chopped(1));
-    // Pasted text is held to the same characters.
-    field(name.toLatin1())->setText("1");
-    field(name.toLatin1())->selectAll();
-    field(name.toLatin1())->insert("\"");
-    QCOMPARE(field(name.toLatin1())->text(), QString("1"));
+    // Pasted text is held to the same characters; neither a quote nor a line
+    // break, which would split the contact's record in "log.txt", gets in.
+    for (const char* pasted : {"\"", "\r\n", "\n"}) {
+        field(name.toLatin1())->setText("1");
+        field(name.toLatin1())->selectAll();
+        field(name.toLatin1())->insert(pasted);
+        QCOMPARE(field(name.toLatin1())->text(), QString("1"));
+    }
 }
 
 void TestEditContact::doneChecks_data()
