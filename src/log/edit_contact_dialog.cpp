@@ -238,7 +238,7 @@ void frmEditCon::wireKeys()
     };
     for (QLineEdit* f : {txtEditNum, txtEditPre, txtEditCall, txtEditCk, txtEditSec, txtEditBnd}) {
         onEnterDone(f, Cap2);
-        f->setValidator(keepOnly(R"([^"\r\n]*)", f));
+        f->setValidator(keepOnly(R"([^"\r\n\x{100}-\x{10ffff}]*)", f));
     }
     onEnterDone(txtEditNumSent, number);
     txtEditNumSent->setValidator(keepOnly("[0-9]*", txtEditNumSent));

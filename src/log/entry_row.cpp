@@ -37,7 +37,9 @@ bool isDigit(int key)
 }
 
 // "log.txt" quotes every field and ends every line with CR LF, so none of
-// the three may reach a field, whether typed, pasted or dropped.
+// the three may reach a field, whether typed, pasted or dropped. The file is
+// single-byte text: a character it cannot hold would be logged as "?" while
+// the log in memory kept the original, so those stay out as well.
 class EntryFieldValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -45,7 +47,8 @@ public:
     {
         for (qsizetype i = input.size() - 1; i >= 0; --i) {
             const QChar c = input.at(i);
-            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
+                || c.unicode() > 0xff) {
                 input.remove(i, 1);
                 if (pos > i)
                     --pos;

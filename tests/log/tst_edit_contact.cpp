@@ -243,8 +243,10 @@ void TestEditContact::keyFilters()
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Backspace);
     QCOMPARE(field(name.toLatin1())->text(), shown.chopped(1));
     // Pasted text is held to the same characters; neither a quote nor a line
-    // break, which would split the contact's record in "log.txt", gets in.
-    for (const char* pasted : {"\"", "\r\n", "\n"}) {
+    // break, which would split the contact's record in "log.txt", gets in,
+    // nor a character the single-byte file cannot hold.
+    for (const QString& pasted :
+        {QString("\""), QString("\r\n"), QString("\n"), QString::fromUtf8("\u20ac")}) {
         field(name.toLatin1())->setText("1");
         field(name.toLatin1())->selectAll();
         field(name.toLatin1())->insert(pasted);

@@ -640,6 +640,9 @@ void TestEntryRow::noQuoteOrLineBreakGetsIn_data()
                                                         << "8";
         QTest::addRow("%s into section", qPrintable(how)) << "txtSec" << how << "C\"T\r\n"
                                                           << "CT";
+        // log.txt is single-byte text: what it cannot hold stays out too.
+        QTest::addRow("%s of a character log.txt cannot hold", qPrintable(how))
+            << "txtCall" << how << QString::fromUtf8("K1\u20acAB") << "K1AB";
     }
 }
 
