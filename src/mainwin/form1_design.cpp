@@ -146,7 +146,10 @@ void addRecentContacts(std::vector<ControlSpec>& t)
     t.push_back(button("cmdList", "Last 20")
                     .at(5220, 15, 870, 300)
                     .tip("List all or last 20 contacts (Listing all will slow the program)"));
-    t.push_back(listView("ListView1").at(kLeft, 345, kLeftWidth, 2655).colors(QColor(), kListGrey));
+    // The columns keep their given widths; the narrow face lets a five-digit
+    // serial and a call with a portable suffix show whole in them.
+    t.push_back(
+        listView("ListView1").at(kLeft, 345, kLeftWidth, 2655).colors(QColor(), kListGrey).condensed());
 }
 
 void addScoreStatistics(std::vector<ControlSpec>& t)

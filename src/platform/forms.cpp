@@ -796,7 +796,11 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
                     line->setColor(s.foreground);
             } else {
                 const double pt = s.fontSize > 0 ? s.fontSize : designFontSize;
-                w->setFont(designFont(pt, s.bold));
+                QFont f = designFont(pt, s.bold);
+                // Later scaling changes the size and keeps the face.
+                if (s.condensedFace)
+                    f.setStretch(QFont::Condensed);
+                w->setFont(f);
                 c.setFontSize(pt);
                 c.setGeometry(s.left, s.top, s.width, s.height);
             }

@@ -69,6 +69,7 @@ struct ControlSpec {
     bool wordWrap = false; // labels: break long text at blanks onto further lines
     int interval = 0; // timers: milliseconds between ticks (0 = never fires)
     bool multiLineText = false; // text boxes: several lines, with a vertical scroll bar
+    bool condensedFace = false; // the narrow face of the design family, for tight columns
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -134,6 +135,11 @@ struct ControlSpec {
     ControlSpec& multiLine()
     {
         multiLineText = true;
+        return *this;
+    }
+    ControlSpec& condensed()
+    {
+        condensedFace = true;
         return *this;
     }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }

@@ -2,6 +2,7 @@
 // tip, the section grid in its district blocks, the menu tree, and a layout
 // that fits a 640 x 480 screen with nothing overlapping or cut off.
 
+#include "log/recent_contacts.h"
 #include "log/section_table_data.h"
 #include "mainwin/form1.h"
 #include "support/fakes.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -225,6 +227,8 @@ private slots:
     void layoutFitsWithoutOverlap();
     void textsFit_data();
     void textsFit();
+    void listColumnsHoldTheirTexts_data();
+    void listColumnsHoldTheirTexts();
 
 private:
     std::unique_ptr<testing::FakeScreen> screen;
@@ -687,6 +691,42 @@ void TestForm1Design::textsFit()
         room -= 8;
     QVERIFY2(needed <= room, qPrintable(QString("%1 needs %2 px, has %3").arg(name).arg(needed).arg(room)));
     QVERIFY(w->fontMetrics().height() <= w->height());
+}
+
+void TestForm1Design::listColumnsHoldTheirTexts_data()
+{
+    // The widest texts the recent-contacts list shows, each in its column at
+    // its given width.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Rec# 11000") << 0 << "11000";
+    QTest::newRow("Ns 11000") << 1 << "11000";
+    QTest::newRow("Nr 99999") << 2 << "99999";
+    QTest::newRow("P M") << 3 << "M";
+    QTest::newRow("Call with a portable district") << 4 << "WB2XYZ/4";
+    QTest::newRow("Call with a prefix") << 4 << "KH6/W1ABC";
+    QTest::newRow("Ck 99") << 5 << "99";
+    QTest::newRow("Sec WMA") << 6 << "WMA";
+    QTest::newRow("Date 11/02") << 7 << "11/02";
+    QTest::newRow("Time 23:59") << 8 << "23:59";
+    QTest::newRow("Bnd 160") << 9 << "160";
+    for (int i = 0; i < int(logbook::contactListColumns().size()); ++i)
+        QTest::newRow(qPrintable(QString("heading ") + logbook::contactListColumns()[size_t(i)].header))
+            << i << QString(logbook::contactListColumns()[size_t(i)].header);
+}
+
+void TestForm1Design::listColumnsHoldTheirTexts()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QWidget* list = form->design().widget("ListView1");
+    QVERIFY(list);
+    const double twips = logbook::contactListColumns()[size_t(column)].designWidth;
+    // A list cell keeps a margin of the focus frame and one pixel each side.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = platform::twipsToPixels(twips) - 2 * margin;
+    const int needed = list->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(needed <= room, qPrintable(QString("%1 needs %2 px, has %3").arg(text).arg(needed).arg(room)));
 }
 
 QTEST_MAIN(TestForm1Design)
