@@ -3,7 +3,7 @@ BUILD_DIR := build
 RUN_DIR   := run
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps configure bench clean format
+.PHONY: run test build app deps configure bench clean format
 
 deps:
 	@./tools/install-deps
@@ -16,9 +16,13 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program alone: starting it does not wait for the tests to build.
+app: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quenda
+
 # The working folder of the program is ./run, seeded with the files that ship
 # beside it; files the operator already has there are never overwritten.
-run: build
+run: app
 	@mkdir -p $(RUN_DIR)
 	@cp -rn data/seed/. $(RUN_DIR)/ 2>/dev/null || true
 	@cd $(RUN_DIR) && ../$(BUILD_DIR)/quenda
