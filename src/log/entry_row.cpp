@@ -350,12 +350,8 @@ void EntryRow::txtNum_KeyPress(int& key)
 {
     EntryState& e = entryState();
     const ContactLog& log = contactLog();
-    if (log.QSOCount > 0) {
-        // A serial a hand-edited row spoiled counts on from the contacts in
-        // the log, as logging does.
-        const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
-        setNumCurCon(v_, QStringLiteral("  ") + QString::number(last ? *last + 1 : log.QSOCount + 1));
-    }
+    if (log.QSOCount > 0)
+        setNumCurCon(v_, QStringLiteral("  ") + QString::number(nextSerial(log)));
     blankMessageAndList();
     timeOnReminder();
 

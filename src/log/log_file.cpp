@@ -45,6 +45,14 @@ std::optional<qint64> serialValue(const QString& text)
     return qint64(std::nearbyint(*v));
 }
 
+qint64 nextSerial(const ContactLog& log)
+{
+    if (log.QSOCount == 0)
+        return 1;
+    const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
+    return last ? *last + 1 : log.QSOCount + 1;
+}
+
 LogReadResult readLogFile(const QString& path)
 {
     LogReadResult out;

@@ -33,4 +33,10 @@ QString signedNumber(qint64 n);
 // The value of a serial number text; nothing when it is not a number.
 std::optional<qint64> serialValue(const QString& text);
 
+// The serial the next contact gets: always one more than the last row's, so
+// that a deleted last contact's number is used again; 1 for an empty log. A
+// last serial that is not a number (a hand-edited row) counts on from the
+// number of contacts instead.
+qint64 nextSerial(const ContactLog& log);
+
 } // namespace logbook

@@ -119,14 +119,7 @@ bool ContactLogger::storeContact()
     }
 
     LogRecord r;
-    if (log.QSOCount == 0) {
-        r.LogNumSent = QStringLiteral("1");
-    } else {
-        // A previous serial that is not a number can only come from a
-        // hand-edited row; count on from the contacts in the log instead.
-        const auto prev = serialValue(log.row(log.QSOCount).LogNumSent);
-        r.LogNumSent = plainNumber(prev ? *prev + 1 : log.QSOCount + 1);
-    }
+    r.LogNumSent = plainNumber(nextSerial(log));
     r.LogNumRec = v_.txtNum->text();
     r.LogPre = v_.txtPre->text();
     r.LogCall = v_.txtCall->text();
@@ -168,13 +161,7 @@ void ContactLogger::prepareNextEntry()
     for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec})
         f->clear();
     entryState().CKFocusSeen = 0;
-    const ContactLog& log = contactLog();
-    qint64 next = 1;
-    if (log.QSOCount > 0) {
-        const auto last = serialValue(log.row(log.QSOCount).LogNumSent);
-        next = last ? *last + 1 : log.QSOCount + 1;
-    }
-    setNumCurCon(v_, ' ' + signedNumber(next));
+    setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
     focusBeginField();
 }
 
@@ -265,7 +252,7 @@ void ContactLogger::mnuopen2()
     Procedures::call(p_.ListContacts);
     v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)
-        setNumCurCon(v_, signedNumber(*serialValue(log.row(log.QSOCount).LogNumSent) + 1));
+        setNumCurCon(v_, signedNumber(nextSerial(log)));
     else
         setNumCurCon(v_, QStringLiteral("1"));
     v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));

@@ -11,16 +11,6 @@ namespace {
 constexpr qint64 kHour = 3600;
 constexpr qint64 kTwentyMinutes = 1200;
 
-// The log's times are UTC wall-clock texts; comparing them as UTC keeps the
-// local zone's daylight-saving changes out of the difference.
-QDateTime asUtc(const QDate& d, const QTime& t)
-{
-    return QDateTime(d, t, Qt::UTC);
-}
-} // namespace
-
-namespace {
-
 // Reads up to `maxDigits` digits of `text` from `pos`; nothing when there is
 // no digit there.
 std::optional<int> digitsAt(QStringView text, qsizetype& pos, int maxDigits)
@@ -90,15 +80,6 @@ qint64 secondsOf(const QDateTime& utc)
 }
 
 } // namespace
-
-std::optional<QDateTime> logDateTime(const QString& logDate, const QString& logTime)
-{
-    const auto s = logSeconds(logDate, logTime);
-    if (!s)
-        return std::nullopt;
-    const QDate d = QDate::fromJulianDay(*s / 86400);
-    return asUtc(d, QTime(0, 0).addSecs(int(*s % 86400)));
-}
 
 std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utcNow)
 {

@@ -16,10 +16,6 @@ struct RateCounts {
     int last20 = 0; // contacts, not yet projected to an hour
 };
 
-// A log row's UTC date "yyyy/mm/dd" and time "hh:mm:ss" or "hh:mm" as one
-// moment; nothing when either cannot be read.
-std::optional<QDateTime> logDateTime(const QString& logDate, const QString& logTime);
-
 // Counts the contacts of the last 1200 and 3600 seconds before `utcNow`,
 // scanning from the newest row and stopping at the first row an hour old or
 // older. Nothing when a row scanned cannot be read.
