@@ -1,5 +1,7 @@
 #include "log/preferences_file.h"
 
+#include "platform/prompts.h"
+
 #include "log/records.h"
 #include "platform/seqfile.h"
 #include "start/folders.h"
@@ -142,6 +144,14 @@ void LoadPref(QObject* menus)
         tick(menus, "mnuDXSpotsColor");
     if (preferences().AudioAlertSpots == 1)
         tick(menus, "mnuAudioAlert");
+}
+
+bool SavePrefReporting(const QString& what)
+{
+    if (SavePref())
+        return true;
+    platform::reportUnwritten(QStringLiteral("The %1 could not be saved in \"nspref.txt\".").arg(what));
+    return false;
 }
 
 } // namespace logbook

@@ -17,6 +17,10 @@ QByteArray preferencesFileBytes();
 // Writes every preference to "nspref.txt" in the working folder; false when
 // the file could not be written (the old file then stands).
 [[nodiscard]] bool SavePref();
+// SavePref for a command whose setting still holds for this run when it
+// cannot be stored: a failure is reported as "The <what> could not be saved
+// in "nspref.txt"." Returns whether it was saved.
+bool SavePrefReporting(const QString& what);
 
 // Gives every item its default, then reads "nspref.txt" in order; reading
 // stops at the first item that is missing or unusable, and that item and the

@@ -57,12 +57,6 @@ QString offsetText(float hours)
     return QString::number(double(hours), 'g', 7);
 }
 
-void reportUnwritten(const char* what)
-{
-    platform::prompts().messageBox(QString::fromLatin1(what), QStringLiteral("Unable to write file."),
-        platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-}
-
 } // namespace
 
 void Cap3(int& key)
@@ -260,7 +254,8 @@ void frmStationID::Command1_Click()
     // The values are kept in memory whatever became of the file, so the
     // operator is told but not held in the dialog.
     if (!written)
-        reportUnwritten("The station details could not be written to \"SharedUserPreferences.xml\".");
+        platform::reportUnwritten(
+            QStringLiteral("The station details could not be written to \"SharedUserPreferences.xml\"."));
     done(QDialog::Accepted);
 }
 
@@ -292,7 +287,8 @@ void mnuSetup_Click(MainView& v, const StationSetupHooks& hooks)
 
     dialog.reset();
     if (hooks.SavePref && !hooks.SavePref())
-        reportUnwritten("The station details could not be saved in \"nspref.txt\".");
+        platform::reportUnwritten(
+            QStringLiteral("The station details could not be saved in \"nspref.txt\"."));
 }
 
 } // namespace logbook

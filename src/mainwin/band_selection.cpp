@@ -106,11 +106,8 @@ bool BandSelection::selectBand(const QString& band)
 
 void BandSelection::chooseBand(const QString& band)
 {
-    if (!selectBand(band)) {
-        platform::prompts().messageBox(QStringLiteral("The band could not be saved in \"nspref.txt\"."),
-            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
-            platform::MsgIcon::Exclamation);
-    }
+    if (!selectBand(band))
+        platform::reportUnwritten(QStringLiteral("The band could not be saved in \"nspref.txt\"."));
 }
 
 void BandSelection::Label30_Click()

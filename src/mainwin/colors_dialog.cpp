@@ -100,11 +100,7 @@ void mnuColors_Click(Form1& form)
     }
     // Colours that cannot be stored still serve for this run; the operator
     // learns that they will not come back at the next start.
-    if (!logbook::SavePref()) {
-        platform::prompts().messageBox(QStringLiteral("The colors could not be saved in \"nspref.txt\"."),
-            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
-            platform::MsgIcon::Exclamation);
-    }
+    logbook::SavePrefReporting(QStringLiteral("colors"));
     // The reload repaints every section of the grid in the colours now set.
     form.mnuopen2();
 }

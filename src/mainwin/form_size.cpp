@@ -49,13 +49,6 @@ Refusal scaleColumns(platform::Control* list, double factor)
     return std::nullopt;
 }
 
-// The option holds for this run, but the next start will not see it.
-void reportNotSaved(const QString& text)
-{
-    platform::prompts().messageBox(text, QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
-        platform::MsgIcon::Exclamation);
-}
-
 // Both options of the Appearance menu act only at exactly full size.
 bool atFullSize()
 {
@@ -205,8 +198,9 @@ void WindowSizing::mnuFormSize_Click()
         QStringLiteral("This program must be closed and restarted for this setting to take effect."),
         QStringLiteral("For this setting to take effect please restart this program."),
         platform::MsgButtons::OK);
-    if (!logbook::SavePref())
-        reportNotSaved(QStringLiteral("The form size could not be saved in \"nspref.txt\"."));
+    // The size holds for this run either way; the operator learns when the
+    // next start will not see it.
+    logbook::SavePrefReporting(QStringLiteral("form size"));
 }
 
 void WindowSizing::mnuTaskbar_Click()
@@ -227,7 +221,7 @@ void WindowSizing::mnuTaskbar_Click()
     // The window follows the option at once, saved or not.
     FitMainWindow();
     if (!saved)
-        reportNotSaved(QStringLiteral("The taskbar option could not be saved in \"nspref.txt\"."));
+        platform::reportUnwritten(QStringLiteral("The taskbar option could not be saved in \"nspref.txt\"."));
 }
 
 void WindowSizing::showTaskbarTick()

@@ -22,11 +22,7 @@ namespace {
 // learns that they will not come back at the next start.
 void savePreferences()
 {
-    if (!logbook::SavePref()) {
-        platform::prompts().messageBox(QStringLiteral("The settings could not be saved in \"nspref.txt\"."),
-            QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
-            platform::MsgIcon::Exclamation);
-    }
+    logbook::SavePrefReporting(QStringLiteral("settings"));
 }
 
 } // namespace

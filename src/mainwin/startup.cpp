@@ -33,12 +33,6 @@ std::function<void()> countingStandIn(const QString& step)
     return [step] { ++standInCount[step]; };
 }
 
-void reportUnwritten(const QString& text)
-{
-    platform::prompts().messageBox(text, QStringLiteral("Unable to write file."), platform::MsgButtons::OK,
-        platform::MsgIcon::Exclamation);
-}
-
 // A step of the log opening whose own code let a failure through: the
 // operator is told and the opening goes on with its next step.
 void reportingFailure(const std::function<void()>& step)
@@ -248,9 +242,9 @@ void Startup::logOffAtEnd()
         start::workFile(QStringLiteral("nsonoff.txt")), logbook::formatOnOffRecord(0, utc, opTime));
     // The program ends either way; the operator learns what was not kept.
     if (!prefsSaved)
-        reportUnwritten(QStringLiteral("The operating time could not be saved in \"nspref.txt\"."));
+        platform::reportUnwritten(QStringLiteral("The operating time could not be saved in \"nspref.txt\"."));
     if (!recorded)
-        reportUnwritten(QStringLiteral("The time off could not be recorded in \"nsonoff.txt\"."));
+        platform::reportUnwritten(QStringLiteral("The time off could not be recorded in \"nsonoff.txt\"."));
 }
 
 void Startup::Form_Terminate()

@@ -97,6 +97,11 @@ Prompts* current = nullptr;
 
 } // namespace
 
+void reportUnwritten(const QString& text)
+{
+    prompts().messageBox(text, QStringLiteral("Unable to write file."), MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 Prompts& prompts()
 {
     return current ? *current : realPrompts;

@@ -32,6 +32,10 @@ public:
     virtual void beep() = 0;
 };
 
+// Tells the operator that something could not be written: a message box
+// titled "Unable to write file." with the warning icon.
+void reportUnwritten(const QString& text);
+
 // The service in use; the real dialogs unless a test installed another.
 Prompts& prompts();
 // Installs `p` (not owned); nullptr restores the real dialogs.
