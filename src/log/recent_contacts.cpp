@@ -256,6 +256,10 @@ void RecentContacts::ListContacts()
     if (entryState().ListAll == 0 && count >= kLastCount)
         oldest = count - (kLastCount - 1);
     model_->showRows(count, oldest);
+    // The contact just logged, edited or deleted is the operator's
+    // confirmation: a list left scrolled down would keep it out of view.
+    if (v_.ListView1)
+        v_.ListView1->scrollToTop();
 }
 
 void RecentContacts::cmdList_Click()

@@ -4,6 +4,7 @@
 
 #include "log/edit_contact_dialog.h"
 #include "log/log_file.h"
+#include "log/log_maintenance.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +54,8 @@ private slots:
     void listsNewestFirst_data();
     void listsNewestFirst();
     void switchesBetweenLast20AndAll();
+    void refillShowsTheNewestAtTheTop_data();
+    void refillShowsTheNewestAtTheTop();
     void cellTexts_data();
     void cellTexts();
     void copiesWhatIsListed_data();
@@ -173,6 +177,51 @@ void TestRecentContacts::switchesBetweenLast20AndAll()
     QCOMPARE(logbook::entryState().ListAll, uint8_t(0));
     QCOMPARE(column(0), numbers(26, 7));
     QCOMPARE(QApplication::focusWidget(), form->control<QWidget>("txtCall"));
+}
+
+void TestRecentContacts::refillShowsTheNewestAtTheTop_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("topRec");
+    QTest::newRow("a contact logged") << "log"
+                                      << "26";
+    QTest::newRow("a contact deleted") << "delete"
+                                       << "24";
+    QTest::newRow("the log reloaded") << "reload"
+                                      << "25";
+}
+
+void TestRecentContacts::refillShowsTheNewestAtTheTop()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, topRec);
+    loadLog(25);
+    QTest::mouseClick(form->control<QPushButton>("cmdList"), Qt::LeftButton); // all 25
+    // The operator scrolls down to look at older contacts.
+    QScrollBar* bar = list->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > 0, "the list must be too short for 25 rows");
+    bar->setValue(bar->maximum());
+    QVERIFY(list->indexAt(QPoint(5, 5)).row() > 0);
+
+    if (change == "log") {
+        form->control<QLineEdit>("txtNum")->setText("7");
+        form->control<QLineEdit>("txtPre")->setText("A");
+        form->control<QLineEdit>("txtCall")->setText("K9NEW");
+        form->control<QLineEdit>("txtCK")->setText("71");
+        form->control<QLineEdit>("txtSec")->setText("IL");
+        form->Mains();
+    } else if (change == "delete") {
+        fx->prompts.messageAnswers << platform::MsgResult::Yes;
+        form->logMaintenance().deleteContact(3);
+    } else {
+        form->mnuopen2();
+    }
+
+    // The contact just changed is in view: the newest row stands at the top.
+    QCOMPARE(bar->value(), bar->minimum());
+    const QModelIndex top = list->indexAt(QPoint(5, 5));
+    QCOMPARE(top.row(), 0);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), topRec);
 }
 
 void TestRecentContacts::cellTexts_data()
