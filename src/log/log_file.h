@@ -13,15 +13,24 @@ namespace logbook {
 // One contact as a line of "log.txt", CR LF included.
 QByteArray formatLogRecord(const LogRecord& r);
 
-enum class LogReadError { None, CannotOpen, CutShort, TooMany, BadLastSerial };
+// The fields of one record.
+constexpr int kLogFields = 10;
+
+// BadRecord: a line that is not exactly ten texts in double quotes.
+enum class LogReadError { None, CannotOpen, BadRecord, TooMany, BadLastSerial };
 
 struct LogReadResult {
-    std::vector<LogRecord> rows; // oldest first
+    // Oldest first from row 1; row 0 is unused, as in ContactLog, so that the
+    // rows can take the log's place as they are.
+    std::vector<LogRecord> rows = std::vector<LogRecord>(1);
     LogReadError error = LogReadError::None;
 };
 
 // Reads a whole log file. A file that does not exist is an empty log.
 LogReadResult readLogFile(const QString& path);
+// The rows of a log file's bytes. A byte-order mark before the first record,
+// blank lines and line ends of a line feed alone are taken in their stride.
+LogReadResult parseLog(const QByteArray& bytes);
 
 // The full path of "log.txt" in the working folder.
 QString logFilePath();

@@ -230,10 +230,8 @@ void ContactLogger::mnuopen2()
 
     ContactLog& log = contactLog();
     SectionTable& t = sectionTable();
-    log.rows.assign(1, LogRecord {});
-    log.rows.reserve(read.rows.size() + 1);
-    for (LogRecord& r : read.rows)
-        log.rows.push_back(std::move(r));
+    // The old rows go with `read`.
+    log.rows.swap(read.rows);
     log.QSOCount = int32_t(log.rows.size() - 1);
 
     t.SecWorked = 0;

@@ -36,6 +36,8 @@ private slots:
     void emptyAndMissingLog();
     void loadFailuresEndTheProgram_data();
     void loadFailuresEndTheProgram();
+    void harmlessFormsLoadAsWritten_data();
+    void harmlessFormsLoadAsWritten();
     void reloadKeepsCountAtOpen();
 
     void logsTheExactRecord();
@@ -107,26 +109,75 @@ void TestLogging::emptyAndMissingLog()
 
 void TestLogging::loadFailuresEndTheProgram_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QByteArray cut = testing::makeLog(3);
+    QTest::addColumn<QByteArray>("bytes"); // empty: log.txt is a folder
+    const QByteArray three = testing::makeLog(3);
+    QByteArray cut = three;
     cut.chop(12); // the last record loses its last fields
     QTest::newRow("record cut short") << cut;
     QTest::newRow("11001 records") << testing::makeLog(11001);
     QByteArray badSerial = testing::makeLog(2);
     badSerial.replace("\"2\",\"101\"", "\"x\",\"101\"");
     QTest::newRow("last serial not a number") << badSerial;
+
+    // Records that read as something else than was written: each would load
+    // shifted or cut, and the next rewrite would make it permanent.
+    QByteArray strayQuote = three;
+    strayQuote.replace("\"W1ZZ\"", "\"W3\"LPL\"");
+    QTest::newRow("a quote inside a field") << strayQuote;
+    QList<QByteArray> lines = three.split('\n'); // each line keeps its CR
+    lines[0].replace(",\"40\",\"\"\r", ",\"40\"\r");
+    lines[1].replace(",\"40\",\"\"\r", ",\"40\",\"\",\"7.1\"\r");
+    QTest::newRow("nine fields, then eleven") << lines.join('\n');
+    QByteArray eleven = three;
+    eleven.replace(",\"\"\r\n\"3\"", ",\"\",\"\"\r\n\"3\"");
+    QTest::newRow("eleven fields") << eleven;
+    QByteArray twoLines = three;
+    twoLines.replace("\"W1ZZ\",", "\"W1ZZ\"\r\n");
+    QTest::newRow("a record over two lines") << twoLines;
+    QByteArray bare = three;
+    bare.replace("\"2\",\"101\"", "2,\"101\"");
+    QTest::newRow("a field without quotes") << bare;
+    QTest::newRow("log.txt is a folder") << QByteArray();
 }
 
 void TestLogging::loadFailuresEndTheProgram()
 {
     QFETCH(QByteArray, bytes);
-    fx->writeFile("log.txt", bytes);
+    if (bytes.isEmpty())
+        QVERIFY(QDir(fx->dir.path()).mkdir("log.txt"));
+    else
+        fx->writeFile("log.txt", bytes);
     form->mnuopen2();
     QCOMPARE(fx->endProgramCalls, 1);
     QCOMPARE(fx->prompts.records.size(), 1);
     QCOMPARE(fx->prompts.records[0].title, QString("File Error"));
     QCOMPARE(fx->prompts.records[0].text, QString(kFileError));
     QCOMPARE(fx->readFile("log.txt"), bytes); // the file is left for the operator to mend
+}
+
+void TestLogging::harmlessFormsLoadAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray log = testing::makeLog(3);
+    QTest::newRow("as written") << log;
+    QTest::newRow("a byte-order mark first") << "\xEF\xBB\xBF" + log;
+    QByteArray lf = log;
+    QTest::newRow("line feeds alone") << lf.replace("\r\n", "\n");
+    QTest::newRow("no line end after the last record") << log.chopped(2);
+    QTest::newRow("a blank line at the end") << log + "\r\n";
+}
+
+void TestLogging::harmlessFormsLoadAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    fx->writeFile("log.txt", bytes);
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(contactLog().QSOCount, 3);
+    QByteArray rewritten;
+    for (int i = 1; i <= 3; ++i)
+        rewritten += formatLogRecord(contactLog().row(i));
+    QCOMPARE(rewritten, testing::makeLog(3));
 }
 
 void TestLogging::reloadKeepsCountAtOpen()

@@ -1,0 +1,62 @@
+// Loading a full 11000-contact log, split where the time goes: reading and
+// checking "log.txt" into rows; the whole reload that rebuilds the counts,
+// the section grid, the list and the rates from them, on a shown window; and
+// the first load of a run, which has no old rows to let go. The reload on a
+// window never shown is BM_LoadLog11000 in bench_logging.
+
+#include "log/log_file.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "support.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QStringList kSections = {"CT", "EMA", "WCF", "GTA", "ct"};
+
+void BM_ReadLogFile11000(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    bench::writeLog(fx, logbook::kMaxContacts, kSections);
+    const QString path = logbook::logFilePath();
+    for (auto _ : state) {
+        logbook::LogReadResult read = logbook::readLogFile(path);
+        benchmark::DoNotOptimize(read.rows.data());
+    }
+}
+BENCHMARK(BM_ReadLogFile11000)->Unit(benchmark::kMillisecond);
+
+// The reload as the operator meets it: the window shown, so the grid's
+// colours and the list's rows reach real widgets.
+void BM_ReloadShown11000(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    bench::writeLog(fx, logbook::kMaxContacts, kSections);
+    mainwin::Form1 form;
+    form.show();
+    for (auto _ : state)
+        form.mnuopen2();
+    benchmark::DoNotOptimize(logbook::contactLog().QSOCount);
+}
+BENCHMARK(BM_ReloadShown11000)->Unit(benchmark::kMillisecond);
+
+// The load at start-up: the log in memory is still empty, so no old rows
+// are let go.
+void BM_FirstLoadShown11000(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    bench::writeLog(fx, logbook::kMaxContacts, kSections);
+    mainwin::Form1 form;
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        logbook::contactLog() = logbook::ContactLog {};
+        state.ResumeTiming();
+        form.mnuopen2();
+    }
+    benchmark::DoNotOptimize(logbook::contactLog().QSOCount);
+}
+BENCHMARK(BM_FirstLoadShown11000)->Unit(benchmark::kMillisecond);
+
+} // namespace
