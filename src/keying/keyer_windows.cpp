@@ -19,6 +19,7 @@ constexpr int kF1 = 112;
 
 CWFrm::CWFrm(logbook::MainWindow& main)
     : DoneDialog(main.widget(), QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"))
+    , main_(main)
 {
     Text11 = new QLineEdit(QStringLiteral("25"), this);
     Text11->setObjectName(QStringLiteral("Text11"));

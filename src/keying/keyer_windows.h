@@ -47,8 +47,14 @@ public:
     QLineEdit* Text11 = nullptr; // speed, words per minute
     QTimer* tmrRepeat = nullptr;
 
+    // The main window that the sender logs through and writes its message
+    // line in.
+    logbook::MainWindow& mainWindow() const { return main_; }
+
 private:
     void stepSpeed(int by);
+
+    logbook::MainWindow& main_;
     void keyNextCharacter();
 
     QTimer* sender_ = nullptr;

@@ -1,7 +1,7 @@
 #include "log/op_time.h"
 
-#include "log/preferences_file.h"
 #include "log/logging.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/seqfile.h"

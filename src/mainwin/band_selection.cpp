@@ -1,8 +1,8 @@
 #include "mainwin/band_selection.h"
 
-#include "mainwin/subsystem_calls.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"

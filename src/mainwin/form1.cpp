@@ -2,8 +2,8 @@
 
 #include "keying/keyer_windows.h"
 #include "keying/voice_keyer_settings.h"
-#include "keying/winkey_library.h"
 #include "keying/voice_navigation.h"
+#include "keying/winkey_library.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_maintenance.h"
@@ -305,7 +305,8 @@ void Form1::unloadWindow(const QString& name)
 void Form1::ChangeFrequency(float frequency)
 {
     // Only a loaded rig window can be polling the rig.
-    if (auto* rigWindow = qobject_cast<rig::RigControlfrm*>(children_->loaded(QStringLiteral("RigControlfrm"))))
+    if (auto* rigWindow
+        = qobject_cast<rig::RigControlfrm*>(children_->loaded(QStringLiteral("RigControlfrm"))))
         rigWindow->ChangeFrequency(frequency);
 }
 

@@ -14,7 +14,8 @@ void RigControlfrm::Command1_Click() { }
 void RigControlfrm::ChangeFrequency(float&) { }
 
 frmRigTune::frmRigTune(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmRigTune"), QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"))
+    : DoneDialog(main.widget(), QStringLiteral("frmRigTune"),
+        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"))
 {
 }
 

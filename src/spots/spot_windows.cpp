@@ -2,7 +2,6 @@
 
 #include "log/main_window.h"
 
-
 namespace spots {
 
 PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main)
