@@ -25,10 +25,4 @@ SectionMap::SectionMap(QWidget* parent)
 {
 }
 
-frmBandPlan::frmBandPlan(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("frmBandPlan"), QStringLiteral("Frequency Privileges"),
-        QStringLiteral("Command7"))
-{
-}
-
 } // namespace reports
