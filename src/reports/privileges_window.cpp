@@ -2,7 +2,6 @@
 
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
-#include "platform/screen.h"
 #include "reports/privileges_layout.h"
 #include "start/folders.h"
 
@@ -104,39 +103,10 @@ frmBandPlan::frmBandPlan(QWidget* parent)
 
 frmBandPlan::~frmBandPlan() = default;
 
-double frmBandPlan::fontFactor()
-{
-    return std::min(platform::screen().sizeTwips().width() / platform::kDesignWidth, 1.5);
-}
-
-void frmBandPlan::fillWorkArea()
-{
-    platform::FormGeometry& w = design_.window();
-    const double designWidth = w.width();
-    const double designHeight = w.height();
-    const QSizeF work = platform::screen().workAreaTwips();
-    // Each step is tried; one that is refused leaves its property as it was
-    // and the window opens all the same.
-    (void)w.setLeft(0);
-    (void)w.setTop(0);
-    (void)w.setWidth(work.width());
-    (void)w.setHeight(work.height());
-
-    platform::ControlScaling how;
-    how.kinds = platform::ControlScaling::Kinds::Any;
-    how.widthFactor = w.width() / designWidth;
-    how.heightFactor = w.height() / designHeight;
-    how.fontFactor = fontFactor();
-    how.order
-        = {platform::ControlProperty::Left, platform::ControlProperty::Width, platform::ControlProperty::Top,
-            platform::ControlProperty::Height, platform::ControlProperty::FontSize};
-    how.passOverFailures = true;
-    (void)platform::scaleControls(design_, how);
-}
-
 void frmBandPlan::Form_Load()
 {
-    fillWorkArea();
+    // Opening never fails for want of room: a refused size is passed over.
+    platform::FillWorkArea(design_);
     platform::setBackColor(control<QLabel>(QStringLiteral("Label4")), kGreen);
     platform::setBackColor(control<QLabel>(QStringLiteral("Label3")), kBlue);
 
@@ -223,7 +193,7 @@ void frmBandPlan::DrawPrivileges(const QString& licenceClass)
     const platform::Control* line = design_.find(QStringLiteral("Line1"));
     const PrivilegesLayout layout
         = layoutPrivileges(BandPlanTable_, licenceClass, w.width(), w.height(), line->y1());
-    const double f = fontFactor();
+    const double f = platform::workAreaFontFactor();
 
     int n = 0;
     for (const PrivilegeBar& bar : layout.bars) {

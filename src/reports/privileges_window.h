@@ -43,13 +43,8 @@ public:
     // Replaces the drawing by that of the class letter.
     void DrawPrivileges(const QString& licenceClass);
 
-    // The window's font factor: the screen's width over the design screen's,
-    // at most 1.5.
-    static double fontFactor();
-
 private:
     void Form_Load();
-    void fillWorkArea();
     void showClass(const QString& title, const QString& licenceClass);
     QLabel* addDrawnLabel(
         const QString& name, const QString& text, const QString& toolTip, const QRectF& rect);
