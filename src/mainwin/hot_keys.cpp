@@ -69,7 +69,7 @@ bool HotKeys::ctrlShortcut(int& KeyCode)
         return true;
     case 'F':
         KeyCode = 0;
-        platform::showModalFresh<reports::frmBandPlan>(main_);
+        platform::showModalFresh<reports::frmBandPlan>(main_.widget());
         return true;
     case 'R':
         // Shown as it was left: a minimised rig window stays minimised.

@@ -109,7 +109,7 @@ void MenuCommands::mnuStats_Click()
 
 void MenuCommands::mnuPrivileges_Click()
 {
-    platform::showModalFresh<reports::frmBandPlan>(main_);
+    platform::showModalFresh<reports::frmBandPlan>(main_.widget());
 }
 
 void MenuCommands::mnuGraph_Click()

@@ -27,10 +27,4 @@ SectionMap::SectionMap(logbook::MainWindow& main)
 {
 }
 
-frmBandPlan::frmBandPlan(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmBandPlan"), QStringLiteral("Frequency Privileges"),
-        QStringLiteral("Command7"))
-{
-}
-
 } // namespace reports

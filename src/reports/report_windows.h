@@ -1,9 +1,11 @@
 #pragma once
 // The report and statistics windows as the main window opens them: each is
-// shown modally and unloaded when it closes. Stand-ins until the reports are
-// built: a caption and a Done button.
+// shown modally and unloaded when it closes. The frequency-privileges window
+// is built; the others below are stand-ins until their reports are: a caption
+// and a Done button.
 
 #include "platform/done_dialog.h"
+#include "reports/privileges_window.h"
 
 namespace logbook {
 class MainWindow;
@@ -37,13 +39,6 @@ class SectionMap : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit SectionMap(logbook::MainWindow& main);
-};
-
-// "Frequency Privileges": the band plan.
-class frmBandPlan : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmBandPlan(logbook::MainWindow& main);
 };
 
 } // namespace reports
