@@ -4,6 +4,7 @@
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/clock.h"
+#include "platform/prompts.h"
 #include "platform/seqfile.h"
 #include "start/folders.h"
 
@@ -110,13 +111,21 @@ void OperatingTime::Timer2_Timer()
     v_.lbltimeon->setText(formatHms(double(bandState().BandTimeStart.secsTo(local))));
 }
 
+bool appendOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText)
+{
+    if (platform::appendAndSync(
+            start::workFile(QString::fromLatin1(kOnOffFile)), formatOnOffRecord(flag, utc, opTimeText)))
+        return true;
+    platform::reportUnwritten(flag == 1
+            ? QStringLiteral("The time on could not be recorded in \"nsonoff.txt\".")
+            : QStringLiteral("The time off could not be recorded in \"nsonoff.txt\"."));
+    return false;
+}
+
 QDateTime OperatingTime::appendRecord(int flag)
 {
     const QDateTime utc = utcFromLocal(platform::clock().localNow(), stationInfo().UTCOffset);
-    // Nothing reads these records back and the on/off state does not depend
-    // on them, so a file that cannot be written does not hold up the operator.
-    (void)platform::appendAndSync(
-        start::workFile(QString::fromLatin1(kOnOffFile)), formatOnOffRecord(flag, utc, v_.lblttrack->text()));
+    (void)appendOnOffRecord(flag, utc, v_.lblttrack->text());
     return utc;
 }
 

@@ -32,6 +32,12 @@ QString shortDateText(const QDate& d);
 // the change and the operating time shown at that moment.
 QByteArray formatOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText);
 
+// Appends that line to "nsonoff.txt" in the working folder. A line that could
+// not be written is reported with the shared report ("The time on could not
+// be recorded ..."); the on/off state does not wait on the file, so the
+// caller goes on either way. False when it was not written.
+bool appendOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText);
+
 class OperatingTime : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/op_time.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/band_selection.h"
 #include "platform/clock.h"
@@ -165,18 +166,15 @@ void Startup::logOffAtEnd()
     if (t.TimeOn != 1)
         return;
     t.OpTimeSaved = t.OpTimeTotal;
-    const bool prefsSaved = steps_.SavePref();
+    // The program ends either way; the operator learns what was not kept,
+    // in the words Time Off uses.
+    if (!steps_.SavePref())
+        logbook::reportPrefUnsaved(QStringLiteral("operating time"));
     t.TimeOn = 0;
     const QDateTime utc
         = logbook::utcFromLocal(platform::clock().localNow(), logbook::stationInfo().UTCOffset);
     const QString opTime = v_.lblttrack ? v_.lblttrack->text() : QString();
-    const bool recorded = platform::appendAndSync(
-        start::workFile(QStringLiteral("nsonoff.txt")), logbook::formatOnOffRecord(0, utc, opTime));
-    // The program ends either way; the operator learns what was not kept.
-    if (!prefsSaved)
-        platform::reportUnwritten(QStringLiteral("The operating time could not be saved in \"nspref.txt\"."));
-    if (!recorded)
-        platform::reportUnwritten(QStringLiteral("The time off could not be recorded in \"nsonoff.txt\"."));
+    (void)logbook::appendOnOffRecord(0, utc, opTime);
 }
 
 void Startup::Form_Terminate()

@@ -86,7 +86,8 @@ private slots:
     void logOffWrapsPastMidnight();
     void loggedOffClocksStandStill();
     void loggingAContactLogsOn();
-    void unwritableRecordFileDoesNotHoldUpTheOperator();
+    void unwritableFilesAreReportedAtTimeOnAndOff_data();
+    void unwritableFilesAreReportedAtTimeOnAndOff();
     void endOfProgramWhileOn();
 
 private:
@@ -400,18 +401,46 @@ void TestRates::loggingAContactLogsOn()
     QCOMPARE(label("lblAQSO20")->text(), QString("3"));
 }
 
-void TestRates::unwritableRecordFileDoesNotHoldUpTheOperator()
+void TestRates::unwritableFilesAreReportedAtTimeOnAndOff_data()
 {
-    QVERIFY(QDir(fx->dir.path()).mkdir("nsonoff.txt")); // a folder where the file should be
+    QTest::addColumn<QString>("folder"); // a folder where this file should be
+    QTest::addColumn<QStringList>("atTimeOn");
+    QTest::addColumn<QStringList>("atTimeOff");
+    QTest::newRow("nsonoff.txt") << "nsonoff.txt"
+                                 << QStringList {"The time on could not be recorded in \"nsonoff.txt\"."}
+                                 << QStringList {"The time off could not be recorded in \"nsonoff.txt\"."};
+    QTest::newRow("nspref.txt") << "nspref.txt" << QStringList {}
+                                << QStringList {"The operating time could not be saved in \"nspref.txt\"."};
+}
+
+void TestRates::unwritableFilesAreReportedAtTimeOnAndOff()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, atTimeOn);
+    QFETCH(QStringList, atTimeOff);
+    QVERIFY(QDir(fx->dir.path()).mkdir(folder));
     logbook::opTimeState().OpTimeSaved = 60;
+
     form->operatingTime().cmdLogOn_Click();
+    QCOMPARE(fx->prompts.messageTexts(), atTimeOn);
+    for (const testing::PromptRecord& r : fx->prompts.records) {
+        QCOMPARE(r.title, QString("Unable to write file."));
+        QCOMPARE(r.icon, platform::MsgIcon::Exclamation);
+    }
+    QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(1));
+
+    fx->prompts.records.clear();
     fx->clock.advance(30);
     tick();
     form->operatingTime().cmdLogOn_Click();
+    QCOMPARE(fx->prompts.messageTexts(), atTimeOff);
+    for (const testing::PromptRecord& r : fx->prompts.records) {
+        QCOMPARE(r.title, QString("Unable to write file."));
+        QCOMPARE(r.icon, platform::MsgIcon::Exclamation);
+    }
+    // The operator is told, not held up: the state and the screen go on.
     QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
     QCOMPARE(logbook::opTimeState().OpTimeSaved, 90.0f);
-    QVERIFY(fx->prompts.records.isEmpty());
-    QCOMPARE(savedOpTime(), 90.0f);
     QVERIFY(label("lblDialog")->text().startsWith("Logged Off at "));
 }
 
