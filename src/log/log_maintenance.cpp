@@ -23,8 +23,6 @@ namespace {
 // The file dialogs offer log copies only.
 const char* const kLogFilter = "Log Files (*.log)";
 
-const char* const kUnableToWrite = "Unable to write file.";
-
 bool ensureBackupFolder()
 {
     const QString data = start::folders().DataDir;
@@ -89,10 +87,9 @@ bool RewriteLogFile()
     // full disk or a crash never leaves a log cut short.
     if (platform::writeFileAtomically(logFilePath(), bytes))
         return true;
-    tell(QStringLiteral(
-             "log.txt could not be written, so the change was not saved; log.txt holds the log as it "
-             "was before. Check that the disk is not full and the file is not read-only."),
-        kUnableToWrite);
+    platform::reportUnwritten(QStringLiteral(
+        "log.txt could not be written, so the change was not saved; log.txt holds the log as it "
+        "was before. Check that the disk is not full and the file is not read-only."));
     return false;
 }
 
@@ -218,22 +215,19 @@ void LogMaintenance::NewLog()
     // Letter case does not count; blanks do.
     if (answer.toUpper() == QLatin1String("YES")) {
         if (logFileHoldsContacts() && !backupLogFile()) {
-            tell(QStringLiteral(
-                     "The log could not be copied to the BACKUP folder, so it was not erased.  Check "
-                     "that the folder \"%1\" can be written.")
-                     .arg(QDir::toNativeSeparators(backupFolder())),
-                "Backup Failed");
+            platform::reportUnwritten(QStringLiteral(
+                "The log could not be copied to the BACKUP folder, so it was not erased.  Check "
+                "that the folder \"%1\" can be written.")
+                                          .arg(QDir::toNativeSeparators(backupFolder())));
         } else if (!platform::writeFileAtomically(logFilePath(), QByteArray())) {
-            tell(QStringLiteral("log.txt could not be emptied, so no new log was started."), kUnableToWrite);
+            platform::reportUnwritten(
+                QStringLiteral("log.txt could not be emptied, so no new log was started."));
         } else {
             contactLog().QSOCount = 0;
             opTimeState().OpTimeSaved = 0;
             opTimeState().OpTimeTotal = 0;
             (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());
-            if (!SavePref())
-                tell(
-                    QStringLiteral("The operating time of the new log could not be saved in \"nspref.txt\"."),
-                    kUnableToWrite);
+            (void)SavePrefReporting(QStringLiteral("operating time of the new log"));
         }
     }
     reload();
@@ -252,9 +246,9 @@ void LogMaintenance::mnuArchive_Click()
         return;
     const auto bytes = readWholeFile(logFilePath());
     if (!bytes || !platform::writeFileAtomically(target, *bytes)) {
-        tell(QStringLiteral("The log could not be copied to \"%1\", so no archive was made.")
-                 .arg(QDir::toNativeSeparators(target)),
-            kUnableToWrite);
+        platform::reportUnwritten(
+            QStringLiteral("The log could not be copied to \"%1\", so no archive was made.")
+                .arg(QDir::toNativeSeparators(target)));
     }
 }
 
@@ -292,18 +286,16 @@ void LogMaintenance::mnuRestore_Click()
         return;
     }
     if (logFileHoldsContacts() && !backupLogFile(chosen)) {
-        tell(QStringLiteral(
-                 "Your current log could not be copied to the BACKUP folder, so it was not replaced.  "
-                 "Check that the folder \"%1\" can be written.")
-                 .arg(QDir::toNativeSeparators(backupFolder())),
-            "Backup Failed");
+        platform::reportUnwritten(QStringLiteral(
+            "Your current log could not be copied to the BACKUP folder, so it was not replaced.  "
+            "Check that the folder \"%1\" can be written.")
+                                      .arg(QDir::toNativeSeparators(backupFolder())));
         return;
     }
     if (!platform::writeFileAtomically(logFilePath(), *bytes)) {
-        tell(QStringLiteral(
-                 "log.txt could not be written, so the log was not restored.  Your current log has not "
-                 "been changed."),
-            kUnableToWrite);
+        platform::reportUnwritten(QStringLiteral(
+            "log.txt could not be written, so the log was not restored.  Your current log has not "
+            "been changed."));
         return;
     }
     reload();

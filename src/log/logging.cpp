@@ -135,10 +135,9 @@ bool ContactLogger::storeContact()
 
     // The contact counts as logged only once it is on the disk.
     if (!platform::appendAndSync(logFilePath(), formatLogRecord(r))) {
-        platform::prompts().messageBox(
+        platform::reportUnwritten(
             QStringLiteral("The contact was not saved: log.txt could not be written. Check that the disk is "
-                           "not full and the file is not read-only, then press Enter again."),
-            QStringLiteral("Unable to write file."));
+                           "not full and the file is not read-only, then press Enter again."));
         return false;
     }
     const int row = log.QSOCount + 1;

@@ -96,6 +96,9 @@ private slots:
     void restoreAsksOnlyWithContacts();
     void restoreKeepsTheChosenBackup();
 
+    void writeFailuresGetTheSharedReport_data();
+    void writeFailuresGetTheSharedReport();
+
 private:
     void load(const QByteArray& log);
     QStringList backups() const;
@@ -317,7 +320,7 @@ void TestLogMaintenance::newLogKeepsTheLogWhenNoCopyCanBeMade()
     fx->prompts.inputAnswers << "YES";
     form->logMaintenance().NewLog();
     QCOMPARE(fx->prompts.records.size(), 2);
-    QCOMPARE(fx->prompts.records[1].title, QString("Backup Failed"));
+    QCOMPARE(fx->prompts.records[1].title, QString("Unable to write file."));
     QCOMPARE(fx->readFile("log.txt"), log);
     QCOMPARE(contactLog().QSOCount, 10);
 }
@@ -522,6 +525,63 @@ void TestLogMaintenance::restoreKeepsTheChosenBackup()
     QCOMPARE(fx->readFile("log.txt"), earlier);
     QCOMPARE(fx->readFile("data/BACKUP/201211032030.log"), earlier);
     QCOMPARE(fx->readFile("data/BACKUP/20121103203015.log"), current);
+}
+
+void TestLogMaintenance::writeFailuresGetTheSharedReport_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("failure"); // "full": a full disk; "nobackup": no BACKUP folder can be made
+    QTest::addColumn<int>("contacts");
+    QTest::newRow("delete: the rewrite") << "delete"
+                                         << "full" << 10;
+    QTest::newRow("new log: the copy first") << "new"
+                                             << "nobackup" << 10;
+    QTest::newRow("archive: the copy") << "archive"
+                                       << "full" << 10;
+    QTest::newRow("restore: the copy first") << "restore"
+                                             << "nobackup" << 10;
+    QTest::newRow("restore: log.txt") << "restore"
+                                      << "full" << 0;
+}
+
+void TestLogMaintenance::writeFailuresGetTheSharedReport()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, failure);
+    QFETCH(int, contacts);
+    const QByteArray log = testing::makeLog(contacts);
+    load(log);
+    fx->writeFile("old.log", testing::makeLog(5));
+    if (failure == "nobackup") {
+        fx->writeFile("notafolder", "x");
+        start::folders().DataDir = fx->path("notafolder");
+    }
+    if (command == "restore") // its notice first, then its question
+        fx->prompts.messageAnswers << platform::MsgResult::OK;
+    fx->prompts.messageAnswers << platform::MsgResult::Yes;
+    fx->prompts.inputAnswers << "YES";
+    fx->prompts.fileAnswers << (command == "archive" ? fx->path("copy.log") : fx->path("old.log"));
+    {
+        std::optional<FileSizeLimit> full;
+        if (failure == "full")
+            full.emplace(100);
+        if (command == "delete")
+            form->logMaintenance().deleteContact(3);
+        else if (command == "new")
+            form->logMaintenance().NewLog();
+        else if (command == "archive")
+            form->logMaintenance().mnuArchive_Click();
+        else
+            form->logMaintenance().mnuRestore_Click();
+    }
+    QVERIFY(!fx->prompts.records.isEmpty());
+    const PromptRecord& report = fx->prompts.records.last();
+    QCOMPARE(report.title, QString("Unable to write file."));
+    QCOMPARE(report.icon, platform::MsgIcon::Exclamation);
+    QCOMPARE(report.buttons, platform::MsgButtons::OK);
+    QCOMPARE(fx->readFile("log.txt"), log);
+    QCOMPARE(contactLog().QSOCount, contacts);
+    QCOMPARE(fx->endProgramCalls, 0);
 }
 
 QTEST_MAIN(TestLogMaintenance)

@@ -344,6 +344,7 @@ void TestLogging::failedAppendIsNotLogged()
     QCOMPARE(sectionTable().SecWorked, quint8(0));
     QCOMPARE(fx->prompts.records.size(), 1);
     QCOMPARE(fx->prompts.records[0].title, QString("Unable to write file."));
+    QCOMPARE(fx->prompts.records[0].icon, platform::MsgIcon::Exclamation); // the one shared report
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
     QCOMPARE(field("txtSec")->text(), QString("CT"));
     QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
