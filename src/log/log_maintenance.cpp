@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
+#include <unistd.h>
 
 namespace logbook {
 
@@ -22,6 +24,9 @@ namespace {
 
 // The file dialogs offer log copies only.
 const char* const kLogFilter = "Log Files (*.log)";
+
+// Backup copies made within one minute before the names run out.
+constexpr int kMostCopiesAMinute = 999;
 
 bool ensureBackupFolder()
 {
@@ -43,12 +48,6 @@ std::optional<QByteArray> readWholeFile(const QString& path)
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a), fb(b);
-    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
 // The log holds at least one contact when "log.txt" holds anything at all;
@@ -93,24 +92,35 @@ bool RewriteLogFile()
     return false;
 }
 
-std::optional<QString> backupLogFile(const QString& avoid)
+std::optional<QString> backupLogFile()
 {
     if (!ensureBackupFolder())
         return std::nullopt;
     const auto bytes = readWholeFile(logFilePath());
     if (!bytes)
         return std::nullopt;
-    const QDateTime now = platform::clock().localNow();
-    QString target
-        = backupFolder() + '/' + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".log");
-    // A copy made in the same minute as the backup being restored must not
-    // overwrite it.
-    if (!avoid.isEmpty() && sameFile(target, avoid))
-        target
-            = backupFolder() + '/' + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".log");
-    if (!platform::writeFileAtomically(target, *bytes))
+    // The copy is made whole under a name of its own first, so that no
+    // half-written file ever carries a backup's name.
+    QTemporaryFile copy(backupFolder() + QStringLiteral("/.log-copy-XXXXXX"));
+    if (!copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush() || ::fsync(copy.handle()) != 0)
         return std::nullopt;
-    return target;
+    // Two copies in one minute (a restore, and another restore a few seconds
+    // later) must not share a name: the later would replace the earlier, and
+    // with it a log. A taken name gets "_2", "_3", ... before ".log"; the
+    // rename never replaces a file, so a name taken meanwhile is passed by.
+    const QString stem
+        = backupFolder() + '/' + platform::clock().localNow().toString(QStringLiteral("yyyyMMddHHmm"));
+    for (int n = 1; n <= kMostCopiesAMinute; ++n) {
+        const QString target
+            = stem + (n == 1 ? QString() : '_' + QString::number(n)) + QStringLiteral(".log");
+        if (QFileInfo::exists(target))
+            continue;
+        if (copy.rename(target)) {
+            copy.setAutoRemove(false);
+            return target;
+        }
+    }
+    return std::nullopt;
 }
 
 void Backup()
@@ -285,7 +295,7 @@ void LogMaintenance::mnuRestore_Click()
             "Not a Log File");
         return;
     }
-    if (logFileHoldsContacts() && !backupLogFile(chosen)) {
+    if (logFileHoldsContacts() && !backupLogFile()) {
         platform::reportUnwritten(QStringLiteral(
             "Your current log could not be copied to the BACKUP folder, so it was not replaced.  "
             "Check that the folder \"%1\" can be written.")

@@ -24,11 +24,11 @@ bool RewriteLogFile();
 // contact and its count differs from the count of its first load. Silent.
 void Backup();
 
-// Copies "log.txt" into the BACKUP folder as "yyyymmddhhnn.log" (the local
-// time of the copy; an older copy of that name is replaced). `avoid` names a
-// file that must not be overwritten: should the copy's name fall on it, the
-// seconds are added to the name. Returns the path written, nothing on failure.
-std::optional<QString> backupLogFile(const QString& avoid = {});
+// Copies "log.txt" into the BACKUP folder as "yyyymmddhhnn.log", the local
+// time of the copy. A file is never replaced: when the name is taken the copy
+// is "yyyymmddhhnn_2.log", then "_3", and so on. Returns the path written,
+// nothing on failure.
+std::optional<QString> backupLogFile();
 
 // The BACKUP folder in the data folder.
 QString backupFolder();

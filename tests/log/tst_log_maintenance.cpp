@@ -94,7 +94,7 @@ private slots:
     void restoreRefusesWhatIsNotALog_data();
     void restoreRefusesWhatIsNotALog();
     void restoreAsksOnlyWithContacts();
-    void restoreKeepsTheChosenBackup();
+    void restoresInOneMinuteKeepEverySafetyCopy();
 
     void writeFailuresGetTheSharedReport_data();
     void writeFailuresGetTheSharedReport();
@@ -343,17 +343,19 @@ void TestLogMaintenance::backupOnlyWhenTheCountChanged()
     QCOMPARE(backups(), QStringList {"201211032030.log"});
     QCOMPARE(fx->readFile("data/BACKUP/201211032030.log"), testing::makeLog(12));
 
-    // Again within the minute: the later copy replaces the earlier.
+    // Again within the minute: a copy of its own beside the earlier one,
+    // which stays as it was.
     fx->clock.advance(30);
     load(testing::makeLog(13));
     Backup();
-    QCOMPARE(backups(), QStringList {"201211032030.log"});
-    QCOMPARE(fx->readFile("data/BACKUP/201211032030.log"), testing::makeLog(13));
+    QCOMPARE(backups(), (QStringList {"201211032030.log", "201211032030_2.log"}));
+    QCOMPARE(fx->readFile("data/BACKUP/201211032030.log"), testing::makeLog(12));
+    QCOMPARE(fx->readFile("data/BACKUP/201211032030_2.log"), testing::makeLog(13));
 
-    // The next minute: a second file.
+    // The next minute: the plain name again.
     fx->clock.advance(30);
     Backup();
-    QCOMPARE(backups(), (QStringList {"201211032030.log", "201211032031.log"}));
+    QCOMPARE(backups(), (QStringList {"201211032030.log", "201211032030_2.log", "201211032031.log"}));
 }
 
 void TestLogMaintenance::archiveProposesCallAndDate_data()
@@ -510,21 +512,36 @@ void TestLogMaintenance::restoreAsksOnlyWithContacts()
     QVERIFY(backups().isEmpty());
 }
 
-void TestLogMaintenance::restoreKeepsTheChosenBackup()
+void TestLogMaintenance::restoresInOneMinuteKeepEverySafetyCopy()
 {
-    // Restoring a copy made this very minute: the copy of the log it
-    // replaces must not land on it.
+    // A restore, and another 12 s later: each keeps a copy of the log it
+    // replaced, and neither copy lands on a file already there (not even on
+    // the backup being restored).
     const QByteArray current = testing::makeLog(10);
     load(current);
     QVERIFY(QDir(fx->path("data")).mkdir("BACKUP"));
     const QByteArray earlier = testing::makeLog(6);
+    const QByteArray other = testing::makeLog(4, {"MDC"});
     fx->writeFile("data/BACKUP/201211032030.log", earlier);
+    fx->writeFile("other.log", other);
+
     fx->prompts.messageAnswers << platform::MsgResult::OK << platform::MsgResult::Yes;
     fx->prompts.fileAnswers << fx->path("data/BACKUP/201211032030.log");
     trigger("mnuRestore");
     QCOMPARE(fx->readFile("log.txt"), earlier);
+
+    fx->clock.advance(12);
+    fx->prompts.messageAnswers << platform::MsgResult::OK << platform::MsgResult::Yes;
+    fx->prompts.fileAnswers << fx->path("other.log");
+    trigger("mnuRestore");
+    QCOMPARE(fx->readFile("log.txt"), other);
+
+    QCOMPARE(backups(), (QStringList {"201211032030.log", "201211032030_2.log", "201211032030_3.log"}));
     QCOMPARE(fx->readFile("data/BACKUP/201211032030.log"), earlier);
-    QCOMPARE(fx->readFile("data/BACKUP/20121103203015.log"), current);
+    QCOMPARE(fx->readFile("data/BACKUP/201211032030_2.log"), current);
+    QCOMPARE(fx->readFile("data/BACKUP/201211032030_3.log"), earlier);
+    // No half-made copy is left behind.
+    QCOMPARE(QDir(fx->path("data/BACKUP")).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 void TestLogMaintenance::writeFailuresGetTheSharedReport_data()
