@@ -52,7 +52,7 @@ void setPreferenceDefaults()
     p.ColorNeededSpots = 0;
     p.AudioAlertSpots = 0;
     entryState().TabOrder = 1;
-    bandState().CurBand = QStringLiteral("40");
+    bandState().CurBand = QString::fromLatin1(kDefaultBand);
     opTimeState().OpTimeSaved = 0;
     sectionTable().ColorWorked = kDefaultColorWorked;
     sectionTable().ColorRemaining = kDefaultColorRemaining;

@@ -66,8 +66,11 @@ struct Preferences {
     uint8_t AudioAlertSpots = 0;
 };
 
+// The band of a first start, and of a stored band that is none of the six.
+inline constexpr char kDefaultBand[] = "40";
+
 struct BandState {
-    QString CurBand = QStringLiteral("40");
+    QString CurBand = QString::fromLatin1(kDefaultBand);
     QString RigFreq; // frequency text kept for the next logged contact
     QDateTime BandTimeStart;
 };

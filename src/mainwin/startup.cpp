@@ -49,14 +49,15 @@ const std::vector<QString>& childWindowNames()
 
 QString normalisedBand(const QString& band)
 {
-    const std::optional<double> number = platform::parseNumber(band);
-    if (!number)
-        return band;
-    for (const ContestBand& b : contestBands()) {
-        if (*number == b.band.toDouble())
-            return b.band;
+    if (const std::optional<double> number = platform::parseNumber(band)) {
+        for (const ContestBand& b : contestBands()) {
+            if (*number == b.band.toDouble())
+                return b.band;
+        }
     }
-    return band;
+    // Every contact is stamped with the band: one that is none of the six
+    // would stand in the log for good.
+    return QString::fromLatin1(logbook::kDefaultBand);
 }
 
 Startup::Startup(logbook::MainView& view)

@@ -94,7 +94,7 @@ private:
 
 // The band text as the rest of the program compares it: a saved band that
 // reads as the number of a contest band ("020", "20.0") becomes that band's
-// own text ("20"); anything else is left as it is.
+// own text ("20"); anything else is the default band.
 QString normalisedBand(const QString& band);
 
 } // namespace mainwin

@@ -245,11 +245,18 @@ void TestStartup::startsFromPreferencesAndLog_data()
                                                         << "mnu20"
                                                         << "mnuCallTwice"
                                                         << "txtCall" << 0;
-    QTest::newRow("no contest band: no band ticked") << "17" << 1 << "None"
-                                                     << "17"
-                                                     << ""
-                                                     << "numopt"
-                                                     << "txtNum" << 0;
+    // Logging stamps the band on every contact: one that is none of the six
+    // would stand in the log for good.
+    QTest::newRow("no contest band: the default band") << "17" << 1 << "None"
+                                                       << "40"
+                                                       << "mnu40"
+                                                       << "numopt"
+                                                       << "txtNum" << 0;
+    QTest::newRow("no band at all: the default band") << "abc" << 1 << "None"
+                                                      << "40"
+                                                      << "mnu40"
+                                                      << "numopt"
+                                                      << "txtNum" << 0;
     QTest::newRow("odd begin-field option: none ticked") << "160" << 9 << "None"
                                                          << "160"
                                                          << "mnu160"
