@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 namespace start {
 
@@ -103,6 +104,70 @@ qsizetype endOfLine(const QString& text, qsizetype from)
     return lf > from && text[lf - 1] == '\r' ? lf - 1 : lf;
 }
 
+// Where an element stands in the text: its value lies between the end of
+// its opening tag and the start of its closing tag.
+struct ElementSpan {
+    qsizetype tagStart = 0; // the "<" of the opening tag
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+    bool closed = false; // false: the text ended or broke before the closing tag
+    bool shortForm = false; // written as <KEY/>
+};
+
+// Finds the first element named `key` as an XML reader sees the text, so that
+// the tag written inside a comment, character data or a processing
+// instruction is not taken for the element. The file has no root element of
+// its own (one element per line), so the reader is given one around the
+// lines after the declaration.
+std::optional<ElementSpan> findElement(const QString& text, const QString& key)
+{
+    qsizetype bodyStart = 0;
+    if (text.startsWith(QLatin1String("<?xml"))) {
+        const qsizetype declEnd = text.indexOf(QLatin1String("?>"));
+        if (declEnd < 0)
+            return std::nullopt;
+        bodyStart = declEnd + 2;
+    }
+    const QString open = QStringLiteral("<quenda-elements>");
+    const QString input = open + text.mid(bodyStart) + QStringLiteral("</quenda-elements>");
+    // Offsets in the reader's input, less this, are offsets in the text.
+    const qsizetype shift = open.size() - bodyStart;
+
+    QXmlStreamReader xml(input);
+    std::optional<ElementSpan> found;
+    int depth = 0;
+    int foundDepth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (!found && xml.qualifiedName() == key) {
+                const qsizetype tagEnd = qsizetype(xml.characterOffset());
+                ElementSpan span;
+                span.tagStart = input.lastIndexOf('<', tagEnd - 1) - shift;
+                span.valueStart = tagEnd - shift;
+                span.valueEnd = span.valueStart;
+                span.shortForm = input.mid(0, tagEnd).endsWith(QLatin1String("/>"));
+                found = span;
+                foundDepth = depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (found && depth == foundDepth) {
+                if (!found->shortForm)
+                    found->valueEnd
+                        = input.lastIndexOf(QLatin1String("</"), qsizetype(xml.characterOffset()) - 1)
+                        - shift;
+                found->closed = true;
+                return found;
+            }
+            --depth;
+        }
+    }
+    // A reader error ends the walk: an element whose opening tag was seen is
+    // one that was never closed; one never seen stays unknown.
+    return found;
+}
+
 } // namespace
 
 QString xmlDeclaration()
@@ -145,23 +210,22 @@ bool LoadXMLFile(const QString& path)
 bool SetXMLValue(const QString& key, const QString& value, uint8_t save)
 {
     const QString upperKey = key.toUpper();
-    const QString open = openTag(upperKey);
     const QString close = closeTag(upperKey);
     QString& text = folders().XMLText;
 
-    const qsizetype openAt = text.indexOf(open);
-    if (openAt >= 0) {
-        const qsizetype valueAt = openAt + open.size();
-        const qsizetype closeAt = text.indexOf(close, valueAt);
-        if (closeAt >= 0) {
-            text.replace(valueAt, closeAt - valueAt, escaped(value));
-        } else {
-            // An element that was never closed: the rest of its line becomes
-            // the value and the closing tag, and every other line stays.
-            text.replace(valueAt, endOfLine(text, valueAt) - valueAt, escaped(value) + close);
-        }
+    const std::optional<ElementSpan> element = findElement(text, upperKey);
+    if (!element) {
+        text += kLineEnd + openTag(upperKey) + escaped(value) + close;
+    } else if (element->shortForm) {
+        text.replace(element->tagStart, element->valueStart - element->tagStart,
+            openTag(upperKey) + escaped(value) + close);
+    } else if (element->closed) {
+        text.replace(element->valueStart, element->valueEnd - element->valueStart, escaped(value));
     } else {
-        text += kLineEnd + open + escaped(value) + close;
+        // An element that was never closed: the rest of its line becomes the
+        // value and the closing tag, and every other line stays.
+        text.replace(element->valueStart, endOfLine(text, element->valueStart) - element->valueStart,
+            escaped(value) + close);
     }
     if (save == 1)
         return SaveXMLFile(folders().XMLFile);
@@ -177,15 +241,10 @@ bool SaveXMLFile(const QString& path)
 std::optional<QString> xmlValue(const QString& key)
 {
     const QString& text = folders().XMLText;
-    const QString open = openTag(key.toUpper());
-    const qsizetype openAt = text.indexOf(open);
-    if (openAt < 0)
+    const std::optional<ElementSpan> element = findElement(text, key.toUpper());
+    if (!element || !element->closed)
         return std::nullopt;
-    const qsizetype valueAt = openAt + open.size();
-    const qsizetype closeAt = text.indexOf(closeTag(key.toUpper()), valueAt);
-    if (closeAt < 0)
-        return std::nullopt;
-    return unescaped(text.mid(valueAt, closeAt - valueAt));
+    return unescaped(text.mid(element->valueStart, element->valueEnd - element->valueStart));
 }
 
 } // namespace start

@@ -124,6 +124,30 @@ void TestSharedPreferences::handEditedFiles_data()
         << QByteArray() << d + "\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
     QTest::newRow("bare line feeds") << d + "\n<OWN_CALL>K1ABC</OWN_CALL>\n"
                                      << d + "\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
+
+    // Only the element itself counts: the tag written in a comment or in
+    // character data is text, and everything around the element stays.
+    QTest::newRow("the tag in a comment before another element") << d
+            + "\r\n<!-- <OWN_CALL> is kept by the logger -->\r\n<OWN_NAME>Jo</OWN_NAME>\r\n"
+              "<OWN_CALL>K1ABC</OWN_CALL>\r\n"
+                                                                 << d
+            + "\r\n<!-- <OWN_CALL> is kept by the logger -->\r\n<OWN_NAME>Jo</OWN_NAME>\r\n"
+              "<OWN_CALL>W1AW</OWN_CALL>\r\n";
+    QTest::newRow("the element only in a comment")
+        << d + "\r\n<!-- <OWN_CALL>K1ABC</OWN_CALL> -->\r\n"
+        << d + "\r\n<!-- <OWN_CALL>K1ABC</OWN_CALL> -->\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
+    QTest::newRow("the tag in character data")
+        << d + "\r\n<NOTE><![CDATA[<OWN_CALL>]]></NOTE>\r\n<OWN_CALL>K1ABC</OWN_CALL>\r\n"
+        << d + "\r\n<NOTE><![CDATA[<OWN_CALL>]]></NOTE>\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
+    QTest::newRow("entities and text beyond ASCII before it")
+        << d + "\r\n<OWN_NAME>Jos\xc3\xa9 &amp; Zo\xc3\xab \xf0\x9f\x93\xbb</OWN_NAME>\r\n<OWN_CALL>K1ABC</OWN_CALL>\r\n"
+        << d + "\r\n<OWN_NAME>Jos\xc3\xa9 &amp; Zo\xc3\xab \xf0\x9f\x93\xbb</OWN_NAME>\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n";
+    QTest::newRow("a root element around the elements")
+        << d + "\r\n<PREFS>\r\n  <OWN_CALL>K1ABC</OWN_CALL>\r\n</PREFS>\r\n"
+        << d + "\r\n<PREFS>\r\n  <OWN_CALL>W1AW</OWN_CALL>\r\n</PREFS>\r\n";
+    QTest::newRow("an empty element written short")
+        << d + "\r\n<OWN_CALL/>\r\n<OWN_CHECK>85</OWN_CHECK>\r\n"
+        << d + "\r\n<OWN_CALL>W1AW</OWN_CALL>\r\n<OWN_CHECK>85</OWN_CHECK>\r\n";
 }
 
 void TestSharedPreferences::handEditedFiles()
