@@ -15,6 +15,9 @@ int main(int argc, char* argv[])
         form->Form_Load();
         form->show();
     };
-    start::frmSplash_Load(QDir::currentPath(), steps);
+    // Another copy working in this folder ends this one before it touches
+    // a file.
+    if (!start::frmSplash_Load(QDir::currentPath(), steps))
+        return 1;
     return app.exec();
 }

@@ -3,6 +3,9 @@
 // folder; the process never changes its current folder.
 
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 namespace start {
 
@@ -13,6 +16,9 @@ struct Folders {
     QString SharedDir; // the maker's shared folder
     QString XMLFile; // full path of "SharedUserPreferences.xml"
     QString XMLText; // the declaration and the elements, one per line
+    // Held from the start to the end of the run, so that no second copy of
+    // the program works in the same folder.
+    std::shared_ptr<QLockFile> WorkingFolderLock;
 };
 
 Folders& folders();

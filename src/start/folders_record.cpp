@@ -1,6 +1,7 @@
 #include "start/folders.h"
 
 #include <QDir>
+#include <QLockFile>
 
 namespace start {
 

@@ -22,7 +22,15 @@ struct SplashSteps {
 // the caller, which owns it.
 SplashSteps standardSplashSteps();
 
-// Runs the start-up step with `workingFolder` as the program's working folder.
-void frmSplash_Load(const QString& workingFolder, const SplashSteps& steps);
+// Takes the working folder for this copy of the program until it ends. When
+// another running copy holds it, tells the operator and returns false,
+// having touched no file. A folder where no lock can be made at all (one
+// that cannot be written) is not refused: no copy can keep a log there.
+bool claimWorkingFolder(const QString& workingFolder);
+
+// Runs the start-up step with `workingFolder` as the program's working
+// folder. False when another copy holds the folder: the program then ends at
+// once, and no step has run.
+bool frmSplash_Load(const QString& workingFolder, const SplashSteps& steps);
 
 } // namespace start

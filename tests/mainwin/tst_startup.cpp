@@ -19,11 +19,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using logbook::frmStationID;
 using platform::MsgResult;
@@ -86,6 +90,8 @@ private slots:
     void startsFromPreferencesAndLog();
     void answeringNoStartsANewLogAndLoads();
     void firstStartMakesFoldersAndOpensReady();
+    void secondCopyInTheFolderEndsUntouched();
+    void lockLeftByAnEndedCopyIsTakenOver();
     void stepsRunInOrder();
     void failedLogStepIsReportedAndStartGoesOn();
     void activationRefreshesTheBandMap_data();
@@ -358,6 +364,68 @@ void TestStartup::firstStartMakesFoldersAndOpensReady()
     QCOMPARE(keying::voiceKeyerSettings().Text11, "&H378");
     QCOMPARE(rigStarts, 0);
     QCOMPARE(loadSteps.count("ApplyFormSize"), 0);
+}
+
+namespace {
+
+// Every file and folder under `root` with its size and time of change.
+QStringList snapshot(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << QString("%1 %2 %3").arg(f.filePath()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+void TestStartup::secondCopyInTheFolderEndsUntouched()
+{
+    writePreferences(*fx, "20", 2, "None");
+    fx->writeFile("log.txt", testing::makeLog(3));
+    fx->prompts.messageAnswers << MsgResult::Yes;
+    QVERIFY(startProgram(typeCall("w1aw"))); // the first copy, running
+
+    const QStringList before = snapshot(fx->dir.path());
+    fx->prompts.records.clear();
+    int stepsRun = 0;
+    start::SplashSteps second;
+    second.showLogo = [&] { ++stepsRun; };
+    second.setUpDataFolders = [&] { ++stepsRun; };
+    second.showMainWindow = [&] { ++stepsRun; };
+    QVERIFY(!start::frmSplash_Load(fx->dir.path(), second));
+
+    QCOMPARE(stepsRun, 0);
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Already Running"));
+    QVERIFY(fx->prompts.records[0].text.contains(QDir::toNativeSeparators(fx->dir.path())));
+    QCOMPARE(snapshot(fx->dir.path()), before);
+    // The first copy goes on as it was.
+    QCOMPARE(start::folders().ProgDir, fx->dir.path());
+    QVERIFY(QFileInfo::exists(start::folders().DataDir));
+}
+
+void TestStartup::lockLeftByAnEndedCopyIsTakenOver()
+{
+    // A copy that ended without letting go (killed, or the power failed)
+    // leaves its lock behind: the next start takes the folder over.
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile lock(fx->path(".quenda.lock"));
+        _exit(lock.tryLock(0) ? 0 : 1); // no clean-up runs
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFileInfo::exists(fx->path(".quenda.lock")));
+
+    QVERIFY(startProgram());
+    QVERIFY(fx->prompts.messageTexts().filter("already running").isEmpty());
 }
 
 void TestStartup::stepsRunInOrder()
