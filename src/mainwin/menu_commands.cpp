@@ -6,6 +6,8 @@
 #include "mainwin/child_windows.h"
 #include "platform/events.h"
 #include "platform/prompts.h"
+#include "reports/band_statistics.h"
+#include "reports/graph_qso.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
 #include "spots/needed_spots.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The report and statistics windows as the main window opens them: each is
+// The report windows as the main window opens them: each is
 // shown modally and unloaded when it closes. Stand-ins until the reports are
 // built: a caption and a Done button.
 
@@ -12,20 +12,6 @@ class Form2 : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit Form2(QWidget* parent);
-};
-
-// "   Band Statistics": contacts per band.
-class frmbndstats : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmbndstats(QWidget* parent);
-};
-
-// The contact-rate graph.
-class GraphQSO : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit GraphQSO(QWidget* parent);
 };
 
 // " Section Map": the map of worked sections.
