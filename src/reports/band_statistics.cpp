@@ -27,25 +27,31 @@ std::vector<platform::ControlSpec> designTable()
     const std::array<QString, kStatBands> names = {QStringLiteral("160"), QStringLiteral("  80"),
         QStringLiteral("  40"), QStringLiteral("  20"), QStringLiteral("  15"), QStringLiteral("  10")};
     std::vector<ControlSpec> t;
+    // The headings and band names are set tight to their labels: they take
+    // the narrow face so that "Contacts" and "160" show whole.
     t.push_back(label(QStringLiteral("Label1"), QStringLiteral("Total Contacts by Band"))
                     .at(120, 120, 2775, 255)
                     .font(12, true)
                     .condensed());
     t.push_back(labelAt(QStringLiteral("Label3"), 1, QStringLiteral("Total"))
                     .at(960, 600, 615, 255)
-                    .font(kHeadFont, true));
+                    .font(kHeadFont, true)
+                    .condensed());
     t.push_back(labelAt(QStringLiteral("Label3"), 0, QStringLiteral("Contacts"))
                     .at(840, 840, 855, 255)
-                    .font(kHeadFont, true));
+                    .font(kHeadFont, true)
+                    .condensed());
     t.push_back(labelAt(QStringLiteral("Label3"), 2, QStringLiteral(" %"))
                     .at(2280, 840, 255, 255)
-                    .font(kHeadFont, true));
+                    .font(kHeadFont, true)
+                    .condensed());
     t.push_back(line(QStringLiteral("Line1"), 840, 1200, 1680, 1200));
     t.push_back(line(QStringLiteral("Line2"), 2040, 1200, 2760, 1200));
     for (int i = 0; i < kStatBands; ++i)
         t.push_back(labelAt(QStringLiteral("Label2"), i, names[size_t(i)])
                         .at(360, 1440 + 360 * i, 375, 255)
-                        .font(kHeadFont, true));
+                        .font(kHeadFont, true)
+                        .condensed());
     for (int i = 0; i < kStatBands; ++i)
         t.push_back(labelAt(QStringLiteral("lblcon"), i, QStringLiteral("0"))
                         .at(840, 1440 + 360 * i, 855, 255)
@@ -59,7 +65,8 @@ std::vector<platform::ControlSpec> designTable()
     t.push_back(line(QStringLiteral("Line3"), 840, 3600, 1680, 3600));
     t.push_back(labelAt(QStringLiteral("Label2"), kStatBands, QStringLiteral("Total"))
                     .at(240, 3720, 495, 255)
-                    .font(kHeadFont, true));
+                    .font(kHeadFont, true)
+                    .condensed());
     t.push_back(labelAt(QStringLiteral("lblcon"), 2 * kStatBands, QStringLiteral("0"))
                     .at(840, 3720, 855, 255)
                     .align(right));

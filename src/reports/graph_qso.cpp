@@ -88,7 +88,13 @@ std::vector<platform::ControlSpec> designTable()
                         .font(8.25, true)
                         .align(centred)
                         .colors(kBandColors[size_t(i)]));
-    t.push_back(button(QStringLiteral("Command1"), kBlackCaption).at(8160, 6600, 1215, 220).tab(0));
+    // The button is lower than a line of the window's font: its caption
+    // takes the marks' size in the narrow face, so that it shows whole.
+    t.push_back(button(QStringLiteral("Command1"), kBlackCaption)
+                    .at(8160, 6600, 1215, 220)
+                    .font(kMarkFont)
+                    .condensed()
+                    .tab(0));
     t.push_back(other(QStringLiteral("SysInfo1")));
     return t;
 }
