@@ -5,15 +5,14 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "reports/band_statistics.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 #include "support/modal_closer.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-class TestBandStatistics : public QObject {
+class TestBandStatistics : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -23,26 +22,17 @@ private slots:
     void figuresOfTheLog();
     void percentagesOfAFullLog_data();
     void percentagesOfAFullLog();
-
-private:
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestBandStatistics::init()
 {
-    fx = new testing::LogFixture;
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    newFolder();
+    QVERIFY(showWindow());
 }
 
 void TestBandStatistics::cleanup()
 {
-    delete form;
-    form = nullptr;
-    delete fx;
-    fx = nullptr;
+    closeAll();
 }
 
 void TestBandStatistics::figuresOfTheLog_data()
@@ -90,7 +80,7 @@ void TestBandStatistics::figuresOfTheLog()
         QVERIFY(!w->isVisible());
     };
     closer.arm();
-    form->menuItem("mnuStats")->trigger();
+    choose("mnuStats");
     QCOMPARE(closer.seen, 1);
     QCOMPARE(closer.name, QString("frmbndstats"));
     QCOMPARE(closer.caption, QString("   Band Statistics"));

@@ -7,10 +7,9 @@
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "reports/graph_qso.h"
-#include "support/log_fixture.h"
+#include "support/main_window_test.h"
 #include "support/modal_closer.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -73,7 +72,7 @@ QColor pixelAt(const QImage& shot, double x, double y)
 
 } // namespace
 
-class TestGraphWindow : public QObject {
+class TestGraphWindow : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -92,30 +91,23 @@ private:
     // and closes it.
     void openGraph(const std::function<void(reports::GraphQSO*)>& look);
 
-    testing::LogFixture* fx = nullptr;
     testing::FakeScreen* screen = nullptr;
-    mainwin::Form1* form = nullptr;
 };
 
 void TestGraphWindow::init()
 {
-    fx = new testing::LogFixture;
+    newFolder();
     // 1024 x 768 with a taskbar of 40 pixels.
     screen = new testing::FakeScreen(15360, 11520);
     screen->workArea = QSizeF(15360, 10920);
-    form = new mainwin::Form1;
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(showWindow());
 }
 
 void TestGraphWindow::cleanup()
 {
-    delete form;
-    form = nullptr;
+    closeAll();
     delete screen;
     screen = nullptr;
-    delete fx;
-    fx = nullptr;
 }
 
 void TestGraphWindow::load(const QByteArray& log)
@@ -134,7 +126,7 @@ void TestGraphWindow::openGraph(const std::function<void(reports::GraphQSO*)>& l
         look(graph);
     };
     closer.arm();
-    form->menuItem("mnuGraph")->trigger();
+    choose("mnuGraph");
     QCOMPARE(closer.seen, 1);
     QCOMPARE(closer.name, QString("GraphQSO"));
     QCOMPARE(closer.caption, QString(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"));
