@@ -4,6 +4,7 @@
 // with the window's repaint that shows it.
 
 #include "log/records.h"
+#include "mainwin/form1.h"
 #include "reports/graph_qso.h"
 #include "reports/rate_graph.h"
 #include "support.h"
@@ -38,10 +39,11 @@ struct FullGraph {
     FullGraph()
     {
         logbook::contactLog() = fullDay();
-        graph = new reports::GraphQSO(nullptr);
+        graph = new reports::GraphQSO(form);
     }
     ~FullGraph() { delete graph; }
     testing::LogFixture fx;
+    mainwin::Form1 form;
     reports::GraphQSO* graph = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "reports/band_statistics.h"
 
+#include "log/main_window.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -97,8 +99,8 @@ BandStatistics bandStatistics(const logbook::ContactLog& log)
     return s;
 }
 
-frmbndstats::frmbndstats(QWidget* parent)
-    : QDialog(parent)
+frmbndstats::frmbndstats(logbook::MainWindow& main)
+    : QDialog(main.widget())
 {
     setObjectName(QStringLiteral("frmbndstats"));
     setWindowTitle(QStringLiteral("   Band Statistics"));

@@ -11,6 +11,10 @@
 class QLabel;
 class QPushButton;
 
+namespace logbook {
+class MainWindow;
+}
+
 namespace reports {
 
 constexpr int kStatBands = 6;
@@ -31,7 +35,7 @@ BandStatistics bandStatistics(const logbook::ContactLog& log);
 class frmbndstats : public QDialog {
     Q_OBJECT
 public:
-    explicit frmbndstats(QWidget* parent);
+    explicit frmbndstats(logbook::MainWindow& main);
 
     platform::DesignedForm& design() { return design_; }
 

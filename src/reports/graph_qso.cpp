@@ -1,5 +1,6 @@
 #include "reports/graph_qso.h"
 
+#include "log/main_window.h"
 #include "log/records.h"
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
@@ -110,8 +111,8 @@ public:
 
 } // namespace
 
-GraphQSO::GraphQSO(QWidget* parent)
-    : QDialog(parent)
+GraphQSO::GraphQSO(logbook::MainWindow& main)
+    : QDialog(main.widget())
 {
     setObjectName(QStringLiteral("GraphQSO"));
     setWindowTitle(QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"));

@@ -13,12 +13,16 @@
 class QLabel;
 class QPushButton;
 
+namespace logbook {
+class MainWindow;
+}
+
 namespace reports {
 
 class GraphQSO : public QDialog {
     Q_OBJECT
 public:
-    explicit GraphQSO(QWidget* parent);
+    explicit GraphQSO(logbook::MainWindow& main);
 
     platform::DesignedForm& design() { return design_; }
     // What has been drawn so far, in the window's pixels; it stays when the
