@@ -27,16 +27,24 @@ void BM_ReadLogFile11000(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLogFile11000)->Unit(benchmark::kMillisecond);
 
-// The reload as the operator meets it: the window shown, so the grid's
-// colours and the list's rows reach real widgets.
+// A full log in the working folder and the main window shown, so that the
+// grid's colours and the list's rows reach real widgets.
+struct ShownWindow {
+    ShownWindow()
+    {
+        bench::writeLog(fx, logbook::kMaxContacts, kSections);
+        form.show();
+    }
+    testing::LogFixture fx;
+    mainwin::Form1 form;
+};
+
+// The reload after an edit, a delete or a restore.
 void BM_ReloadShown11000(benchmark::State& state)
 {
-    testing::LogFixture fx;
-    bench::writeLog(fx, logbook::kMaxContacts, kSections);
-    mainwin::Form1 form;
-    form.show();
+    ShownWindow w;
     for (auto _ : state)
-        form.mnuopen2();
+        w.form.mnuopen2();
     benchmark::DoNotOptimize(logbook::contactLog().QSOCount);
 }
 BENCHMARK(BM_ReloadShown11000)->Unit(benchmark::kMillisecond);
@@ -45,15 +53,12 @@ BENCHMARK(BM_ReloadShown11000)->Unit(benchmark::kMillisecond);
 // are let go.
 void BM_FirstLoadShown11000(benchmark::State& state)
 {
-    testing::LogFixture fx;
-    bench::writeLog(fx, logbook::kMaxContacts, kSections);
-    mainwin::Form1 form;
-    form.show();
+    ShownWindow w;
     for (auto _ : state) {
         state.PauseTiming();
         logbook::contactLog() = logbook::ContactLog {};
         state.ResumeTiming();
-        form.mnuopen2();
+        w.form.mnuopen2();
     }
     benchmark::DoNotOptimize(logbook::contactLog().QSOCount);
 }

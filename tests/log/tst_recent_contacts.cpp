@@ -68,6 +68,8 @@ private slots:
 
 private:
     void loadLog(int contacts);
+    // Logs K9NEW in IL as the operator would with Enter.
+    void logOneContact();
     QStringList column(int col) const;
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton);
     void clickHeader(int section);
@@ -99,6 +101,15 @@ void TestRecentContacts::loadLog(int contacts)
     fx->writeFile("log.txt", testing::makeLog(contacts));
     form->mnuopen2();
     QCOMPARE(logbook::contactLog().QSOCount, contacts);
+}
+
+void TestRecentContacts::logOneContact()
+{
+    const QStringList texts = {"7", "A", "K9NEW", "71", "IL"};
+    const char* fields[] = {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"};
+    for (int i = 0; i < texts.size(); ++i)
+        form->control<QLineEdit>(fields[i])->setText(texts[i]);
+    form->Mains();
 }
 
 QStringList TestRecentContacts::column(int col) const
@@ -163,12 +174,7 @@ void TestRecentContacts::switchesBetweenLast20AndAll()
     QCOMPARE(QApplication::focusWidget(), form->control<QWidget>("txtNum"));
 
     // Logging a contact in all mode lists the whole log again, newest first.
-    form->control<QLineEdit>("txtNum")->setText("7");
-    form->control<QLineEdit>("txtPre")->setText("A");
-    form->control<QLineEdit>("txtCall")->setText("K9NEW");
-    form->control<QLineEdit>("txtCK")->setText("71");
-    form->control<QLineEdit>("txtSec")->setText("IL");
-    form->Mains();
+    logOneContact();
     QCOMPARE(column(0), numbers(26, 1));
 
     logbook::entryState().TabOrder = 2;
@@ -204,12 +210,7 @@ void TestRecentContacts::refillShowsTheNewestAtTheTop()
     QVERIFY(list->indexAt(QPoint(5, 5)).row() > 0);
 
     if (change == "log") {
-        form->control<QLineEdit>("txtNum")->setText("7");
-        form->control<QLineEdit>("txtPre")->setText("A");
-        form->control<QLineEdit>("txtCall")->setText("K9NEW");
-        form->control<QLineEdit>("txtCK")->setText("71");
-        form->control<QLineEdit>("txtSec")->setText("IL");
-        form->Mains();
+        logOneContact();
     } else if (change == "delete") {
         fx->prompts.messageAnswers << platform::MsgResult::Yes;
         form->logMaintenance().deleteContact(3);
