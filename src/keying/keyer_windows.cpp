@@ -2,6 +2,7 @@
 
 #include "keying/keying_state.h"
 #include "keying/stand_in_calls.h"
+#include "platform/keys.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -11,7 +12,7 @@ namespace keying {
 namespace {
 // About one character at 20 words per minute.
 constexpr int kCharacterMs = 60;
-constexpr int kF1 = 112;
+constexpr int kF1 = platform::key::F1;
 } // namespace
 
 // ---- CWFrm -------------------------------------------------------------------

@@ -117,6 +117,7 @@ void Startup::installStandIns()
     s.LoadCWFile = countingStandIn(QStringLiteral("LoadCWFile"));
     s.FitMainWindow = countingStandIn(QStringLiteral("FitMainWindow"));
     s.RigControlfrm_Command1_Click = countingStandIn(QStringLiteral("RigControlfrm_Command1_Click"));
+    s.giveFirstFocus = countingStandIn(QStringLiteral("giveFirstFocus"));
     s.RefreshBandMap = countingStandIn(QStringLiteral("RefreshBandMap"));
 
     s.childWindows.clear();
@@ -172,7 +173,7 @@ void Startup::Form_Load()
         v_.window->show();
     if (v_.window)
         v_.window->activateWindow();
-    focusBeginField();
+    Procedures::call(steps_.giveFirstFocus);
 }
 
 void Startup::OpenLogAtStartup()
@@ -189,14 +190,6 @@ void Startup::OpenLogAtStartup()
     reportingFailure(answer == platform::MsgResult::Yes ? steps_.mnuopen2 : steps_.NewLog);
     if (logbook::entryState().TabOrder == 2 && steps_.setTabPositions)
         reportingFailure([this] { steps_.setTabPositions(2); });
-}
-
-void Startup::focusBeginField()
-{
-    const uint8_t order = logbook::entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
 }
 
 void Startup::mnuSetup_Click()

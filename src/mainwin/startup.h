@@ -44,6 +44,7 @@ struct StartupSteps {
     std::function<void()> LoadCWFile;
     std::function<void()> FitMainWindow;
     std::function<void()> RigControlfrm_Command1_Click; // starts rig polling
+    std::function<void()> giveFirstFocus; // the entry row's first focus, in the begin field
 
     std::function<void()> RefreshBandMap; // on every activation
 
@@ -90,7 +91,6 @@ public:
 
 private:
     void OpenLogAtStartup();
-    void focusBeginField();
     void logOffAtEnd();
     void installStandIns();
 
