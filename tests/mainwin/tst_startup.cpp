@@ -417,6 +417,7 @@ void TestStartup::stepsRunInOrder()
         trace(s.LoadCWFile, "LoadCWFile");
         trace(s.FitMainWindow, "FitMainWindow");
         trace(s.RigControlfrm_Command1_Click, "RigControlfrm_Command1_Click");
+        trace(s.giveFirstFocus, "giveFirstFocus");
         s.station.SavePref = [&order] {
             order << "station dialog";
             return logbook::SavePref();
@@ -424,7 +425,8 @@ void TestStartup::stepsRunInOrder()
     }));
     const QStringList expected {"ScaleMainWindowToScreen", "CreateListColumns", "buildSectionTable",
         "setPreferenceDefaults", "LoadPref", "CheckUTCOffset", "ApplyFormSize", "showCurrentBand",
-        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click"};
+        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click",
+        "giveFirstFocus"};
     QCOMPARE(order, expected);
 }
 
