@@ -20,8 +20,11 @@ void BM_ReadLogFile11000(benchmark::State& state)
     testing::LogFixture fx;
     bench::writeLog(fx, logbook::kMaxContacts, kSections);
     const QString path = logbook::logFilePath();
+    // As in the program, the rows read before are let go only once the new
+    // ones stand: the heap then keeps the memory it has, as it does in a run.
+    logbook::LogReadResult read;
     for (auto _ : state) {
-        logbook::LogReadResult read = logbook::readLogFile(path);
+        read = logbook::readLogFile(path);
         benchmark::DoNotOptimize(read.rows.data());
     }
 }
