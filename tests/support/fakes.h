@@ -58,19 +58,37 @@ public:
     // follows from both unless set apart.
     QDateTime local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
     int zoneOffsetSeconds = 0;
-    qint64 tick = 0;
+    // The counter, in microseconds. Sleeps move it on; so does every reading
+    // by `advancePerReadingUs`, which lets a loop that reads the clock until
+    // a time has come end under test.
+    mutable qint64 nowUs = 0;
+    qint64 advancePerReadingUs = 0;
     int sleptMs = 0;
+    qint64 sleptUntilUs = 0; // the time sleepUntilUs spent, in microseconds
 
     void advance(int seconds)
     {
         local = local.addSecs(seconds);
-        tick += qint64(seconds) * 1000;
+        nowUs += qint64(seconds) * 1000000;
     }
 
     QDateTime localNow() const override { return local; }
     QDateTime utcNow() const override;
-    qint64 tickMs() const override { return tick; }
-    void sleepMs(int ms) override { sleptMs += ms, tick += ms; }
+    qint64 tickMs() const override { return tickUs() / 1000; }
+    qint64 tickUs() const override
+    {
+        const qint64 t = nowUs;
+        nowUs += advancePerReadingUs;
+        return t;
+    }
+    void sleepMs(int ms) override { sleptMs += ms, nowUs += qint64(ms) * 1000; }
+    void sleepUntilUs(qint64 deadlineUs) override
+    {
+        if (deadlineUs > nowUs) {
+            sleptUntilUs += deadlineUs - nowUs;
+            nowUs = deadlineUs;
+        }
+    }
 };
 
 class FakeScreen final : public platform::Screen {
