@@ -1,27 +1,29 @@
 #include "reports/report_windows.h"
 
+#include "log/main_window.h"
+
 namespace reports {
 
-Form2::Form2(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
+Form2::Form2(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
         QStringLiteral("Command3"))
 {
 }
 
-frmbndstats::frmbndstats(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
+frmbndstats::frmbndstats(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
         QStringLiteral("Command1"))
 {
 }
 
-GraphQSO::GraphQSO(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("GraphQSO"),
+GraphQSO::GraphQSO(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("GraphQSO"),
         QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"))
 {
 }
 
-SectionMap::SectionMap(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
+SectionMap::SectionMap(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
 {
 }
 

@@ -7,34 +7,38 @@
 #include "platform/done_dialog.h"
 #include "reports/privileges_window.h"
 
+namespace logbook {
+class MainWindow;
+}
+
 namespace reports {
 
 // "Summary Sheet Information": the summary sheet and Cabrillo file.
 class Form2 : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit Form2(QWidget* parent);
+    explicit Form2(logbook::MainWindow& main);
 };
 
 // "   Band Statistics": contacts per band.
 class frmbndstats : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit frmbndstats(QWidget* parent);
+    explicit frmbndstats(logbook::MainWindow& main);
 };
 
 // The contact-rate graph.
 class GraphQSO : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit GraphQSO(QWidget* parent);
+    explicit GraphQSO(logbook::MainWindow& main);
 };
 
 // " Section Map": the map of worked sections.
 class SectionMap : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit SectionMap(QWidget* parent);
+    explicit SectionMap(logbook::MainWindow& main);
 };
 
 } // namespace reports
