@@ -11,7 +11,7 @@
 #include "platform/showing.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QAction>
 #include <QWidget>
@@ -94,7 +94,7 @@ void MenuCommands::mnuDXSpotting_Click()
 
 void MenuCommands::mnuViewSpectrumMap_Click()
 {
-    platform::showModalFresh<spots::SpectrumMap>(main_);
+    calls_.ShowSpectrumMap();
 }
 
 void MenuCommands::mnuBlind_Click()
