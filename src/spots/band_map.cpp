@@ -7,13 +7,13 @@ namespace spots {
 
 BandMap::BandMap(logbook::MainWindow& main)
     : main_(main)
+    , lblDX_(main.design().widget(QStringLiteral("lblDX")))
 {
 }
 
 bool BandMap::isShown() const
 {
-    QWidget* panel = main_.design().widget(QStringLiteral("lblDX"));
-    return panel && panel->isVisibleTo(main_.widget());
+    return lblDX_ && lblDX_->isVisibleTo(main_.widget());
 }
 
 void BandMap::SetBandMapScale() { }

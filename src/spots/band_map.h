@@ -3,6 +3,10 @@
 // label per spot along it. Stand-ins until the band map is drawn: its
 // labels carry no spot yet, so there is nothing to scale or place.
 
+#include <QPointer>
+
+class QWidget;
+
 namespace logbook {
 class MainWindow;
 }
@@ -22,6 +26,7 @@ public:
 
 private:
     logbook::MainWindow& main_;
+    QPointer<QWidget> lblDX_;
 };
 
 } // namespace spots

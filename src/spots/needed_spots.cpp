@@ -10,14 +10,14 @@ namespace spots {
 
 NeededSpots::NeededSpots(logbook::MainWindow& main)
     : main_(main)
+    , mnuDXSpotsColor_(main.widget()->findChild<QAction*>(QStringLiteral("mnuDXSpotsColor")))
 {
 }
 
 void NeededSpots::MarkNeededSpots()
 {
     spotTable().SpotNeeded[kNewestSlot].clear();
-    const QAction* colour = main_.widget()->findChild<QAction*>(QStringLiteral("mnuDXSpotsColor"));
-    if (!colour || !colour->isChecked())
+    if (!mnuDXSpotsColor_ || !mnuDXSpotsColor_->isChecked())
         return;
 }
 

@@ -4,6 +4,10 @@
 // is marked "Needed!" when it names one. Until the marking passes are
 // built, the newest spot is never marked.
 
+#include <QPointer>
+
+class QAction;
+
 namespace logbook {
 class MainWindow;
 }
@@ -21,6 +25,8 @@ public:
 
 private:
     logbook::MainWindow& main_;
+    // "Color &Needed DX Spots Green": its tick switches the marking on.
+    QPointer<QAction> mnuDXSpotsColor_;
 };
 
 } // namespace spots

@@ -66,7 +66,7 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     doneButton()->setGeometry(platform::twipsToPixels(8640), platform::twipsToPixels(120),
         platform::twipsToPixels(735), platform::twipsToPixels(500));
 
-    Timer1 = control<QTimer>(QStringLiteral("Timer1"));
+    Timer1 = qobject_cast<QTimer*>(design_.find(QStringLiteral("Timer1"))->object());
     txtUnProcessed = control<QPlainTextEdit>(QStringLiteral("txtUnProcessed"));
     txtSent = control<QLineEdit>(QStringLiteral("txtSent"));
     chkDX = control<QCheckBox>(QStringLiteral("chkDX"));

@@ -13,7 +13,6 @@
 #include "spots/spot_table.h"
 
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 namespace spots {
@@ -97,23 +96,14 @@ void Spots::alertOwnCall(const QString& comment)
 
 void Spots::addSpotListRow(const ScreenedSpot& spot)
 {
+    // The list gets its model with its columns at start-up; before that
+    // there is no list to add to.
     QTreeView* list = main_.view().txtDX;
-    auto* model = list ? qobject_cast<QStandardItemModel*>(list->model()) : nullptr;
+    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
     if (!model)
         return;
-    if (model->rowCount() >= kSpotListRows)
-        model->removeRows(kSpotListRows - 1, model->rowCount() - (kSpotListRows - 1));
     const SpotListRow cells = spotListRow(spot, spotTable().SpotNeeded[kNewestSlot]);
-    const auto& columns = logbook::spotListColumns();
-    QList<QStandardItem*> items;
-    items.reserve(kSpotListColumns);
-    for (int i = 0; i < kSpotListColumns; ++i) {
-        auto* item = new QStandardItem(cells[size_t(i)]);
-        if (size_t(i) < columns.size())
-            item->setTextAlignment(columns[size_t(i)].alignment);
-        items.append(item);
-    }
-    model->insertRow(0, items);
+    model->addAtTop(QStringList(cells.begin(), cells.end()), kSpotListRows);
 }
 
 } // namespace spots
