@@ -9,6 +9,7 @@
 #include "spots/packet_spot_window.h"
 #include "spots/spot_table.h"
 #include "support.h"
+#include "support/spot_lines.h"
 
 #include <QCoreApplication>
 #include <QTreeView>

@@ -5,23 +5,16 @@
 #include "spots/spot_intake.h"
 #include "spots/spot_line.h"
 #include "spots/spot_table.h"
+#include "support/spot_lines.h"
 
 #include <QTest>
 
 namespace {
 
-// A cluster's spot line with its fields at their columns: frequency at 16,
-// call at 27, comment at 40, time at 71, locator at 77.
-QString standardLine(const QString& call, const QString& comment = "CQ SS", const QString& khz = "14025.0")
-{
-    return QString("DX de W3LPL:").leftJustified(15) + khz.rightJustified(9) + "  " + call.leftJustified(13)
-        + comment.leftJustified(30) + " 1234Z FN20\r\n";
-}
-
 spots::ScreenedSpot screened(
     const QString& call, const QString& comment = "CQ SS", const QString& khz = "14025.0")
 {
-    const QString line = standardLine(call, comment, khz);
+    const QString line = testing::clusterSpotLine(call, khz, comment);
     const std::optional<spots::ScreenedSpot> s
         = spots::screenSpot(call, spots::cutSpotLine(line).frequency, spots::spotLineComment(line));
     if (!s)
@@ -164,9 +157,11 @@ void TestSpotIntake::storedComment_data()
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("stored");
     QTest::newRow("standard line, no tag")
-        << "K1ABC" << spots::spotLineComment(standardLine("K1ABC", "cq ss mdc")) << " CQ SS MDC  ";
+        << "K1ABC" << spots::spotLineComment(testing::clusterSpotLine("K1ABC", "14025.0", "cq ss mdc"))
+        << " CQ SS MDC  ";
     QTest::newRow("standard line, VE3 tag last")
-        << "VE3ABC" << spots::spotLineComment(standardLine("VE3ABC")) << " CQ SS" + QString(27, ' ') + "ON  ";
+        << "VE3ABC" << spots::spotLineComment(testing::clusterSpotLine("VE3ABC"))
+        << " CQ SS" + QString(27, ' ') + "ON  ";
     QTest::newRow("40 characters: the last 5, no tag") << "VE3ABC" << QString(35, 'x') + "abcde"
                                                        << " ABCDE  ";
     QTest::newRow("time and locator cut, tag kept")
@@ -262,13 +257,13 @@ void TestSpotIntake::spotListRow_data()
     QTest::addColumn<QStringList>("row");
     // Columns: Call, Frequency, QTH, Status, Comments, Prefix, Time, From.
     QTest::newRow("standard VE3 line")
-        << "VE3ABC" << spots::spotLineComment(standardLine("VE3ABC", "cq ss", "14025.0")) << "14025.0"
+        << "VE3ABC" << spots::spotLineComment(testing::clusterSpotLine("VE3ABC", "14025.0", "cq ss"))
+        << "14025.0"
         << QStringList {
                "VE3ABC", "14.025", "Needed!", "Section", "DE W3LPL:    CQ SS ON ", "", "1234", "FN2"};
-    QTest::newRow("28475.0 kHz") << "K1ABC" << spots::spotLineComment(standardLine("K1ABC", "mdc", "28475.0"))
-                                 << "28475.0"
-                                 << QStringList {"K1ABC", "28.475", "Needed!", "Section", "DE W3LPL:    MDC",
-                                        "", "1234", "FN2"};
+    QTest::newRow("28475.0 kHz")
+        << "K1ABC" << spots::spotLineComment(testing::clusterSpotLine("K1ABC", "28475.0", "mdc")) << "28475.0"
+        << QStringList {"K1ABC", "28.475", "Needed!", "Section", "DE W3LPL:    MDC", "", "1234", "FN2"};
     QTest::newRow("fraction of a kHz")
         << "K1ABC"
         << "de N1XX: 21083.2 K1ABC"

@@ -7,6 +7,8 @@
 #include "spots/spot_line.h"
 #include "spots/spot_reception.h"
 
+#include "support/spot_lines.h"
+
 #include <QTest>
 
 namespace {
@@ -15,12 +17,6 @@ struct Forwarded {
     QString frequency, call, line;
     bool operator==(const Forwarded&) const = default;
 };
-
-QString spotLine(const QString& call, const QString& khz = "14025.0", const QString& comment = "CQ SS")
-{
-    return QString("DX de W3LPL:").leftJustified(15) + khz.rightJustified(9) + "  " + call.leftJustified(13)
-        + comment.leftJustified(30) + " 1234Z FN20\r\n";
-}
 
 // Distinct non-spot lines of `total` characters in all (at least 7).
 QString fillerLines(int total)
@@ -87,8 +83,8 @@ void TestSpotReception::streamInPiecesIsCutIntoLines()
 {
     QFETCH(int, piece);
     const QString login = "login: K1ZZ\r\n";
-    const QString first = spotLine("VE3ABC");
-    const QString second = spotLine("k1abc", "7025.5", "cw"); // lower-case call as sent
+    const QString first = testing::clusterSpotLine("VE3ABC");
+    const QString second = testing::clusterSpotLine("k1abc", "7025.5", "cw"); // lower-case call as sent
     const QString partial = "DX de N1XX:     35";
     const QByteArray stream = (login + first + "dx de" + second.mid(5) + partial).toLatin1();
 
@@ -108,7 +104,7 @@ void TestSpotReception::repeatsAreDropped_data()
     QTest::addColumn<QString>("between");
     QTest::addColumn<QString>("again");
     QTest::addColumn<int>("shown");
-    const QString spot = spotLine("VE3ABC");
+    const QString spot = testing::clusterSpotLine("VE3ABC");
     QTest::newRow("spot right again") << spot << "" << spot << 1;
     QTest::newRow("in another case") << spot << "" << spot.toLower() << 1;
     QTest::newRow("non-spot line again") << "WWV SFI=120\r\n"
@@ -142,7 +138,7 @@ void TestSpotReception::dxOnlyShowsSpotLinesAlone()
 {
     Receiver r;
     r.dxOnly = true;
-    const QString spot = spotLine("VE3ABC");
+    const QString spot = testing::clusterSpotLine("VE3ABC");
     r.feed(("Hello K1ZZ\r\n" + spot + "73\r\n").toLatin1(), 1000);
     QCOMPARE(r.window.text(), spot);
     QCOMPARE(r.forwarded.size(), 1);
@@ -156,7 +152,7 @@ void TestSpotReception::lineWaitsForItsLineFeed()
     QCOMPARE(r.reception.TNCBuffer(), QString("\n\n"));
     QCOMPARE(r.window.text(), QString());
 
-    const QString spot = spotLine("VE3ABC");
+    const QString spot = testing::clusterSpotLine("VE3ABC");
     r.reception.takeTncBytes(spot.left(40).toLatin1());
     QCOMPARE(r.forwarded.size(), 0);
     r.reception.takeTncBytes(spot.mid(40).toLatin1());
@@ -176,7 +172,7 @@ void TestSpotReception::endlessLineIsBounded()
     QVERIFY2(largest <= spots::SpotReception::kLineLimit, qPrintable(QString::number(largest)));
     QCOMPARE(r.window.text(), QString());
     // The stream goes on: the next whole line is taken as usual.
-    const QString spot = spotLine("VE3ABC");
+    const QString spot = testing::clusterSpotLine("VE3ABC");
     r.reception.takeTncBytes(("\r\n" + spot).toLatin1());
     QCOMPARE(r.forwarded.size(), 1);
     QCOMPARE(r.forwarded.at(0).line, spot);
@@ -188,7 +184,7 @@ void TestSpotReception::spotLineFields_data()
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("comment");
-    const QString spot = spotLine("VE3ABC");
+    const QString spot = testing::clusterSpotLine("VE3ABC");
     QTest::newRow("standard") << spot << "14025.0"
                               << "VE3ABC" << spot.mid(3);
     QTest::newRow("DX alone") << "DX"

@@ -18,6 +18,7 @@
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
+#include "support/spot_lines.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,12 +30,6 @@
 #include <QTreeView>
 
 namespace {
-
-QString spotLine(const QString& call, const QString& khz = "14025.0", const QString& comment = "CQ SS")
-{
-    return QString("DX de W3LPL:").leftJustified(15) + khz.rightJustified(9) + "  " + call.leftJustified(13)
-        + comment.leftJustified(30) + " 1234Z FN20\r\n";
-}
 
 // A link that notes what the window asks of it.
 class StubLink : public spots::SpotLink {
@@ -160,7 +155,7 @@ bool TestSpottingWindow::showWithFocusInSendBox()
 void TestSpottingWindow::tncStreamIsFiledAndListed()
 {
     fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(21, 5, 0));
-    const QString spot = spotLine("VE3ABC", "14025.0", "cq ss");
+    const QString spot = testing::clusterSpotLine("VE3ABC", "14025.0", "cq ss");
     feed("login: K1ZZ\r\n" + spot, 9);
 
     const spots::SpotTable& t = spots::spotTable();
@@ -177,8 +172,8 @@ void TestSpottingWindow::tncStreamIsFiledAndListed()
 
     // The same line again, requests and calls of other countries are shown
     // in the receive window but never filed.
-    feed(spot + spotLine("K1ABC", "7025", "pse k") + spotLine("F5ABC") + spotLine("G4ABC")
-        + spotLine("JA1ABC"));
+    feed(spot + testing::clusterSpotLine("K1ABC", "7025", "pse k") + testing::clusterSpotLine("F5ABC")
+        + testing::clusterSpotLine("G4ABC") + testing::clusterSpotLine("JA1ABC"));
     QCOMPARE(list()->rowCount(), 1);
     QCOMPARE(t.SpotFreq[48], 0.0f);
     QCOMPARE(w->receiveText().text().count("DX de"), 5);
@@ -188,7 +183,7 @@ void TestSpottingWindow::listAndTableKeepTheNewest()
 {
     QString stream;
     for (int n = 1; n <= 201; ++n)
-        stream += spotLine(QString("K%1AA").arg(n), QString::number(14000 + n));
+        stream += testing::clusterSpotLine(QString("K%1AA").arg(n), QString::number(14000 + n));
     feed(stream, 4096);
 
     const spots::SpotTable& t = spots::spotTable();
@@ -205,12 +200,13 @@ void TestSpottingWindow::ownCallAlert_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("alerted");
     QTest::addColumn<bool>("filed");
-    QTest::newRow("own call spotted") << "K1ZZ" << spotLine("K1ZZ") << true << true;
+    QTest::newRow("own call spotted") << "K1ZZ" << testing::clusterSpotLine("K1ZZ") << true << true;
     QTest::newRow("own call asking: alerted, not filed")
-        << "K1ZZ" << spotLine("K1ZZ", "14025", "PSE QSL") << true << false;
-    QTest::newRow("own call, frequency no number") << "K1ZZ" << spotLine("K1ZZ", "14O25") << true << false;
-    QTest::newRow("another call") << "K1ZZ" << spotLine("K1ZY") << false << true;
-    QTest::newRow("no own call, spot without call") << "" << spotLine("") << false << false;
+        << "K1ZZ" << testing::clusterSpotLine("K1ZZ", "14025", "PSE QSL") << true << false;
+    QTest::newRow("own call, frequency no number")
+        << "K1ZZ" << testing::clusterSpotLine("K1ZZ", "14O25") << true << false;
+    QTest::newRow("another call") << "K1ZZ" << testing::clusterSpotLine("K1ZY") << false << true;
+    QTest::newRow("no own call, spot without call") << "" << testing::clusterSpotLine("") << false << false;
 }
 
 void TestSpottingWindow::ownCallAlert()
@@ -243,10 +239,12 @@ void TestSpottingWindow::filedSpotRedrawsWhatIsShown_data()
     QTest::addColumn<bool>("mapShown");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("spot list shown") << false << spotLine("K1ABC") << QStringList {"MarkNeededSpots"};
-    QTest::newRow("band map shown") << true << spotLine("K1ABC")
+    QTest::newRow("spot list shown") << false << testing::clusterSpotLine("K1ABC")
+                                     << QStringList {"MarkNeededSpots"};
+    QTest::newRow("band map shown") << true << testing::clusterSpotLine("K1ABC")
                                     << QStringList {"DisplayBandMapLabels", "MarkNeededSpots"};
-    QTest::newRow("dropped spot redraws nothing") << true << spotLine("G4ABC") << QStringList {};
+    QTest::newRow("dropped spot redraws nothing")
+        << true << testing::clusterSpotLine("G4ABC") << QStringList {};
 }
 
 void TestSpottingWindow::filedSpotRedrawsWhatIsShown()
@@ -263,7 +261,7 @@ void TestSpottingWindow::spectrumMapIsTrackedWhileOpen()
 {
     spots::Spots& s = form->spots();
     // Asking whether it is shown does not make one.
-    feed(spotLine("K1ABC"));
+    feed(testing::clusterSpotLine("K1ABC"));
     QCOMPARE(s.spectrumMap(), nullptr);
     QVERIFY(form->findChildren<spots::SpectrumMap*>().isEmpty());
     QCOMPARE(redraws.calls, QStringList {"MarkNeededSpots"});
@@ -273,7 +271,7 @@ void TestSpottingWindow::spectrumMapIsTrackedWhileOpen()
     closer.beforeDone = [&](QDialog* map) {
         tracked = s.spectrumMap() == map && s.spectrumMapShown();
         redraws.calls.clear();
-        feed(spotLine("K2ABC"));
+        feed(testing::clusterSpotLine("K2ABC"));
     };
     closer.arm();
     form->menuItem("mnuViewSpectrumMap")->trigger();
@@ -301,7 +299,7 @@ void TestSpottingWindow::idleTicksRedrawTheBandMap()
 
     for (int tick = 0; tick < 200; ++tick)
         w->Timer1_Timer();
-    feed(spotLine("K1ABC")); // a spot restarts the count
+    feed(testing::clusterSpotLine("K1ABC")); // a spot restarts the count
     redraws.calls.clear();
     QCOMPARE(w->SpotIdleTicks, 0);
     for (int tick = 0; tick < 360; ++tick)
@@ -437,9 +435,9 @@ void TestSpottingWindow::receiveWindowShowsItsText()
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QVERIFY(w->txtUnProcessed->isReadOnly());
-    feed("WWV SFI=120\r\n" + spotLine("K1ABC").toLower());
-    QTRY_COMPARE(
-        w->txtUnProcessed->toPlainText(), "WWV SFI=120\n" + spotLine("K1ABC").toLower().chopped(2) + "\n");
+    feed("WWV SFI=120\r\n" + testing::clusterSpotLine("K1ABC").toLower());
+    QTRY_COMPARE(w->txtUnProcessed->toPlainText(),
+        "WWV SFI=120\n" + testing::clusterSpotLine("K1ABC").toLower().chopped(2) + "\n");
 
     // A burst far over the limit: the text keeps its last 9000 characters
     // and the box shows the end.
