@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     spots::ReceiveText window;
     spots::SpotTable table;
     qsizetype filed = 0;
-    spots::SpotReception reception(window, [dxOnly] { return dxOnly; },
+    spots::SpotReception reception(
+        window, [dxOnly] { return dxOnly; },
         [&](const QString& frequency, const QString& call, const QString& line) {
             const std::optional<spots::ScreenedSpot> spot
                 = spots::screenSpot(call, frequency, spots::spotLineComment(line));

@@ -2,6 +2,7 @@
 
 #include "log/main_window.h"
 #include "platform/keys.h"
+#include "platform/timer.h"
 #include "spots/receive_view.h"
 #include "spots/spot_line.h"
 #include "spots/spot_link.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace spots {
 
@@ -42,7 +42,6 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
         textBox("txtUnProcessed").at(120, 2880, 9135, 2535).font(9).colors(kWhite, kNavy).multiLine());
     t.push_back(textBox("txtSent").at(4080, 5520, 4575, 315).font(9, true).tab(0));
     t.push_back(checkBox("chkDX", "List DX Only (also controls main form)").at(1080, 0, 1815, 495).hidden());
-    t.push_back(timer("Timer1").every(PacketSpotfrm::kTimer1Ms));
     return t;
 }
 
@@ -66,7 +65,8 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     doneButton()->setGeometry(platform::twipsToPixels(8640), platform::twipsToPixels(120),
         platform::twipsToPixels(735), platform::twipsToPixels(500));
 
-    Timer1 = qobject_cast<QTimer*>(design_.find(QStringLiteral("Timer1"))->object());
+    Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimer1Ms);
     txtUnProcessed = control<QPlainTextEdit>(QStringLiteral("txtUnProcessed"));
     txtSent = control<QLineEdit>(QStringLiteral("txtSent"));
     chkDX = control<QCheckBox>(QStringLiteral("chkDX"));
@@ -75,7 +75,7 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     design_.find(QStringLiteral("txtUnProcessed"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
     view_ = std::make_unique<ReceiveView>(received_, txtUnProcessed);
 
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Timer1, &platform::Timer::timeout, this, [this] { Timer1_Timer(); });
     connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
         [this] { Command1_Click(); });
     keys_ = new platform::KeyPreview(this);
@@ -170,7 +170,7 @@ void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)
         // The TNC link sends only while its port is open, the telnet link
         // reports a connection still being set up; the AGW engine is
         // reached only while the timer polls it.
-        if (l && (!transportIs(kAgwLink) || Timer1->isActive()))
+        if (l && (!transportIs(kAgwLink) || Timer1->isEnabled()))
             l->sendLine(txtSent->text());
         txtSent->clear();
     }
@@ -186,7 +186,7 @@ void PacketSpotfrm::txtSent_Change()
     // On the AGW link a typed line goes out once it passes 70 characters
     // and the next blank is typed. Emptying the box changes it again: that
     // change is not a line of its own.
-    if (sendingLongLine_ || !transportIs(kAgwLink) || !Timer1->isActive())
+    if (sendingLongLine_ || !transportIs(kAgwLink) || !Timer1->isEnabled())
         return;
     QString text = txtSent->text();
     if (text.size() <= 70 || !text.endsWith(u' '))

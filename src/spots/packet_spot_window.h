@@ -22,14 +22,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimer;
 
 namespace logbook {
 class MainWindow;
 }
 namespace platform {
 class KeyPreview;
-}
+class Timer;
+} // namespace platform
 
 namespace spots {
 
@@ -100,7 +100,7 @@ public:
     void txtSent_KeyPress(int& KeyAscii);
     void txtSent_Change();
 
-    QTimer* Timer1 = nullptr;
+    platform::Timer* Timer1 = nullptr; // stopped until a link opens
     QPlainTextEdit* txtUnProcessed = nullptr;
     QLineEdit* txtSent = nullptr;
     QCheckBox* chkDX = nullptr;

@@ -15,6 +15,7 @@
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/call_log.h"
+#include "support/fakes.h"
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -81,8 +81,11 @@ private:
     void feed(const QString& text, int piece = 1 << 30);
     void showBandMap(bool shown);
     void useStubLinks();
+    // Timer1 started and its interval passing `count` times.
+    void tick(int count);
     [[nodiscard]] bool showWithFocusInSendBox();
 
+    testing::FakeTimers* timers = nullptr;
     spots::PacketSpotfrm* w = nullptr;
     QStringList linkLog;
     testing::CallLog redraws;
@@ -93,6 +96,7 @@ void TestSpottingWindow::init()
     newFolder();
     QVERIFY(showWindow());
     form->recentContacts().CreateListColumns();
+    timers = new testing::FakeTimers;
     w = form->childWindows().packetSpot();
     linkLog.clear();
     redraws.calls.clear();
@@ -106,6 +110,8 @@ void TestSpottingWindow::cleanup()
 {
     w = nullptr;
     closeAll();
+    delete timers;
+    timers = nullptr;
 }
 
 logbook::SpotListModel* TestSpottingWindow::list() const
@@ -150,6 +156,13 @@ bool TestSpottingWindow::showWithFocusInSendBox()
         return false;
     w->txtSent->setFocus();
     return QApplication::focusWidget() == w->txtSent;
+}
+
+void TestSpottingWindow::tick(int count)
+{
+    w->Timer1->setEnabled(true);
+    for (int i = 0; i < count; ++i)
+        QVERIFY(timers->find("Timer1")->fire());
 }
 
 void TestSpottingWindow::tncStreamIsFiledAndListed()
@@ -295,21 +308,18 @@ void TestSpottingWindow::idleTicksRedrawTheBandMap()
     QFETCH(bool, mapShown);
     showBandMap(mapShown);
     QCOMPARE(w->Timer1->interval(), 333);
-    QVERIFY2(!w->Timer1->isActive(), "stopped until a link opens");
+    QVERIFY2(!w->Timer1->isEnabled(), "stopped until a link opens");
 
-    for (int tick = 0; tick < 200; ++tick)
-        w->Timer1_Timer();
+    tick(200);
     feed(testing::clusterSpotLine("K1ABC")); // a spot restarts the count
     redraws.calls.clear();
     QCOMPARE(w->SpotIdleTicks, 0);
-    for (int tick = 0; tick < 360; ++tick)
-        w->Timer1_Timer();
+    tick(360);
     QCOMPARE(redraws.count("DisplayBandMapLabels"), 0);
-    w->Timer1_Timer();
+    tick(1);
     QCOMPARE(redraws.count("DisplayBandMapLabels"), mapShown ? 1 : 0);
     QCOMPARE(w->SpotIdleTicks, 0);
-    for (int tick = 0; tick < 360; ++tick)
-        w->Timer1_Timer();
+    tick(360);
     QCOMPARE(redraws.count("DisplayBandMapLabels"), mapShown ? 1 : 0);
 }
 
@@ -330,8 +340,7 @@ void TestSpottingWindow::timerPollsTheChosenLink()
     QFETCH(QStringList, log);
     useStubLinks();
     w->SpotTransport = transport;
-    w->Timer1_Timer();
-    w->Timer1_Timer();
+    tick(2);
     QCOMPARE(linkLog, log);
     QCOMPARE(w->SpotIdleTicks, 2);
 }
@@ -375,7 +384,7 @@ void TestSpottingWindow::sendBoxKeys()
     w->SpotTransport = transport;
     w->setListening(listening);
     if (timerOn)
-        w->Timer1->start();
+        w->Timer1->setEnabled(true);
     QVERIFY(showWithFocusInSendBox());
 
     testing::typeKeys(w->windowHandle(), keys);
@@ -390,7 +399,7 @@ void TestSpottingWindow::longAgwLineGoesOutAtTheNextBlank()
     useStubLinks();
     w->SpotTransport = spots::kAgwLink;
     w->setListening(true);
-    w->Timer1->start();
+    w->Timer1->setEnabled(true);
     QVERIFY(showWithFocusInSendBox());
 
     const QString sixtyNine = QString("word ").repeated(14).trimmed(); // 69 characters
