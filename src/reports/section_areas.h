@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace reports {
 
@@ -121,6 +122,12 @@ struct SeedPixel {
     int x, y;
     friend constexpr bool operator==(const SeedPixel&, const SeedPixel&) = default;
 };
+
+// The four Ontario sections share the one Ontario area of the map.
+constexpr bool isOntarioSection(std::string_view section)
+{
+    return section == "GTA" || section == "ONE" || section == "ONS" || section == "ONN";
+}
 
 // The pixel at the rectangle's centre; a centre on a half pixel goes to the
 // even neighbour, as the fill's rounding has always done.

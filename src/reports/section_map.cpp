@@ -31,11 +31,6 @@ constexpr double kTwipsPerPixel = 15;
 // The picture's one-pixel frame: its pixels start one pixel in.
 constexpr int kFrame = 1;
 
-bool isOntario(const QString& s)
-{
-    return s == u"GTA" || s == u"ONE" || s == u"ONS" || s == u"ONN";
-}
-
 // A rectangle in picture pixels, as twips in the picture box.
 double onPicture(int pixels)
 {
@@ -56,7 +51,7 @@ std::vector<platform::ControlSpec> designTable()
                      .font(6)
                      .align(Qt::AlignCenter)
                      .in(QStringLiteral("Picture1"));
-        if (!isOntario(section))
+        if (!isOntarioSection(a.section))
             l.colors(QColor(0, 0, 0), QColor(255, 255, 255));
         t.push_back(l);
     }

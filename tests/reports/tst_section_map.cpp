@@ -24,11 +24,6 @@ namespace {
 
 const QColor kWhite(255, 255, 255), kBlack(0, 0, 0);
 
-bool isOntario(const QString& s)
-{
-    return s == "GTA" || s == "ONE" || s == "ONS" || s == "ONN";
-}
-
 // The section's colour in these tests: unlike every other, and drawn from
 // its place in the section table.
 QColor colourOf(int k)
@@ -145,7 +140,8 @@ void TestSectionMap::shippedPictureHasClosedAreas()
         for (const auto& o : kSectionAreas) {
             const auto os = seedOf(o);
             const QString other = o.section;
-            const bool sameArea = os == s || (isOntario(section) && isOntario(other));
+            const bool sameArea
+                = os == s || (reports::isOntarioSection(a.section) && reports::isOntarioSection(o.section));
             QVERIFY2((filled.pixelColor(os.x, os.y) == probe) == sameArea,
                 qPrintable(QString("%1 at (%2, %3) and %4 at (%5, %6)")
                                .arg(section)

@@ -20,7 +20,6 @@
 #include <QString>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -31,14 +30,6 @@ struct Seed {
     double reach; // pixels from the seed that still belong to its land
 };
 
-bool isOntario(const char* section)
-{
-    for (const char* s : {"GTA", "ONE", "ONS", "ONN"})
-        if (std::strcmp(section, s) == 0)
-            return true;
-    return false;
-}
-
 std::vector<Seed> seeds()
 {
     std::vector<Seed> out;
@@ -47,7 +38,7 @@ std::vector<Seed> seeds()
         const auto& a = reports::kSectionAreas[i];
         const auto s = reports::seedOf(a);
         int area = int(i);
-        if (isOntario(a.section)) {
+        if (reports::isOntarioSection(a.section)) {
             if (ontario < 0)
                 ontario = area;
             area = ontario;
