@@ -14,7 +14,7 @@
 #include "reports/report_windows.h"
 #include "reports/section_map.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QAction>
 #include <QWidget>
@@ -97,7 +97,7 @@ void MenuCommands::mnuDXSpotting_Click()
 
 void MenuCommands::mnuViewSpectrumMap_Click()
 {
-    platform::showModalFresh<spots::SpectrumMap>(main_);
+    calls_.ShowSpectrumMap();
 }
 
 void MenuCommands::mnuBlind_Click()
