@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -65,9 +66,9 @@ void showModalKept(QDialog* window);
 
 // Loads a window afresh, shows it modally and unloads it when it closes, so
 // that the next showing starts from its design again.
-template<class Window> void showModalFresh(QWidget* owner)
+template<class Window, class... Args> void showModalFresh(QWidget* owner, Args&&... args)
 {
-    QPointer<Window> window = new Window(owner);
+    QPointer<Window> window = new Window(owner, std::forward<Args>(args)...);
     window->exec();
     delete window.data();
 }

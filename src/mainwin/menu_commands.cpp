@@ -6,7 +6,9 @@
 #include "mainwin/child_windows.h"
 #include "platform/events.h"
 #include "platform/prompts.h"
+#include "reports/exports.h"
 #include "reports/report_windows.h"
+#include "reports/summary_dialog.h"
 #include "rig/rig_windows.h"
 #include "spots/needed_spots.h"
 #include "spots/spot_windows.h"
@@ -33,6 +35,10 @@ MenuCommands::MenuCommands(QWidget* window, ChildWindows& windows)
     , windows_(windows)
 {
     connectItem("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
+    connectItem("expADIF", &MenuCommands::expADIF_Click);
+    // The item stays unavailable, as the window's design has it; the export
+    // is there for when it is made available.
+    connectItem("mnuExport", &MenuCommands::mnuExport_Click);
     connectItem("mnuCW", &MenuCommands::mnuCW_Click);
     connectItem("mnuPhone", &MenuCommands::mnuPhone_Click);
     connectItem("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
@@ -60,9 +66,24 @@ void MenuCommands::connectItem(const char* name, void (MenuCommands::*command)()
         connect(a, &QAction::triggered, this, command);
 }
 
+QString MenuCommands::mainCaption() const
+{
+    return window_ ? window_->windowTitle() : QString();
+}
+
 void MenuCommands::mnuWriteSumm_Click()
 {
-    showModalFresh<reports::Form2>(window_);
+    showModalFresh<reports::Form2>(window_, [this] { return mainCaption(); });
+}
+
+void MenuCommands::expADIF_Click()
+{
+    reports::expADIF_Click(mainCaption());
+}
+
+void MenuCommands::mnuExport_Click()
+{
+    reports::mnuExport_Click();
 }
 
 void MenuCommands::mnuCW_Click()

@@ -21,6 +21,8 @@ public:
     MenuCommands(QWidget* window, ChildWindows& windows);
 
     void mnuWriteSumm_Click();
+    void expADIF_Click();
+    void mnuExport_Click();
     void mnuCW_Click();
     void mnuPhone_Click();
     void mnuRigInterface_Click();
@@ -39,6 +41,8 @@ public:
 
 private:
     QAction* item(const char* name) const;
+    // The main window's caption, which names the program in the files.
+    QString mainCaption() const;
     void connectItem(const char* name, void (MenuCommands::*command)());
 
     QPointer<QWidget> window_;

@@ -2,12 +2,6 @@
 
 namespace reports {
 
-Form2::Form2(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
-        QStringLiteral("Command3"))
-{
-}
-
 frmbndstats::frmbndstats(QWidget* parent)
     : DoneDialog(parent, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
         QStringLiteral("Command1"))

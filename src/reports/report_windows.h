@@ -1,18 +1,11 @@
 #pragma once
 // The report and statistics windows as the main window opens them: each is
 // shown modally and unloaded when it closes. Stand-ins until the reports are
-// built: a caption and a Done button.
+// built: a caption and a Done button. The summary sheet is summary_dialog.h.
 
 #include "platform/done_dialog.h"
 
 namespace reports {
-
-// "Summary Sheet Information": the summary sheet and Cabrillo file.
-class Form2 : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit Form2(QWidget* parent);
-};
 
 // "   Band Statistics": contacts per band.
 class frmbndstats : public platform::DoneDialog {
