@@ -15,8 +15,16 @@ namespace {
 // blank and its long time, without the zone the long form may carry.
 QString generalDateTimeText(const QDateTime& t)
 {
-    QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
+    // The zone is the format's "t" outside quoted literal text.
+    const QString longFormat = QLocale().timeFormat(QLocale::LongFormat);
+    QString timeFormat;
+    bool quoted = false;
+    for (const QChar c : longFormat) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (quoted || c != 't')
+            timeFormat += c;
+    }
     return logbook::shortDateText(t.date()) + ' ' + QLocale().toString(t.time(), timeFormat.trimmed());
 }
 
