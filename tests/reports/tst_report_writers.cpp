@@ -30,7 +30,7 @@ const QString kCaption = QStringLiteral("Tesmar's Quenda 4.7").leftJustified(50)
 
 QByteArray golden(const char* name)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("golden/") + QLatin1String(name)));
+    QFile f(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
