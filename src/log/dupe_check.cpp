@@ -95,8 +95,6 @@ void DupeCheck::focusBeginField()
 
 void DupeCheck::waitForDupePrompt()
 {
-    if (!p_.BlindFrmPlaying)
-        return;
     platform::Clock& clock = platform::clock();
     const qint64 start = clock.tickMs();
     while (p_.BlindFrmPlaying() && clock.tickMs() - start < kDupePromptLimitMs)
@@ -131,8 +129,7 @@ void DupeCheck::dupcheck()
         platform::prompts().beep();
         // The prompt is asked for whatever the voice navigation level; only
         // an operator who navigates by ear waits for it to be heard.
-        if (p_.BlindKeyPhone)
-            p_.BlindKeyPhone(QStringLiteral("Dupe"));
+        p_.BlindKeyPhone(QStringLiteral("Dupe"));
         if (preferences().VoiceNavLevel > 0)
             waitForDupePrompt();
         e.DupeFlag = 1;

@@ -1,9 +1,9 @@
 #include "log/entry_row.h"
 
-#include "keying/keying_state.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
@@ -160,7 +160,7 @@ EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview&
     // The CW macro "$" sends the call as it stands in the field.
     if (v_.txtCall) {
         QObject::connect(v_.txtCall, &QLineEdit::textChanged, watch_.get(),
-            [](const QString& text) { keying::cwSendState().CurCall = text; });
+            [](const QString& text) { entryState().CurCall = text; });
     }
     if (v_.cmdClear)
         QObject::connect(v_.cmdClear, &QPushButton::clicked, watch_.get(), [this] { cmdClear_Click(); });
@@ -217,8 +217,7 @@ void EntryRow::receiveCarry(QLineEdit* field, int key)
 
 void EntryRow::prompt(const char* name)
 {
-    if (p_.BlindKeyPhone)
-        p_.BlindKeyPhone(QString::fromLatin1(name));
+    p_.BlindKeyPhone(QString::fromLatin1(name));
 }
 
 void EntryRow::timeOnReminder()
@@ -256,7 +255,7 @@ bool EntryRow::logOnEnter(int& key)
     if (key != kEnter)
         return false;
     key = 0;
-    Procedures::call(p_.Mains);
+    p_.Mains();
     return true;
 }
 
@@ -284,7 +283,8 @@ void EntryRow::chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField)
     entryState().TabOrder = tabOrder;
     setTabPositions(tabOrder);
     focus(beginField);
-    Procedures::call(p_.SavePref);
+    if (!p_.SavePref())
+        reportPrefUnsaved(QStringLiteral("tab order"));
     tickTabOrderMenu();
 }
 
@@ -338,12 +338,11 @@ void EntryRow::txtCall_KeyPress(int& key)
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
     }
     Capital(key);
-    if (p_.PartialCheck)
-        p_.PartialCheck(key);
+    p_.PartialCheck(key);
     if (e.CarryState == 2)
         receiveCarry(v_.txtCall, key);
     if (e.DupeFlag == 1)
-        Procedures::call(p_.DupeHold);
+        p_.DupeHold();
 }
 
 void EntryRow::txtNum_KeyPress(int& key)
@@ -373,7 +372,7 @@ void EntryRow::txtNum_KeyPress(int& key)
     if (e.CarryState == 4)
         receiveCarry(v_.txtNum, key);
     if (e.DupeFlag == 1)
-        Procedures::call(p_.DupeHold);
+        p_.DupeHold();
 }
 
 void EntryRow::txtPre_KeyPress(int& key)
@@ -523,7 +522,7 @@ void EntryRow::txtCall_LostFocus()
 {
     // A duplicate is announced as soon as the operator leaves the call.
     if (logging_ == 0 && v_.txtCall && !v_.txtCall->text().isEmpty())
-        Procedures::call(p_.dupcheck);
+        p_.dupcheck();
 }
 
 void EntryRow::whileLogging(const std::function<void()>& logContact)

@@ -154,7 +154,7 @@ void LogMaintenance::focusBeginField()
 
 void LogMaintenance::reload()
 {
-    Procedures::call(p_.mnuopen2);
+    p_.mnuopen2();
 }
 
 void LogMaintenance::deleteContact(std::optional<int> rec)
@@ -194,7 +194,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
         if (dialog.outcome() == frmEditCon::Outcome::DeleteDupe)
             deleteContact(*rec);
     }
-    Procedures::call(p_.ListContacts);
+    p_.ListContacts();
     hideRowButtons();
     (void)RewriteLogFile();
     reload();
@@ -204,7 +204,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
 void LogMaintenance::mnuNew_Click()
 {
     NewLog();
-    Procedures::call(p_.TimeStats);
+    p_.TimeStats();
 }
 
 void LogMaintenance::NewLog()

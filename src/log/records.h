@@ -93,6 +93,10 @@ struct EntryState {
     // Belongs to the main window: 1 once the check field was reached in the
     // current entry under TabOrder 3.
     uint8_t CKFocusSeen = 0;
+    // The call field as typed and the next serial number as shown, copied
+    // on every change, for the CW messages' call and number macros.
+    QString CurCall;
+    QString CurNumber;
 };
 
 ContactLog& contactLog();

@@ -1,9 +1,16 @@
 #pragma once
 // The report and statistics windows as the main window opens them: each is
-// shown modally and unloaded when it closes. Stand-ins until the reports are
-// built: a caption and a Done button. The summary sheet is summary_dialog.h.
+// shown modally and unloaded when it closes. The frequency-privileges window
+// and the summary sheet (summary_dialog.h) are built; the others below are
+// stand-ins until their reports are: a caption
+// and a Done button.
 
 #include "platform/done_dialog.h"
+#include "reports/privileges_window.h"
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace reports {
 
@@ -11,28 +18,21 @@ namespace reports {
 class frmbndstats : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit frmbndstats(QWidget* parent);
+    explicit frmbndstats(logbook::MainWindow& main);
 };
 
 // The contact-rate graph.
 class GraphQSO : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit GraphQSO(QWidget* parent);
+    explicit GraphQSO(logbook::MainWindow& main);
 };
 
 // " Section Map": the map of worked sections.
 class SectionMap : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit SectionMap(QWidget* parent);
-};
-
-// "Frequency Privileges": the band plan.
-class frmBandPlan : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmBandPlan(QWidget* parent);
+    explicit SectionMap(logbook::MainWindow& main);
 };
 
 } // namespace reports

@@ -1,6 +1,7 @@
 #include "reports/summary_dialog.h"
 
 #include "log/entry_row.h"
+#include "log/main_window.h"
 #include "log/records.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
@@ -121,9 +122,9 @@ std::vector<platform::ControlSpec> form2DesignTable()
 
 } // namespace
 
-Form2::Form2(QWidget* parent, std::function<QString()> mainCaption)
-    : QDialog(parent)
-    , mainCaption_(std::move(mainCaption))
+Form2::Form2(logbook::MainWindow& main)
+    : QDialog(main.widget())
+    , main_(main)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Summary Sheet Information"));
@@ -225,8 +226,8 @@ void Form2::WriteCabrilloFile()
     if (path.isEmpty())
         return;
 
-    const QByteArray bytes = cabrilloFile(
-        summaryInfo(), cabrilloStation(), logbook::contactLog(), mainCaption_ ? mainCaption_() : QString());
+    const QByteArray bytes
+        = cabrilloFile(summaryInfo(), cabrilloStation(), logbook::contactLog(), main_.caption());
     if (!writeReportFile(path, bytes))
         return;
 

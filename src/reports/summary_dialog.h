@@ -9,20 +9,23 @@
 #include "reports/cabrillo.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace reports {
 
 class Form2 : public QDialog {
     Q_OBJECT
 public:
-    // `mainCaption` gives the main window's caption, which names the program
-    // in the file.
-    Form2(QWidget* parent, std::function<QString()> mainCaption);
+    // The main window owns the dialog; its caption names the program in the
+    // file.
+    explicit Form2(logbook::MainWindow& main);
     ~Form2() override;
 
     platform::DesignedForm& design() { return design_; }
@@ -43,7 +46,7 @@ private:
     void Form_Load();
     void saveOperatorDetails();
 
-    std::function<QString()> mainCaption_;
+    logbook::MainWindow& main_;
     platform::DesignedForm design_;
 };
 
