@@ -26,7 +26,7 @@ namespace {
 constexpr double kDesignFont = 8.25;
 // The window's outer size on the design screen.
 constexpr double kWidth = 9360;
-constexpr double kHeight = 5700;
+constexpr double kHeight = 5220;
 
 // The operator's details: the dialog's box, the settings-store value that
 // keeps it and the shared XML element that the maker's other programs read.
@@ -70,15 +70,15 @@ std::vector<platform::ControlSpec> form2DesignTable()
     t.push_back(optionButton("OptCatYes", "Yes").at(1620, 270, 1200, 255).in("Frame7").tab(20));
     // The operator.
     t.push_back(label("Label7", "Your Name:").at(120, 2220, 1440, 255));
-    t.push_back(textBox("Text5").at(1620, 2160, 2880, 315).tab(11));
+    t.push_back(textBox("Text5").at(1620, 2160, 2520, 315).tab(11));
     t.push_back(label("Label8", "Address Line 1:").at(120, 2640, 1440, 255));
-    t.push_back(textBox("Text6").at(1620, 2580, 2880, 315).tab(12));
+    t.push_back(textBox("Text6").at(1620, 2580, 2520, 315).tab(12));
     t.push_back(label("Label9", "Address Line 2:").at(120, 3060, 1440, 255));
-    t.push_back(textBox("Text7").at(1620, 3000, 2880, 315).tab(13));
-    t.push_back(label("Label12", "       ARRL Affiliated Club:").at(4620, 2220, 1860, 255));
-    t.push_back(textBox("Text10").at(6540, 2160, 2580, 315).tab(14));
-    t.push_back(label("Label13", "Email Address:").at(4620, 2640, 1860, 255));
-    t.push_back(textBox("Text8").at(6540, 2580, 2580, 315).tab(15));
+    t.push_back(textBox("Text7").at(1620, 3000, 2520, 315).tab(13));
+    t.push_back(label("Label12", "       ARRL Affiliated Club:").at(4260, 2220, 2400, 255));
+    t.push_back(textBox("Text10").at(6720, 2160, 2400, 315).tab(14));
+    t.push_back(label("Label13", "Email Address:").at(4260, 2640, 2400, 255));
+    t.push_back(textBox("Text8").at(6720, 2580, 2400, 315).tab(15));
     t.push_back(label("Label14", "Soapbox - add any comments you would like to make about the contest):")
                     .at(120, 3480, 9000, 255));
     t.push_back(textBox("Text11").at(120, 3735, 9000, 315).tab(16));
