@@ -18,14 +18,7 @@ namespace {
 
 QByteArray golden(const char* name)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testing::readBytes(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
 }
 
 const char* const kAdifHeader = "ADIF Export from Tesmar's Quenda 4.7\r\n"
@@ -97,7 +90,7 @@ void TestExports::adifThroughTheMenu()
     fx->prompts.fileAnswers << dataDir() + "/Deruvivu Vuvirizuziv.adi";
     choose("expADIF");
 
-    QCOMPARE(fileBytes(dataDir() + "/Deruvivu Vuvirizuziv.adi"), golden("W1AW.adi"));
+    QCOMPARE(testing::readBytes(dataDir() + "/Deruvivu Vuvirizuziv.adi"), golden("W1AW.adi"));
     const auto& r = fx->prompts.records;
     QCOMPARE(r.size(), 4);
     QCOMPARE(r[0].kind, testing::PromptRecord::Input);
@@ -128,7 +121,7 @@ void TestExports::adifWithBothAnswersCancelled()
     logbook::stationInfo().ContestMode = 1;
     fx->prompts.fileAnswers << dataDir() + "/x.adi";
     choose("expADIF");
-    const QByteArray file = fileBytes(dataDir() + "/x.adi");
+    const QByteArray file = testing::readBytes(dataDir() + "/x.adi");
     QVERIFY(file.contains("<Call:5>K1ABC <Qso_Date:8:d>20121103 <Band:3>40M <Mode:3>SSB\r\n"
                           "<Freq:5>7.025 <Time_On:4>2105 <DXCC:3>291 <State:2>NH <Cont:2>NA <eor>\r\n\r\n"));
     QVERIFY(!file.contains("Tx_Pwr"));
@@ -142,7 +135,7 @@ void TestExports::adifOfAnEmptyLog()
                              << "x";
     fx->prompts.fileAnswers << dataDir() + "/empty.adi";
     choose("expADIF");
-    QCOMPARE(fileBytes(dataDir() + "/empty.adi"), QByteArray(kAdifHeader));
+    QCOMPARE(testing::readBytes(dataDir() + "/empty.adi"), QByteArray(kAdifHeader));
     QCOMPARE(fx->prompts.records.last().title, QStringLiteral("File Written Successfully."));
 }
 

@@ -9,6 +9,7 @@
 #include "reports/report_text.h"
 #include "reports/section_entities.h"
 #include "support/adif_reader.h"
+#include "support/log_fixture.h"
 
 #include <QFile>
 #include <QLocale>
@@ -30,8 +31,7 @@ const QString kCaption = QStringLiteral("Tesmar's Quenda 4.7").leftJustified(50)
 
 QByteArray golden(const char* name)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testing::readBytes(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
 }
 
 LogRecord contact(const QString& sent, const QString& rec, const QString& pre, const QString& call,

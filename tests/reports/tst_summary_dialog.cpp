@@ -11,6 +11,7 @@
 #include "start/shared_preferences.h"
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
+#include "support/modal_closer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,14 +33,7 @@ using Drive = std::function<void(Form2&)>;
 
 QByteArray golden(const char* name)
 {
-    QFile f(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testing::readBytes(QFINDTESTDATA(QStringLiteral("reports/golden/") + QLatin1String(name)));
 }
 
 // Moves the focus with Tab, as the operator does, to the named control.
@@ -140,23 +134,13 @@ void TestSummaryDialog::cleanup()
 
 bool TestSummaryDialog::runDialog(const Drive& drive)
 {
-    bool reached = false;
-    QTimer::singleShot(0, form, [&] {
-        auto* d = qobject_cast<Form2*>(QApplication::activeModalWidget());
-        if (!d || !QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }))
-            return;
-        reached = true;
-        drive(*d);
-        if (d->isVisible())
-            d->close();
-    });
-    choose("mnuWriteSumm");
-    return reached;
+    return testing::driveModal<Form2>(
+        form, [this] { choose("mnuWriteSumm"); }, drive);
 }
 
 QList<QByteArray> TestSummaryDialog::writtenLines(const QString& name) const
 {
-    QList<QByteArray> lines = fileBytes(dataDir() + '/' + name).split('\n');
+    QList<QByteArray> lines = testing::readBytes(dataDir() + '/' + name).split('\n');
     for (QByteArray& l : lines)
         l = l.trimmed();
     return lines;
@@ -220,7 +204,7 @@ void TestSummaryDialog::writesTheEntryAndKeepsTheDetails()
         QVERIFY(d.isVisible());
     }));
 
-    QCOMPARE(fileBytes(dataDir() + "/W1AW.log"), golden("W1AW.log"));
+    QCOMPARE(testing::readBytes(dataDir() + "/W1AW.log"), golden("W1AW.log"));
 
     const auto& r = fx->prompts.records;
     QCOMPARE(r.size(), 3);
@@ -266,7 +250,7 @@ void TestSummaryDialog::typedBlanksAreWrittenButSavedTrimmed()
         typeInto(d, "Text10", " ARC");
         press(d, "Command4");
     }));
-    const QByteArray file = fileBytes(dataDir() + "/W1AW.log");
+    const QByteArray file = testing::readBytes(dataDir() + "/W1AW.log");
     QVERIFY(file.contains("\r\nNAME:   Hiram  \r\n"));
     QVERIFY(file.contains("\r\nCLUB:  ARC\r\n"));
     QVERIFY(!file.contains("ADDRESS: (e-mail)"));
