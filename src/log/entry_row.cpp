@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
+#include "platform/quoted_text.h"
 #include "platform/screen.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -32,28 +32,6 @@ bool isDigit(int key)
 {
     return key >= '0' && key <= '9';
 }
-
-// "log.txt" quotes every field and ends every line with CR LF, so none of
-// the three may reach a field, whether typed, pasted or dropped. The file is
-// single-byte text: a character it cannot hold would be logged as "?" while
-// the log in memory kept the original, so those stay out as well.
-class EntryFieldValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            const QChar c = input.at(i);
-            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
-                || c.unicode() > 0xff) {
-                input.remove(i, 1);
-                if (pos > i)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -157,7 +135,8 @@ EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview&
         if (!field)
             continue;
         keys.setKeyPress(field, [this, h = handler](int& key) { (this->*h)(key); });
-        field->setValidator(new EntryFieldValidator(field));
+        // log.txt holds each field between quotes.
+        platform::keepQuotable(field);
     }
 
     watch_->watch(v_.txtNum, {[this] { txtNum_GotFocus(); }, {}});
