@@ -6,8 +6,8 @@
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "reports/report_file.h"
-#include "reports/summary_settings.h"
 #include "start/data_folders.h"
 #include "start/folders.h"
 #include "start/shared_preferences.h"
@@ -42,6 +42,13 @@ constexpr SavedDetail kSavedDetails[] = {
     {"Text8", "UserEMail", "OWN_EMAIL"},
     {"Text10", "UserClubName", "OWN_CLUB_NAME"},
 };
+
+// The value kept in the settings store; empty when there is none.
+QString storedDetail(const SavedDetail& d)
+{
+    return platform::settingsStore().value(QLatin1String(platform::kStoreApplication),
+        QLatin1String(platform::kStoreSection), QLatin1String(d.storeKey));
+}
 
 std::vector<platform::ControlSpec> form2DesignTable()
 {
@@ -166,7 +173,7 @@ void Form2::Form_Load()
 {
     platform::ResizeToScreen(design_);
     for (const SavedDetail& d : kSavedDetails)
-        control<QLineEdit>(QLatin1String(d.box))->setText(savedSummaryValue(QLatin1String(d.storeKey)));
+        control<QLineEdit>(QLatin1String(d.box))->setText(storedDetail(d));
     control<QGroupBox>(QStringLiteral("Frame1"))
         ->setTitle(logbook::stationInfo().OwnCall + QStringLiteral("'s License Class:"));
     for (const char* name : {"Option11", "Option19", "optCatNo", "Option3", "Option6", "Option10"})
@@ -250,7 +257,9 @@ void Form2::saveOperatorDetails()
     bool stored = true;
     for (const SavedDetail& d : kSavedDetails) {
         const QString value = control<QLineEdit>(QLatin1String(d.box))->text().trimmed();
-        stored = saveSummaryValue(QLatin1String(d.storeKey), value) && stored;
+        stored = platform::settingsStore().setValue(QLatin1String(platform::kStoreApplication),
+                     QLatin1String(platform::kStoreSection), QLatin1String(d.storeKey), value)
+            && stored;
     }
     bool shared = true;
     for (const SavedDetail& d : kSavedDetails) {

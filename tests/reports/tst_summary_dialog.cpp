@@ -6,7 +6,6 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "reports/summary_dialog.h"
-#include "reports/summary_settings.h"
 #include "start/folders.h"
 #include "start/shared_preferences.h"
 #include "support/key_typing.h"
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +87,7 @@ private slots:
     void ownCallNamesTheProposedFile();
     void cancelWritesAndSavesNothing();
     void unwritableFileIsReportedAndNothingSaved();
+    void unkeptDetailsAreReportedAfterTheFile();
     void escapeKeepsTheDialogAndDoneUnloadsIt();
 
 private:
@@ -100,13 +99,18 @@ private:
     // Answers the next save dialog with this file in the data folder.
     void answerSave(const QString& name) { fx->prompts.fileAnswers.enqueue(dataDir() + '/' + name); }
     QList<QByteArray> writtenLines(const QString& name) const;
+    void keep(const QString& key, const QString& value)
+    {
+        store->values[testing::FakeSettingsStore::keyOf("Tesmar_Software", "Settings", key)] = value;
+    }
+
+    testing::FakeSettingsStore* store = nullptr;
 };
 
 void TestSummaryDialog::init()
 {
     newFolder();
-    // The settings store of this test's own folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fx->path(".config"));
+    store = new testing::FakeSettingsStore;
     QVERIFY(QDir().mkpath(dataDir()));
     start::folders().DataDir = dataDir();
     QVERIFY(start::LoadXMLFile(xmlPath()));
@@ -130,6 +134,7 @@ void TestSummaryDialog::init()
 void TestSummaryDialog::cleanup()
 {
     closeAll();
+    delete store;
 }
 
 bool TestSummaryDialog::runDialog(const Drive& drive)
@@ -148,8 +153,8 @@ QList<QByteArray> TestSummaryDialog::writtenLines(const QString& name) const
 
 void TestSummaryDialog::opensWithItsDesignStates()
 {
-    QVERIFY(reports::saveSummaryValue("UserAddressName", "Hiram Maxim"));
-    QVERIFY(reports::saveSummaryValue("UserClubName", "Newington ARC"));
+    keep("UserAddressName", "Hiram Maxim");
+    keep("UserClubName", "Newington ARC");
     QVERIFY(runDialog([](Form2& d) {
         QCOMPARE(d.windowTitle(), QStringLiteral("Summary Sheet Information"));
         const auto radio = [&](const char* n) { return d.control<QRadioButton>(QLatin1String(n)); };
@@ -191,9 +196,9 @@ void TestSummaryDialog::opensWithItsDesignStates()
 void TestSummaryDialog::writesTheEntryAndKeepsTheDetails()
 {
     // What an earlier entry left in the store fills the boxes.
-    QVERIFY(reports::saveSummaryValue("UserAddressName", QStringLiteral("Renée Maxim")));
-    QVERIFY(reports::saveSummaryValue("UserAddressLine1", "225 Main St"));
-    QVERIFY(reports::saveSummaryValue("UserClubName", "Newington ARC"));
+    keep("UserAddressName", QStringLiteral("Renée Maxim"));
+    keep("UserAddressLine1", "225 Main St");
+    keep("UserClubName", "Newington ARC");
     answerSave("W1AW.log");
     QVERIFY(runDialog([&](Form2& d) {
         typeInto(d, "Text7", "Newington CT 06111");
@@ -226,7 +231,7 @@ void TestSummaryDialog::writesTheEntryAndKeepsTheDetails()
     const QStringList kept = {QStringLiteral("Renée Maxim"), "225 Main St", "Newington CT 06111",
         "w1aw@example.org", "Newington ARC"};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(reports::savedSummaryValue(kStoreKeys[i]), kept[i]);
+        QCOMPARE(store->setting(kStoreKeys[i]), kept[i]);
     // The shared file is written, with the keys in upper case.
     QVERIFY(start::LoadXMLFile(xmlPath()));
     const QStringList xmlKeys
@@ -254,8 +259,8 @@ void TestSummaryDialog::typedBlanksAreWrittenButSavedTrimmed()
     QVERIFY(file.contains("\r\nNAME:   Hiram  \r\n"));
     QVERIFY(file.contains("\r\nCLUB:  ARC\r\n"));
     QVERIFY(!file.contains("ADDRESS: (e-mail)"));
-    QCOMPARE(reports::savedSummaryValue("UserAddressName"), QStringLiteral("Hiram"));
-    QCOMPARE(reports::savedSummaryValue("UserClubName"), QStringLiteral("ARC"));
+    QCOMPARE(store->setting("UserAddressName"), QStringLiteral("Hiram"));
+    QCOMPARE(store->setting("UserClubName"), QStringLiteral("ARC"));
     QCOMPARE(start::xmlValue("OWN_ADDRESS_NAME"), std::optional<QString>("Hiram"));
 }
 
@@ -364,7 +369,7 @@ void TestSummaryDialog::cancelWritesAndSavesNothing()
     QCOMPARE(r[1].defaultText, r[0].defaultText);
     QCOMPARE(r[1].text, r[0].text);
     QCOMPARE(QDir(dataDir()).entryList(QDir::Files), QStringList());
-    QCOMPARE(reports::savedSummaryValue("UserAddressName"), QString());
+    QCOMPARE(store->setting("UserAddressName"), QString());
     QCOMPARE(start::xmlValue("OWN_ADDRESS_NAME"), std::nullopt);
     QVERIFY(!QFile::exists(xmlPath()));
 }
@@ -382,8 +387,29 @@ void TestSummaryDialog::unwritableFileIsReportedAndNothingSaved()
     QCOMPARE(r[1].title, QStringLiteral("Unable to write file."));
     QVERIFY2(r[1].text.contains("no such folder/W1AW.log"), qPrintable(r[1].text));
     QCOMPARE(fx->prompts.beeps, 1);
-    QCOMPARE(reports::savedSummaryValue("UserAddressName"), QString());
+    QCOMPARE(store->setting("UserAddressName"), QString());
     QVERIFY(!QFile::exists(xmlPath()));
+}
+
+void TestSummaryDialog::unkeptDetailsAreReportedAfterTheFile()
+{
+    store->refuseWrites = true;
+    answerSave("W1AW.log");
+    QVERIFY(runDialog([&](Form2& d) {
+        typeInto(d, "Text5", "Hiram");
+        press(d, "Command4");
+    }));
+    QVERIFY(QFile::exists(dataDir() + "/W1AW.log"));
+    const auto& r = fx->prompts.records;
+    QCOMPARE(r.size(), 4);
+    QCOMPARE(r[1].title, QStringLiteral("File Written Successfully."));
+    QCOMPARE(r[2].title, QStringLiteral("  Thanks!"));
+    // The entry went out; the operator learns that the details will not
+    // come back next time.
+    QCOMPARE(r[3].title, QStringLiteral("Unable to write file."));
+    QVERIFY(r[3].text.contains("could not be saved for the next time"));
+    // The shared file is still written.
+    QCOMPARE(start::xmlValue("OWN_ADDRESS_NAME"), std::optional<QString>("Hiram"));
 }
 
 void TestSummaryDialog::escapeKeepsTheDialogAndDoneUnloadsIt()
