@@ -15,7 +15,7 @@
 #include "reports/report_windows.h"
 #include "reports/summary_dialog.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QAction>
 #include <QWidget>
@@ -112,7 +112,7 @@ void MenuCommands::mnuDXSpotting_Click()
 
 void MenuCommands::mnuViewSpectrumMap_Click()
 {
-    platform::showModalFresh<spots::SpectrumMap>(main_);
+    calls_.ShowSpectrumMap();
 }
 
 void MenuCommands::mnuBlind_Click()
