@@ -1,8 +1,9 @@
 #include "log/dupe_check.h"
 
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/message_line.h"
-#include "log/post_contest.h"
+#include "log/recent_contacts.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/prompts.h"
@@ -36,21 +37,23 @@ bool digitOrSlash(QChar c)
     return c.unicode() >= 47 && c.unicode() <= 57;
 }
 
-// The log keeps its dates as "yyyy/mm/dd"; the message shows month and day.
-// A date a hand-edited file spoiled is shown as it stands.
-QString monthAndDay(const QString& logDate)
-{
-    const auto date = parsePostContestDate(logDate);
-    return date ? date->mid(5) : logDate;
-}
-
 } // namespace
 
 QString duplicateMessage(const LogRecord& r, int row)
 {
-    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + monthAndDay(r.LogDate) + ' '
+    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + listDateText(r.LogDate) + ' '
         + r.LogTime + QStringLiteral(" ON ") + r.LogBand + QStringLiteral("  Rec# ") + signedNumber(row)
         + QStringLiteral("  Serial Rcvd: ") + r.LogNumRec;
+}
+
+std::vector<int> rowsWithCall(const ContactLog& log, const QString& call)
+{
+    std::vector<int> rows;
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        if (log.row(i).LogCall == call)
+            rows.push_back(i);
+    }
+    return rows;
 }
 
 QString partialCallList(const ContactLog& log, const QString& typed)
@@ -109,12 +112,12 @@ void DupeCheck::dupcheck()
     e.DupeFlag = 0;
     if (!v_.txtCall)
         return;
-    const QString call = v_.txtCall->text();
     const ContactLog& log = contactLog();
-    for (int i = 1; i <= log.QSOCount; ++i) {
+    // The message names the oldest contact with the call.
+    const std::vector<int> rows = rowsWithCall(log, v_.txtCall->text());
+    if (!rows.empty()) {
+        const int i = rows.front();
         const LogRecord& r = log.row(i);
-        if (r.LogCall != call)
-            continue;
         if (v_.lblDialog) {
             v_.lblDialog->setText(duplicateMessage(r, i));
             platform::setBackColor(v_.lblDialog, duplicateRed());
@@ -137,16 +140,12 @@ void DupeCheck::dupcheck()
             waitForDupePrompt();
         e.DupeFlag = 1;
         e.DupeTime = platform::clock().localNow();
-        break;
     }
     if (e.DupeFlag != 1)
         return;
     if (e.TabOrder >= 1 && e.TabOrder <= 3)
         focusBeginField();
-    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
-        if (f)
-            f->clear();
-    }
+    emptyEntryFields(v_);
 }
 
 void DupeCheck::PartialCheck(int key)

@@ -4,6 +4,7 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
@@ -70,6 +71,14 @@ void number(int& key)
 {
     if (key != kBackspace && !isDigit(key))
         key = 0;
+}
+
+void emptyEntryFields(const MainView& v)
+{
+    for (QLineEdit* f : {v.txtNum, v.txtPre, v.txtCall, v.txtCK, v.txtSec}) {
+        if (f)
+            f->clear();
+    }
 }
 
 // Runs the fields' got-focus and lost-focus handlers inside the focus change.
@@ -228,14 +237,6 @@ void EntryRow::timeOnReminder()
     if (v_.lblDialog)
         v_.lblDialog->setText(QStringLiteral("Click Log \"Time On\"!"));
     platform::prompts().beep();
-}
-
-void EntryRow::hideListButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setHidden(true);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setHidden(true);
 }
 
 void EntryRow::scaleDupeLabelFont()
@@ -473,7 +474,7 @@ void EntryRow::txtSec_KeyPress(int& key)
 
 void EntryRow::txtCall_GotFocus()
 {
-    hideListButtons();
+    hideEditAndDelete(v_);
     if (preferences().VoiceNavLevel >= 1)
         prompt("Call");
 }
@@ -488,7 +489,7 @@ void EntryRow::txtNum_GotFocus()
         if (e.TabOrder == 3)
             focus(v_.txtCall);
     }
-    hideListButtons();
+    hideEditAndDelete(v_);
     if (preferences().VoiceNavLevel == 2)
         prompt("Number");
 }
@@ -581,10 +582,7 @@ void EntryRow::mnuCallTwice_Click()
 void EntryRow::cmdClear_Click()
 {
     entryState().CKFocusSeen = 0;
-    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
-        if (f)
-            f->clear();
-    }
+    emptyEntryFields(v_);
     blankMessageAndList();
     focusBeginField();
 }

@@ -26,6 +26,10 @@ void Capital(int& key);
 // Backspace and the digits pass unchanged; every other code becomes 0.
 void number(int& key);
 
+// Empties the number, precedence, call, check and section fields; the
+// post-contest date and time keep their texts.
+void emptyEntryFields(const MainView& v);
+
 class EntryRow {
 public:
     // Installs the key and focus handlers on the five fields of `view` and
@@ -84,7 +88,6 @@ private:
     void focusBeginField();
     void prompt(const char* name);
     void timeOnReminder();
-    void hideListButtons();
     void scaleDupeLabelFont();
     // Enter logs the contact; the key itself goes no further.
     bool logOnEnter(int& key);

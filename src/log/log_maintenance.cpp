@@ -3,6 +3,7 @@
 #include "log/edit_contact_dialog.h"
 #include "log/log_file.h"
 #include "log/preferences_file.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -137,14 +138,6 @@ std::optional<int> LogMaintenance::selected() const
     return selectedRec_ ? selectedRec_() : std::nullopt;
 }
 
-void LogMaintenance::hideRowButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setVisible(false);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setVisible(false);
-}
-
 void LogMaintenance::focusBeginField()
 {
     const uint8_t order = entryState().TabOrder;
@@ -161,12 +154,12 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
 {
     ContactLog& log = contactLog();
     if (!rec || *rec < 1 || *rec > log.QSOCount) {
-        hideRowButtons();
+        hideEditAndDelete(v_);
         return;
     }
     const platform::MsgResult answer = platform::prompts().messageBox(
         QStringLiteral("Are you sure?"), QStringLiteral("Are you sure?"), platform::MsgButtons::YesNo);
-    hideRowButtons();
+    hideEditAndDelete(v_);
     if (answer != platform::MsgResult::Yes)
         return;
     // The later contacts move up one row and keep their serial numbers: the
@@ -184,7 +177,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
 void LogMaintenance::editContact(std::optional<int> rec)
 {
     if (!rec || *rec < 1 || *rec > contactLog().QSOCount) {
-        hideRowButtons();
+        hideEditAndDelete(v_);
         return;
     }
     {
@@ -195,7 +188,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
             deleteContact(*rec);
     }
     Procedures::call(p_.ListContacts);
-    hideRowButtons();
+    hideEditAndDelete(v_);
     (void)RewriteLogFile();
     reload();
     focusBeginField();

@@ -3,11 +3,11 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/records.h"
+#include "log/typed_date_time.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTime>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -69,17 +68,22 @@ const std::vector<ListColumn>& spotListColumns()
 
 QString listDateText(const QString& logDate)
 {
-    const QDate d = QDate::fromString(logDate.trimmed(), QStringLiteral("yyyy/M/d"));
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd")) : logDate;
+    const auto d = parseTypedDate(logDate);
+    return d ? d->toString(QStringLiteral("MM/dd")) : logDate;
 }
 
 QString listTimeText(const QString& logTime)
 {
-    const QString t = logTime.trimmed();
-    QTime time = QTime::fromString(t, QStringLiteral("H:m:s"));
-    if (!time.isValid())
-        time = QTime::fromString(t, QStringLiteral("H:m"));
-    return time.isValid() ? time.toString(QStringLiteral("H:mm")) : logTime;
+    const auto t = parseTypedTime(logTime);
+    return t ? t->time.toString(QStringLiteral("H:mm")) : logTime;
+}
+
+void hideEditAndDelete(const MainView& v)
+{
+    for (QPushButton* b : {v.cmdEdit, v.cmdDelete}) {
+        if (b)
+            b->setVisible(false);
+    }
 }
 
 // ---- the model ----------------------------------------------------------
@@ -238,13 +242,6 @@ RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform:
         if (self)
             self->ListView1_ItemClick();
     });
-    for (QWidget* field : {(QWidget*)v_.txtCall, (QWidget*)v_.txtNum}) {
-        if (field)
-            platform::onFocus(field, [self] {
-                if (self)
-                    self->hideRowButtons();
-            });
-    }
 }
 
 void RecentContacts::ListContacts()
@@ -390,14 +387,6 @@ void RecentContacts::focusBeginField()
     QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
     if (field)
         field->setFocus();
-}
-
-void RecentContacts::hideRowButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setVisible(false);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setVisible(false);
 }
 
 } // namespace logbook
