@@ -49,28 +49,26 @@ QString duplicateMessage(const LogRecord& r, int row)
 std::vector<int> rowsWithCall(const ContactLog& log, const QString& call)
 {
     std::vector<int> rows;
-    for (int i = 1; i <= log.QSOCount; ++i) {
-        if (log.row(i).LogCall == call)
-            rows.push_back(i);
-    }
+    log.callIndex.rowsBeginningWith(log, call, [&](int row) {
+        if (log.row(row).LogCall.size() == call.size())
+            rows.push_back(row);
+        return true;
+    });
     return rows;
 }
 
 QString partialCallList(const ContactLog& log, const QString& typed)
 {
-    // The list is built newest first, but the scan starts at the oldest row,
-    // so a long log shows its oldest matches.
+    // The list is built newest first, but the matches are taken from the
+    // oldest row on, so a long log shows its oldest matches.
     std::vector<const QString*> matches;
     qsizetype length = 0;
-    for (int i = 1; i <= log.QSOCount; ++i) {
-        const QString& call = log.row(i).LogCall;
-        if (call.startsWith(typed)) {
-            matches.push_back(&call);
-            length += call.size() + 1;
-            if (length > kPartialListLimit)
-                break;
-        }
-    }
+    log.callIndex.rowsBeginningWith(log, typed, [&](int row) {
+        const QString& call = log.row(row).LogCall;
+        matches.push_back(&call);
+        length += call.size() + 1;
+        return length <= kPartialListLimit;
+    });
     QString list;
     list.reserve(length);
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
@@ -153,19 +151,18 @@ void DupeCheck::PartialCheck(int key)
     if (!v_.txtCall || !v_.lblDialog || !v_.lblDupe)
         return;
     platform::setBackColor(v_.lblDialog, messageTeal());
-    platform::setBackColor(v_.lblDupe, buttonFace());
-    v_.lblDupe->clear();
 
     const QString text = v_.txtCall->text();
     const bool extends = extendsCall(key);
     const QString typed = extends ? text + QChar(key) : text;
 
+    // The label is emptied and refilled in one step: nothing is painted in
+    // between, and the key need not pay for a colour it never shows.
     QString list;
-    if (entryState().ShowPartials == 1 && extends) {
+    if (entryState().ShowPartials == 1 && extends)
         list = partialCallList(contactLog(), typed);
-        platform::setBackColor(v_.lblDupe, list.isEmpty() ? buttonFace() : messageTeal());
-        v_.lblDupe->setText(list);
-    }
+    platform::setBackColor(v_.lblDupe, list.isEmpty() ? buttonFace() : messageTeal());
+    v_.lblDupe->setText(list);
 
     // The field's own text must already hold three characters, so the
     // warning starts with the fourth typed one.

@@ -299,6 +299,7 @@ void frmEditCon::saveRow()
     r.LogDate = logDateText(txtEditDate->text()).value_or(txtEditDate->text());
     r.LogTime = editedTimeText(txtEditTime->text()).value_or(txtEditTime->text());
     r.LogBand = txtEditBnd->text();
+    log.rowsChanged();
 }
 
 void frmEditCon::cmdDone_Click()

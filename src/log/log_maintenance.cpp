@@ -167,6 +167,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
     // contact's number is sent again.
     log.rows.erase(log.rows.begin() + *rec);
     --log.QSOCount;
+    log.rowsChanged();
     (void)RewriteLogFile();
     // When the file could not be written the reload brings back the log as
     // it stands on the disk.
@@ -220,6 +221,7 @@ void LogMaintenance::NewLog()
             tell(QStringLiteral("log.txt could not be emptied, so no new log was started."), kUnableToWrite);
         } else {
             contactLog().QSOCount = 0;
+            contactLog().rowsChanged();
             opTimeState().OpTimeSaved = 0;
             opTimeState().OpTimeTotal = 0;
             (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());

@@ -235,6 +235,7 @@ void ContactLogger::mnuopen2()
     for (LogRecord& r : read.rows)
         log.rows.push_back(std::move(r));
     log.QSOCount = int32_t(log.rows.size() - 1);
+    log.rowsChanged();
 
     t.SecWorked = 0;
     t.SecQSOs.fill(0);

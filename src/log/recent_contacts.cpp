@@ -200,13 +200,22 @@ void ContactListModel::sort(int column, Qt::SortOrder)
 
 void ContactListModel::showRows(int newest, int oldest)
 {
-    beginResetModel();
-    recs_.clear();
+    std::vector<int> recs;
     if (newest >= oldest) {
-        recs_.reserve(size_t(newest - oldest + 1));
+        recs.reserve(size_t(newest - oldest + 1));
         for (int i = newest; i >= oldest; --i)
-            recs_.push_back(i);
+            recs.push_back(i);
     }
+    // As many rows as before, as after each contact once the list holds its
+    // last 20: only the texts change, and the list repaints its rows without
+    // laying out its header and scroll bars again.
+    if (!recs.empty() && recs.size() == recs_.size()) {
+        recs_ = std::move(recs);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        return;
+    }
+    beginResetModel();
+    recs_ = std::move(recs);
     endResetModel();
 }
 
@@ -223,6 +232,9 @@ RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform:
     model_ = new ContactListModel(list);
     list->setModel(model_);
     list->setSortingEnabled(false);
+    // Every row is one line of the same font; the list need not measure each
+    // row again when its texts change after a contact.
+    list->setUniformRowHeights(true);
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(false);
     list->header()->setSectionResizeMode(QHeaderView::Interactive);
@@ -253,6 +265,9 @@ void RecentContacts::ListContacts()
     if (entryState().ListAll == 0 && count >= kLastCount)
         oldest = count - (kLastCount - 1);
     model_->showRows(count, oldest);
+    // A refill leaves no row picked, also where it kept the rows' places.
+    if (QItemSelectionModel* selection = v_.ListView1->selectionModel())
+        selection->clear();
 }
 
 void RecentContacts::cmdList_Click()

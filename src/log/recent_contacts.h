@@ -54,6 +54,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Shows the log's rows `newest` down to `oldest` (none when newest < oldest).
+    // Whatever rows were picked in a view stay picked where the number of
+    // rows stays the same: the view's selection is its own to clear.
     void showRows(int newest, int oldest);
     QString cellText(int row, int column) const;
 
