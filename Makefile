@@ -3,7 +3,7 @@ BUILD_DIR := build
 RUN_DIR   := run
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build app deps configure bench clean format
+.PHONY: run test build app deps configure bench fuzz clean format
 
 deps:
 	@./tools/install-deps
@@ -33,8 +33,18 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+# libFuzzer targets under clang with ASan and UBSan, built in build-fuzz/
+# (not part of `make test`); run one with e.g.
+# build-fuzz/fuzz_seqfile -max_total_time=60
+FUZZ_DIR := build-fuzz
+fuzz:
+	@./tools/install-deps fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DQUENDA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

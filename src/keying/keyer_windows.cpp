@@ -1,7 +1,8 @@
 #include "keying/keyer_windows.h"
 
 #include "keying/keying_state.h"
-#include "keying/stand_in_calls.h"
+#include "log/main_window.h"
+#include "platform/keys.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -11,13 +12,14 @@ namespace keying {
 namespace {
 // About one character at 20 words per minute.
 constexpr int kCharacterMs = 60;
-constexpr int kF1 = 112;
+constexpr int kF1 = platform::key::F1;
 } // namespace
 
 // ---- CWFrm -------------------------------------------------------------------
 
-CWFrm::CWFrm(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"))
+CWFrm::CWFrm(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"))
+    , main_(main)
 {
     Text11 = new QLineEdit(QStringLiteral("25"), this);
     Text11->setObjectName(QStringLiteral("Text11"));
@@ -42,7 +44,6 @@ void CWFrm::setRepeatSeconds(int seconds)
 
 void CWFrm::FKeyCW(int& KeyCode)
 {
-    standInCalls().append(QStringLiteral("FKeyCW %1").arg(KeyCode));
     CWSendState& cw = cwSendState();
     cw.CWBuffer.clear();
     if (cw.KeyingType == 0)
@@ -58,7 +59,6 @@ void CWFrm::FKeyCW(int& KeyCode)
 
 void CWFrm::LoopThroughCWBuffer()
 {
-    standInCalls().append(QStringLiteral("LoopThroughCWBuffer"));
     CWSendState& cw = cwSendState();
     if (cw.KeyingType == 5) {
         // The device takes the whole buffer and keys it by itself.
@@ -97,27 +97,26 @@ void CWFrm::stepSpeed(int by)
 
 void CWFrm::UpDown1_UpClick()
 {
-    standInCalls().append(QStringLiteral("UpDown1_UpClick"));
     stepSpeed(1);
 }
 
 void CWFrm::UpDown1_DownClick()
 {
-    standInCalls().append(QStringLiteral("UpDown1_DownClick"));
     stepSpeed(-1);
 }
+
+void LoadCWFile() { }
 
 // ---- PhoneFrm ----------------------------------------------------------------
 
 void WavePlayerControl::Command(const QString& command)
 {
-    standInCalls().append(QStringLiteral("MMControl1 ") + command);
     if (command == QLatin1String("Stop") || command == QLatin1String("Close"))
         playing_ = false;
 }
 
-PhoneFrm::PhoneFrm(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"))
+PhoneFrm::PhoneFrm(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"))
 {
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
@@ -136,27 +135,26 @@ void PhoneFrm::setRepeatSeconds(int seconds)
 
 void PhoneFrm::FKeyPhone(int& KeyCode)
 {
-    standInCalls().append(QStringLiteral("FKeyPhone %1").arg(KeyCode));
     if (KeyCode == kF1 && repeatSeconds_ > 0)
         cwSendState().PhoneRepeat = 1;
 }
 
 // ---- the other keyer windows ---------------------------------------------------
 
-BlindFrm::BlindFrm(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("BlindFrm"), QStringLiteral("Voice Navigation Settings"),
+BlindFrm::BlindFrm(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("BlindFrm"), QStringLiteral("Voice Navigation Settings"),
         QStringLiteral("Command1"))
 {
 }
 
-frmCWStrings::frmCWStrings(QWidget* parent, const KeyForwarding& keys)
-    : DoneDialog(
-        parent, QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"), QStringLiteral("Command1"))
+frmCWStrings::frmCWStrings(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"),
+        QStringLiteral("Command1"))
 {
     auto* preview = new platform::KeyPreview(this);
-    preview->setFormKeyDown(keys.keyDown);
-    preview->setFormKeyPress(keys.keyPress);
-    preview->setFormKeyUp(keys.keyUp);
+    preview->setFormKeyDown([&main](int& code, int shift) { main.Form_KeyDown(code, shift); });
+    preview->setFormKeyPress([&main](int& ascii) { main.Form_KeyPress(ascii); });
+    preview->setFormKeyUp([&main](int& code, int shift) { main.Form_KeyUp(code, shift); });
 }
 
 void frmCWStrings::doneClicked()
@@ -164,8 +162,8 @@ void frmCWStrings::doneClicked()
     showMinimized();
 }
 
-frmWinKey::frmWinKey(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"))
+frmWinKey::frmWinKey(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"))
 {
 }
 

@@ -2,16 +2,19 @@
 // The keyer windows as the main window reaches them: the CW keyer settings
 // with its sender, the voice keyer settings with its player, voice
 // navigation, the CW strings window and the WinKey set-up. Stand-ins until
-// the keyers are built: the procedures record their calls in
-// `standInCalls()` and keep only the state the main window reads.
+// the keyers are built: they keep only the state the main window reads.
+// Each is made with the main window's interface.
 
 #include "platform/done_dialog.h"
-#include "platform/keys.h"
 
 #include <map>
 
 class QLineEdit;
 class QTimer;
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace keying {
 
@@ -20,7 +23,7 @@ namespace keying {
 class CWFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit CWFrm(QWidget* parent);
+    explicit CWFrm(logbook::MainWindow& main);
 
     // Empties the buffer, then, with a keying interface chosen, puts the
     // message of the key into it and starts sending.
@@ -44,8 +47,14 @@ public:
     QLineEdit* Text11 = nullptr; // speed, words per minute
     QTimer* tmrRepeat = nullptr;
 
+    // The main window that the sender logs through and writes its message
+    // line in.
+    logbook::MainWindow& mainWindow() const { return main_; }
+
 private:
     void stepSpeed(int by);
+
+    logbook::MainWindow& main_;
     void keyNextCharacter();
 
     QTimer* sender_ = nullptr;
@@ -53,6 +62,10 @@ private:
     int repeatSeconds_ = 0;
     bool held_ = false;
 };
+
+// Reads "cw.txt" into the CW keyer's settings; the start-up calls it once.
+// A stand-in until the CW keyer is built: the keyer keeps its design values.
+void LoadCWFile();
 
 // The voice keyer's wave player as the main window sees it: its mode reads
 // 526 while a file plays; "Stop" stops playback, "Close" also releases the
@@ -74,7 +87,7 @@ private:
 class PhoneFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit PhoneFrm(QWidget* parent);
+    explicit PhoneFrm(logbook::MainWindow& main);
 
     // Plays the wave file of F1..F9 (112..120).
     void FKeyPhone(int& KeyCode);
@@ -91,23 +104,16 @@ private:
 class BlindFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit BlindFrm(QWidget* parent);
+    explicit BlindFrm(logbook::MainWindow& main);
 };
 
-// The main window's key handlers, which the CW strings window passes its
-// keys to so that every hot key works while it has the focus.
-struct KeyForwarding {
-    platform::KeyDownHandler keyDown;
-    platform::KeyPressHandler keyPress;
-    platform::KeyDownHandler keyUp;
-};
-
-// "CW Strings": the CW messages beside their function keys. Done minimises
-// it; it stays loaded.
+// "CW Strings": the CW messages beside their function keys. It passes every
+// key on to the main window's key handlers. Done minimises it; it stays
+// loaded.
 class frmCWStrings : public platform::DoneDialog {
     Q_OBJECT
 public:
-    frmCWStrings(QWidget* parent, const KeyForwarding& keys);
+    explicit frmCWStrings(logbook::MainWindow& main);
 
 protected:
     void doneClicked() override;
@@ -117,7 +123,7 @@ protected:
 class frmWinKey : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit frmWinKey(QWidget* parent);
+    explicit frmWinKey(logbook::MainWindow& main);
 };
 
 } // namespace keying

@@ -13,8 +13,6 @@ struct CWSendState {
     uint8_t KeyboardCW = 0;
     uint8_t CWRepeat = 0;
     uint8_t PhoneRepeat = 0;
-    QString CurCall;
-    QString CurNumber;
 };
 
 struct WinKeyState {

@@ -1,7 +1,7 @@
 #pragma once
 // The three calls of the WinKey keyer device that the main window makes.
-// Stand-ins until the device is reached: each records its call, and the
-// status is what `winKeyStandIn()` holds.
+// Stand-ins until the device is reached: no device answers, so its status
+// reads 0 (nothing waiting to be sent) and there is nothing to drop.
 
 #include <cstdint>
 
@@ -13,10 +13,5 @@ int32_t wk_getstatus();
 void wk_clearbuf();
 // The device drops the last character it has not sent yet.
 void wk_backspace();
-
-struct WinKeyStandIn {
-    int32_t status = 0;
-};
-WinKeyStandIn& winKeyStandIn();
 
 } // namespace keying

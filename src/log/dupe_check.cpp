@@ -86,18 +86,8 @@ DupeCheck::DupeCheck(MainView& view, Procedures& procedures)
         QObject::connect(v_.cmdDup, &QPushButton::clicked, v_.cmdDup, [this] { cmdDup_Click(); });
 }
 
-void DupeCheck::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus();
-}
-
 void DupeCheck::waitForDupePrompt()
 {
-    if (!p_.BlindFrmPlaying)
-        return;
     platform::Clock& clock = platform::clock();
     const qint64 start = clock.tickMs();
     while (p_.BlindFrmPlaying() && clock.tickMs() - start < kDupePromptLimitMs)
@@ -132,8 +122,7 @@ void DupeCheck::dupcheck()
         platform::prompts().beep();
         // The prompt is asked for whatever the voice navigation level; only
         // an operator who navigates by ear waits for it to be heard.
-        if (p_.BlindKeyPhone)
-            p_.BlindKeyPhone(QStringLiteral("Dupe"));
+        p_.BlindKeyPhone(QStringLiteral("Dupe"));
         if (preferences().VoiceNavLevel > 0)
             waitForDupePrompt();
         e.DupeFlag = 1;
@@ -141,8 +130,10 @@ void DupeCheck::dupcheck()
     }
     if (e.DupeFlag != 1)
         return;
+    // Unlike the other commands, a begin-field option that is none of the
+    // three (a spoiled settings file) leaves the focus where it is.
     if (e.TabOrder >= 1 && e.TabOrder <= 3)
-        focusBeginField();
+        focusBeginField(v_);
     emptyEntryFields(v_);
 }
 
@@ -207,7 +198,7 @@ void DupeCheck::cmdDup_Click()
     e.ShowPartials = turnOn ? 1 : 0;
     if (v_.cmdDup)
         v_.cmdDup->setText(turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 } // namespace logbook

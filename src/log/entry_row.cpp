@@ -1,14 +1,15 @@
 #include "log/entry_row.h"
 
-#include "keying/keying_state.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
+#include "log/preferences_file.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
+#include "platform/quoted_text.h"
 #include "platform/screen.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -27,37 +27,12 @@ namespace logbook {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-constexpr int kQuote = 34;
-constexpr int kBackspace = 8;
+namespace key = platform::key;
 
 bool isDigit(int key)
 {
     return key >= '0' && key <= '9';
 }
-
-// "log.txt" quotes every field and ends every line with CR LF, so none of
-// the three may reach a field, whether typed, pasted or dropped. The file is
-// single-byte text: a character it cannot hold would be logged as "?" while
-// the log in memory kept the original, so those stay out as well.
-class EntryFieldValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        for (qsizetype i = input.size() - 1; i >= 0; --i) {
-            const QChar c = input.at(i);
-            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
-                || c.unicode() > 0xff) {
-                input.remove(i, 1);
-                if (pos > i)
-                    --pos;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 } // namespace
 
@@ -69,7 +44,7 @@ void Capital(int& key)
 
 void number(int& key)
 {
-    if (key != kBackspace && !isDigit(key))
+    if (key != key::Back && !isDigit(key))
         key = 0;
 }
 
@@ -79,6 +54,18 @@ void emptyEntryFields(const MainView& v)
         if (f)
             f->clear();
     }
+}
+
+QLineEdit* beginField(const MainView& view)
+{
+    const uint8_t order = entryState().TabOrder;
+    return order == 2 || order == 3 ? view.txtCall : view.txtNum;
+}
+
+void focusBeginField(const MainView& view)
+{
+    if (QLineEdit* field = beginField(view))
+        field->setFocus();
 }
 
 // Runs the fields' got-focus and lost-focus handlers inside the focus change.
@@ -157,7 +144,8 @@ EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview&
         if (!field)
             continue;
         keys.setKeyPress(field, [this, h = handler](int& key) { (this->*h)(key); });
-        field->setValidator(new EntryFieldValidator(field));
+        // log.txt holds each field between quotes.
+        platform::keepQuotable(field);
     }
 
     watch_->watch(v_.txtNum, {[this] { txtNum_GotFocus(); }, {}});
@@ -169,7 +157,7 @@ EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview&
     // The CW macro "$" sends the call as it stands in the field.
     if (v_.txtCall) {
         QObject::connect(v_.txtCall, &QLineEdit::textChanged, watch_.get(),
-            [](const QString& text) { keying::cwSendState().CurCall = text; });
+            [](const QString& text) { entryState().CurCall = text; });
     }
     if (v_.cmdClear)
         QObject::connect(v_.cmdClear, &QPushButton::clicked, watch_.get(), [this] { cmdClear_Click(); });
@@ -208,11 +196,6 @@ void EntryRow::focus(QLineEdit* field)
         field->setFocus();
 }
 
-void EntryRow::focusBeginField()
-{
-    focus(order() == 1 ? v_.txtNum : v_.txtCall);
-}
-
 void EntryRow::receiveCarry(QLineEdit* field, int key)
 {
     // Set the text and the caret explicitly: a field reached by Tab has all
@@ -221,13 +204,12 @@ void EntryRow::receiveCarry(QLineEdit* field, int key)
         field->setText(key != 0 ? QString(QChar(key)) : QString());
         field->setCursorPosition(int(field->text().size()));
     }
-    entryState().CarryState = 0;
+    entryState().CarryState = NoCarry;
 }
 
 void EntryRow::prompt(const char* name)
 {
-    if (p_.BlindKeyPhone)
-        p_.BlindKeyPhone(QString::fromLatin1(name));
+    p_.BlindKeyPhone(QString::fromLatin1(name));
 }
 
 void EntryRow::timeOnReminder()
@@ -254,14 +236,14 @@ void EntryRow::scaleDupeLabelFont()
 
 bool EntryRow::logOnEnter(int& key)
 {
-    if (key != kEnter)
+    if (key != key::Return)
         return false;
     key = 0;
-    Procedures::call(p_.Mains);
+    p_.Mains();
     return true;
 }
 
-void EntryRow::startCarry(int key, uint8_t state)
+void EntryRow::startCarry(int key, Carry state)
 {
     EntryState& e = entryState();
     e.CarryKey = QString::number(key);
@@ -280,12 +262,13 @@ void EntryRow::blankMessageAndList()
     }
 }
 
-void EntryRow::chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField)
+void EntryRow::chooseTabOrder(uint8_t tabOrder)
 {
     entryState().TabOrder = tabOrder;
     setTabPositions(tabOrder);
-    focus(beginField);
-    Procedures::call(p_.SavePref);
+    focusBeginField(v_);
+    if (!p_.SavePref())
+        reportPrefUnsaved(QStringLiteral("tab order"));
     tickTabOrderMenu();
 }
 
@@ -295,7 +278,7 @@ void EntryRow::txtCall_KeyPress(int& key)
 {
     EntryState& e = entryState();
     scaleDupeLabelFont();
-    if (key == kQuote)
+    if (key == '"')
         key = 0;
 
     // A digit typed after a complete call (a digit after the first character
@@ -317,7 +300,7 @@ void EntryRow::txtCall_KeyPress(int& key)
         }
         if (text.size() >= 3 && anyDigit && lastDigit != text.size() - 1 && !belowZero && isDigit(key)
             && v_.txtCall->cursorPosition() == text.size()) {
-            startCarry(key, 4);
+            startCarry(key, CarryFromCall);
             if (order() == 1) {
                 focus(v_.txtCK);
                 txtCK_KeyPress(key);
@@ -325,26 +308,25 @@ void EntryRow::txtCall_KeyPress(int& key)
                 focus(v_.txtNum);
                 txtNum_KeyPress(key);
             }
-            key = kSpace;
+            key = key::Space;
         }
     }
 
     if (v_.txtCall && v_.txtCall->text().size() < 3 && opTimeState().TimeOn == 1 && v_.lblDialog)
         v_.lblDialog->setText(QStringLiteral(" "));
     timeOnReminder();
-    if (e.CarryState == 2)
+    if (e.CarryState == CarryFromPre)
         key = e.CarryKey.toInt();
-    if (!logOnEnter(key) && key == kSpace && e.CarryState != 4) {
+    if (!logOnEnter(key) && key == key::Space && e.CarryState != CarryFromCall) {
         key = 0;
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
     }
     Capital(key);
-    if (p_.PartialCheck)
-        p_.PartialCheck(key);
-    if (e.CarryState == 2)
+    p_.PartialCheck(key);
+    if (e.CarryState == CarryFromPre)
         receiveCarry(v_.txtCall, key);
     if (e.DupeFlag == 1)
-        Procedures::call(p_.DupeHold);
+        p_.DupeHold();
 }
 
 void EntryRow::txtNum_KeyPress(int& key)
@@ -357,30 +339,30 @@ void EntryRow::txtNum_KeyPress(int& key)
     timeOnReminder();
 
     // A letter is the precedence: it goes to the precedence field.
-    if (key > '9' && e.CarryState == 0) {
-        startCarry(key, 1);
+    if (key > '9' && e.CarryState == NoCarry) {
+        startCarry(key, CarryNumToPre);
         if (v_.txtPre)
             v_.txtPre->clear();
         txtPre_KeyPress(key);
-        key = kSpace;
+        key = key::Space;
     }
-    if (e.CarryState == 4)
+    if (e.CarryState == CarryFromCall)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace)
+        if (key == key::Space)
             focus(v_.txtPre);
         number(key);
     }
-    if (e.CarryState == 4)
+    if (e.CarryState == CarryFromCall)
         receiveCarry(v_.txtNum, key);
     if (e.DupeFlag == 1)
-        Procedures::call(p_.DupeHold);
+        p_.DupeHold();
 }
 
 void EntryRow::txtPre_KeyPress(int& key)
 {
     EntryState& e = entryState();
-    if (key == kSpace && e.CarryState == 0) {
+    if (key == key::Space && e.CarryState == NoCarry) {
         key = 0;
         focus(order() == 2 ? v_.txtCK : v_.txtCall);
         return;
@@ -389,7 +371,7 @@ void EntryRow::txtPre_KeyPress(int& key)
     // The precedence is one letter; whatever follows it belongs to the field
     // after it.
     if (v_.txtPre && v_.txtPre->text().size() == 1 && key >= '0') {
-        startCarry(key, 2);
+        startCarry(key, CarryFromPre);
         if (order() == 1) {
             focus(v_.txtCall);
             txtCall_KeyPress(key);
@@ -401,12 +383,12 @@ void EntryRow::txtPre_KeyPress(int& key)
                 // No letter can begin a check.
                 key = 0;
                 e.CarryKey = QStringLiteral("0");
-                e.CarryState = 0;
+                e.CarryState = NoCarry;
             }
         }
-        key = kSpace;
+        key = key::Space;
     }
-    if (e.CarryState == 1)
+    if (e.CarryState == CarryNumToPre)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key))
         Capital(key);
@@ -417,12 +399,12 @@ void EntryRow::txtPre_KeyPress(int& key)
     case 'Q':
     case 'S':
     case 'U':
-    case kBackspace:
+    case key::Back:
         break;
     default:
         key = 0;
     }
-    if (e.CarryState == 1)
+    if (e.CarryState == CarryNumToPre)
         receiveCarry(v_.txtPre, key);
 }
 
@@ -430,16 +412,16 @@ void EntryRow::txtCK_KeyPress(int& key)
 {
     EntryState& e = entryState();
     // The check is two digits; a letter begins the section.
-    if (key > '9' && e.CarryState != 2) {
-        startCarry(key, 3);
+    if (key > '9' && e.CarryState != CarryFromPre) {
+        startCarry(key, CarryCheckToSec);
         txtSec_KeyPress(key);
-        key = kSpace;
+        key = key::Space;
     }
-    const bool receiving = e.CarryState == 4 || e.CarryState == 2;
+    const bool receiving = e.CarryState == CarryFromCall || e.CarryState == CarryFromPre;
     if (receiving)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace)
+        if (key == key::Space)
             focus(v_.txtSec);
         number(key);
     }
@@ -450,12 +432,12 @@ void EntryRow::txtCK_KeyPress(int& key)
 void EntryRow::txtSec_KeyPress(int& key)
 {
     EntryState& e = entryState();
-    if (key == kQuote)
+    if (key == '"')
         key = 0;
-    if (e.CarryState == 3)
+    if (e.CarryState == CarryCheckToSec)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace) {
+        if (key == key::Space) {
             key = 0;
             if (order() == 3) {
                 e.CKFocusSeen = 0;
@@ -466,7 +448,7 @@ void EntryRow::txtSec_KeyPress(int& key)
         }
         Capital(key);
     }
-    if (e.CarryState == 3)
+    if (e.CarryState == CarryCheckToSec)
         receiveCarry(v_.txtSec, key);
 }
 
@@ -524,7 +506,7 @@ void EntryRow::txtCall_LostFocus()
 {
     // A duplicate is announced as soon as the operator leaves the call.
     if (logging_ == 0 && v_.txtCall && !v_.txtCall->text().isEmpty())
-        Procedures::call(p_.dupcheck);
+        p_.dupcheck();
 }
 
 void EntryRow::whileLogging(const std::function<void()>& logContact)
@@ -561,12 +543,12 @@ void EntryRow::tickTabOrderMenu()
 
 void EntryRow::numopt_Click()
 {
-    chooseTabOrder(1, v_.txtNum);
+    chooseTabOrder(1);
 }
 
 void EntryRow::callopt_Click()
 {
-    chooseTabOrder(2, v_.txtCall);
+    chooseTabOrder(2);
 }
 
 void EntryRow::mnuCallTwice_Click()
@@ -574,7 +556,18 @@ void EntryRow::mnuCallTwice_Click()
     // A fresh pass: the first arrival at the check goes back for the
     // number again.
     entryState().CKFocusSeen = 0;
-    chooseTabOrder(3, v_.txtCall);
+    chooseTabOrder(3);
+}
+
+void EntryRow::giveFirstFocus()
+{
+    // The number field's first focus of the run is the window's first focus:
+    // under "call twice" it goes on to the call field, and every later arrival
+    // at the number field stays there. Start-up opens the window in the begin
+    // field directly, so it uses that first focus up itself; left unused, the
+    // first number typed after the call would be sent back to the call.
+    entryState().NumFocusSeen = 1;
+    focusBeginField(v_);
 }
 
 // ---- Clear ------------------------------------------------------------------
@@ -584,7 +577,7 @@ void EntryRow::cmdClear_Click()
     entryState().CKFocusSeen = 0;
     emptyEntryFields(v_);
     blankMessageAndList();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 } // namespace logbook

@@ -1,6 +1,7 @@
 #include "log/log_maintenance.h"
 
 #include "log/edit_contact_dialog.h"
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/preferences_file.h"
 #include "log/recent_contacts.h"
@@ -138,16 +139,9 @@ std::optional<int> LogMaintenance::selected() const
     return selectedRec_ ? selectedRec_() : std::nullopt;
 }
 
-void LogMaintenance::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    if (QLineEdit* f = order == 2 || order == 3 ? v_.txtCall : v_.txtNum)
-        f->setFocus();
-}
-
 void LogMaintenance::reload()
 {
-    Procedures::call(p_.mnuopen2);
+    p_.mnuopen2();
 }
 
 void LogMaintenance::deleteContact(std::optional<int> rec)
@@ -172,7 +166,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
     // When the file could not be written the reload brings back the log as
     // it stands on the disk.
     reload();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void LogMaintenance::editContact(std::optional<int> rec)
@@ -188,17 +182,17 @@ void LogMaintenance::editContact(std::optional<int> rec)
         if (dialog.outcome() == frmEditCon::Outcome::DeleteDupe)
             deleteContact(*rec);
     }
-    Procedures::call(p_.ListContacts);
+    p_.ListContacts();
     hideEditAndDelete(v_);
     (void)RewriteLogFile();
     reload();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void LogMaintenance::mnuNew_Click()
 {
     NewLog();
-    Procedures::call(p_.TimeStats);
+    p_.TimeStats();
 }
 
 void LogMaintenance::NewLog()

@@ -64,7 +64,6 @@ public:
 
 private:
     std::optional<int> selected() const;
-    void focusBeginField();
     void reload();
 
     MainView& v_;

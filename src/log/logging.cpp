@@ -1,6 +1,5 @@
 #include "log/logging.h"
 
-#include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/records.h"
@@ -46,7 +45,7 @@ QDateTime utcFromLocal(const QDateTime& local, float utcOffsetHours)
 void setNumCurCon(MainView& v, const QString& caption)
 {
     v.lblNumCurCon->setText(caption);
-    keying::cwSendState().CurNumber = caption;
+    entryState().CurNumber = caption;
 }
 
 ContactLogger::ContactLogger(MainView& view, Procedures& procedures)
@@ -151,41 +150,32 @@ bool ContactLogger::storeContact()
     return true;
 }
 
-void ContactLogger::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    (order == 2 || order == 3 ? v_.txtCall : v_.txtNum)->setFocus();
-}
-
 void ContactLogger::prepareNextEntry()
 {
     emptyEntryFields(v_);
     entryState().CKFocusSeen = 0;
     setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void ContactLogger::Mains()
 {
     EntryState& e = entryState();
     if (opTimeState().TimeOn == 0)
-        Procedures::call(p_.cmdLogOn_Click);
+        p_.cmdLogOn_Click();
     if (!validatePostContest())
         return;
 
     frmcmp();
     CheckSection(v_);
-    if (p_.dupcheck)
-        p_.dupcheck();
-    else
-        e.DupeFlag = 0;
+    p_.dupcheck();
 
     if (e.FieldMissing == 0 && e.DupeFlag == 0 && e.BadSection == 0) {
         if (!storeContact())
             return; // the row keeps what was typed
         const ContactLog& log = contactLog();
         v_.lblTotCon->setText(signedNumber(log.QSOCount));
-        Procedures::call(p_.ListContacts);
+        p_.ListContacts();
         platform::setBackColor(v_.lblDialog, kTeal);
         v_.lblDialog->setText(QString());
         platform::doEvents();
@@ -203,7 +193,7 @@ void ContactLogger::Mains()
     platform::setBackColor(v_.lblDupe, buttonFace());
     v_.lblDupe->setText(QString());
     platform::doEvents();
-    Procedures::call(p_.TimeStats);
+    p_.TimeStats();
     bandState().RigFreq.clear();
 }
 
@@ -246,14 +236,14 @@ void ContactLogger::mnuopen2()
 
     v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
     v_.lblTotScore->setText(' ' + signedNumber(contestScore(t, log)));
-    Procedures::call(p_.ListContacts);
+    p_.ListContacts();
     v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)
         setNumCurCon(v_, signedNumber(nextSerial(log)));
     else
         setNumCurCon(v_, QStringLiteral("1"));
     v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));
-    Procedures::call(p_.TimeStats);
+    p_.TimeStats();
     if (log.QSOCountAtOpen == 0)
         log.QSOCountAtOpen = float(log.QSOCount);
 }

@@ -4,8 +4,11 @@
 // each concern holds only what it needs.
 
 #include <QPointer>
+#include <QStringList>
+#include <QtGlobal>
 #include <array>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -64,28 +67,68 @@ struct MainView {
     static MainView fromForm(QWidget* window, platform::DesignedForm& form);
 };
 
-// What the concerns of the main window call of one another. The main window
-// sets each to the concern that owns it; unset ones do nothing.
-struct Procedures {
-    std::function<void()> Mains;
-    std::function<void()> mnuopen2;
-    std::function<void()> dupcheck;
-    std::function<void(int)> PartialCheck; // the key code typed, 0 for none
-    std::function<void()> DupeHold;
-    std::function<void()> ListContacts;
-    std::function<void()> TimeStats;
-    std::function<void()> cmdLogOn_Click;
-    std::function<void()> ClearEntryFields;
-    std::function<void()> SavePref;
-    std::function<void(const QString&)> BlindKeyPhone;
-    // True while the voice-navigation prompt is still being played.
-    std::function<bool()> BlindFrmPlaying;
+// A procedure that one concern calls of another, set by the main window when
+// it wires its concerns. It is typed and gives the callee's result. Calling
+// one that nobody set is a wiring fault, not something to pass over: it ends
+// the program with the hook's name, and a test of the main window checks
+// that every hook is set.
+template<class Signature> class Hook;
 
-    static void call(const std::function<void()>& f)
+template<class R, class... Args> class Hook<R(Args...)> {
+public:
+    explicit Hook(const char* name)
+        : name_(name)
     {
-        if (f)
-            f();
     }
+    Hook(const Hook&) = default;
+    // Takes the other's procedure and keeps its own name.
+    Hook& operator=(const Hook& other)
+    {
+        f_ = other.f_;
+        return *this;
+    }
+    template<class F> Hook& operator=(F&& f)
+    {
+        f_ = std::function<R(Args...)>(std::forward<F>(f));
+        return *this;
+    }
+
+    R operator()(Args... args) const
+    {
+        if (!f_)
+            qFatal("The main window's procedure %s was called before it was wired", name_);
+        return f_(std::forward<Args>(args)...);
+    }
+    bool isSet() const { return bool(f_); }
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+    std::function<R(Args...)> f_;
+};
+
+// What the concerns of the main window call of one another, and what the
+// keyer, rig, spotting and report windows call of the main window's log. The
+// main window sets each to the concern that owns it.
+struct Procedures {
+    Hook<void()> Mains {"Mains"};
+    Hook<void()> mnuopen2 {"mnuopen2"};
+    Hook<void()> dupcheck {"dupcheck"};
+    Hook<void(int)> PartialCheck {"PartialCheck"}; // the key code typed, 0 for none
+    Hook<void()> DupeHold {"DupeHold"};
+    Hook<void()> ListContacts {"ListContacts"};
+    Hook<void()> TimeStats {"TimeStats"};
+    Hook<void()> cmdLogOn_Click {"cmdLogOn_Click"};
+    Hook<void()> ClearEntryFields {"ClearEntryFields"};
+    // Writes "nspref.txt"; false when it could not be written. It reports
+    // nothing itself: each caller decides what a failure means to it.
+    Hook<bool()> SavePref {"SavePref"};
+    Hook<void(const QString&)> BlindKeyPhone {"BlindKeyPhone"};
+    // True while the voice-navigation prompt is still being played.
+    Hook<bool()> BlindFrmPlaying {"BlindFrmPlaying"};
+
+    // The names of the hooks not set yet, for the test that every one is.
+    QStringList unset() const;
 };
 
 } // namespace logbook

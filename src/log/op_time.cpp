@@ -1,6 +1,8 @@
 #include "log/op_time.h"
 
+#include "log/entry_row.h"
 #include "log/logging.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/seqfile.h"
@@ -80,7 +82,7 @@ void OperatingTime::connectTimers(QTimer* Timer1, QTimer* Timer2)
     timer1_ = Timer1;
     timer2_ = Timer2;
     if (Timer1)
-        connect(Timer1, &QTimer::timeout, this, [this] { Procedures::call(p_.TimeStats); });
+        connect(Timer1, &QTimer::timeout, this, [this] { p_.TimeStats(); });
     if (Timer2)
         connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
@@ -142,18 +144,11 @@ void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
         v_.lblDialog->setText(QStringLiteral("Logged Off at ") + shortDateText(utc.date()) + ' ' + time
             + QStringLiteral(" Log On after ")
             + utc.addSecs(kBreakSeconds).toString(QStringLiteral("HH:mm:ss")));
-        Procedures::call(p_.SavePref);
+        if (!p_.SavePref())
+            reportPrefUnsaved(QStringLiteral("operating time"));
     }
     if (focusEntryRow)
-        focusBeginField();
-}
-
-void OperatingTime::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus();
+        focusBeginField(v_);
 }
 
 } // namespace logbook

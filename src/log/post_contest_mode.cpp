@@ -88,7 +88,7 @@ void PostContestMode::fieldKeyPress(int& keyAscii, char separator)
     }
     if (keyAscii == platform::key::Return) {
         keyAscii = 0;
-        Procedures::call(p_.Mains);
+        p_.Mains();
         return;
     }
     dateTimeKey(keyAscii, separator);

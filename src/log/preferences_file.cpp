@@ -150,8 +150,13 @@ bool SavePrefReporting(const QString& what)
 {
     if (SavePref())
         return true;
-    platform::reportUnwritten(QStringLiteral("The %1 could not be saved in \"nspref.txt\".").arg(what));
+    reportPrefUnsaved(what);
     return false;
+}
+
+void reportPrefUnsaved(const QString& what)
+{
+    platform::reportUnwritten(QStringLiteral("The %1 could not be saved in \"nspref.txt\".").arg(what));
 }
 
 } // namespace logbook

@@ -21,6 +21,9 @@ QByteArray preferencesFileBytes();
 // cannot be stored: a failure is reported as "The <what> could not be saved
 // in "nspref.txt"." Returns whether it was saved.
 bool SavePrefReporting(const QString& what);
+// The report of a setting that could not be stored, for callers that saved
+// through the main window's procedure.
+void reportPrefUnsaved(const QString& what);
 
 // Gives every item its default, then reads "nspref.txt" in order; reading
 // stops at the first item that is missing or unusable, and that item and the

@@ -34,8 +34,15 @@ bool separatorAt(QStringView text, qsizetype& pos, QChar c)
     return true;
 }
 
-// Seconds since the start of the Julian day count for a log row's date
-// ("yyyy/m/d") and time ("h:m:s" or "h:m").
+qint64 secondsOf(const QDateTime& utc)
+{
+    return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+// The rates scan reads every row of the last hour on every tick, and the
+// rate graph every row of the log, so this avoids the general date parser.
 std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
 {
     const QStringView date = QStringView(logDate).trimmed();
@@ -73,13 +80,6 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
     return day.toJulianDay() * 86400 + *h * 3600 + *mi * 60 + sec;
 }
 
-qint64 secondsOf(const QDateTime& utc)
-{
-    return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
-}
-
-} // namespace
-
 std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utcNow)
 {
     // The log's times are UTC wall-clock texts; counting plain seconds keeps
@@ -87,9 +87,9 @@ std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utc
     const qint64 now = secondsOf(utcNow);
     RateCounts counts;
     // The log is in time order, newest last, so the first row an hour old
-    // ends the scan. A row stamped in the future counts in both.
-    // Each row's time is read once and kept with the log: the scan runs on
-    // every contact and every minute.
+    // ends the scan. A row stamped in the future counts in both. Each row's
+    // time is read once and kept with the log: the scan runs on every
+    // contact and every minute.
     std::vector<qint64>& seconds = log.rowTimes.follow(log);
     for (int row = log.QSOCount; row >= 1; --row) {
         qint64& when = seconds[size_t(row)];

@@ -94,8 +94,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusBeginField();
-
     MainView& v_;
     Procedures& p_;
     platform::DesignedForm& form_;

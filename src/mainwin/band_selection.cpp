@@ -2,10 +2,10 @@
 
 #include "log/preferences_file.h"
 #include "log/records.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
-#include "spots/band_map.h"
 
 #include <QAction>
 #include <QLabel>
@@ -51,9 +51,10 @@ QString rigFrequencyText(float mhz)
     return text;
 }
 
-BandSelection::BandSelection(QWidget* window)
+BandSelection::BandSelection(QWidget* window, SubsystemCalls& calls)
     : QObject(window)
     , window_(window)
+    , calls_(calls)
 {
     setObjectName(QStringLiteral("BandSelection"));
     label30_ = window->findChild<QLabel*>(QStringLiteral("Label30"));
@@ -97,9 +98,9 @@ bool BandSelection::selectBand(const QString& band)
     QWidget* spotList = control("txtDX");
     const bool mapShown = bandMap && bandMap->isVisibleTo(window_);
     if (mapShown || (spotList && spotList->isVisibleTo(window_))) {
-        spots::SetBandMapScale();
+        calls_.SetBandMapScale();
         if (mapShown)
-            spots::DisplayBandMapLabels();
+            calls_.DisplayBandMapLabels();
     }
     return saved;
 }

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace mainwin {
 
+struct SubsystemCalls;
+
 struct ContestBand {
     QString band; // CurBand text
     QString menuItem; // objectName of its Band menu item
@@ -37,8 +39,9 @@ class BandSelection : public QObject {
     Q_OBJECT
 public:
     // Drives the band menu items and the labels found by objectName among
-    // the children of `window` (mnu160 ... mnu10, Label30, lblDX, txtDX).
-    explicit BandSelection(QWidget* window);
+    // the children of `window` (mnu160 ... mnu10, Label30, lblDX, txtDX),
+    // and the band map through `calls`.
+    BandSelection(QWidget* window, SubsystemCalls& calls);
 
     // The Click of a band's menu item. A failure to save the band is
     // reported; the band is in use all the same.
@@ -64,6 +67,7 @@ private:
     QWidget* control(const char* name) const;
 
     QPointer<QWidget> window_;
+    SubsystemCalls& calls_;
     QPointer<QLabel> label30_;
     std::array<QPointer<QAction>, 6> items_;
     bool labelPressed_ = false;

@@ -1,5 +1,6 @@
 #include "mainwin/child_windows.h"
 
+#include "keying/keyer_windows.h"
 #include "rig/rig_windows.h"
 #include "spots/spot_windows.h"
 
@@ -7,37 +8,24 @@
 
 namespace mainwin {
 
-ChildWindows::ChildWindows(QWidget* owner)
-    : owner_(owner)
+ChildWindows::ChildWindows(logbook::MainWindow& main)
+    : main_(main)
 {
     makers_ = {
-        {QStringLiteral("CWFrm"), [this] { return new keying::CWFrm(owner_); }},
-        {QStringLiteral("PhoneFrm"), [this] { return new keying::PhoneFrm(owner_); }},
-        {QStringLiteral("BlindFrm"), [this] { return new keying::BlindFrm(owner_); }},
-        // The handlers are looked up at each key, so that the window passes
-        // its keys on to whatever the main window has set by then.
-        {QStringLiteral("frmCWStrings"),
-            [this] {
-                keying::KeyForwarding forward {
-                    [this](int& code, int shift) {
-                        if (keys_.keyDown)
-                            keys_.keyDown(code, shift);
-                    },
-                    [this](int& ascii) {
-                        if (keys_.keyPress)
-                            keys_.keyPress(ascii);
-                    },
-                    [this](int& code, int shift) {
-                        if (keys_.keyUp)
-                            keys_.keyUp(code, shift);
-                    },
-                };
-                return new keying::frmCWStrings(owner_, forward);
-            }},
-        {QStringLiteral("frmWinKey"), [this] { return new keying::frmWinKey(owner_); }},
-        {QStringLiteral("RigControlfrm"), [this] { return new rig::RigControlfrm(owner_); }},
-        {QStringLiteral("PacketSpotfrm"), [this] { return new spots::PacketSpotfrm(owner_); }},
+        {QStringLiteral("CWFrm"), [this] { return new keying::CWFrm(main_); }},
+        {QStringLiteral("PhoneFrm"), [this] { return new keying::PhoneFrm(main_); }},
+        {QStringLiteral("BlindFrm"), [this] { return new keying::BlindFrm(main_); }},
+        {QStringLiteral("frmCWStrings"), [this] { return new keying::frmCWStrings(main_); }},
+        {QStringLiteral("frmWinKey"), [this] { return new keying::frmWinKey(main_); }},
+        {QStringLiteral("RigControlfrm"), [this] { return new rig::RigControlfrm(main_); }},
+        {QStringLiteral("PacketSpotfrm"), [this] { return new spots::PacketSpotfrm(main_); }},
     };
+}
+
+ChildWindows::~ChildWindows()
+{
+    for (auto& [name, window] : windows_)
+        delete window.data();
 }
 
 QDialog* ChildWindows::load(const QString& name)
@@ -101,23 +89,6 @@ rig::RigControlfrm* ChildWindows::rigControl()
 spots::PacketSpotfrm* ChildWindows::packetSpot()
 {
     return static_cast<spots::PacketSpotfrm*>(load(QStringLiteral("PacketSpotfrm")));
-}
-
-void showRestored(QWidget* window)
-{
-    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void showModalKept(QDialog* window)
-{
-    if (window->isVisible()) {
-        showRestored(window);
-        return;
-    }
-    window->exec();
 }
 
 } // namespace mainwin

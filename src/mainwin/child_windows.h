@@ -1,10 +1,10 @@
 #pragma once
 // The windows of the other subsystems that stay loaded once shown (the
 // keyer, rig, spotting and WinKey windows): each is loaded, hidden, on first
-// use and kept, with what it holds, until it is unloaded by name. Windows
-// that are loaded afresh for every showing go through `showModalFresh`.
-
-#include "keying/keyer_windows.h"
+// use and kept, with what it holds, until it is unloaded by name. Each is
+// made with the main window's interface, through which it reaches the main
+// window and the others. Windows that are loaded afresh for every showing
+// go through `platform::showModalFresh`.
 
 #include <QPointer>
 #include <functional>
@@ -13,6 +13,16 @@
 class QDialog;
 class QWidget;
 
+namespace logbook {
+class MainWindow;
+}
+namespace keying {
+class BlindFrm;
+class CWFrm;
+class PhoneFrm;
+class frmCWStrings;
+class frmWinKey;
+} // namespace keying
 namespace rig {
 class RigControlfrm;
 }
@@ -24,12 +34,13 @@ namespace mainwin {
 
 class ChildWindows {
 public:
-    // The windows are owned by `owner`, the main window, and go with it.
-    explicit ChildWindows(QWidget* owner);
-
-    // The main window's key handlers, for the CW strings window to pass its
-    // keys on to.
-    void setKeyForwarding(const keying::KeyForwarding& keys) { keys_ = keys; }
+    // The windows are owned by the main window and go with it.
+    explicit ChildWindows(logbook::MainWindow& main);
+    // Deletes the windows still loaded while the main window is still whole,
+    // so that their own teardown may reach it.
+    ~ChildWindows();
+    ChildWindows(const ChildWindows&) = delete;
+    ChildWindows& operator=(const ChildWindows&) = delete;
 
     keying::CWFrm* cwFrm();
     keying::PhoneFrm* phoneFrm();
@@ -49,27 +60,9 @@ public:
     void unload(const QString& name);
 
 private:
-    QWidget* owner_;
-    keying::KeyForwarding keys_;
+    logbook::MainWindow& main_;
     std::map<QString, std::function<QDialog*()>> makers_;
     std::map<QString, QPointer<QDialog>> windows_;
 };
-
-// Shows a window non-modally and brings it back to its normal size when it
-// was minimised or maximised.
-void showRestored(QWidget* window);
-// Shows a window that stays loaded modally and returns when it is hidden or
-// closed. A window already shown non-modally cannot become modal as well:
-// it is brought to the front instead, and this returns at once.
-void showModalKept(QDialog* window);
-
-// Loads a window afresh, shows it modally and unloads it when it closes, so
-// that the next showing starts from its design again.
-template<class Window> void showModalFresh(QWidget* owner)
-{
-    QPointer<Window> window = new Window(owner);
-    window->exec();
-    delete window.data();
-}
 
 } // namespace mainwin

@@ -1,7 +1,9 @@
 #include "mainwin/form1.h"
 
+#include "keying/keyer_windows.h"
 #include "keying/voice_keyer_settings.h"
 #include "keying/voice_navigation.h"
+#include "keying/winkey_library.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_maintenance.h"
@@ -23,7 +25,11 @@
 #include "mainwin/startup.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
+#include "rig/rig_windows.h"
 #include "spots/band_map.h"
+#include "spots/needed_spots.h"
+#include "spots/spot_windows.h"
 #include "start/shared_preferences.h"
 
 #include <QAction>
@@ -74,9 +80,9 @@ void Form1::wireConcerns()
     logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
     procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
     procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
-    procedures_.SavePref = [] { (void)logbook::SavePref(); };
+    procedures_.SavePref = [] { return logbook::SavePref(); };
     logbook::buildSectionTable(view_);
-    bands_ = new BandSelection(this);
+    bands_ = new BandSelection(this, calls_);
 
     recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
     procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
@@ -132,17 +138,30 @@ void Form1::wireConcerns()
 
 void Form1::wireKeysAndMenus()
 {
-    children_ = std::make_unique<ChildWindows>(this);
-    hotKeys_ = std::make_unique<HotKeys>(view_, procedures_, *children_);
+    children_ = std::make_unique<ChildWindows>(*this);
+    wireSubsystemCalls();
+    hotKeys_ = std::make_unique<HotKeys>(*this, *children_, calls_);
     keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
     keys_->setFormKeyPress([this](int& ascii) { hotKeys_->Form_KeyPress(ascii); });
     keys_->setFormKeyUp([this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); });
-    children_->setKeyForwarding({
-        [this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); },
-        [this](int& ascii) { hotKeys_->Form_KeyPress(ascii); },
-        [this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); },
-    });
-    new MenuCommands(this, *children_);
+    new MenuCommands(*this, *children_, calls_);
+}
+
+void Form1::wireSubsystemCalls()
+{
+    SubsystemCalls& c = calls_;
+    c.FKeyCW = [this](int& code) { children_->cwFrm()->FKeyCW(code); };
+    c.LoopThroughCWBuffer = [this] { children_->cwFrm()->LoopThroughCWBuffer(); };
+    c.UpDown1_UpClick = [this] { children_->cwFrm()->UpDown1_UpClick(); };
+    c.UpDown1_DownClick = [this] { children_->cwFrm()->UpDown1_DownClick(); };
+    c.FKeyPhone = [this](int& code) { children_->phoneFrm()->FKeyPhone(code); };
+    c.wk_getstatus = keying::wk_getstatus;
+    c.wk_clearbuf = keying::wk_clearbuf;
+    c.wk_backspace = keying::wk_backspace;
+    c.Command3_Click = [this] { children_->packetSpot()->Command3_Click(); };
+    c.MarkNeededSpots = [this] { spots::MarkNeededSpots(*this); };
+    c.SetBandMapScale = [this] { spots::SetBandMapScale(*this); };
+    c.DisplayBandMapLabels = [this] { spots::DisplayBandMapLabels(*this); };
 }
 
 void Form1::wireStartup()
@@ -151,11 +170,12 @@ void Form1::wireStartup()
     StartupSteps& s = startup_->steps();
     // The window filled the screen and scaled its controls when it was built,
     // before anything else of its load; a second time would scale them twice.
-    s.ScaleMainWindowToScreen = {};
+    s.ScaleMainWindowToScreen = [] {};
     s.ApplyFormSize = [this] { ApplyFormSize(); };
     s.FitMainWindow = [this] { FitMainWindow(); };
     s.tickTabOrderMenu = [this] { entryRow_->tickTabOrderMenu(); };
     s.setTabPositions = [this](int order) { entryRow_->setTabPositions(order); };
+    s.giveFirstFocus = [this] { entryRow_->giveFirstFocus(); };
     s.CreateListColumns = [this] { recentContacts_->CreateListColumns(); };
     s.buildSectionTable = [this] { logbook::buildSectionTable(view_); };
     s.setPreferenceDefaults = logbook::setPreferenceDefaults;
@@ -168,13 +188,16 @@ void Form1::wireStartup()
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
     s.NewLog = [this] { maintenance_->NewLog(); };
+    s.LoadCWFile = keying::LoadCWFile;
+    s.RigControlfrm_Command1_Click = [this] { children_->rigControl()->Command1_Click(); };
+    s.Backup = logbook::Backup;
     // A dialog closing over the window may have covered the band map: its
     // spot labels are placed again, but only while the map is the one shown.
     s.RefreshBandMap = [this] {
         platform::Control* map = design_.find(QStringLiteral("lblDX"));
         QWidget* w = map ? qobject_cast<QWidget*>(map->object()) : nullptr;
         if (w && w->isVisibleTo(this))
-            spots::DisplayBandMapLabels();
+            calls_.DisplayBandMapLabels();
     };
 
     // The keyer, rig and spotting windows stay loaded from their first use
@@ -225,11 +248,11 @@ void Form1::closeEvent(QCloseEvent* e)
 
 void Form1::Mains()
 {
-    logbook::Procedures::call(procedures_.Mains);
+    procedures_.Mains();
 }
 void Form1::mnuopen2()
 {
-    logbook::Procedures::call(procedures_.mnuopen2);
+    procedures_.mnuopen2();
 }
 void Form1::BandFreqConversion(float& frequency)
 {
@@ -246,6 +269,46 @@ void Form1::Form_KeyDown(int& KeyCode, int Shift)
 void Form1::Form_KeyPress(int& KeyAscii)
 {
     hotKeys_->Form_KeyPress(KeyAscii);
+}
+void Form1::Form_KeyUp(int& KeyCode, int Shift)
+{
+    hotKeys_->Form_KeyUp(KeyCode, Shift);
+}
+
+QDialog* Form1::loadedWindow(const QString& name) const
+{
+    return children_->loaded(name);
+}
+
+QDialog* Form1::loadWindow(const QString& name)
+{
+    QDialog* window = children_->load(name);
+    if (!window)
+        qFatal("The main window keeps no window named %s", qPrintable(name));
+    return window;
+}
+
+void Form1::showWindowModal(const QString& name)
+{
+    platform::showModalKept(loadWindow(name));
+}
+
+void Form1::showWindowRestored(const QString& name)
+{
+    platform::showRestored(loadWindow(name));
+}
+
+void Form1::unloadWindow(const QString& name)
+{
+    children_->unload(name);
+}
+
+void Form1::ChangeFrequency(float frequency)
+{
+    // Only a loaded rig window can be polling the rig.
+    if (auto* rigWindow
+        = qobject_cast<rig::RigControlfrm*>(children_->loaded(QStringLiteral("RigControlfrm"))))
+        rigWindow->ChangeFrequency(frequency);
 }
 
 QAction* Form1::menuItem(const QString& name) const

@@ -4,6 +4,8 @@
 // subsystems to its controls; the rules themselves live in those classes.
 
 #include "log/main_view.h"
+#include "log/main_window.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/forms.h"
 
 #include <QMainWindow>
@@ -45,13 +47,15 @@ void buildForm1Menus(QMenuBar* bar);
 // The caption of the main window.
 QString form1Caption();
 
-class Form1 : public QMainWindow {
+// The main window, and the interface through which the keyer, rig,
+// spotting and report windows reach it.
+class Form1 : public QMainWindow, public logbook::MainWindow {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    platform::DesignedForm& design() { return design_; }
+    platform::DesignedForm& design() override { return design_; }
     QWidget* surface() const { return surface_; }
     platform::KeyPreview* keyPreview() const { return keys_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
@@ -66,8 +70,11 @@ public:
     void mnuFormSize_Click();
     void mnuTaskbar_Click();
 
-    logbook::MainView& view() { return view_; }
-    logbook::Procedures& procedures() { return procedures_; }
+    logbook::MainView& view() override { return view_; }
+    logbook::Procedures& procedures() override { return procedures_; }
+    // The keyers' and spotting's procedures that the window's own concerns
+    // call.
+    SubsystemCalls& subsystemCalls() { return calls_; }
     logbook::EntryRow& entryRow() { return *entryRow_; }
     keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
@@ -88,12 +95,22 @@ public:
     // Procedures other windows call.
     void Mains();
     void mnuopen2();
-    // The window's key handlers; the CW strings window passes its keys to
-    // them too.
-    void Form_KeyDown(int& KeyCode, int Shift);
-    void Form_KeyPress(int& KeyAscii);
-    void BandFreqConversion(float& frequency);
-    void ModeSelection(QString& mode);
+
+    // The interface of the main window for the other subsystems.
+    QWidget* widget() override { return this; }
+    QString caption() const override { return windowTitle(); }
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+    void BandFreqConversion(float& frequency) override;
+    void ModeSelection(QString& mode) override;
+    QDialog* loadedWindow(const QString& name) const override;
+    QDialog* loadWindow(const QString& name) override;
+    void showWindowModal(const QString& name) override;
+    void showWindowRestored(const QString& name) override;
+    void unloadWindow(const QString& name) override;
+    void ChangeFrequency(float frequency) override;
+    logbook::KeyerPorts& keyerPorts() override { return keyerPorts_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -103,6 +120,7 @@ private:
     void wireConcerns();
     void wireStartup();
     void wireKeysAndMenus();
+    void wireSubsystemCalls();
 
     platform::DesignedForm design_;
     std::unique_ptr<WindowSizing> sizing_;
@@ -110,6 +128,8 @@ private:
     platform::KeyPreview* keys_ = nullptr;
     logbook::MainView view_;
     logbook::Procedures procedures_;
+    SubsystemCalls calls_;
+    logbook::KeyerPorts keyerPorts_;
     std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<ChildWindows> children_;

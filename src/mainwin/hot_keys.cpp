@@ -2,13 +2,15 @@
 
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
-#include "keying/winkey_library.h"
 #include "log/entry_row.h"
+#include "log/main_window.h"
 #include "log/message_line.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
+#include "platform/showing.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
 #include "spots/spot_windows.h"
@@ -27,7 +29,7 @@ constexpr int kPhoneContest = 1;
 constexpr int kWinKey = 5;
 // FKeyCW files the F10 message under the code of F13, so that F10 itself
 // never reaches the window as F10.
-constexpr int kF10Message = 124;
+constexpr int kF10Message = key::F13;
 
 // The message line while keyboard CW is on.
 QColor keyboardCWYellow()
@@ -37,36 +39,37 @@ QColor keyboardCWYellow()
 
 } // namespace
 
-HotKeys::HotKeys(logbook::MainView& view, logbook::Procedures& procedures, ChildWindows& windows)
-    : v_(view)
-    , p_(procedures)
+HotKeys::HotKeys(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls)
+    : main_(main)
+    , v_(main.view())
+    , p_(main.procedures())
     , windows_(windows)
+    , calls_(calls)
 {
 }
 
 bool HotKeys::ctrlShortcut(int& KeyCode)
 {
-    QWidget* owner = v_.window;
     switch (KeyCode) {
     case 'W':
         KeyCode = 0;
-        showRestored(windows_.cwStrings());
+        platform::showRestored(windows_.cwStrings());
         return true;
     case 'P':
         KeyCode = 0;
-        showRestored(windows_.phoneFrm());
+        platform::showRestored(windows_.phoneFrm());
         return true;
     case 'D':
         KeyCode = 0;
-        showRestored(windows_.packetSpot());
+        platform::showRestored(windows_.packetSpot());
         return true;
     case 'B':
         KeyCode = 0;
-        showModalFresh<spots::SpectrumMap>(owner);
+        platform::showModalFresh<spots::SpectrumMap>(main_);
         return true;
     case 'F':
         KeyCode = 0;
-        showModalFresh<reports::frmBandPlan>(owner);
+        platform::showModalFresh<reports::frmBandPlan>(main_.widget());
         return true;
     case 'R':
         // Shown as it was left: a minimised rig window stays minimised.
@@ -76,16 +79,16 @@ bool HotKeys::ctrlShortcut(int& KeyCode)
     case 'S':
     case 'C':
         KeyCode = 0;
-        showRestored(windows_.cwFrm());
+        platform::showRestored(windows_.cwFrm());
         return true;
     case 'Z':
         KeyCode = 0;
-        showRestored(windows_.packetSpot());
-        windows_.packetSpot()->Command3_Click();
+        platform::showRestored(windows_.packetSpot());
+        calls_.Command3_Click();
         return true;
     case 'G':
         KeyCode = 0;
-        showModalFresh<rig::frmRigTune>(owner);
+        platform::showModalFresh<rig::frmRigTune>(main_);
         return true;
     default:
         return false;
@@ -115,7 +118,7 @@ void HotKeys::stopRepeats()
     keying::CWSendState& cw = keying::cwSendState();
     if (cw.CWRepeat > 0) {
         if (keying::winKeyState().WKOpen != 0)
-            keying::wk_clearbuf();
+            calls_.wk_clearbuf();
         cw.CWBuffer.clear();
         cw.CWRepeat = 0;
         windows_.cwFrm()->tmrRepeat->stop();
@@ -134,20 +137,19 @@ void HotKeys::phoneKeyDown(int& KeyCode)
         return;
     }
     if (KeyCode >= key::F1 && KeyCode <= key::F9)
-        windows_.phoneFrm()->FKeyPhone(KeyCode);
+        calls_.FKeyPhone(KeyCode);
 }
 
 void HotKeys::cwKeyDown(int& KeyCode)
 {
     const keying::CWSendState& cw = keying::cwSendState();
     if (cw.KeyingType > 0 && (KeyCode == key::Down || KeyCode == key::Up)) {
-        keying::CWFrm* keyer = windows_.cwFrm();
         if (KeyCode == key::Down)
-            keyer->UpDown1_DownClick();
+            calls_.UpDown1_DownClick();
         else
-            keyer->UpDown1_UpClick();
+            calls_.UpDown1_UpClick();
         if (v_.lblDialog)
-            v_.lblDialog->setText(keyer->Text11->text() + QStringLiteral(" WPM"));
+            v_.lblDialog->setText(windows_.cwFrm()->Text11->text() + QStringLiteral(" WPM"));
         KeyCode = 0;
     }
     if (cw.KeyingType == 0 || KeyCode < key::F1 || KeyCode > key::F12)
@@ -158,7 +160,7 @@ void HotKeys::cwKeyDown(int& KeyCode)
         toggleKeyboardCW();
         return;
     }
-    windows_.cwFrm()->FKeyCW(KeyCode);
+    calls_.FKeyCW(KeyCode);
 }
 
 void HotKeys::toggleKeyboardCW()
@@ -195,10 +197,10 @@ void HotKeys::Form_KeyPress(int& KeyAscii)
     keying::CWSendState& cw = keying::cwSendState();
     keying::WinKeyState& wk = keying::winKeyState();
     if (wk.WKOpen != 0)
-        wk.WKStatus = keying::wk_getstatus();
+        wk.WKStatus = calls_.wk_getstatus();
     if (KeyAscii == key::Back && cw.KeyboardCW == 1) {
         if (wk.WKStatus > 0) {
-            keying::wk_backspace();
+            calls_.wk_backspace();
             KeyAscii = 0;
             return;
         }
@@ -214,7 +216,7 @@ void HotKeys::Form_KeyPress(int& KeyAscii)
         logbook::Capital(KeyAscii);
         cw.CWBuffer += QChar(KeyAscii);
         if (cw.CWSending == 0)
-            windows_.cwFrm()->LoopThroughCWBuffer();
+            calls_.LoopThroughCWBuffer();
         KeyAscii = 0;
     }
 }
@@ -229,15 +231,15 @@ void HotKeys::escape()
         return;
     }
     if (cw.KeyingType == kWinKey && wk.WKOpen != 0) {
-        wk.WKStatus = keying::wk_getstatus();
+        wk.WKStatus = calls_.wk_getstatus();
         if (wk.WKStatus > 0) {
-            keying::wk_clearbuf();
+            calls_.wk_clearbuf();
             cw.CWBuffer.clear();
             return;
         }
     }
     if (cw.CWSending == 0) {
-        logbook::Procedures::call(p_.ClearEntryFields);
+        p_.ClearEntryFields();
         return;
     }
     // The sender reads the buffer before each character: it stops after the

@@ -5,17 +5,22 @@
 // on and off, Esc stops sending or clears the entry row, and in keyboard CW
 // typed characters go to the CW sender instead of the entry fields.
 
-#include "log/main_view.h"
-
 #include <cstdint>
+
+namespace logbook {
+class MainWindow;
+struct MainView;
+struct Procedures;
+} // namespace logbook
 
 namespace mainwin {
 
 class ChildWindows;
+struct SubsystemCalls;
 
 class HotKeys {
 public:
-    HotKeys(logbook::MainView& view, logbook::Procedures& procedures, ChildWindows& windows);
+    HotKeys(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls);
 
     // Key codes and characters are the classic ones (platform/keys.h). Each
     // handler sets its argument to 0 to take the key or character.
@@ -35,9 +40,11 @@ private:
     void toggleKeyboardCW();
     void escape();
 
+    logbook::MainWindow& main_;
     logbook::MainView& v_;
     logbook::Procedures& p_;
     ChildWindows& windows_;
+    SubsystemCalls& calls_;
     uint8_t CtrlKeyFlag = 0;
 };
 

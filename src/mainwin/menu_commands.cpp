@@ -1,14 +1,18 @@
 #include "mainwin/menu_commands.h"
 
 #include "keying/keyer_windows.h"
+#include "log/main_window.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/events.h"
 #include "platform/prompts.h"
+#include "platform/showing.h"
+#include "reports/band_statistics.h"
+#include "reports/graph_qso.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
-#include "spots/needed_spots.h"
 #include "spots/spot_windows.h"
 
 #include <QAction>
@@ -27,10 +31,12 @@ void savePreferences()
 
 } // namespace
 
-MenuCommands::MenuCommands(QWidget* window, ChildWindows& windows)
-    : QObject(window)
-    , window_(window)
+MenuCommands::MenuCommands(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls)
+    : QObject(main.widget())
+    , main_(main)
+    , window_(main.widget())
     , windows_(windows)
+    , calls_(calls)
 {
     connectItem("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
     connectItem("mnuCW", &MenuCommands::mnuCW_Click);
@@ -62,17 +68,17 @@ void MenuCommands::connectItem(const char* name, void (MenuCommands::*command)()
 
 void MenuCommands::mnuWriteSumm_Click()
 {
-    showModalFresh<reports::Form2>(window_);
+    platform::showModalFresh<reports::Form2>(main_);
 }
 
 void MenuCommands::mnuCW_Click()
 {
-    showModalKept(windows_.cwFrm());
+    platform::showModalKept(windows_.cwFrm());
 }
 
 void MenuCommands::mnuPhone_Click()
 {
-    showModalKept(windows_.phoneFrm());
+    platform::showModalKept(windows_.phoneFrm());
 }
 
 void MenuCommands::mnuRigInterface_Click()
@@ -90,7 +96,7 @@ void MenuCommands::mnuDXSpotting_Click()
 
 void MenuCommands::mnuViewSpectrumMap_Click()
 {
-    showModalFresh<spots::SpectrumMap>(window_);
+    platform::showModalFresh<spots::SpectrumMap>(main_);
 }
 
 void MenuCommands::mnuBlind_Click()
@@ -100,22 +106,22 @@ void MenuCommands::mnuBlind_Click()
 
 void MenuCommands::mnuStats_Click()
 {
-    showModalFresh<reports::frmbndstats>(window_);
+    platform::showModalFresh<reports::frmbndstats>(main_);
 }
 
 void MenuCommands::mnuPrivileges_Click()
 {
-    showModalFresh<reports::frmBandPlan>(window_);
+    platform::showModalFresh<reports::frmBandPlan>(main_.widget());
 }
 
 void MenuCommands::mnuGraph_Click()
 {
-    showModalFresh<reports::GraphQSO>(window_);
+    platform::showModalFresh<reports::GraphQSO>(main_);
 }
 
 void MenuCommands::mnuMap_Click()
 {
-    showModalFresh<reports::SectionMap>(window_);
+    platform::showModalFresh<reports::SectionMap>(main_);
 }
 
 void MenuCommands::setColorNeededSpots(bool on)
@@ -124,7 +130,7 @@ void MenuCommands::setColorNeededSpots(bool on)
     savePreferences();
     // Let the menu close and the window repaint before the grid is marked.
     platform::doEvents();
-    spots::MarkNeededSpots(window_);
+    calls_.MarkNeededSpots();
 }
 
 void MenuCommands::setAudioAlertSpots(bool on)

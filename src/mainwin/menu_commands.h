@@ -10,15 +10,21 @@
 class QAction;
 class QWidget;
 
+namespace logbook {
+class MainWindow;
+}
+
 namespace mainwin {
 
 class ChildWindows;
+struct SubsystemCalls;
 
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
-    // Connects the menu items found by name among the children of `window`.
-    MenuCommands(QWidget* window, ChildWindows& windows);
+    // Connects the menu items found by name among the main window's
+    // children.
+    MenuCommands(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls);
 
     void mnuWriteSumm_Click();
     void mnuCW_Click();
@@ -41,8 +47,10 @@ private:
     QAction* item(const char* name) const;
     void connectItem(const char* name, void (MenuCommands::*command)());
 
+    logbook::MainWindow& main_;
     QPointer<QWidget> window_;
     ChildWindows& windows_;
+    SubsystemCalls& calls_;
 };
 
 } // namespace mainwin

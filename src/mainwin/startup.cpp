@@ -20,26 +20,17 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <exception>
-#include <map>
 
 namespace mainwin {
 
 namespace {
-
-std::map<QString, int> standInCount;
-
-std::function<void()> countingStandIn(const QString& step)
-{
-    return [step] { ++standInCount[step]; };
-}
 
 // A step of the log opening whose own code let a failure through: the
 // operator is told and the opening goes on with its next step.
 void reportingFailure(const std::function<void()>& step)
 {
     try {
-        if (step)
-            step();
+        step();
     } catch (const std::exception& e) {
         platform::prompts().messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Error."));
     }
@@ -53,17 +44,6 @@ const std::vector<QString>& childWindowNames()
         QStringLiteral("BlindFrm"), QStringLiteral("RigControlfrm"), QStringLiteral("PacketSpotfrm"),
         QStringLiteral("SpectrumMap"), QStringLiteral("frmCWStrings"), QStringLiteral("frmWinKey")};
     return names;
-}
-
-int standInCalls(const QString& step)
-{
-    const auto it = standInCount.find(step);
-    return it == standInCount.end() ? 0 : it->second;
-}
-
-void resetStandInCalls()
-{
-    standInCount.clear();
 }
 
 QString normalisedBand(const QString& band)
@@ -81,98 +61,47 @@ QString normalisedBand(const QString& band)
 Startup::Startup(logbook::MainView& view)
     : v_(view)
 {
-    installStandIns();
-}
-
-void Startup::installStandIns()
-{
-    StartupSteps& s = steps_;
-    s.ScaleMainWindowToScreen = countingStandIn(QStringLiteral("ScaleMainWindowToScreen"));
-    s.CreateListColumns = countingStandIn(QStringLiteral("CreateListColumns"));
-    s.buildSectionTable = countingStandIn(QStringLiteral("buildSectionTable"));
-    s.setPreferenceDefaults = countingStandIn(QStringLiteral("setPreferenceDefaults"));
-    s.LoadPref = countingStandIn(QStringLiteral("LoadPref"));
-    s.CheckUTCOffset = countingStandIn(QStringLiteral("CheckUTCOffset"));
-    s.ApplyFormSize = countingStandIn(QStringLiteral("ApplyFormSize"));
-    s.showCurrentBand = countingStandIn(QStringLiteral("showCurrentBand"));
-    s.tickTabOrderMenu = countingStandIn(QStringLiteral("tickTabOrderMenu"));
-    s.setTabPositions = [](int) { ++standInCount[QStringLiteral("setTabPositions")]; };
-    s.station.SetXMLValue = [](const QString&, const QString&, uint8_t) {
-        ++standInCount[QStringLiteral("station.SetXMLValue")];
-        return true;
-    };
-    s.station.ResizeToScreen
-        = [](platform::DesignedForm&) { ++standInCount[QStringLiteral("station.ResizeToScreen")]; };
-    s.station.SavePref = [] {
-        ++standInCount[QStringLiteral("station.SavePref")];
-        return true;
-    };
-    s.mnuopen2 = countingStandIn(QStringLiteral("mnuopen2"));
-    // A new log always ends with a load of the log, whatever the operator
-    // answered; the stand-in keeps that so that the start-up ends loaded.
-    s.NewLog = [this] {
-        ++standInCount[QStringLiteral("NewLog")];
-        logbook::Procedures::call(steps_.mnuopen2);
-    };
-    s.LoadCWFile = countingStandIn(QStringLiteral("LoadCWFile"));
-    s.FitMainWindow = countingStandIn(QStringLiteral("FitMainWindow"));
-    s.RigControlfrm_Command1_Click = countingStandIn(QStringLiteral("RigControlfrm_Command1_Click"));
-    s.RefreshBandMap = countingStandIn(QStringLiteral("RefreshBandMap"));
-
-    s.childWindows.clear();
     for (const QString& name : childWindowNames())
-        s.childWindows.push_back({name, [] { return false; }, countingStandIn(name)});
-    // The start-up's read of "wave2.txt" loads the voice keyer's window.
-    s.childWindows[0].loaded = [] { return keying::voiceKeyerSettings().loaded; };
-    s.childWindows[0].unload = [] {
-        ++standInCount[QStringLiteral("PhoneFrm")];
-        keying::voiceKeyerSettings().loaded = false;
-    };
-    s.Backup = logbook::Backup;
-    s.SavePref = [] {
-        ++standInCount[QStringLiteral("SavePref")];
-        return true;
-    };
-    s.endAfterUnload = [] { QCoreApplication::quit(); };
+        steps_.childWindows.push_back({name, [] { return false; }, [] {}});
+    steps_.endAfterUnload = [] { QCoreApplication::quit(); };
 }
 
 void Startup::Form_Load()
 {
-    using logbook::Procedures;
-    Procedures::call(steps_.ScaleMainWindowToScreen);
-    Procedures::call(steps_.CreateListColumns);
-    Procedures::call(steps_.buildSectionTable);
+    steps_.ScaleMainWindowToScreen();
+    steps_.CreateListColumns();
+    steps_.buildSectionTable();
 
-    Procedures::call(steps_.setPreferenceDefaults);
+    steps_.setPreferenceDefaults();
     logbook::entryState().ShowPartials = 1;
-    Procedures::call(steps_.LoadPref);
+    steps_.LoadPref();
     // The band is compared as text everywhere after this: logging copies
     // it, the band label steps from it. One spelling per band keeps those
     // in step with the band menu, which matches it by number.
     logbook::BandState& band = logbook::bandState();
     band.CurBand = normalisedBand(band.CurBand);
-    Procedures::call(steps_.CheckUTCOffset);
+    steps_.CheckUTCOffset();
 
     if (logbook::preferences().FormSize < 100)
-        Procedures::call(steps_.ApplyFormSize);
-    Procedures::call(steps_.showCurrentBand);
-    Procedures::call(steps_.tickTabOrderMenu);
+        steps_.ApplyFormSize();
+    steps_.showCurrentBand();
+    steps_.tickTabOrderMenu();
 
     keying::loadVoiceKeyerSettings();
 
     OpenLogAtStartup();
 
-    Procedures::call(steps_.LoadCWFile);
-    Procedures::call(steps_.FitMainWindow);
+    steps_.LoadCWFile();
+    steps_.FitMainWindow();
     if (logbook::preferences().RigType != QLatin1String("None"))
-        Procedures::call(steps_.RigControlfrm_Command1_Click);
+        steps_.RigControlfrm_Command1_Click();
 
     // The window opens ready for the first contact.
     if (v_.window && !v_.window->isVisible())
         v_.window->show();
     if (v_.window)
         v_.window->activateWindow();
-    focusBeginField();
+    steps_.giveFirstFocus();
 }
 
 void Startup::OpenLogAtStartup()
@@ -186,17 +115,12 @@ void Startup::OpenLogAtStartup()
                 "any existing log and starts a new log.)"),
             QStringLiteral("Open existing log?"), platform::MsgButtons::YesNo, platform::MsgIcon::Question);
     });
-    reportingFailure(answer == platform::MsgResult::Yes ? steps_.mnuopen2 : steps_.NewLog);
-    if (logbook::entryState().TabOrder == 2 && steps_.setTabPositions)
+    if (answer == platform::MsgResult::Yes)
+        reportingFailure([this] { steps_.mnuopen2(); });
+    else
+        reportingFailure([this] { steps_.NewLog(); });
+    if (logbook::entryState().TabOrder == 2)
         reportingFailure([this] { steps_.setTabPositions(2); });
-}
-
-void Startup::focusBeginField()
-{
-    const uint8_t order = logbook::entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
 }
 
 void Startup::mnuSetup_Click()
@@ -206,7 +130,7 @@ void Startup::mnuSetup_Click()
 
 void Startup::Form_Activate()
 {
-    logbook::Procedures::call(steps_.RefreshBandMap);
+    steps_.RefreshBandMap();
 }
 
 bool Startup::Form_QueryUnload()
@@ -221,10 +145,10 @@ bool Startup::Form_QueryUnload()
 void Startup::Form_Unload()
 {
     for (const ChildWindow& w : steps_.childWindows) {
-        if (w.loaded && w.loaded() && w.unload)
+        if (w.loaded())
             w.unload();
     }
-    logbook::Procedures::call(steps_.Backup);
+    steps_.Backup();
 }
 
 void Startup::logOffAtEnd()
@@ -233,7 +157,7 @@ void Startup::logOffAtEnd()
     if (t.TimeOn != 1)
         return;
     t.OpTimeSaved = t.OpTimeTotal;
-    const bool prefsSaved = !steps_.SavePref || steps_.SavePref();
+    const bool prefsSaved = steps_.SavePref();
     t.TimeOn = 0;
     const QDateTime utc
         = logbook::utcFromLocal(platform::clock().localNow(), logbook::stationInfo().UTCOffset);
@@ -250,7 +174,7 @@ void Startup::logOffAtEnd()
 void Startup::Form_Terminate()
 {
     logOffAtEnd();
-    logbook::Procedures::call(steps_.endAfterUnload);
+    steps_.endAfterUnload();
 }
 
 void Startup::mnuExit_Click()

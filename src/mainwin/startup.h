@@ -6,9 +6,7 @@
 // and File > Exit.
 //
 // Most steps belong to other concerns. They are called through StartupSteps,
-// which the main window fills; a step whose owner is not built yet is a
-// stand-in that only counts its calls (standInCalls) or, where the sequence
-// needs its effect, does the least that keeps the sequence whole.
+// which the main window fills; a step that nobody filled is a wiring fault.
 
 #include "log/main_view.h"
 #include "log/station_dialog.h"
@@ -22,52 +20,49 @@ namespace mainwin {
 // A window of another subsystem that the main window unloads when it closes.
 struct ChildWindow {
     QString name;
-    std::function<bool()> loaded; // false (or unset): never opened, so skipped
+    std::function<bool()> loaded; // false: never opened, so skipped
     std::function<void()> unload; // unloads it, running its own unload step
 };
 
 struct StartupSteps {
-    // Load, in the order they run.
-    std::function<void()> ScaleMainWindowToScreen;
-    std::function<void()> CreateListColumns; // start-up message, both lists' columns
-    std::function<void()> buildSectionTable;
-    std::function<void()> setPreferenceDefaults;
-    std::function<void()> LoadPref; // also ticks the needed-spot menu items
-    std::function<void()> CheckUTCOffset;
-    std::function<void()> ApplyFormSize;
-    std::function<void()> showCurrentBand; // band label and band menu ticks
-    std::function<void()> tickTabOrderMenu; // the begin-field option's menu tick
-    logbook::StationSetupHooks station; // the station dialog's calls
-    std::function<void()> mnuopen2;
-    std::function<void()> NewLog; // ends with a load of the log, whatever the answer
-    std::function<void(int tabOrder)> setTabPositions; // the entry fields' tab order
-    std::function<void()> LoadCWFile;
-    std::function<void()> FitMainWindow;
-    std::function<void()> RigControlfrm_Command1_Click; // starts rig polling
+    template<class Signature> using Hook = logbook::Hook<Signature>;
 
-    std::function<void()> RefreshBandMap; // on every activation
+    // Load, in the order they run.
+    Hook<void()> ScaleMainWindowToScreen {"ScaleMainWindowToScreen"};
+    Hook<void()> CreateListColumns {"CreateListColumns"}; // start-up message, both lists' columns
+    Hook<void()> buildSectionTable {"buildSectionTable"};
+    Hook<void()> setPreferenceDefaults {"setPreferenceDefaults"};
+    Hook<void()> LoadPref {"LoadPref"}; // also ticks the needed-spot menu items
+    Hook<void()> CheckUTCOffset {"CheckUTCOffset"};
+    Hook<void()> ApplyFormSize {"ApplyFormSize"};
+    Hook<void()> showCurrentBand {"showCurrentBand"}; // band label and band menu ticks
+    Hook<void()> tickTabOrderMenu {"tickTabOrderMenu"}; // the begin-field option's menu tick
+    logbook::StationSetupHooks station; // the station dialog's calls
+    Hook<void()> mnuopen2 {"mnuopen2"};
+    Hook<void()> NewLog {"NewLog"}; // ends with a load of the log, whatever the answer
+    Hook<void(int tabOrder)> setTabPositions {"setTabPositions"}; // the entry fields' tab order
+    Hook<void()> LoadCWFile {"LoadCWFile"};
+    Hook<void()> FitMainWindow {"FitMainWindow"};
+    Hook<void()> RigControlfrm_Command1_Click {"RigControlfrm_Command1_Click"}; // starts rig polling
+    Hook<void()> giveFirstFocus {"giveFirstFocus"}; // the entry row's first focus, in the begin field
+
+    Hook<void()> RefreshBandMap {"RefreshBandMap"}; // on every activation
 
     // Shutdown.
     std::vector<ChildWindow> childWindows; // in the order they are unloaded
-    std::function<void()> Backup;
-    std::function<bool()> SavePref;
+    Hook<void()> Backup {"Backup"};
+    Hook<bool()> SavePref {"SavePref"};
     // Ends the program after the last step of a close.
-    std::function<void()> endAfterUnload;
+    Hook<void()> endAfterUnload {"endAfterUnload"};
 };
 
 // The names of the child windows, in the order the main window unloads them.
 const std::vector<QString>& childWindowNames();
 
-// How often each stand-in step has been called since the last reset, by the
-// name of its StartupSteps member ("LoadCWFile", "Backup", "PhoneFrm" for a
-// child window's unload, "station.ResizeToScreen" ...).
-int standInCalls(const QString& step);
-void resetStandInCalls();
-
 class Startup {
 public:
-    // Every step starts as a stand-in; the main window then sets the steps
-    // whose owners exist.
+    // The main window sets every step; until then only the child windows'
+    // names and the end of the program are known.
     explicit Startup(logbook::MainView& view);
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
@@ -90,9 +85,7 @@ public:
 
 private:
     void OpenLogAtStartup();
-    void focusBeginField();
     void logOffAtEnd();
-    void installStandIns();
 
     logbook::MainView& v_;
     StartupSteps steps_;

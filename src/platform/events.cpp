@@ -8,6 +8,7 @@ namespace platform {
 
 namespace {
 std::function<void()> doEventsHook;
+std::function<void()> withoutInputHook;
 std::function<void(int)> endHook;
 } // namespace
 
@@ -23,6 +24,20 @@ void doEvents()
 void setDoEventsHook(std::function<void()> hook)
 {
     doEventsHook = std::move(hook);
+}
+
+void doEventsWithoutInput()
+{
+    if (withoutInputHook) {
+        withoutInputHook();
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void setDoEventsWithoutInputHook(std::function<void()> hook)
+{
+    withoutInputHook = std::move(hook);
 }
 
 void endProgram(int code)

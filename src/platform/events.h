@@ -10,6 +10,12 @@ void doEvents();
 // Replaces what doEvents does (tests); an empty function restores the default.
 void setDoEventsHook(std::function<void()> hook);
 
+// The same, but the operator's keys and clicks wait until the next full
+// doEvents: a bounded wait on a playing sound lets timers and the sound's
+// own events run without starting what a key would start.
+void doEventsWithoutInput();
+void setDoEventsWithoutInputHook(std::function<void()> hook);
+
 // Ends the program at once: no close handler, no unload step runs. In the
 // real program this does not return; a test hook may record the call and
 // return, so callers return right after calling it.

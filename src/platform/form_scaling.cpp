@@ -252,11 +252,35 @@ void ResizeControls(DesignedForm& form, float newWidth, float newHeight, float o
         showFormResizeError(*r);
 }
 
+double workAreaFontFactor()
+{
+    // Fonts follow the screen's width but grow to half as large again at most.
+    return std::min(screen().sizeTwips().width() / kDesignWidth, 1.5);
+}
+
+namespace {
+
+// The walk of the windows that fit the work area: every control, each
+// property it has, a refused one passed over.
+void scaleControlsToWorkArea(DesignedForm& form, double widthFactor, double heightFactor)
+{
+    ControlScaling how;
+    how.kinds = ControlScaling::Kinds::Any;
+    how.widthFactor = widthFactor;
+    how.heightFactor = heightFactor;
+    how.fontFactor = workAreaFontFactor();
+    how.order = {ControlProperty::Left, ControlProperty::Width, ControlProperty::Top, ControlProperty::Height,
+        ControlProperty::FontSize};
+    how.passOverFailures = true;
+    (void)scaleControls(form, how);
+}
+
+} // namespace
+
 void FitToWorkArea(DesignedForm& form)
 {
     FormGeometry& w = form.window();
     const QSizeF work = screen().workAreaTwips();
-    const QSizeF screenSize = screen().sizeTwips();
     const double designWidth = w.width();
     const double designHeight = w.height();
     // Every step below is tried; one that fails leaves its property as it was.
@@ -265,17 +289,20 @@ void FitToWorkArea(DesignedForm& form)
     (void)w.setLeft((work.width() - w.width()) / 2);
     (void)w.setTop((work.height() - w.height()) / 2);
     (void)w.setFontSize(w.fontSize() * w.width() / kDesignWidth);
+    scaleControlsToWorkArea(form, w.width() / designWidth, w.height() / designHeight);
+}
 
-    ControlScaling how;
-    how.kinds = ControlScaling::Kinds::Any;
-    how.widthFactor = w.width() / designWidth;
-    how.heightFactor = w.height() / designHeight;
-    // Fonts follow the screen's width but grow to half as large again at most.
-    how.fontFactor = std::min(screenSize.width() / kDesignWidth, 1.5);
-    how.order = {ControlProperty::Left, ControlProperty::Width, ControlProperty::Top, ControlProperty::Height,
-        ControlProperty::FontSize};
-    how.passOverFailures = true;
-    (void)scaleControls(form, how);
+void FillWorkArea(DesignedForm& form)
+{
+    FormGeometry& w = form.window();
+    const QSizeF work = screen().workAreaTwips();
+    const double designWidth = w.width();
+    const double designHeight = w.height();
+    (void)w.setLeft(0);
+    (void)w.setTop(0);
+    (void)w.setWidth(work.width());
+    (void)w.setHeight(work.height());
+    scaleControlsToWorkArea(form, w.width() / designWidth, w.height() / designHeight);
 }
 
 } // namespace platform

@@ -79,9 +79,18 @@ void ResizeToScreen(DesignedForm& form);
 void ResizeControls(DesignedForm& form, float newWidth, float newHeight, float oldWidth, float oldHeight,
     uint8_t fill, float fontWeight, const QString& fontName);
 
+// The factor by which the windows fitted to the work area grow their
+// controls' fonts: the screen's width over the design screen's, at most 1.5.
+double workAreaFontFactor();
+
 // Fits the window to the desktop work area, centred in it, with fonts grown
 // by at most 1.5. Failures are passed over silently.
 void FitToWorkArea(DesignedForm& form);
+
+// Makes the window cover the work area from the screen's top left corner;
+// its own font stays, its controls grow with it and their fonts by at most
+// 1.5. Failures are passed over silently.
+void FillWorkArea(DesignedForm& form);
 
 // The box that reports a failed window scaling.
 void showFormResizeError(const QString& description);

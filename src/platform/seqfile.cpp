@@ -122,6 +122,47 @@ std::optional<qint64> SeqReader::readIntegerIn(qint64 lo, qint64 hi)
     return n;
 }
 
+namespace {
+const QByteArray kTrue = QByteArrayLiteral("#TRUE#");
+const QByteArray kFalse = QByteArrayLiteral("#FALSE#");
+} // namespace
+
+std::optional<SeqValue> SeqReader::readValue()
+{
+    bool quoted = false;
+    auto item = nextItem(&quoted);
+    if (!item)
+        return std::nullopt;
+    SeqValue v;
+    v.text = QString::fromLatin1(*item);
+    if (quoted)
+        return v;
+    if (*item == kTrue || *item == kFalse) {
+        v.kind = SeqValue::Kind::Boolean;
+        v.boolean = *item == kTrue;
+    } else if (auto n = parseNumber(v.text)) {
+        v.kind = SeqValue::Kind::Number;
+        v.number = *n;
+    }
+    return v;
+}
+
+std::optional<bool> SeqReader::readBoolean()
+{
+    auto v = readValue();
+    if (!v)
+        return std::nullopt;
+    switch (v->kind) {
+    case SeqValue::Kind::Boolean:
+        return v->boolean;
+    case SeqValue::Kind::Number:
+        return v->number != 0;
+    case SeqValue::Kind::Text:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> parseNumber(const QString& raw)
 {
     const QString text = raw.trimmed();
@@ -197,6 +238,13 @@ SeqWriter& SeqWriter::integer(qint64 value)
 {
     separate();
     out_.append(QByteArray::number(value));
+    return *this;
+}
+
+SeqWriter& SeqWriter::boolean(bool value)
+{
+    separate();
+    out_.append(value ? kTrue : kFalse);
     return *this;
 }
 

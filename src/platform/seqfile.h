@@ -1,14 +1,23 @@
 #pragma once
 // The sequential text files every settings file and "log.txt" use: items
 // separated by a comma or a line end, texts in double quotes, numbers bare
-// with a point decimal whatever the locale, lines ended by CR LF, one byte per
-// character (Latin-1).
+// with a point decimal whatever the locale, true and false as the bare words
+// #TRUE# and #FALSE#, lines ended by CR LF, one byte per character (Latin-1).
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace platform {
+
+// One item as it was written.
+struct SeqValue {
+    enum class Kind { Text, Number, Boolean };
+    Kind kind = Kind::Text;
+    QString text; // the item without its quotes, as it stands in the file
+    double number = 0; // Number only
+    bool boolean = false; // Boolean only
+};
 
 class SeqReader {
 public:
@@ -28,6 +37,12 @@ public:
     std::optional<qint64> readInteger();
     // The next item as an integer within [lo, hi]; nothing when outside.
     std::optional<qint64> readIntegerIn(qint64 lo, qint64 hi);
+    // The next item as true or false: #TRUE#, #FALSE#, or a number (true
+    // when not 0). Nothing when no item is left or it is none of these.
+    std::optional<bool> readBoolean();
+    // The next item, whichever kind it is; nothing when no item is left. A
+    // bare item that is neither a number nor true/false counts as text.
+    std::optional<SeqValue> readValue();
 
 private:
     std::optional<QByteArray> nextItem(bool* quoted);
@@ -56,6 +71,7 @@ public:
     SeqWriter& number(double value);
     SeqWriter& single(float value);
     SeqWriter& integer(qint64 value);
+    SeqWriter& boolean(bool value);
     SeqWriter& endLine();
     const QByteArray& bytes() const { return out_; }
 

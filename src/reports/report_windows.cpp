@@ -1,33 +1,17 @@
 #include "reports/report_windows.h"
 
+#include "log/main_window.h"
+
 namespace reports {
 
-Form2::Form2(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
+Form2::Form2(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
         QStringLiteral("Command3"))
 {
 }
 
-frmbndstats::frmbndstats(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
-        QStringLiteral("Command1"))
-{
-}
-
-GraphQSO::GraphQSO(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("GraphQSO"),
-        QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"))
-{
-}
-
-SectionMap::SectionMap(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
-{
-}
-
-frmBandPlan::frmBandPlan(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("frmBandPlan"), QStringLiteral("Frequency Privileges"),
-        QStringLiteral("Command7"))
+SectionMap::SectionMap(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
 {
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// The report and statistics windows as the main window opens them: each is
-// shown modally and unloaded when it closes. Stand-ins until the reports are
-// built: a caption and a Done button.
+// The report windows as the main window opens them: each is shown modally
+// and unloaded when it closes. The frequency-privileges window is built; the
+// others below are stand-ins until their reports are: a caption and a Done
+// button.
 
 #include "platform/done_dialog.h"
+#include "reports/privileges_window.h"
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace reports {
 
@@ -11,35 +17,14 @@ namespace reports {
 class Form2 : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit Form2(QWidget* parent);
-};
-
-// "   Band Statistics": contacts per band.
-class frmbndstats : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmbndstats(QWidget* parent);
-};
-
-// The contact-rate graph.
-class GraphQSO : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit GraphQSO(QWidget* parent);
+    explicit Form2(logbook::MainWindow& main);
 };
 
 // " Section Map": the map of worked sections.
 class SectionMap : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit SectionMap(QWidget* parent);
-};
-
-// "Frequency Privileges": the band plan.
-class frmBandPlan : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmBandPlan(QWidget* parent);
+    explicit SectionMap(logbook::MainWindow& main);
 };
 
 } // namespace reports

@@ -1,15 +1,21 @@
 #include "rig/rig_windows.h"
 
+#include "log/main_window.h"
+
 namespace rig {
 
-RigControlfrm::RigControlfrm(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("RigControlfrm"), QStringLiteral(" Rig Interface Setup"))
+RigControlfrm::RigControlfrm(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("RigControlfrm"), QStringLiteral(" Rig Interface Setup"))
 {
 }
 
-frmRigTune::frmRigTune(QWidget* parent)
-    : DoneDialog(
-        parent, QStringLiteral("frmRigTune"), QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"))
+void RigControlfrm::Command1_Click() { }
+
+void RigControlfrm::ChangeFrequency(float&) { }
+
+frmRigTune::frmRigTune(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("frmRigTune"),
+        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"))
 {
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The rig windows as the main window opens them. Stand-ins until rig control
-// is built: a caption and a Done button.
+// is built: a caption, a Done button and the two procedures that others
+// call, which do nothing while no rig is polled.
 
 #include "platform/done_dialog.h"
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace rig {
 
@@ -10,7 +15,14 @@ namespace rig {
 class RigControlfrm : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit RigControlfrm(QWidget* parent);
+    explicit RigControlfrm(logbook::MainWindow& main);
+
+    // "Test": starts polling the rig. The start-up calls it, which loads
+    // the window hidden, when a rig type other than "None" is saved.
+    void Command1_Click();
+    // Tunes the rig to `frequency` MHz while it is being polled, and does
+    // nothing at all while it is not. The stand-in never polls.
+    void ChangeFrequency(float& frequency);
 };
 
 // " Change Frequency and Mode (Ctrl G (Go))": shown modally, unloaded when
@@ -18,7 +30,7 @@ public:
 class frmRigTune : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit frmRigTune(QWidget* parent);
+    explicit frmRigTune(logbook::MainWindow& main);
 };
 
 } // namespace rig

@@ -2,22 +2,8 @@
 
 namespace spots {
 
-namespace {
-BandMapCalls calls;
-}
+void SetBandMapScale(logbook::MainWindow&) { }
 
-BandMapCalls& bandMapCalls()
-{
-    return calls;
-}
-
-void SetBandMapScale()
-{
-    ++calls.SetBandMapScale;
-}
-void DisplayBandMapLabels()
-{
-    ++calls.DisplayBandMapLabels;
-}
+void DisplayBandMapLabels(logbook::MainWindow&) { }
 
 } // namespace spots

@@ -1,18 +1,16 @@
 #pragma once
-// The main window's band map. Stand-ins until spotting is built: they count
-// their calls so that the band selection can be seen to ask for them.
+// The main window's band map. Stand-ins until spotting is built: the map is
+// hidden and holds no spot, so there is nothing to scale or draw.
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace spots {
 
 // Sets the band map's frequency scale for the current band.
-void SetBandMapScale();
+void SetBandMapScale(logbook::MainWindow& main);
 // Redraws the spot labels on the band map.
-void DisplayBandMapLabels();
-
-struct BandMapCalls {
-    int SetBandMapScale = 0;
-    int DisplayBandMapLabels = 0;
-};
-BandMapCalls& bandMapCalls();
+void DisplayBandMapLabels(logbook::MainWindow& main);
 
 } // namespace spots

@@ -1,12 +1,7 @@
 #include "spots/needed_spots.h"
 
-#include "spots/stand_in_calls.h"
-
 namespace spots {
 
-void MarkNeededSpots(QWidget*)
-{
-    standInCalls().append(QStringLiteral("MarkNeededSpots"));
-}
+void MarkNeededSpots(logbook::MainWindow&) { }
 
 } // namespace spots

@@ -1,21 +1,18 @@
 #include "spots/spot_windows.h"
 
-#include "spots/stand_in_calls.h"
+#include "log/main_window.h"
 
 namespace spots {
 
-PacketSpotfrm::PacketSpotfrm(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("PacketSpotfrm"), QStringLiteral(" DX Spotting Setup"))
+PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("PacketSpotfrm"), QStringLiteral(" DX Spotting Setup"))
 {
 }
 
-void PacketSpotfrm::Command3_Click()
-{
-    standInCalls().append(QStringLiteral("Command3_Click"));
-}
+void PacketSpotfrm::Command3_Click() { }
 
-SpectrumMap::SpectrumMap(QWidget* parent)
-    : DoneDialog(parent, QStringLiteral("SpectrumMap"), QStringLiteral(" HF Spectrum Map"))
+SpectrumMap::SpectrumMap(logbook::MainWindow& main)
+    : DoneDialog(main.widget(), QStringLiteral("SpectrumMap"), QStringLiteral(" HF Spectrum Map"))
 {
 }
 

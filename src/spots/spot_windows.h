@@ -1,9 +1,13 @@
 #pragma once
 // The spotting windows as the main window opens them. Stand-ins until
 // spotting is built: a caption, a Done button and the one command the main
-// window calls.
+// window calls, which has nothing to spot until a link is built.
 
 #include "platform/done_dialog.h"
+
+namespace logbook {
+class MainWindow;
+}
 
 namespace spots {
 
@@ -11,7 +15,7 @@ namespace spots {
 class PacketSpotfrm : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit PacketSpotfrm(QWidget* parent);
+    explicit PacketSpotfrm(logbook::MainWindow& main);
 
     // "&Spot Last": a spot of the last logged contact into the send box.
     void Command3_Click();
@@ -21,7 +25,7 @@ public:
 class SpectrumMap : public platform::DoneDialog {
     Q_OBJECT
 public:
-    explicit SpectrumMap(QWidget* parent);
+    explicit SpectrumMap(logbook::MainWindow& main);
 };
 
 } // namespace spots

@@ -2,7 +2,6 @@
 // handed on between fields, Space and Enter, the begin-field options, Clear,
 // the focus rules and the spoken field names.
 
-#include "keying/keying_state.h"
 #include "keying/voice_navigation.h"
 #include "log/entry_row.h"
 #include "log/records.h"
@@ -599,17 +598,17 @@ void TestEntryRow::copiesForCwMacros()
     contactLog().QSOCount = 1;
     choose("callopt");
     type("w1a");
-    QCOMPARE(keying::cwSendState().CurCall, QString("W1A"));
+    QCOMPARE(logbook::entryState().CurCall, QString("W1A"));
     type("{BS}");
-    QCOMPARE(keying::cwSendState().CurCall, QString("W1"));
+    QCOMPARE(logbook::entryState().CurCall, QString("W1"));
 
     // A key in the number field shows the next serial, two blanks first.
     type(" 5");
     QCOMPARE(label("lblNumCurCon")->text(), QString("  42"));
-    QCOMPARE(keying::cwSendState().CurNumber, QString("  42"));
+    QCOMPARE(logbook::entryState().CurNumber, QString("  42"));
 
     form->entryRow().cmdClear_Click();
-    QCOMPARE(keying::cwSendState().CurCall, QString());
+    QCOMPARE(logbook::entryState().CurCall, QString());
 }
 
 void TestEntryRow::partialLabelFollowsWindowScale()

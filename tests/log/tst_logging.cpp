@@ -1,6 +1,5 @@
 // Loading the log and logging a contact through the real main window.
 
-#include "keying/keying_state.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/records.h"
@@ -76,7 +75,7 @@ void TestLogging::loadsLogAndDerivedFigures()
     QCOMPARE(contactLog().QSOCount, 57);
     QCOMPARE(label("lblTotCon")->text(), QString("  57"));
     QCOMPARE(label("lblNumCurCon")->text(), QString(" 58"));
-    QCOMPARE(keying::cwSendState().CurNumber, QString(" 58"));
+    QCOMPARE(logbook::entryState().CurNumber, QString(" 58"));
     QCOMPARE(sectionTable().SecQSOs[1], qint16(2));
     QCOMPARE(sectionTable().SecWorked, quint8(2)); // CT and MDC
     QCOMPARE(label("lblTotSec")->text(), QString("  2"));
@@ -157,7 +156,7 @@ void TestLogging::logsTheExactRecord()
     for (auto name : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
         QVERIFY2(field(name)->text().isEmpty(), name);
     QCOMPARE(label("lblNumCurCon")->text(), QString("  59"));
-    QCOMPARE(keying::cwSendState().CurNumber, QString("  59"));
+    QCOMPARE(logbook::entryState().CurNumber, QString("  59"));
     QCOMPARE(label("lblTotCon")->text(), QString(" 58"));
     QCOMPARE(label("lblDialog")->text(), QString(" "));
     QCOMPARE(QApplication::focusWidget(), field("txtNum"));

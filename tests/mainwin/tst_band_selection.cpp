@@ -5,9 +5,10 @@
 #include "log/records.h"
 #include "mainwin/band_selection.h"
 #include "mainwin/form1.h"
+#include "mainwin/subsystem_calls.h"
 #include "platform/seqfile.h"
-#include "spots/band_map.h"
 #include "start/folders.h"
+#include "support/call_log.h"
 #include "support/log_fixture.h"
 
 #include <QAction>
@@ -44,12 +45,17 @@ private:
     QLabel* lblDX = nullptr;
     QTreeView* txtDX = nullptr;
     mainwin::BandSelection* bands = nullptr;
+    // The band map's two procedures, counted.
+    mainwin::SubsystemCalls calls;
+    testing::CallLog bandMap;
 };
 
 void TestBandSelection::init()
 {
     fx = std::make_unique<testing::LogFixture>();
-    spots::bandMapCalls() = {};
+    bandMap.calls.clear();
+    bandMap.watch(calls.SetBandMapScale, [] {});
+    bandMap.watch(calls.DisplayBandMapLabels, [] {});
 
     window = std::make_unique<QWidget>();
     window->resize(400, 300);
@@ -69,7 +75,7 @@ void TestBandSelection::init()
     txtDX->setObjectName("txtDX");
     txtDX->setGeometry(10, 80, 200, 100);
     txtDX->hide();
-    bands = new mainwin::BandSelection(window.get());
+    bands = new mainwin::BandSelection(window.get(), calls);
     bands->showCurrentBand();
 }
 
@@ -129,8 +135,8 @@ void TestBandSelection::menuChoosesTheBand()
     QCOMPARE(savedBand(), QString("15"));
     QCOMPARE(logbook::bandState().BandTimeStart, fx->clock.local);
     QCOMPARE(logbook::bandState().RigFreq, QString("7.025"));
-    QCOMPARE(spots::bandMapCalls().SetBandMapScale, scaleCalls);
-    QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawCalls);
+    QCOMPARE(bandMap.count("SetBandMapScale"), scaleCalls);
+    QCOMPARE(bandMap.count("DisplayBandMapLabels"), redrawCalls);
     QVERIFY(fx->prompts.records.isEmpty());
 }
 

@@ -3,14 +3,12 @@
 
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
-#include "keying/stand_in_calls.h"
-#include "keying/winkey_library.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "mainwin/hot_keys.h"
 #include "platform/forms.h"
-#include "spots/stand_in_calls.h"
+#include "support/call_log.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
 
@@ -84,23 +82,37 @@ private:
     testing::LogFixture* fx = nullptr;
     mainwin::Form1* form = nullptr;
     int clearCalls = 0;
+    // The keyers' and spotting's procedures that the keys call, in order;
+    // the WinKey device answers with `wkStatus`.
+    testing::CallLog keyerCalls;
+    testing::CallLog spotCalls;
+    int32_t wkStatus = 0;
 };
 
 void TestHotKeys::init()
 {
     fx = new testing::LogFixture;
-    keying::standInCalls().clear();
-    spots::standInCalls().clear();
-    keying::winKeyStandIn() = {};
     form = new mainwin::Form1;
     // Counts the Clear command of the entry row and runs it.
     clearCalls = 0;
-    auto clear = form->procedures().ClearEntryFields;
+    const logbook::Hook<void()> clear = form->procedures().ClearEntryFields;
     form->procedures().ClearEntryFields = [this, clear] {
         ++clearCalls;
-        if (clear)
-            clear();
+        clear();
     };
+    keyerCalls.calls.clear();
+    spotCalls.calls.clear();
+    wkStatus = 0;
+    mainwin::SubsystemCalls& calls = form->subsystemCalls();
+    keyerCalls.watch(calls.FKeyCW);
+    keyerCalls.watch(calls.LoopThroughCWBuffer);
+    keyerCalls.watch(calls.UpDown1_UpClick);
+    keyerCalls.watch(calls.UpDown1_DownClick);
+    keyerCalls.watch(calls.FKeyPhone);
+    keyerCalls.watch(calls.wk_getstatus, [this] { return wkStatus; });
+    keyerCalls.watch(calls.wk_clearbuf, [this] { wkStatus = 0; });
+    keyerCalls.watch(calls.wk_backspace, [] {});
+    spotCalls.watch(calls.Command3_Click);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
     field("txtCall")->setFocus();
@@ -181,7 +193,7 @@ void TestHotKeys::ctrlKeysOpenTheStationWindows()
         QCOMPARE(window->isMinimized(), !restored);
     }
     QCOMPARE(field("txtCall")->text(), QString());
-    QCOMPARE(spots::standInCalls(), spotCalls);
+    QCOMPARE(this->spotCalls.calls, spotCalls);
 }
 
 void TestHotKeys::modalWindowIsFreshEachTime()
@@ -263,7 +275,7 @@ void TestHotKeys::functionKeys()
     keying::cwSendState().KeyingType = uint8_t(keyingType);
     dialogLine()->setText("before");
     press(key);
-    QCOMPARE(keying::standInCalls(), calls);
+    QCOMPARE(keyerCalls.calls, calls);
     QCOMPARE(keying::cwSendState().KeyboardCW, uint8_t(0));
     QCOMPARE(dialogLine()->text(), QString("before"));
 }
@@ -339,7 +351,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     if (withCtrl)
         QTest::keyRelease(form->windowHandle(), Qt::Key_Control, Qt::ControlModifier);
     const bool stopped = !calls.isEmpty();
-    QCOMPARE(keying::standInCalls(), calls);
+    QCOMPARE(keyerCalls.calls, calls);
     QCOMPARE(cw.CWRepeat, uint8_t(cwRepeatAfter));
     QCOMPARE(cwFrm()->tmrRepeat->isActive(), !stopped);
     QCOMPARE(cw.PhoneRepeat, uint8_t(stopped ? 0 : 1));
@@ -364,7 +376,7 @@ void TestHotKeys::keyboardCWSendsWhatIsTyped()
     type("cq");
     keying::CWSendState& cw = keying::cwSendState();
     QCOMPARE(cw.CWBuffer, QString("CQ"));
-    QCOMPARE(keying::standInCalls(), QStringList {"LoopThroughCWBuffer"});
+    QCOMPARE(keyerCalls.calls, QStringList {"LoopThroughCWBuffer"});
     QCOMPARE(cw.CWSending, uint8_t(1));
     QCOMPARE(field("txtCall")->text(), QString());
 
@@ -424,11 +436,11 @@ void TestHotKeys::backspaceInKeyboardCW()
     cw.CWSending = uint8_t(sending);
     cw.CWBuffer = buffer;
     keying::winKeyState().WKOpen = keyingType == 5;
-    keying::winKeyStandIn().status = wkStatus;
+    this->wkStatus = wkStatus;
     field("txtCall")->setText("W1A");
     press(Qt::Key_Backspace);
     QCOMPARE(cw.CWBuffer, bufferAfter);
-    QCOMPARE(keying::standInCalls(), calls);
+    QCOMPARE(keyerCalls.calls, calls);
     QCOMPARE(field("txtCall")->text(), QString("W1A"));
 }
 
@@ -458,7 +470,7 @@ void TestHotKeys::escape_data()
     QTest::newRow("WinKey closed: not asked")
         << 0 << 5 << 0 << 0 << 4 << false << 0 << true << "TEST" << QStringList {};
     QTest::newRow("voice playing: stops, row kept")
-        << 1 << 0 << 0 << 0 << 0 << true << 0 << false << "TEST" << QStringList {"MMControl1 Stop"};
+        << 1 << 0 << 0 << 0 << 0 << true << 0 << false << "TEST" << QStringList {};
     QTest::newRow("phone, nothing playing: clears the row")
         << 1 << 0 << 0 << 0 << 0 << false << 0 << true << "TEST" << QStringList {};
     QTest::newRow("CW contest ignores the voice player")
@@ -486,7 +498,7 @@ void TestHotKeys::escape()
     cw.KeyboardCW = uint8_t(keyboardCW);
     cw.CWBuffer = "TEST";
     keying::winKeyState().WKOpen = wkOpen;
-    keying::winKeyStandIn().status = wkStatus;
+    this->wkStatus = wkStatus;
     keying::PhoneFrm* phone = form->childWindows().phoneFrm();
     if (playing)
         phone->MMControl1.startPlaying();
@@ -496,7 +508,7 @@ void TestHotKeys::escape()
     QCOMPARE(clearCalls, clears ? 1 : 0);
     QCOMPARE(field("txtCall")->text(), clears ? QString() : QString("W1AW"));
     QCOMPARE(cw.CWBuffer, bufferAfter);
-    QCOMPARE(keying::standInCalls(), calls);
+    QCOMPARE(keyerCalls.calls, calls);
     if (wkOpen)
         QCOMPARE(keying::winKeyState().WKStatus, wkStatus);
     if (contestMode == 1)
@@ -513,7 +525,7 @@ void TestHotKeys::cwStringsWindowPassesItsKeysOn()
     QVERIFY(QTest::qWaitForWindowActive(strings));
 
     QTest::keyClick(strings->windowHandle(), Qt::Key_F5);
-    QCOMPARE(keying::standInCalls(), QStringList {"FKeyCW 116"});
+    QCOMPARE(keyerCalls.calls, QStringList {"FKeyCW 116"});
     QTest::keyClick(strings->windowHandle(), Qt::Key_Escape);
     QCOMPARE(clearCalls, 1);
     QVERIFY2(strings->isVisible(), "Esc is the main window's, not a close of this window");

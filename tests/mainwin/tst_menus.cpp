@@ -6,7 +6,7 @@
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
-#include "spots/stand_in_calls.h"
+#include "support/call_log.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
 
@@ -40,13 +40,15 @@ private:
 
     testing::LogFixture* fx = nullptr;
     mainwin::Form1* form = nullptr;
+    testing::CallLog spotCalls; // the needed-section marking
 };
 
 void TestMenus::init()
 {
     fx = new testing::LogFixture;
-    spots::standInCalls().clear();
     form = new mainwin::Form1;
+    spotCalls.calls.clear();
+    spotCalls.watch(form->subsystemCalls().MarkNeededSpots);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
@@ -256,12 +258,12 @@ void TestMenus::neededSpotOptions()
     a->trigger();
     QVERIFY(a->isChecked());
     QCOMPARE(option(), uint8_t(1));
-    QCOMPARE(spots::standInCalls(), marks ? oneMark : QStringList {});
+    QCOMPARE(spotCalls.calls, marks ? oneMark : QStringList {});
 
     a->trigger();
     QVERIFY(!a->isChecked());
     QCOMPARE(option(), uint8_t(0));
-    QCOMPARE(spots::standInCalls(), marks ? oneMark + oneMark : QStringList {});
+    QCOMPARE(spotCalls.calls, marks ? oneMark + oneMark : QStringList {});
 }
 
 void TestMenus::neededSpotOptionsSurviveARestart()
@@ -297,7 +299,7 @@ void TestMenus::unsavedOptionIsReportedAndKept()
     QCOMPARE(fx->prompts.records.at(0).title, QString("Unable to write file."));
     QVERIFY(item("mnuDXSpotsColor")->isChecked());
     QCOMPARE(logbook::preferences().ColorNeededSpots, uint8_t(1));
-    QCOMPARE(spots::standInCalls(), QStringList {"MarkNeededSpots"});
+    QCOMPARE(spotCalls.calls, QStringList {"MarkNeededSpots"});
 }
 
 QTEST_MAIN(TestMenus)

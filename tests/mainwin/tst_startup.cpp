@@ -11,9 +11,10 @@
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
 #include "platform/seqfile.h"
-#include "spots/band_map.h"
 #include "start/folders.h"
 #include "start/startup_step.h"
+#include "support/call_log.h"
+#include "support/key_typing.h"
 #include "support/log_fixture.h"
 
 #include <QAction>
@@ -84,6 +85,8 @@ private slots:
 
     void startsFromPreferencesAndLog_data();
     void startsFromPreferencesAndLog();
+    void firstExchangeAfterStartUp_data();
+    void firstExchangeAfterStartUp();
     void answeringNoStartsANewLogAndLoads();
     void firstStartMakesFoldersAndOpensReady();
     void stepsRunInOrder();
@@ -114,6 +117,8 @@ private:
 
     testing::LogFixture* fx = nullptr;
     mainwin::Form1* form = nullptr;
+    // LoadCWFile and ApplyFormSize, watched from the start of every load.
+    testing::CallLog loadSteps;
     int rigStarts = 0;
     int programEnds = 0;
     int backupCalls = 0;
@@ -127,7 +132,7 @@ void TestStartup::init()
     qunsetenv("USERPROFILE");
     qunsetenv("APPDATA");
     fx = new testing::LogFixture;
-    mainwin::resetStandInCalls();
+    loadSteps.calls.clear();
     keying::resetVoiceKeyerSettings();
     rigStarts = programEnds = backupCalls = logosShown = 0;
     logoBeforeFolders = false;
@@ -167,7 +172,9 @@ bool TestStartup::startProgram(const Drive& drive, const std::function<void(main
         mainwin::StartupSteps& s = form->startup().steps();
         s.RigControlfrm_Command1_Click = [this] { ++rigStarts; };
         s.endAfterUnload = [this] { ++programEnds; };
-        std::function<void()> backup = s.Backup;
+        loadSteps.watch(s.LoadCWFile);
+        loadSteps.watch(s.ApplyFormSize);
+        const logbook::Hook<void()> backup = s.Backup;
         s.Backup = [this, backup] {
             ++backupCalls;
             backup();
@@ -300,6 +307,45 @@ void TestStartup::startsFromPreferencesAndLog()
     }
 }
 
+void TestStartup::firstExchangeAfterStartUp_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<QString>("chosen"); // a begin-field option chosen at once
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("call twice saved") << 3 << ""
+                                      << "w3xyz 45 q  99 mdc{Enter}"
+                                      << "txtCall";
+    QTest::newRow("call first saved, call twice chosen before any contact") << 2 << "mnuCallTwice"
+                                                                            << "w3xyz 45 q  99 mdc{Enter}"
+                                                                            << "txtCall";
+    QTest::newRow("# first saved") << 1 << ""
+                                   << "45 q w3xyz 99 mdc{Enter}"
+                                   << "txtNum";
+}
+
+void TestStartup::firstExchangeAfterStartUp()
+{
+    QFETCH(int, saved);
+    QFETCH(QString, chosen);
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    writePreferences(*fx, "40", saved, "None");
+    fx->prompts.messageAnswers << MsgResult::Yes;
+    QVERIFY(startProgram(typeCall("w1aw")));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    if (!chosen.isEmpty())
+        form->menuItem(chosen)->trigger();
+
+    // The number typed after the call stays in the number field: the first
+    // focus of the run is behind it.
+    testing::typeKeys(form->windowHandle(), keys);
+
+    QVERIFY(fx->readFile("log.txt").startsWith(R"("1","45","Q","W3XYZ","99","MDC",)"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
 void TestStartup::answeringNoStartsANewLogAndLoads()
 {
     fx->writeFile("log.txt", testing::makeLog(3));
@@ -346,44 +392,39 @@ void TestStartup::firstStartMakesFoldersAndOpensReady()
     QVERIFY(!keying::voiceKeyerSettings().loaded);
     QCOMPARE(keying::voiceKeyerSettings().Text11, "&H378");
     QCOMPARE(rigStarts, 0);
-    QCOMPARE(mainwin::standInCalls("ApplyFormSize"), 0);
+    QCOMPARE(loadSteps.count("ApplyFormSize"), 0);
 }
 
 void TestStartup::stepsRunInOrder()
 {
     writePreferences(*fx, "15", 1, "Kenwood", 80);
-    QStringList order;
+    testing::CallLog order;
     QVERIFY(startProgram(typeCall({}), [&](mainwin::Form1& f) {
         mainwin::StartupSteps& s = f.startup().steps();
-        auto trace = [&](std::function<void()>& step, const char* name) {
-            step = [&order, name, inner = step] {
-                order << name;
-                if (inner)
-                    inner();
-            };
-        };
-        trace(s.ScaleMainWindowToScreen, "ScaleMainWindowToScreen");
-        trace(s.CreateListColumns, "CreateListColumns");
-        trace(s.buildSectionTable, "buildSectionTable");
-        trace(s.setPreferenceDefaults, "setPreferenceDefaults");
-        trace(s.LoadPref, "LoadPref");
-        trace(s.CheckUTCOffset, "CheckUTCOffset");
-        trace(s.ApplyFormSize, "ApplyFormSize");
-        trace(s.showCurrentBand, "showCurrentBand");
-        trace(s.mnuopen2, "mnuopen2");
-        trace(s.NewLog, "NewLog");
-        trace(s.LoadCWFile, "LoadCWFile");
-        trace(s.FitMainWindow, "FitMainWindow");
-        trace(s.RigControlfrm_Command1_Click, "RigControlfrm_Command1_Click");
+        order.watch(s.ScaleMainWindowToScreen);
+        order.watch(s.CreateListColumns);
+        order.watch(s.buildSectionTable);
+        order.watch(s.setPreferenceDefaults);
+        order.watch(s.LoadPref);
+        order.watch(s.CheckUTCOffset);
+        order.watch(s.ApplyFormSize);
+        order.watch(s.showCurrentBand);
+        order.watch(s.mnuopen2);
+        order.watch(s.NewLog);
+        order.watch(s.LoadCWFile);
+        order.watch(s.FitMainWindow);
+        order.watch(s.RigControlfrm_Command1_Click);
+        order.watch(s.giveFirstFocus);
         s.station.SavePref = [&order] {
-            order << "station dialog";
+            order.calls << "station dialog";
             return logbook::SavePref();
         };
     }));
     const QStringList expected {"ScaleMainWindowToScreen", "CreateListColumns", "buildSectionTable",
         "setPreferenceDefaults", "LoadPref", "CheckUTCOffset", "ApplyFormSize", "showCurrentBand",
-        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click"};
-    QCOMPARE(order, expected);
+        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click",
+        "giveFirstFocus"};
+    QCOMPARE(order.calls, expected);
 }
 
 void TestStartup::failedLogStepIsReportedAndStartGoesOn()
@@ -395,7 +436,7 @@ void TestStartup::failedLogStepIsReportedAndStartGoesOn()
     QCOMPARE(fx->prompts.records.size(), 2);
     QCOMPARE(fx->prompts.records[1].text, "Device not ready");
     QCOMPARE(fx->prompts.records[1].title, "Error.");
-    QCOMPARE(mainwin::standInCalls("LoadCWFile"), 1);
+    QCOMPARE(loadSteps.count("LoadCWFile"), 1);
     QVERIFY(form->isVisible());
 }
 
@@ -411,15 +452,16 @@ void TestStartup::activationRefreshesTheBandMap()
     QFETCH(bool, mapShown);
     QVERIFY(startProgram());
     label("lblDX")->setVisible(mapShown);
-    const int redrawsBefore = spots::bandMapCalls().DisplayBandMapLabels;
+    testing::CallLog bandMap;
+    bandMap.watch(form->subsystemCalls().DisplayBandMapLabels);
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
-    QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawsBefore);
+    QCOMPARE(bandMap.count("DisplayBandMapLabels"), 0);
     form->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }));
-    QCOMPARE(spots::bandMapCalls().DisplayBandMapLabels, redrawsBefore + (mapShown ? 1 : 0));
+    QCOMPARE(bandMap.count("DisplayBandMapLabels"), mapShown ? 1 : 0);
 }
 
 void TestStartup::closeAfterLogging_data()
@@ -579,7 +621,7 @@ void TestStartup::exitEndsAtOnce()
     QCOMPARE(fx->endProgramCalls, 1);
     QCOMPARE(backupCalls, 0);
     QCOMPARE(programEnds, 0);
-    QCOMPARE(mainwin::standInCalls("PhoneFrm"), 0);
+    QVERIFY2(keying::voiceKeyerSettings().loaded, "the voice keyer is not unloaded");
     QVERIFY(backups().isEmpty());
     const QByteArray onOff = fx->readFile("nsonoff.txt").mid(onOffBefore.size());
     if (loggedOn) {

@@ -94,8 +94,8 @@ private slots:
     void failureStopsAtTheControl();
     void resizeControls_data();
     void resizeControls();
-    void fitToWorkArea_data();
-    void fitToWorkArea();
+    void workAreaRules_data();
+    void workAreaRules();
 
 private:
     // Checks the first `upTo` controls against their design times the factors.
@@ -303,20 +303,26 @@ void TestFormScaling::resizeControls()
     QCOMPARE(f.form.widget("Picture1")->font().family(), designFamily);
 }
 
-void TestFormScaling::fitToWorkArea_data()
+void TestFormScaling::workAreaRules_data()
 {
     QTest::addColumn<QSizeF>("screenSize");
     QTest::addColumn<QSizeF>("workArea");
     QTest::addColumn<double>("ff");
-    QTest::newRow("1920 x 1080, fonts held at 1.5") << QSizeF(28800, 16200) << QSizeF(28800, 15600) << 1.5;
-    QTest::newRow("800 x 600, fonts by the width") << QSizeF(12000, 9000) << QSizeF(12000, 8550) << 1.25;
+    QTest::addColumn<bool>("fill"); // covers the work area from its corner
+    QTest::newRow("1920 x 1080, fonts held at 1.5")
+        << QSizeF(28800, 16200) << QSizeF(28800, 15600) << 1.5 << false;
+    QTest::newRow("800 x 600, fonts by the width")
+        << QSizeF(12000, 9000) << QSizeF(12000, 8550) << 1.25 << false;
+    QTest::newRow("filled, 1024 x 768") << QSizeF(15360, 11520) << QSizeF(15360, 11070) << 1.5 << true;
+    QTest::newRow("filled, 800 x 600") << QSizeF(12000, 9000) << QSizeF(12000, 8550) << 1.25 << true;
 }
 
-void TestFormScaling::fitToWorkArea()
+void TestFormScaling::workAreaRules()
 {
     QFETCH(QSizeF, screenSize);
     QFETCH(QSizeF, workArea);
     QFETCH(double, ff);
+    QFETCH(bool, fill);
     testing::FakeScreen screen(screenSize.width(), screenSize.height());
     screen.workArea = workArea;
     testing::FakePrompts prompts;
@@ -324,16 +330,21 @@ void TestFormScaling::fitToWorkArea()
     // A control that is gone is passed over without a word.
     delete f.form.find("Check1")->widget();
 
-    FitToWorkArea(f.form);
+    if (fill)
+        FillWorkArea(f.form);
+    else
+        FitToWorkArea(f.form);
 
     const FormGeometry& w = f.form.window();
-    const double width = workArea.width() * 6000 / 9600;
-    const double height = workArea.height() * 4500 / 7200;
+    const double width = fill ? workArea.width() : workArea.width() * 6000 / 9600;
+    const double height = fill ? workArea.height() : workArea.height() * 4500 / 7200;
     QVERIFY(near(w.width(), width));
     QVERIFY(near(w.height(), height));
     QVERIFY(near(w.left(), (workArea.width() - width) / 2));
     QVERIFY(near(w.top(), (workArea.height() - height) / 2));
-    QVERIFY(near(w.fontSize(), kWindowFont * width / 9600));
+    // A filled window keeps its own font.
+    QVERIFY(near(w.fontSize(), fill ? kWindowFont : kWindowFont * width / 9600));
+    QCOMPARE(workAreaFontFactor(), ff);
     QVERIFY(prompts.records.isEmpty());
 
     const double wf = width / 6000, hf = height / 4500;

@@ -22,6 +22,9 @@ private slots:
     void numbers_data();
     void numbers();
     void missingItemEndsReading();
+    void values_data();
+    void values();
+    void booleansRoundTrip();
     void writerBytes();
     void writerStripsWhatTheFormatCannotCarry();
     void germanLocaleStillWritesAPoint();
@@ -100,6 +103,58 @@ void TestSeqFile::missingItemEndsReading()
     // An integer outside the item's range is unusable.
     SeqReader bytes("300\r\n");
     QVERIFY(!bytes.readIntegerIn(0, 255).has_value());
+}
+
+void TestSeqFile::values_data()
+{
+    using Kind = platform::SeqValue::Kind;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("asBoolean"); // -1: not a true/false value
+    QTest::newRow("true") << QByteArray("#TRUE#\r\n") << int(Kind::Boolean) << "#TRUE#" << 1;
+    QTest::newRow("false") << QByteArray(" #FALSE# ,1") << int(Kind::Boolean) << "#FALSE#" << 0;
+    QTest::newRow("number, not zero") << QByteArray("-1\r\n") << int(Kind::Number) << "-1" << 1;
+    QTest::newRow("number zero") << QByteArray("0\r\n") << int(Kind::Number) << "0" << 0;
+    QTest::newRow("quoted words stay text")
+        << QByteArray("\"#TRUE#\"\r\n") << int(Kind::Text) << "#TRUE#" << -1;
+    QTest::newRow("quoted number stays text") << QByteArray("\"03\"\r\n") << int(Kind::Text) << "03" << -1;
+    QTest::newRow("bare word is text") << QByteArray("TRUE\r\n") << int(Kind::Text) << "TRUE" << -1;
+    QTest::newRow("lower case is no true/false value")
+        << QByteArray("#true#\r\n") << int(Kind::Text) << "#true#" << -1;
+}
+
+void TestSeqFile::values()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, asBoolean);
+    SeqReader any(bytes);
+    const auto v = any.readValue();
+    QVERIFY(v.has_value());
+    QCOMPARE(int(v->kind), kind);
+    QCOMPARE(v->text, text);
+
+    SeqReader flag(bytes);
+    const auto b = flag.readBoolean();
+    QCOMPARE(b.has_value(), asBoolean >= 0);
+    if (b)
+        QCOMPARE(int(*b), asBoolean);
+}
+
+void TestSeqFile::booleansRoundTrip()
+{
+    SeqWriter w;
+    w.integer(1).endLine().boolean(true).endLine().boolean(false).text("03").endLine();
+    QCOMPARE(w.bytes(), QByteArray("1\r\n#TRUE#\r\n#FALSE#,\"03\"\r\n"));
+    SeqReader r(w.bytes());
+    QCOMPARE(*r.readInteger(), 1);
+    QCOMPARE(*r.readBoolean(), true);
+    QCOMPARE(*r.readBoolean(), false);
+    QCOMPARE(*r.readText(), QString("03"));
+    QVERIFY(r.atEnd());
+    QVERIFY(!r.readBoolean().has_value());
 }
 
 void TestSeqFile::writerBytes()

@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include "platform/events.h"
+
 namespace testing {
 
 FakePrompts::FakePrompts()
@@ -25,6 +27,8 @@ platform::MsgResult FakePrompts::messageBox(
     const QString& text, const QString& title, platform::MsgButtons buttons, platform::MsgIcon icon)
 {
     records.append({PromptRecord::Message, text, title, buttons, icon, {}});
+    if (onMessage)
+        onMessage(records.last());
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return buttons == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::OK;
@@ -83,6 +87,125 @@ FakeScreen::FakeScreen(double w, double h)
 FakeScreen::~FakeScreen()
 {
     platform::setScreen(nullptr);
+}
+
+FakeSettingsStore::FakeSettingsStore()
+{
+    platform::setSettingsStore(this);
+}
+FakeSettingsStore::~FakeSettingsStore()
+{
+    platform::setSettingsStore(nullptr);
+}
+
+QString FakeSettingsStore::value(
+    const QString& application, const QString& section, const QString& key, const QString& defaultValue) const
+{
+    return values.value(keyOf(application, section, key), defaultValue);
+}
+
+bool FakeSettingsStore::setValue(
+    const QString& application, const QString& section, const QString& key, const QString& value)
+{
+    if (refuseWrites)
+        return false;
+    values.insert(keyOf(application, section, key), value);
+    return true;
+}
+
+FakeRandom::FakeRandom()
+{
+    platform::setRandomSource(this);
+}
+FakeRandom::~FakeRandom()
+{
+    platform::setRandomSource(nullptr);
+}
+
+bool FakeTimer::fire()
+{
+    if (!enabled_ || interval_ <= 0)
+        return false;
+    if (singleShot_)
+        enabled_ = false;
+    emit timeout();
+    return true;
+}
+
+FakeTimers::FakeTimers()
+{
+    platform::setTimerMaker([this](QObject* parent, const QString&) {
+        auto* t = new FakeTimer(parent);
+        made.append(t);
+        return t;
+    });
+}
+FakeTimers::~FakeTimers()
+{
+    platform::setTimerMaker({});
+}
+
+FakeTimer* FakeTimers::find(const QString& name) const
+{
+    for (auto it = made.crbegin(); it != made.crend(); ++it) {
+        if (*it && (*it)->objectName() == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+RecordedYields::RecordedYields()
+{
+    platform::setDoEventsHook([this] {
+        ++doEvents;
+        if (meanwhile)
+            meanwhile();
+    });
+    platform::setDoEventsWithoutInputHook([this] {
+        ++withoutInput;
+        if (meanwhile)
+            meanwhile();
+    });
+}
+RecordedYields::~RecordedYields()
+{
+    platform::setDoEventsHook({});
+    platform::setDoEventsWithoutInputHook({});
+}
+
+bool FakeWavePlayer::play(const QString& path)
+{
+    played << path;
+    if (!failWith.isEmpty()) {
+        error_ = failWith;
+        playing = false;
+        return false;
+    }
+    error_.clear();
+    playing = true;
+    return true;
+}
+
+FakeWavePlayers::FakeWavePlayers()
+{
+    platform::setWavePlayerMaker([this] {
+        auto p = std::make_unique<FakeWavePlayer>();
+        made.append(p.get());
+        return p;
+    });
+}
+FakeWavePlayers::~FakeWavePlayers()
+{
+    platform::setWavePlayerMaker({});
+}
+
+FakeWavePlayer* FakeWavePlayers::last() const
+{
+    for (auto it = made.crbegin(); it != made.crend(); ++it) {
+        if (*it)
+            return *it;
+    }
+    return nullptr;
 }
 
 } // namespace testing

@@ -1,16 +1,25 @@
 #pragma once
 // Test doubles of the platform services: scripted prompts, a settable clock,
-// a fixed screen. Each installs itself on construction and restores the real
-// service when destroyed.
+// a fixed screen, an in-memory settings store, set random numbers, timers
+// fired by hand, recorded yields and wave players whose state is set. Each
+// installs itself on construction and restores the real service when
+// destroyed.
 
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/random_source.h"
 #include "platform/screen.h"
+#include "platform/settings_store.h"
+#include "platform/timer.h"
+#include "platform/wave_player.h"
 
 #include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace testing {
 
@@ -37,6 +46,8 @@ public:
 
     QList<PromptRecord> records;
     int beeps = 0;
+    // Runs as each message box is shown, to see the program's state then.
+    std::function<void(const PromptRecord&)> onMessage;
     QStringList messageTexts() const;
 
     platform::MsgResult messageBox(const QString& text, const QString& title, platform::MsgButtons buttons,
@@ -58,19 +69,37 @@ public:
     // follows from both unless set apart.
     QDateTime local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
     int zoneOffsetSeconds = 0;
-    qint64 tick = 0;
+    // The counter, in microseconds. Sleeps move it on; so does every reading
+    // by `advancePerReadingUs`, which lets a loop that reads the clock until
+    // a time has come end under test.
+    mutable qint64 nowUs = 0;
+    qint64 advancePerReadingUs = 0;
     int sleptMs = 0;
+    qint64 sleptUntilUs = 0; // the time sleepUntilUs spent, in microseconds
 
     void advance(int seconds)
     {
         local = local.addSecs(seconds);
-        tick += qint64(seconds) * 1000;
+        nowUs += qint64(seconds) * 1000000;
     }
 
     QDateTime localNow() const override { return local; }
     QDateTime utcNow() const override;
-    qint64 tickMs() const override { return tick; }
-    void sleepMs(int ms) override { sleptMs += ms, tick += ms; }
+    qint64 tickMs() const override { return tickUs() / 1000; }
+    qint64 tickUs() const override
+    {
+        const qint64 t = nowUs;
+        nowUs += advancePerReadingUs;
+        return t;
+    }
+    void sleepMs(int ms) override { sleptMs += ms, nowUs += qint64(ms) * 1000; }
+    void sleepUntilUs(qint64 deadlineUs) override
+    {
+        if (deadlineUs > nowUs) {
+            sleptUntilUs += deadlineUs - nowUs;
+            nowUs = deadlineUs;
+        }
+    }
 };
 
 class FakeScreen final : public platform::Screen {
@@ -81,6 +110,115 @@ public:
     QSizeF workArea;
     QSizeF sizeTwips() const override { return size; }
     QSizeF workAreaTwips() const override { return workArea; }
+};
+
+class FakeSettingsStore final : public platform::SettingsStore {
+public:
+    FakeSettingsStore();
+    ~FakeSettingsStore() override;
+
+    // The stored texts by keyOf(application, section, key).
+    QMap<QString, QString> values;
+    // Every write fails, as on a full disk.
+    bool refuseWrites = false;
+
+    static QString keyOf(const QString& application, const QString& section, const QString& key)
+    {
+        return application + '/' + section + '/' + key;
+    }
+    // The value under the subsystems' application and section.
+    QString setting(const QString& key) const
+    {
+        return values.value(keyOf(platform::kStoreApplication, platform::kStoreSection, key));
+    }
+
+    QString value(const QString& application, const QString& section, const QString& key,
+        const QString& defaultValue) const override;
+    bool setValue(const QString& application, const QString& section, const QString& key,
+        const QString& value) override;
+};
+
+class FakeRandom final : public platform::RandomSource {
+public:
+    FakeRandom();
+    ~FakeRandom() override;
+    // Taken in order; 0 when none is left.
+    QQueue<double> values;
+    int reseeds = 0;
+    double next() override { return values.isEmpty() ? 0.0 : values.dequeue(); }
+    void reseed() override { ++reseeds; }
+};
+
+class FakeTimer final : public platform::Timer {
+    Q_OBJECT
+public:
+    using Timer::Timer;
+    // Fires as the real timer does when its interval has passed: only while
+    // enabled with an interval above 0. Returns whether it fired.
+    bool fire();
+
+    void setInterval(int ms) override { interval_ = std::max(ms, 0); }
+    int interval() const override { return interval_; }
+    void setEnabled(bool on) override { enabled_ = on; }
+    bool isEnabled() const override { return enabled_; }
+    void setSingleShot(bool once) override { singleShot_ = once; }
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+    bool singleShot_ = false;
+};
+
+// Every timer made while this lives is a FakeTimer.
+class FakeTimers {
+public:
+    FakeTimers();
+    ~FakeTimers();
+    // The newest living timer of that name, or nullptr.
+    FakeTimer* find(const QString& name) const;
+    QList<QPointer<FakeTimer>> made;
+};
+
+// Records the yields to the event loop instead of running it.
+class RecordedYields {
+public:
+    RecordedYields();
+    ~RecordedYields();
+    int doEvents = 0;
+    int withoutInput = 0;
+    // Runs at every yield of either kind: what would have happened meanwhile.
+    std::function<void()> meanwhile;
+};
+
+class FakeWavePlayer final : public platform::WavePlayer {
+    Q_OBJECT
+public:
+    QStringList played;
+    int stops = 0;
+    int closes = 0;
+    // Set by play(); a test clears it to end the sound.
+    bool playing = false;
+    // When set, play() fails with this text.
+    QString failWith;
+
+    bool play(const QString& path) override;
+    bool isPlaying() const override { return playing; }
+    void stop() override { ++stops, playing = false; }
+    void close() override { ++closes, playing = false; }
+    QString errorString() const override { return error_; }
+
+private:
+    QString error_;
+};
+
+// Every wave player made while this lives is a FakeWavePlayer.
+class FakeWavePlayers {
+public:
+    FakeWavePlayers();
+    ~FakeWavePlayers();
+    // The newest player still alive, or nullptr.
+    FakeWavePlayer* last() const;
+    QList<QPointer<FakeWavePlayer>> made;
 };
 
 } // namespace testing

@@ -38,7 +38,8 @@ void ModalCloser::closeActive()
 QPushButton* doneButton(QWidget* window)
 {
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        if (b->text() == QLatin1String("Done"))
+        const QString text = b->text();
+        if (text == QLatin1String("Done") || text == QLatin1String("&Done") || text == QLatin1String("Close"))
             return b;
     }
     return nullptr;

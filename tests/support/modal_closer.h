@@ -31,7 +31,7 @@ private:
     QTimer* poll_ = nullptr;
 };
 
-// The window's button captioned "Done".
+// The window's button that closes it: captioned "Done", "&Done" or "Close".
 QPushButton* doneButton(QWidget* window);
 
 } // namespace testing

@@ -1,0 +1,47 @@
+#include "platform/settings_store.h"
+
+#include <QSettings>
+
+namespace platform {
+
+namespace {
+
+// One INI file per application, "Quenda/<application>.ini" in the user's
+// configuration folder, one group per section.
+class QSettingsStore final : public SettingsStore {
+public:
+    QString value(const QString& application, const QString& section, const QString& key,
+        const QString& defaultValue) const override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenda"), application);
+        const QVariant v = s.value(section + '/' + key);
+        return v.isValid() ? v.toString() : defaultValue;
+    }
+
+    bool setValue(
+        const QString& application, const QString& section, const QString& key, const QString& value) override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenda"), application);
+        if (!s.isWritable())
+            return false;
+        s.setValue(section + '/' + key, value);
+        s.sync();
+        return s.status() == QSettings::NoError;
+    }
+};
+
+QSettingsStore realStore;
+SettingsStore* current = nullptr;
+
+} // namespace
+
+SettingsStore& settingsStore()
+{
+    return current ? *current : realStore;
+}
+void setSettingsStore(SettingsStore* s)
+{
+    current = s;
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+// A keyer window reaches the main window only through the interface it is
+// made with: the caption and the band switch, as the keying code sees them.
+
+#include "keying/keyer_windows.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "mainwin/band_selection.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/seqfile.h"
+#include "support/main_window_test.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+class TestMainWindowLink : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void captionAndBandThroughTheInterface_data();
+    void captionAndBandThroughTheInterface();
+};
+
+void TestMainWindowLink::init()
+{
+    newFolder();
+    QVERIFY(showWindow());
+}
+
+void TestMainWindowLink::cleanup()
+{
+    closeAll();
+}
+
+void TestMainWindowLink::captionAndBandThroughTheInterface_data()
+{
+    QTest::addColumn<float>("frequency");
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("rigFreq");
+    QTest::newRow("into 20 m") << 14.025f << "20"
+                               << "14.025";
+    QTest::newRow("160 m, no leading zero lost") << 1.8305f << "160"
+                                                 << "1.831";
+    QTest::newRow("on a band edge: outside every band") << 14.3501f << "40"
+                                                        << "14.350";
+}
+
+void TestMainWindowLink::captionAndBandThroughTheInterface()
+{
+    QFETCH(float, frequency);
+    QFETCH(QString, band);
+    QFETCH(QString, rigFreq);
+    logbook::bandState().CurBand = "40";
+    form->bandSelection()->showCurrentBand();
+
+    // The CW keyer window as the main window makes it: all it holds of the
+    // main window is the interface.
+    keying::CWFrm* keyer = form->childWindows().cwFrm();
+    logbook::MainWindow& main = keyer->mainWindow();
+
+    QCOMPARE(main.caption(), form->windowTitle());
+    QVERIFY(main.caption().startsWith("Tesmar's Quenda 4.7"));
+    QCOMPARE(main.caption().left(50).size(), 50);
+
+    float f = frequency;
+    main.BandFreqConversion(f);
+    QCOMPARE(f, frequency); // the caller's value is not changed
+    QCOMPARE(logbook::bandState().CurBand, band);
+    QCOMPARE(logbook::bandState().RigFreq, rigFreq);
+    // Switched exactly as the band menu does: label, tick, saved.
+    QCOMPARE(label("Label30")->text(), band);
+    QVERIFY(form->menuItem("mnu" + band)->isChecked());
+    if (band != "40") {
+        auto r = platform::SeqReader::open(fx->dir.filePath("nspref.txt"));
+        QVERIFY(r);
+        for (int item = 1; item < 10; ++item)
+            r->readText();
+        QCOMPARE(r->readText().value_or("(short)"), band);
+    }
+
+    QString mode = "USB";
+    main.ModeSelection(mode);
+    QCOMPARE(mode, QString("USB"));
+    QCOMPARE(logbook::bandState().CurBand, band);
+}
+
+QTEST_MAIN(TestMainWindowLink)
+#include "tst_main_window_link.moc"

@@ -1,0 +1,38 @@
+#include "support/pdf_printout.h"
+
+#include "platform/printer.h"
+
+#include <QProcess>
+
+namespace testing {
+
+PdfPrinters::PdfPrinters()
+{
+    platform::setPrinterMaker([this] {
+        files << dir_.filePath(QStringLiteral("printout-%1.pdf").arg(files.size() + 1));
+        return platform::makePdfPrinter(files.last());
+    });
+}
+
+PdfPrinters::~PdfPrinters()
+{
+    platform::setPrinterMaker({});
+}
+
+QString PdfPrinters::text(qsizetype index) const
+{
+    if (files.isEmpty())
+        return {};
+    return pdfText(files.at(index < 0 ? files.size() - 1 : index));
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace testing

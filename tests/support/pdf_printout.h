@@ -1,0 +1,29 @@
+#pragma once
+// Printouts as PDF files in a folder of their own, read back as text with
+// pdftotext: the printer a test installs.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testing {
+
+// Every printer made while this lives writes "printout-<n>.pdf" here.
+class PdfPrinters {
+public:
+    PdfPrinters();
+    ~PdfPrinters();
+    QStringList files;
+    // The text of a printout (the newest by default) as pdftotext lays it
+    // out: pages end with a form feed.
+    QString text(qsizetype index = -1) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The text of a PDF file as pdftotext lays it out; empty when it cannot be
+// read.
+QString pdfText(const QString& path);
+
+} // namespace testing

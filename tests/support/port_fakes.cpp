@@ -1,0 +1,160 @@
+#include "support/port_fakes.h"
+
+#include "platform/clock.h"
+
+namespace testing {
+
+QList<std::pair<bool, double>> lineStretches(const QList<LineCall>& calls, qint64 endUs)
+{
+    QList<std::pair<bool, double>> out;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const qint64 until = i + 1 < calls.size() ? calls[i + 1].us : endUs;
+        const double ms = double(until - calls[i].us) / 1000.0;
+        if (!out.isEmpty() && out.last().first == calls[i].on)
+            out.last().second += ms;
+        else
+            out.append({calls[i].on, ms});
+    }
+    return out;
+}
+
+bool RecordingKeyingLine::setKeyDown(bool down)
+{
+    calls.append({platform::clock().tickUs(), down});
+    return !refuse;
+}
+
+void FakeSerialPort::receive(const QByteArray& bytes)
+{
+    input += bytes;
+    emit readyRead();
+}
+
+void FakeSerialPort::hangUp(const QString& message)
+{
+    if (!isOpen())
+        return;
+    close();
+    error_ = message;
+    emit failed(message);
+}
+
+bool FakeSerialPort::open(int number, const QString& settings, platform::Handshake handshake)
+{
+    close();
+    opens.append({number, settings, handshake});
+    if (!refuseOpen.isEmpty()) {
+        error_ = refuseOpen;
+        return false;
+    }
+    if (number < 1 || !platform::parseSerialSettings(settings)) {
+        error_ = QStringLiteral("Serial port %1: refused \"%2\".").arg(number).arg(settings);
+        return false;
+    }
+    if (all_ && all_->holding(number)) {
+        error_ = QStringLiteral("Serial port %1 is in use.").arg(number);
+        return false;
+    }
+    number_ = number;
+    return true;
+}
+
+void FakeSerialPort::close()
+{
+    if (!isOpen())
+        return;
+    number_ = 0;
+    ++closes;
+}
+
+bool FakeSerialPort::setDtr(bool on)
+{
+    dtr.append({platform::clock().tickUs(), on});
+    return true;
+}
+
+bool FakeSerialPort::setRts(bool on)
+{
+    rts.append({platform::clock().tickUs(), on});
+    return true;
+}
+
+bool FakeSerialPort::write(const QByteArray& bytes)
+{
+    if (!isOpen())
+        return false;
+    written += bytes;
+    return true;
+}
+
+QByteArray FakeSerialPort::readAll()
+{
+    if (!isOpen())
+        return {};
+    return std::exchange(input, {});
+}
+
+FakeSerialPorts::FakeSerialPorts()
+{
+    platform::setSerialPortMaker([this] {
+        auto p = std::make_unique<FakeSerialPort>(this);
+        made.append(p.get());
+        return p;
+    });
+}
+FakeSerialPorts::~FakeSerialPorts()
+{
+    platform::setSerialPortMaker({});
+}
+
+FakeSerialPort* FakeSerialPorts::holding(int number) const
+{
+    for (const auto& p : made) {
+        if (p && p->portNumber() == number)
+            return p;
+    }
+    return nullptr;
+}
+
+bool FakeParallelPort::open(int baseAddress)
+{
+    close();
+    opens.append(baseAddress);
+    if (!refuseOpen.isEmpty()) {
+        error_ = refuseOpen;
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+bool FakeParallelPort::writeControl(quint8 value)
+{
+    if (!open_)
+        return false;
+    writes.append({platform::clock().tickUs(), value});
+    return true;
+}
+
+void FakeParallelPort::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    ++closes;
+}
+
+FakeParallelPorts::FakeParallelPorts()
+{
+    platform::setParallelPortMaker([this] {
+        auto p = std::make_unique<FakeParallelPort>();
+        made.append(p.get());
+        return p;
+    });
+}
+FakeParallelPorts::~FakeParallelPorts()
+{
+    platform::setParallelPortMaker({});
+}
+
+} // namespace testing

@@ -1,0 +1,122 @@
+#pragma once
+// Doubles for the lines that key a transmitter and for the ports that carry
+// them: they record every call with the clock's time (the fake clock's, when
+// one is installed), so that a test reads off the keying as timed.
+
+#include "platform/keying_line.h"
+#include "platform/parallel_port.h"
+#include "platform/serial_port.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <utility>
+
+namespace testing {
+
+// One call on a line, at the clock's tickUs().
+struct LineCall {
+    qint64 us = 0;
+    bool on = false;
+};
+
+// The states a line went through, merged where a call repeated the state:
+// (on, length in ms) from the first call to `endUs`.
+QList<std::pair<bool, double>> lineStretches(const QList<LineCall>& calls, qint64 endUs);
+
+class RecordingKeyingLine final : public platform::KeyingLine {
+public:
+    QList<LineCall> calls;
+    bool refuse = false;
+    bool setKeyDown(bool down) override;
+    bool isDown() const { return !calls.isEmpty() && calls.last().on; }
+};
+
+class FakeSerialPorts;
+
+class FakeSerialPort final : public platform::SerialPort {
+    Q_OBJECT
+public:
+    explicit FakeSerialPort(FakeSerialPorts* all = nullptr)
+        : all_(all)
+    {
+    }
+
+    struct OpenCall {
+        int number = 0;
+        QString settings;
+        platform::Handshake handshake = platform::Handshake::None;
+    };
+    // What the program did.
+    QList<OpenCall> opens;
+    QList<LineCall> dtr, rts;
+    QByteArray written;
+    int closes = 0;
+    // What the program meets. `refuseOpen`, when set, is the error of every
+    // open; `input` is what readAll() hands over next.
+    QString refuseOpen;
+    QByteArray input;
+    qint64 pending = 0;
+
+    // Bytes arrive from the device.
+    void receive(const QByteArray& bytes);
+    // The device fails: the port closes and reports it, as the real one.
+    void hangUp(const QString& message = QStringLiteral("The device hung up."));
+
+    bool open(int number, const QString& settings, platform::Handshake handshake) override;
+    bool isOpen() const override { return number_ > 0; }
+    int portNumber() const override { return number_; }
+    void close() override;
+    bool setDtr(bool on) override;
+    bool setRts(bool on) override;
+    qint64 pendingOutput() const override { return isOpen() ? pending : 0; }
+    bool write(const QByteArray& bytes) override;
+    QByteArray readAll() override;
+    QString errorString() const override { return error_; }
+
+private:
+    FakeSerialPorts* all_;
+    int number_ = 0;
+    QString error_;
+};
+
+// Every serial port made while this lives is a FakeSerialPort; one port is
+// held by one of them at a time, as with the real ports.
+class FakeSerialPorts {
+public:
+    FakeSerialPorts();
+    ~FakeSerialPorts();
+    QList<QPointer<FakeSerialPort>> made;
+    // The living port that holds `number` open, or nullptr.
+    FakeSerialPort* holding(int number) const;
+};
+
+class FakeParallelPort final : public platform::ParallelPort {
+public:
+    QList<int> opens; // base addresses
+    QList<std::pair<qint64, quint8>> writes; // (clock's tickUs, value)
+    int closes = 0;
+    QString refuseOpen;
+
+    bool open(int baseAddress) override;
+    bool isOpen() const override { return open_; }
+    bool writeControl(quint8 value) override;
+    void close() override;
+    QString errorString() const override { return error_; }
+
+private:
+    bool open_ = false;
+    QString error_;
+};
+
+// Every parallel port made while this lives is a FakeParallelPort.
+class FakeParallelPorts {
+public:
+    FakeParallelPorts();
+    ~FakeParallelPorts();
+    // In making order; the ports belong to their makers, so a test reads
+    // them only while those live.
+    QList<FakeParallelPort*> made;
+};
+
+} // namespace testing

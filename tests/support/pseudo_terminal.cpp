@@ -1,0 +1,104 @@
+#include "support/pseudo_terminal.h"
+
+#include <QElapsedTimer>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace testing {
+
+PseudoTerminal::PseudoTerminal()
+{
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        master_ = slave_ = -1;
+        return;
+    }
+    path_ = QString::fromLocal8Bit(name);
+    // Raw from the start: no echo of what the far end writes before the
+    // program has opened the device.
+    termios t {};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    if (!portVariable_.isEmpty())
+        qunsetenv(portVariable_.constData());
+    hangUp();
+    if (slave_ >= 0)
+        ::close(slave_);
+}
+
+void PseudoTerminal::becomePort(int number)
+{
+    portVariable_ = "QUENDA_COM" + QByteArray::number(number);
+    qputenv(portVariable_.constData(), path_.toLocal8Bit());
+}
+
+QByteArray PseudoTerminal::read(int count, int timeoutMs)
+{
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (master_ >= 0 && got.size() < count) {
+        const qint64 left = timeoutMs - t.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p {master_, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0)
+            continue;
+        char buf[4096];
+        const ssize_t n = ::read(master_, buf, std::min<qsizetype>(sizeof buf, count - got.size()));
+        if (n > 0)
+            got.append(buf, n);
+        else if (n == 0 || errno != EAGAIN)
+            break;
+    }
+    return got;
+}
+
+QByteArray PseudoTerminal::readFor(int ms)
+{
+    return read(1 << 20, ms);
+}
+
+bool PseudoTerminal::write(const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (master_ >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno != EAGAIN)
+                return false;
+            pollfd p {master_, POLLOUT, 0};
+            if (::poll(&p, 1, 2000) <= 0)
+                return false;
+            continue;
+        }
+        done += n;
+    }
+    return done == bytes.size();
+}
+
+void PseudoTerminal::hangUp()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    master_ = -1;
+}
+
+PseudoTerminal::Modes PseudoTerminal::modes() const
+{
+    termios t {};
+    ::tcgetattr(slave_, &t);
+    return {unsigned(t.c_iflag), unsigned(t.c_cflag), unsigned(::cfgetospeed(&t))};
+}
+
+} // namespace testing

@@ -1,0 +1,49 @@
+#pragma once
+// A real pseudo-terminal standing in for a serial device: the program opens
+// its device as a serial port, and the test is the far end, reading what the
+// program wrote and writing replies.
+
+#include <QByteArray>
+#include <QString>
+
+namespace testing {
+
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool isOpen() const { return master_ >= 0; }
+    // The device the program opens.
+    QString devicePath() const { return path_; }
+    // Makes this serial port `number` of the program (QUENDA_COM<number>)
+    // until it is destroyed.
+    void becomePort(int number);
+
+    // What the program wrote: waits until `count` bytes came or `timeoutMs`
+    // passed, and returns what came.
+    QByteArray read(int count, int timeoutMs = 2000);
+    // Whatever the program writes within `ms`.
+    QByteArray readFor(int ms);
+    // Bytes for the program to read.
+    bool write(const QByteArray& bytes);
+    // Closes the far end, as a device that is switched off or unplugged.
+    void hangUp();
+
+    // The settings the program gave the device.
+    struct Modes {
+        unsigned inputFlags = 0, controlFlags = 0;
+        unsigned speed = 0; // a termios speed constant
+    };
+    Modes modes() const;
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+    QByteArray portVariable_;
+};
+
+} // namespace testing
