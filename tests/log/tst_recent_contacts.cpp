@@ -171,8 +171,12 @@ void TestRecentContacts::eachContactRepaintsTheListedRows()
     // With the last 20 listed, a new contact changes every row's texts but
     // not their number: the rows on screen must still be painted again.
     loadLog(25);
-    QApplication::processEvents();
     PaintedRegion painted(list->viewport());
+    // The load lays the list out later and paints it after that: let both
+    // pass before the contact is logged.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    (void)painted.take();
     form->control<QLineEdit>("txtNum")->setText("7");
     form->control<QLineEdit>("txtPre")->setText("A");
     form->control<QLineEdit>("txtCall")->setText("K9NEW");
