@@ -12,6 +12,7 @@
 #include "reports/band_statistics.h"
 #include "reports/graph_qso.h"
 #include "reports/report_windows.h"
+#include "reports/section_map.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 

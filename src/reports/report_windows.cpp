@@ -10,9 +10,4 @@ Form2::Form2(logbook::MainWindow& main)
 {
 }
 
-SectionMap::SectionMap(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
-{
-}
-
 } // namespace reports
