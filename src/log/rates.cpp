@@ -34,9 +34,15 @@ bool separatorAt(QStringView text, qsizetype& pos, QChar c)
     return true;
 }
 
-// Seconds since the start of the Julian day count for a log row's date
-// ("yyyy/m/d") and time ("h:m:s" or "h:m"). The rates scan reads every row
-// of the last hour on every tick, so this avoids the general date parser.
+qint64 secondsOf(const QDateTime& utc)
+{
+    return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+// The rates scan reads every row of the last hour on every tick, and the
+// rate graph every row of the log, so this avoids the general date parser.
 std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
 {
     const QStringView date = QStringView(logDate).trimmed();
@@ -73,13 +79,6 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
         return std::nullopt;
     return day.toJulianDay() * 86400 + *h * 3600 + *mi * 60 + sec;
 }
-
-qint64 secondsOf(const QDateTime& utc)
-{
-    return utc.date().toJulianDay() * 86400 + utc.time().msecsSinceStartOfDay() / 1000;
-}
-
-} // namespace
 
 std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utcNow)
 {

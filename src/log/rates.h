@@ -16,6 +16,11 @@ struct RateCounts {
     int last20 = 0; // contacts, not yet projected to an hour
 };
 
+// A log row's date ("yyyy/m/d") and time ("h:m:s" or "h:m") as seconds
+// since the start of the Julian day count, so that two rows' difference is
+// plain seconds; nothing when either text cannot be read.
+std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime);
+
 // Counts the contacts of the last 1200 and 3600 seconds before `utcNow`,
 // scanning from the newest row and stopping at the first row an hour old or
 // older. Nothing when a row scanned cannot be read.

@@ -9,6 +9,8 @@
 #include "platform/events.h"
 #include "platform/prompts.h"
 #include "platform/showing.h"
+#include "reports/band_statistics.h"
+#include "reports/graph_qso.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
 #include "spots/spot_windows.h"

@@ -183,10 +183,16 @@ void LineWidget::setColor(const QColor& c)
     update();
 }
 
+void LineWidget::setStyle(Qt::PenStyle style)
+{
+    style_ = style;
+    update();
+}
+
 void LineWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(QPen(color_, 1));
+    p.setPen(QPen(color_, 1, style_));
     const QPoint origin = pos();
     p.drawLine(QPoint(twipsToPixels(x1_), twipsToPixels(y1_)) - origin,
         QPoint(twipsToPixels(x2_), twipsToPixels(y2_)) - origin);
@@ -794,6 +800,7 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
                 line->setEnds(s.x1, s.y1, s.x2, s.y2);
                 if (s.foreground.isValid())
                     line->setColor(s.foreground);
+                line->setStyle(s.lineStyle);
             } else {
                 const double pt = s.fontSize > 0 ? s.fontSize : designFontSize;
                 QFont f = designFont(pt, s.bold);

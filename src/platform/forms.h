@@ -70,6 +70,7 @@ struct ControlSpec {
     int interval = 0; // timers: milliseconds between ticks (0 = never fires)
     bool multiLineText = false; // text boxes: several lines, with a vertical scroll bar
     bool condensedFace = false; // the narrow face of the design family, for tight columns
+    Qt::PenStyle lineStyle = Qt::SolidLine; // lines only
 
     // Chainable setters so that a table reads one control per line.
     ControlSpec& at(double l, double t, double w, double h)
@@ -142,6 +143,11 @@ struct ControlSpec {
         condensedFace = true;
         return *this;
     }
+    ControlSpec& dotted()
+    {
+        lineStyle = Qt::DotLine;
+        return *this;
+    }
     QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
 };
 
@@ -175,6 +181,9 @@ public:
     double x2() const { return x2_; }
     double y2() const { return y2_; }
     void setColor(const QColor& c);
+    QColor color() const { return color_; }
+    void setStyle(Qt::PenStyle style);
+    Qt::PenStyle style() const { return style_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -182,6 +191,7 @@ protected:
 private:
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     QColor color_ = Qt::black;
+    Qt::PenStyle style_ = Qt::SolidLine;
 };
 
 // Why a property could not be set, in words for the operator; empty when it

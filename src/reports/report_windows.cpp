@@ -10,18 +10,6 @@ Form2::Form2(logbook::MainWindow& main)
 {
 }
 
-frmbndstats::frmbndstats(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
-        QStringLiteral("Command1"))
-{
-}
-
-GraphQSO::GraphQSO(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("GraphQSO"),
-        QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"))
-{
-}
-
 SectionMap::SectionMap(logbook::MainWindow& main)
     : DoneDialog(main.widget(), QStringLiteral("SectionMap"), QStringLiteral(" Section Map"))
 {

@@ -1,8 +1,8 @@
 #pragma once
-// The report and statistics windows as the main window opens them: each is
-// shown modally and unloaded when it closes. The frequency-privileges window
-// is built; the others below are stand-ins until their reports are: a caption
-// and a Done button.
+// The report windows as the main window opens them: each is shown modally
+// and unloaded when it closes. The frequency-privileges window is built; the
+// others below are stand-ins until their reports are: a caption and a Done
+// button.
 
 #include "platform/done_dialog.h"
 #include "reports/privileges_window.h"
@@ -18,20 +18,6 @@ class Form2 : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit Form2(logbook::MainWindow& main);
-};
-
-// "   Band Statistics": contacts per band.
-class frmbndstats : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmbndstats(logbook::MainWindow& main);
-};
-
-// The contact-rate graph.
-class GraphQSO : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit GraphQSO(logbook::MainWindow& main);
 };
 
 // " Section Map": the map of worked sections.

@@ -27,6 +27,8 @@ platform::MsgResult FakePrompts::messageBox(
     const QString& text, const QString& title, platform::MsgButtons buttons, platform::MsgIcon icon)
 {
     records.append({PromptRecord::Message, text, title, buttons, icon, {}});
+    if (onMessage)
+        onMessage(records.last());
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     return buttons == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::OK;

@@ -46,6 +46,8 @@ public:
 
     QList<PromptRecord> records;
     int beeps = 0;
+    // Runs as each message box is shown, to see the program's state then.
+    std::function<void(const PromptRecord&)> onMessage;
     QStringList messageTexts() const;
 
     platform::MsgResult messageBox(const QString& text, const QString& title, platform::MsgButtons buttons,

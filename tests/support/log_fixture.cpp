@@ -60,4 +60,39 @@ QByteArray makeLog(int n, const QStringList& sections, int firstSerial)
     return out;
 }
 
+QDateTime contestStart()
+{
+    return QDateTime(QDate(2012, 11, 3), QTime(21, 0, 0), Qt::UTC);
+}
+
+logbook::ContactLog timedLog(const QList<qint64>& seconds, const QStringList& bands)
+{
+    logbook::ContactLog log;
+    for (qsizetype i = 0; i < seconds.size(); ++i) {
+        const QDateTime t = contestStart().addSecs(seconds[i]);
+        logbook::LogRecord r;
+        r.LogNumSent = QString::number(i + 1);
+        r.LogNumRec = QString::number(100 + i);
+        r.LogPre = "A";
+        r.LogCall = QString("W%1ZZ").arg(i);
+        r.LogCk = "85";
+        r.LogSec = "CT";
+        r.LogDate = t.toString("yyyy/MM/dd");
+        r.LogTime = t.toString("HH:mm:ss");
+        r.LogBand = bands.at(i % bands.size());
+        log.rows.push_back(r);
+    }
+    log.QSOCount = int(seconds.size());
+    return log;
+}
+
+QByteArray makeTimedLog(const QList<qint64>& seconds, const QStringList& bands)
+{
+    const logbook::ContactLog log = timedLog(seconds, bands);
+    QByteArray out;
+    for (int i = 1; i <= log.QSOCount; ++i)
+        out += logbook::formatLogRecord(log.row(i));
+    return out;
+}
+
 } // namespace testing

@@ -2,6 +2,7 @@
 // A working folder of its own, fake clock and prompts, and a recorded end of
 // the program: what every test of the log needs.
 
+#include "log/records.h"
 #include "support/fakes.h"
 
 #include <QByteArray>
@@ -27,5 +28,13 @@ public:
 
 // "n" contacts, serials 1..n, in the sections given in turn.
 QByteArray makeLog(int n, const QStringList& sections = {"CT"}, int firstSerial = 1);
+
+// The start of the contest the timed logs below begin from, in UTC.
+QDateTime contestStart();
+// A log whose contacts are the given seconds after contestStart(), in the
+// order given, on the bands given in turn; serials 1 up, sections "CT".
+logbook::ContactLog timedLog(const QList<qint64>& seconds, const QStringList& bands = {"40"});
+// The same contacts as "log.txt" holds them.
+QByteArray makeTimedLog(const QList<qint64>& seconds, const QStringList& bands = {"40"});
 
 } // namespace testing
