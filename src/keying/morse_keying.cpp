@@ -6,6 +6,7 @@
 #include "platform/exit_signals.h"
 #include "platform/keying_line.h"
 #include "platform/seqfile.h"
+#include "platform/time_critical.h"
 
 #include <climits>
 #include <cmath>
@@ -74,6 +75,7 @@ void keyCharacter(QChar ch, const CWSettings& settings, platform::KeyingLine* li
     // Declared first, so that the line is up before a held signal is
     // delivered.
     platform::HeldExitSignals exitSignals;
+    const platform::TimeCriticalSection onTime;
     LineGuard key(line);
     // Each element ends a unit after the previous one ended, not after the
     // clock was last read: the time spent setting the line and waking up is
@@ -86,10 +88,20 @@ void keyCharacter(QChar ch, const CWSettings& settings, platform::KeyingLine* li
         const double unitMs = 1200.0 / *wpm;
         key.set(!pattern.isEmpty() && pattern.at(i) == '1');
         switch (settings.timingMode()) {
-        case TimingMode::Timer:
+        case TimingMode::Timer: {
             deadlineUs += unitMs * 1000.0;
             clock.sleepUntilUs(qint64(std::llround(deadlineUs)));
+            // A stall of more than half a unit (the machine kept the
+            // processor from us) is not caught up: that would cut the
+            // elements after it short, or away. The next element starts
+            // from now instead.
+            if (i + 1 < units) {
+                const double nowUs = double(clock.tickUs());
+                if (nowUs - deadlineUs > unitMs * 500.0)
+                    deadlineUs = nowUs;
+            }
             break;
+        }
         case TimingMode::Sleep:
             // Whole milliseconds, halves to the even neighbour: 92 ms at
             // 13 WPM where the unit is 92.3.

@@ -71,6 +71,8 @@ private slots:
     void patterns();
     void everyLetterAndDigitHasItsOwnWellFormedPattern();
     void timerKeysEachElementFromTheLastDeadline();
+    void aStallIsMadeUpOnlyWhenItIsShort_data();
+    void aStallIsMadeUpOnlyWhenItIsShort();
     void unitByTimingMethod_data();
     void unitByTimingMethod();
     void wordSpace_data();
@@ -158,8 +160,8 @@ void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
     QCOMPARE(clock->nowUs, 720000);
     QVERIFY(!line.isDown());
 
-    // Every reading of the clock costs time: the element that follows a late
-    // start is shorter, and the character still ends on time.
+    // Every reading of the clock costs time: no element is off by more than
+    // that, and the time does not pile up over the character.
     line.calls.clear();
     clock->nowUs = 0;
     clock->advancePerReadingUs = 700;
@@ -167,9 +169,40 @@ void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
     clock->advancePerReadingUs = 0;
     QCOMPARE(clock->nowUs, 480000);
     const Stretches s = testing::lineStretches(line.calls, clock->nowUs);
-    QCOMPARE(s.size(), 4);
-    QCOMPARE(s.first().first, true);
-    QVERIFY(s.first().second >= 59.2 && s.first().second < 60);
+    const QList<double> nominal {60, 60, 180, 180};
+    QCOMPARE(s.size(), nominal.size());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        QVERIFY2(qAbs(s[i].second - nominal[i]) <= 0.7, qPrintable(QString::number(s[i].second)));
+}
+
+void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort_data()
+{
+    QTest::addColumn<int>("stallMs");
+    QTest::addColumn<Stretches>("stretches");
+    QTest::addColumn<double>("endMs");
+    // "A" at 20 WPM; the machine holds the keyer as it lets the key up after
+    // the dit.
+    QTest::newRow("within its element: absorbed")
+        << 20 << Stretches {{true, 60}, {false, 60}, {true, 180}, {false, 180}} << 480.0;
+    QTest::newRow("past its element by less than half a unit: the next one makes it up")
+        << 70 << Stretches {{true, 60}, {false, 70}, {true, 170}, {false, 180}} << 480.0;
+    QTest::newRow("longer: not caught up, the rest keeps its length")
+        << 100 << Stretches {{true, 60}, {false, 100}, {true, 180}, {false, 180}} << 520.0;
+}
+
+void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort()
+{
+    QFETCH(int, stallMs);
+    QFETCH(Stretches, stretches);
+    QFETCH(double, endMs);
+    WatchedLine line;
+    line.onChange = [&](int index, bool) {
+        if (index == 1)
+            clock->nowUs += stallMs * 1000;
+    };
+    keying::keyCharacter('A', *settings, &line);
+    QCOMPARE(testing::lineStretches(line.record.calls, clock->nowUs), stretches);
+    QCOMPARE(double(clock->nowUs) / 1000, endMs);
 }
 
 void TestMorseKeying::unitByTimingMethod_data()
