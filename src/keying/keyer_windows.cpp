@@ -15,7 +15,7 @@ namespace keying {
 namespace {
 // About one character at 20 words per minute.
 constexpr int kCharacterMs = 60;
-constexpr int kF1 = 112;
+constexpr int kF1 = platform::key::F1;
 } // namespace
 
 // ---- CWFrm -------------------------------------------------------------------

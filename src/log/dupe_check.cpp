@@ -1,5 +1,6 @@
 #include "log/dupe_check.h"
 
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/message_line.h"
 #include "log/post_contest.h"
@@ -85,14 +86,6 @@ DupeCheck::DupeCheck(MainView& view, Procedures& procedures)
         QObject::connect(v_.cmdDup, &QPushButton::clicked, v_.cmdDup, [this] { cmdDup_Click(); });
 }
 
-void DupeCheck::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus();
-}
-
 void DupeCheck::waitForDupePrompt()
 {
     platform::Clock& clock = platform::clock();
@@ -138,8 +131,10 @@ void DupeCheck::dupcheck()
     }
     if (e.DupeFlag != 1)
         return;
+    // Unlike the other commands, a begin-field option that is none of the
+    // three (a spoiled settings file) leaves the focus where it is.
     if (e.TabOrder >= 1 && e.TabOrder <= 3)
-        focusBeginField();
+        focusBeginField(v_);
     for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
         if (f)
             f->clear();
@@ -208,7 +203,7 @@ void DupeCheck::cmdDup_Click()
     e.ShowPartials = turnOn ? 1 : 0;
     if (v_.cmdDup)
         v_.cmdDup->setText(turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 } // namespace logbook

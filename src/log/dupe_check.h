@@ -35,7 +35,6 @@ public:
 
 private:
     void waitForDupePrompt();
-    void focusBeginField();
 
     MainView& v_;
     Procedures& p_;

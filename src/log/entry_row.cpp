@@ -26,10 +26,7 @@ namespace logbook {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kSpace = 32;
-constexpr int kQuote = 34;
-constexpr int kBackspace = 8;
+namespace key = platform::key;
 
 bool isDigit(int key)
 {
@@ -46,8 +43,20 @@ void Capital(int& key)
 
 void number(int& key)
 {
-    if (key != kBackspace && !isDigit(key))
+    if (key != key::Back && !isDigit(key))
         key = 0;
+}
+
+QLineEdit* beginField(const MainView& view)
+{
+    const uint8_t order = entryState().TabOrder;
+    return order == 2 || order == 3 ? view.txtCall : view.txtNum;
+}
+
+void focusBeginField(const MainView& view)
+{
+    if (QLineEdit* field = beginField(view))
+        field->setFocus();
 }
 
 // Runs the fields' got-focus and lost-focus handlers inside the focus change.
@@ -178,11 +187,6 @@ void EntryRow::focus(QLineEdit* field)
         field->setFocus();
 }
 
-void EntryRow::focusBeginField()
-{
-    focus(order() == 1 ? v_.txtNum : v_.txtCall);
-}
-
 void EntryRow::receiveCarry(QLineEdit* field, int key)
 {
     // Set the text and the caret explicitly: a field reached by Tab has all
@@ -191,7 +195,7 @@ void EntryRow::receiveCarry(QLineEdit* field, int key)
         field->setText(key != 0 ? QString(QChar(key)) : QString());
         field->setCursorPosition(int(field->text().size()));
     }
-    entryState().CarryState = 0;
+    entryState().CarryState = NoCarry;
 }
 
 void EntryRow::prompt(const char* name)
@@ -231,14 +235,14 @@ void EntryRow::scaleDupeLabelFont()
 
 bool EntryRow::logOnEnter(int& key)
 {
-    if (key != kEnter)
+    if (key != key::Return)
         return false;
     key = 0;
     p_.Mains();
     return true;
 }
 
-void EntryRow::startCarry(int key, uint8_t state)
+void EntryRow::startCarry(int key, Carry state)
 {
     EntryState& e = entryState();
     e.CarryKey = QString::number(key);
@@ -257,11 +261,11 @@ void EntryRow::blankMessageAndList()
     }
 }
 
-void EntryRow::chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField)
+void EntryRow::chooseTabOrder(uint8_t tabOrder)
 {
     entryState().TabOrder = tabOrder;
     setTabPositions(tabOrder);
-    focus(beginField);
+    focusBeginField(v_);
     if (!p_.SavePref())
         reportPrefUnsaved(QStringLiteral("tab order"));
     tickTabOrderMenu();
@@ -273,7 +277,7 @@ void EntryRow::txtCall_KeyPress(int& key)
 {
     EntryState& e = entryState();
     scaleDupeLabelFont();
-    if (key == kQuote)
+    if (key == '"')
         key = 0;
 
     // A digit typed after a complete call (a digit after the first character
@@ -295,7 +299,7 @@ void EntryRow::txtCall_KeyPress(int& key)
         }
         if (text.size() >= 3 && anyDigit && lastDigit != text.size() - 1 && !belowZero && isDigit(key)
             && v_.txtCall->cursorPosition() == text.size()) {
-            startCarry(key, 4);
+            startCarry(key, CarryFromCall);
             if (order() == 1) {
                 focus(v_.txtCK);
                 txtCK_KeyPress(key);
@@ -303,22 +307,22 @@ void EntryRow::txtCall_KeyPress(int& key)
                 focus(v_.txtNum);
                 txtNum_KeyPress(key);
             }
-            key = kSpace;
+            key = key::Space;
         }
     }
 
     if (v_.txtCall && v_.txtCall->text().size() < 3 && opTimeState().TimeOn == 1 && v_.lblDialog)
         v_.lblDialog->setText(QStringLiteral(" "));
     timeOnReminder();
-    if (e.CarryState == 2)
+    if (e.CarryState == CarryFromPre)
         key = e.CarryKey.toInt();
-    if (!logOnEnter(key) && key == kSpace && e.CarryState != 4) {
+    if (!logOnEnter(key) && key == key::Space && e.CarryState != CarryFromCall) {
         key = 0;
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
     }
     Capital(key);
     p_.PartialCheck(key);
-    if (e.CarryState == 2)
+    if (e.CarryState == CarryFromPre)
         receiveCarry(v_.txtCall, key);
     if (e.DupeFlag == 1)
         p_.DupeHold();
@@ -334,21 +338,21 @@ void EntryRow::txtNum_KeyPress(int& key)
     timeOnReminder();
 
     // A letter is the precedence: it goes to the precedence field.
-    if (key > '9' && e.CarryState == 0) {
-        startCarry(key, 1);
+    if (key > '9' && e.CarryState == NoCarry) {
+        startCarry(key, CarryNumToPre);
         if (v_.txtPre)
             v_.txtPre->clear();
         txtPre_KeyPress(key);
-        key = kSpace;
+        key = key::Space;
     }
-    if (e.CarryState == 4)
+    if (e.CarryState == CarryFromCall)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace)
+        if (key == key::Space)
             focus(v_.txtPre);
         number(key);
     }
-    if (e.CarryState == 4)
+    if (e.CarryState == CarryFromCall)
         receiveCarry(v_.txtNum, key);
     if (e.DupeFlag == 1)
         p_.DupeHold();
@@ -357,7 +361,7 @@ void EntryRow::txtNum_KeyPress(int& key)
 void EntryRow::txtPre_KeyPress(int& key)
 {
     EntryState& e = entryState();
-    if (key == kSpace && e.CarryState == 0) {
+    if (key == key::Space && e.CarryState == NoCarry) {
         key = 0;
         focus(order() == 2 ? v_.txtCK : v_.txtCall);
         return;
@@ -366,7 +370,7 @@ void EntryRow::txtPre_KeyPress(int& key)
     // The precedence is one letter; whatever follows it belongs to the field
     // after it.
     if (v_.txtPre && v_.txtPre->text().size() == 1 && key >= '0') {
-        startCarry(key, 2);
+        startCarry(key, CarryFromPre);
         if (order() == 1) {
             focus(v_.txtCall);
             txtCall_KeyPress(key);
@@ -378,12 +382,12 @@ void EntryRow::txtPre_KeyPress(int& key)
                 // No letter can begin a check.
                 key = 0;
                 e.CarryKey = QStringLiteral("0");
-                e.CarryState = 0;
+                e.CarryState = NoCarry;
             }
         }
-        key = kSpace;
+        key = key::Space;
     }
-    if (e.CarryState == 1)
+    if (e.CarryState == CarryNumToPre)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key))
         Capital(key);
@@ -394,12 +398,12 @@ void EntryRow::txtPre_KeyPress(int& key)
     case 'Q':
     case 'S':
     case 'U':
-    case kBackspace:
+    case key::Back:
         break;
     default:
         key = 0;
     }
-    if (e.CarryState == 1)
+    if (e.CarryState == CarryNumToPre)
         receiveCarry(v_.txtPre, key);
 }
 
@@ -407,16 +411,16 @@ void EntryRow::txtCK_KeyPress(int& key)
 {
     EntryState& e = entryState();
     // The check is two digits; a letter begins the section.
-    if (key > '9' && e.CarryState != 2) {
-        startCarry(key, 3);
+    if (key > '9' && e.CarryState != CarryFromPre) {
+        startCarry(key, CarryCheckToSec);
         txtSec_KeyPress(key);
-        key = kSpace;
+        key = key::Space;
     }
-    const bool receiving = e.CarryState == 4 || e.CarryState == 2;
+    const bool receiving = e.CarryState == CarryFromCall || e.CarryState == CarryFromPre;
     if (receiving)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace)
+        if (key == key::Space)
             focus(v_.txtSec);
         number(key);
     }
@@ -427,12 +431,12 @@ void EntryRow::txtCK_KeyPress(int& key)
 void EntryRow::txtSec_KeyPress(int& key)
 {
     EntryState& e = entryState();
-    if (key == kQuote)
+    if (key == '"')
         key = 0;
-    if (e.CarryState == 3)
+    if (e.CarryState == CarryCheckToSec)
         key = e.CarryKey.toInt();
     if (!logOnEnter(key)) {
-        if (key == kSpace) {
+        if (key == key::Space) {
             key = 0;
             if (order() == 3) {
                 e.CKFocusSeen = 0;
@@ -443,7 +447,7 @@ void EntryRow::txtSec_KeyPress(int& key)
         }
         Capital(key);
     }
-    if (e.CarryState == 3)
+    if (e.CarryState == CarryCheckToSec)
         receiveCarry(v_.txtSec, key);
 }
 
@@ -538,12 +542,12 @@ void EntryRow::tickTabOrderMenu()
 
 void EntryRow::numopt_Click()
 {
-    chooseTabOrder(1, v_.txtNum);
+    chooseTabOrder(1);
 }
 
 void EntryRow::callopt_Click()
 {
-    chooseTabOrder(2, v_.txtCall);
+    chooseTabOrder(2);
 }
 
 void EntryRow::mnuCallTwice_Click()
@@ -551,7 +555,18 @@ void EntryRow::mnuCallTwice_Click()
     // A fresh pass: the first arrival at the check goes back for the
     // number again.
     entryState().CKFocusSeen = 0;
-    chooseTabOrder(3, v_.txtCall);
+    chooseTabOrder(3);
+}
+
+void EntryRow::giveFirstFocus()
+{
+    // The number field's first focus of the run is the window's first focus:
+    // under "call twice" it goes on to the call field, and every later arrival
+    // at the number field stays there. Start-up opens the window in the begin
+    // field directly, so it uses that first focus up itself; left unused, the
+    // first number typed after the call would be sent back to the call.
+    entryState().NumFocusSeen = 1;
+    focusBeginField(v_);
 }
 
 // ---- Clear ------------------------------------------------------------------
@@ -564,7 +579,7 @@ void EntryRow::cmdClear_Click()
             f->clear();
     }
     blankMessageAndList();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 } // namespace logbook

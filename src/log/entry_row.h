@@ -5,6 +5,7 @@
 // rules and the spoken field names.
 
 #include "log/main_view.h"
+#include "log/records.h"
 
 #include <QPointer>
 #include <functional>
@@ -25,6 +26,12 @@ namespace logbook {
 void Capital(int& key);
 // Backspace and the digits pass unchanged; every other code becomes 0.
 void number(int& key);
+
+// The field an entry begins in: the call field when TabOrder is 2 or 3, else
+// the number field. Every command of the entry row, the list and the log
+// gives the focus back to it.
+QLineEdit* beginField(const MainView& view);
+void focusBeginField(const MainView& view);
 
 class EntryRow {
 public:
@@ -62,6 +69,9 @@ public:
     void cmdClear_Click();
     void ClearEntryFields() { cmdClear_Click(); }
 
+    // The window's first focus of the run, when start-up is done.
+    void giveFirstFocus();
+
     // Runs a logging attempt. The checks of the attempt move the focus
     // themselves; that is not the operator leaving the call field, so the
     // call field's own duplicate check waits for the attempt's.
@@ -81,7 +91,6 @@ private:
     int order() const;
     void receiveCarry(QLineEdit* field, int key);
     void focus(QLineEdit* field);
-    void focusBeginField();
     void prompt(const char* name);
     void timeOnReminder();
     void hideListButtons();
@@ -89,10 +98,10 @@ private:
     // Enter logs the contact; the key itself goes no further.
     bool logOnEnter(int& key);
     // The key belongs to another field, whose handler takes it over.
-    void startCarry(int key, uint8_t state);
+    void startCarry(int key, Carry state);
     // The message line blank on teal, the partial-call list empty.
     void blankMessageAndList();
-    void chooseTabOrder(uint8_t tabOrder, QLineEdit* beginField);
+    void chooseTabOrder(uint8_t tabOrder);
 
     MainView& v_;
     Procedures& p_;

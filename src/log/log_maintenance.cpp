@@ -1,6 +1,7 @@
 #include "log/log_maintenance.h"
 
 #include "log/edit_contact_dialog.h"
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
@@ -145,13 +146,6 @@ void LogMaintenance::hideRowButtons()
         v_.cmdDelete->setVisible(false);
 }
 
-void LogMaintenance::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    if (QLineEdit* f = order == 2 || order == 3 ? v_.txtCall : v_.txtNum)
-        f->setFocus();
-}
-
 void LogMaintenance::reload()
 {
     p_.mnuopen2();
@@ -178,7 +172,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
     // When the file could not be written the reload brings back the log as
     // it stands on the disk.
     reload();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void LogMaintenance::editContact(std::optional<int> rec)
@@ -198,7 +192,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
     hideRowButtons();
     (void)RewriteLogFile();
     reload();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void LogMaintenance::mnuNew_Click()

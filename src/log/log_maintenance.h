@@ -65,7 +65,6 @@ public:
 private:
     std::optional<int> selected() const;
     void hideRowButtons();
-    void focusBeginField();
     void reload();
 
     MainView& v_;

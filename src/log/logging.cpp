@@ -1,5 +1,6 @@
 #include "log/logging.h"
 
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/post_contest.h"
 #include "log/records.h"
@@ -149,19 +150,13 @@ bool ContactLogger::storeContact()
     return true;
 }
 
-void ContactLogger::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    (order == 2 || order == 3 ? v_.txtCall : v_.txtNum)->setFocus();
-}
-
 void ContactLogger::prepareNextEntry()
 {
     for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec})
         f->clear();
     entryState().CKFocusSeen = 0;
     setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void ContactLogger::Mains()

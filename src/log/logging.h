@@ -32,7 +32,6 @@ private:
     bool validatePostContest();
     bool storeContact();
     void prepareNextEntry();
-    void focusBeginField();
 
     MainView& v_;
     Procedures& p_;

@@ -1,5 +1,6 @@
 #include "log/op_time.h"
 
+#include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
@@ -147,15 +148,7 @@ void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
             reportPrefUnsaved(QStringLiteral("operating time"));
     }
     if (focusEntryRow)
-        focusBeginField();
-}
-
-void OperatingTime::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus();
+        focusBeginField(v_);
 }
 
 } // namespace logbook

@@ -49,7 +49,6 @@ public:
 
 private:
     QDateTime appendRecord(int flag);
-    void focusBeginField();
 
     MainView& v_;
     Procedures& p_;

@@ -1,5 +1,6 @@
 #include "log/recent_contacts.h"
 
+#include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/records.h"
@@ -269,7 +270,7 @@ void RecentContacts::cmdList_Click()
         e.ListAll = 0;
     }
     ListContacts();
-    focusBeginField();
+    focusBeginField(v_);
 }
 
 void RecentContacts::ListView1_ColumnClick(int position)
@@ -382,14 +383,6 @@ std::optional<int> RecentContacts::selectedRecNumber() const
     if (!ok || rec < 1 || rec > contactLog().QSOCount)
         return std::nullopt;
     return rec;
-}
-
-void RecentContacts::focusBeginField()
-{
-    const uint8_t order = entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus();
 }
 
 void RecentContacts::hideRowButtons()

@@ -89,7 +89,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focusBeginField();
     void hideRowButtons();
 
     MainView& v_;

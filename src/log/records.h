@@ -79,10 +79,21 @@ struct OpTimeState {
     float OpTimeTotal = 0;
 };
 
+// EntryState::CarryState: which hand-over of a key from one field to the next
+// is under way. It is NoCarry between keys: the field that takes the key
+// clears it before the key that started it is done.
+enum Carry : uint8_t {
+    NoCarry = 0,
+    CarryNumToPre = 1, // a letter typed in the number is the precedence
+    CarryFromPre = 2, // a key after the precedence: to the call (TabOrder 1) or the check
+    CarryCheckToSec = 3, // a letter typed in the check begins the section
+    CarryFromCall = 4, // a digit after a whole call: to the check (TabOrder 1) or the number
+};
+
 struct EntryState {
     uint8_t TabOrder = 1;
     QString CarryKey;
-    uint8_t CarryState = 0;
+    uint8_t CarryState = NoCarry;
     uint8_t NumFocusSeen = 0;
     uint8_t ShowPartials = 1;
     uint8_t ListAll = 0;

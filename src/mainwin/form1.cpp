@@ -175,6 +175,7 @@ void Form1::wireStartup()
     s.FitMainWindow = [this] { FitMainWindow(); };
     s.tickTabOrderMenu = [this] { entryRow_->tickTabOrderMenu(); };
     s.setTabPositions = [this](int order) { entryRow_->setTabPositions(order); };
+    s.giveFirstFocus = [this] { entryRow_->giveFirstFocus(); };
     s.CreateListColumns = [this] { recentContacts_->CreateListColumns(); };
     s.buildSectionTable = [this] { logbook::buildSectionTable(view_); };
     s.setPreferenceDefaults = logbook::setPreferenceDefaults;

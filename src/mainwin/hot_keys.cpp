@@ -29,7 +29,7 @@ constexpr int kPhoneContest = 1;
 constexpr int kWinKey = 5;
 // FKeyCW files the F10 message under the code of F13, so that F10 itself
 // never reaches the window as F10.
-constexpr int kF10Message = 124;
+constexpr int kF10Message = key::F13;
 
 // The message line while keyboard CW is on.
 QColor keyboardCWYellow()

@@ -101,7 +101,7 @@ void Startup::Form_Load()
         v_.window->show();
     if (v_.window)
         v_.window->activateWindow();
-    focusBeginField();
+    steps_.giveFirstFocus();
 }
 
 void Startup::OpenLogAtStartup()
@@ -121,14 +121,6 @@ void Startup::OpenLogAtStartup()
         reportingFailure([this] { steps_.NewLog(); });
     if (logbook::entryState().TabOrder == 2)
         reportingFailure([this] { steps_.setTabPositions(2); });
-}
-
-void Startup::focusBeginField()
-{
-    const uint8_t order = logbook::entryState().TabOrder;
-    QLineEdit* field = order == 2 || order == 3 ? v_.txtCall : v_.txtNum;
-    if (field)
-        field->setFocus(Qt::OtherFocusReason);
 }
 
 void Startup::mnuSetup_Click()

@@ -44,6 +44,7 @@ struct StartupSteps {
     Hook<void()> LoadCWFile {"LoadCWFile"};
     Hook<void()> FitMainWindow {"FitMainWindow"};
     Hook<void()> RigControlfrm_Command1_Click {"RigControlfrm_Command1_Click"}; // starts rig polling
+    Hook<void()> giveFirstFocus {"giveFirstFocus"}; // the entry row's first focus, in the begin field
 
     Hook<void()> RefreshBandMap {"RefreshBandMap"}; // on every activation
 
@@ -84,7 +85,6 @@ public:
 
 private:
     void OpenLogAtStartup();
-    void focusBeginField();
     void logOffAtEnd();
 
     logbook::MainView& v_;

@@ -89,33 +89,75 @@ int keyAscii(const QKeyEvent* e)
     // The keys that type a control character are taken from the key code:
     // their event text differs between platforms.
     if (k == Qt::Key_Return || k == Qt::Key_Enter)
-        return 13;
+        return key::Return;
     if (k == Qt::Key_Backspace)
-        return 8;
+        return key::Back;
     if (k == Qt::Key_Escape)
-        return 27;
+        return key::Escape;
     if (k == Qt::Key_Space && !(e->modifiers() & Qt::ControlModifier))
-        return 32;
+        return key::Space;
     if (e->modifiers() & Qt::ControlModifier) {
         if (k >= Qt::Key_A && k <= Qt::Key_Z)
             return k - Qt::Key_A + 1;
         return 0;
     }
-    if (e->modifiers() & Qt::AltModifier)
+    if (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
         return 0;
     const QString t = e->text();
     if (t.size() != 1)
         return 0;
     const ushort u = t.at(0).unicode();
-    if (u < 32 || u > 255 || u == 127)
+    if (u < key::Space || u > 255 || u == 127)
         return 0;
     return u;
+}
+
+namespace {
+
+// A key held with Alt or Meta that carries a character to type.
+bool typesWithAltOrMeta(const QKeyEvent* e)
+{
+    if (!(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint();
+}
+
+class TextBoxGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        // Every widget that takes typed text (line and text edits, spin and
+        // editable combo boxes) asks for input methods.
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w && w->testAttribute(Qt::WA_InputMethodEnabled)
+            && typesWithAltOrMeta(static_cast<QKeyEvent*>(event));
+    }
+};
+
+} // namespace
+
+void guardTextBoxes()
+{
+    static QPointer<TextBoxGuard> guard;
+    if (guard || !qApp)
+        return;
+    // Filters installed later run first: the key previews, installed after
+    // this one, see every key before it is refused here.
+    guard = new TextBoxGuard(qApp);
+    qApp->installEventFilter(guard);
 }
 
 KeyPreview::KeyPreview(QWidget* window)
     : QObject(window)
     , window_(window)
 {
+    guardTextBoxes();
     qApp->installEventFilter(this);
 }
 
@@ -194,9 +236,9 @@ bool KeyPreview::handleKeyPress(QWidget* receiver, QKeyEvent* e)
         return false;
     // A replaced character goes into the control that received the key.
     if (auto* edit = qobject_cast<QLineEdit*>(receiver)) {
-        if (ascii == 8)
+        if (ascii == key::Back)
             edit->backspace();
-        else if (ascii >= 32 && !edit->isReadOnly())
+        else if (ascii >= key::Space && !edit->isReadOnly())
             edit->insert(QString(QChar(ascii)));
     }
     return true;

@@ -21,7 +21,7 @@ namespace key {
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Pause = 19, Escape = 27,
               Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
               Down = 40, Insert = 45, Delete = 46, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117,
-              F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123;
+              F7 = 118, F8 = 119, F9 = 120, F10 = 121, F11 = 122, F12 = 123, F13 = 124;
 }
 // Shift argument of KeyDown.
 constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
@@ -31,17 +31,28 @@ constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
 int classicKeyCode(int qtKey);
 int classicShift(int qtModifiers);
 // The character a key event types, as a single-byte code: 8 Backspace, 13
-// Enter, 27 Esc, control codes for Ctrl+letter; 0 when it types nothing.
+// Enter, 27 Esc, control codes for Ctrl+letter; 0 when it types nothing (a
+// key held with Alt or Meta types nothing).
 int keyAscii(const QKeyEvent* e);
 
 using KeyDownHandler = std::function<void(int& keyCode, int shift)>;
 using KeyPressHandler = std::function<void(int& keyAscii)>;
 using FocusHandler = std::function<void()>;
 
+// Keeps every key held with Alt or Meta from typing into a text box of any
+// window of the program: such a key is a command, and one that no access key
+// or shortcut took still reaches the focused text box with its letter, which
+// the box would insert. (Qt's text boxes refuse a character held with Ctrl
+// themselves; the Ctrl commands of a box, copy, paste, select all, go on.)
+// Installed once, before any key preview, so that the window-wide handlers
+// still see the key first.
+void guardTextBoxes();
+
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
-    // Watches every key aimed at `window` or at any of its controls.
+    // Watches every key aimed at `window` or at any of its controls. The
+    // first one also installs the text box guard.
     explicit KeyPreview(QWidget* window);
     ~KeyPreview() override;
 

@@ -92,24 +92,16 @@ private:
     QString error_;
 };
 
-std::function<std::unique_ptr<ParallelPort>()>& maker()
-{
-    static std::function<std::unique_ptr<ParallelPort>()> m;
-    return m;
-}
-
 } // namespace
 
 std::unique_ptr<ParallelPort> makeParallelPort()
 {
-    if (maker())
-        return maker()();
-    return std::make_unique<PpdevParallelPort>();
+    return makeService<ParallelPort, PpdevParallelPort>();
 }
 
-void setParallelPortMaker(std::function<std::unique_ptr<ParallelPort>()> m)
+void setParallelPortMaker(Maker<ParallelPort> maker)
 {
-    maker() = std::move(m);
+    installedMaker<ParallelPort>() = std::move(maker);
 }
 
 } // namespace platform

@@ -3,8 +3,9 @@
 // kernel's ppdev driver, never by raw port I/O. Tests install a recording
 // double.
 
+#include "platform/maker.h"
+
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,6 @@ public:
 
 std::unique_ptr<ParallelPort> makeParallelPort();
 // Tests: makes the ports; an empty function restores the real ones.
-void setParallelPortMaker(std::function<std::unique_ptr<ParallelPort>()> maker);
+void setParallelPortMaker(Maker<ParallelPort> maker);
 
 } // namespace platform

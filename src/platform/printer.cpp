@@ -121,24 +121,16 @@ private:
     QString error_;
 };
 
-std::function<std::unique_ptr<Printer>()>& maker()
-{
-    static std::function<std::unique_ptr<Printer>()> m;
-    return m;
-}
-
 } // namespace
 
 std::unique_ptr<Printer> makePrinter()
 {
-    if (maker())
-        return maker()();
-    return std::make_unique<QtPrinter>();
+    return makeService<Printer, QtPrinter>();
 }
 
-void setPrinterMaker(std::function<std::unique_ptr<Printer>()> m)
+void setPrinterMaker(Maker<Printer> maker)
 {
-    maker() = std::move(m);
+    installedMaker<Printer>() = std::move(maker);
 }
 
 std::unique_ptr<Printer> makePdfPrinter(const QString& path)

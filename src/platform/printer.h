@@ -3,9 +3,10 @@
 // Lines are built from values placed at columns counted in average
 // character widths of the current font. Tests print to a PDF file.
 
+#include "platform/maker.h"
+
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace platform {
@@ -35,7 +36,7 @@ public:
 
 // A printer on the default printer, unless a test installed another maker.
 std::unique_ptr<Printer> makePrinter();
-void setPrinterMaker(std::function<std::unique_ptr<Printer>()> maker);
+void setPrinterMaker(Maker<Printer> maker);
 // A printer that writes a PDF file instead.
 std::unique_ptr<Printer> makePdfPrinter(const QString& path);
 

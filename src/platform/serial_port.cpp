@@ -266,24 +266,16 @@ private:
     bool failureReported_ = false;
 };
 
-std::function<std::unique_ptr<SerialPort>()>& maker()
-{
-    static std::function<std::unique_ptr<SerialPort>()> m;
-    return m;
-}
-
 } // namespace
 
 std::unique_ptr<SerialPort> makeSerialPort()
 {
-    if (maker())
-        return maker()();
-    return std::make_unique<QtSerialPort>();
+    return makeService<SerialPort, QtSerialPort>();
 }
 
-void setSerialPortMaker(std::function<std::unique_ptr<SerialPort>()> m)
+void setSerialPortMaker(Maker<SerialPort> maker)
 {
-    maker() = std::move(m);
+    installedMaker<SerialPort>() = std::move(maker);
 }
 
 } // namespace platform

@@ -4,11 +4,12 @@
 // others until it is closed. Tests install a recording double, or give the
 // real port a pseudo-terminal through QUENDA_COM<N>.
 
+#include "platform/maker.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,6 +75,6 @@ signals:
 // A new, closed port of the kind in use.
 std::unique_ptr<SerialPort> makeSerialPort();
 // Tests: makes the ports; an empty function restores the real ones.
-void setSerialPortMaker(std::function<std::unique_ptr<SerialPort>()> maker);
+void setSerialPortMaker(Maker<SerialPort> maker);
 
 } // namespace platform

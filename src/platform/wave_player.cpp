@@ -79,24 +79,16 @@ private:
     bool failed_ = false;
 };
 
-std::function<std::unique_ptr<WavePlayer>()>& maker()
-{
-    static std::function<std::unique_ptr<WavePlayer>()> m;
-    return m;
-}
-
 } // namespace
 
 std::unique_ptr<WavePlayer> makeWavePlayer()
 {
-    if (maker())
-        return maker()();
-    return std::make_unique<MediaWavePlayer>();
+    return makeService<WavePlayer, MediaWavePlayer>();
 }
 
-void setWavePlayerMaker(std::function<std::unique_ptr<WavePlayer>()> m)
+void setWavePlayerMaker(Maker<WavePlayer> maker)
 {
-    maker() = std::move(m);
+    installedMaker<WavePlayer>() = std::move(maker);
 }
 
 } // namespace platform

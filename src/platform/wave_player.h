@@ -3,9 +3,10 @@
 // state is polled: "playing" holds until the sound has ended, been stopped
 // or failed. Tests install a double whose state they set.
 
+#include "platform/maker.h"
+
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace platform {
@@ -29,6 +30,6 @@ public:
 
 std::unique_ptr<WavePlayer> makeWavePlayer();
 // Tests: makes the players; an empty function restores the real ones.
-void setWavePlayerMaker(std::function<std::unique_ptr<WavePlayer>()> maker);
+void setWavePlayerMaker(Maker<WavePlayer> maker);
 
 } // namespace platform

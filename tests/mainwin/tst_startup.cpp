@@ -14,6 +14,7 @@
 #include "start/folders.h"
 #include "start/startup_step.h"
 #include "support/call_log.h"
+#include "support/key_typing.h"
 #include "support/log_fixture.h"
 
 #include <QAction>
@@ -84,6 +85,8 @@ private slots:
 
     void startsFromPreferencesAndLog_data();
     void startsFromPreferencesAndLog();
+    void firstExchangeAfterStartUp_data();
+    void firstExchangeAfterStartUp();
     void answeringNoStartsANewLogAndLoads();
     void firstStartMakesFoldersAndOpensReady();
     void stepsRunInOrder();
@@ -304,6 +307,45 @@ void TestStartup::startsFromPreferencesAndLog()
     }
 }
 
+void TestStartup::firstExchangeAfterStartUp_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<QString>("chosen"); // a begin-field option chosen at once
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("call twice saved") << 3 << ""
+                                      << "w3xyz 45 q  99 mdc{Enter}"
+                                      << "txtCall";
+    QTest::newRow("call first saved, call twice chosen before any contact") << 2 << "mnuCallTwice"
+                                                                            << "w3xyz 45 q  99 mdc{Enter}"
+                                                                            << "txtCall";
+    QTest::newRow("# first saved") << 1 << ""
+                                   << "45 q w3xyz 99 mdc{Enter}"
+                                   << "txtNum";
+}
+
+void TestStartup::firstExchangeAfterStartUp()
+{
+    QFETCH(int, saved);
+    QFETCH(QString, chosen);
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    writePreferences(*fx, "40", saved, "None");
+    fx->prompts.messageAnswers << MsgResult::Yes;
+    QVERIFY(startProgram(typeCall("w1aw")));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    if (!chosen.isEmpty())
+        form->menuItem(chosen)->trigger();
+
+    // The number typed after the call stays in the number field: the first
+    // focus of the run is behind it.
+    testing::typeKeys(form->windowHandle(), keys);
+
+    QVERIFY(fx->readFile("log.txt").startsWith(R"("1","45","Q","W3XYZ","99","MDC",)"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
 void TestStartup::answeringNoStartsANewLogAndLoads()
 {
     fx->writeFile("log.txt", testing::makeLog(3));
@@ -372,6 +414,7 @@ void TestStartup::stepsRunInOrder()
         order.watch(s.LoadCWFile);
         order.watch(s.FitMainWindow);
         order.watch(s.RigControlfrm_Command1_Click);
+        order.watch(s.giveFirstFocus);
         s.station.SavePref = [&order] {
             order.calls << "station dialog";
             return logbook::SavePref();
@@ -379,7 +422,8 @@ void TestStartup::stepsRunInOrder()
     }));
     const QStringList expected {"ScaleMainWindowToScreen", "CreateListColumns", "buildSectionTable",
         "setPreferenceDefaults", "LoadPref", "CheckUTCOffset", "ApplyFormSize", "showCurrentBand",
-        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click"};
+        "station dialog", "NewLog", "LoadCWFile", "FitMainWindow", "RigControlfrm_Command1_Click",
+        "giveFirstFocus"};
     QCOMPARE(order.calls, expected);
 }
 

@@ -3,7 +3,10 @@
 
 #include "platform/keys.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,8 +23,16 @@ private slots:
     void classicCodes_data();
     void classicCodes();
     void focusHandlersRunInsideSetFocus();
+    void keysHeldWithAltOrMetaTypeNothing_data();
+    void keysHeldWithAltOrMetaTypeNothing();
+    void accessKeysAndCtrlCommandsStillWork_data();
+    void accessKeysAndCtrlCommandsStillWork();
 
 private:
+    // A dialog with one text box and an "&Apply" button, and no key preview
+    // of its own; shown and active, with the box focused.
+    QLineEdit* openPlainDialog();
+
     QWidget* window = nullptr;
     QLineEdit* first = nullptr;
     QLineEdit* second = nullptr;
@@ -155,6 +166,95 @@ void TestKeys::focusHandlersRunInsideSetFocus()
     platform::sendTab(window);
     QCOMPARE(QApplication::focusWidget(), second);
     QTRY_COMPARE(QApplication::focusWidget(), first);
+}
+
+QLineEdit* TestKeys::openPlainDialog()
+{
+    auto* dialog = new QDialog(window);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* box = new QLineEdit(dialog);
+    layout->addWidget(box);
+    layout->addWidget(new QPushButton("&Apply", dialog));
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        return nullptr;
+    box->setFocus();
+    return QTest::qWaitFor([box] { return box->hasFocus(); }) ? box : nullptr;
+}
+
+void TestKeys::keysHeldWithAltOrMetaTypeNothing_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt, field of a window with a preview") << false << int(Qt::AltModifier);
+    QTest::newRow("Alt+Shift, field of a window with a preview")
+        << false << int(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("Meta, field of a window with a preview") << false << int(Qt::MetaModifier);
+    QTest::newRow("Alt, text box of a dialog without one") << true << int(Qt::AltModifier);
+    QTest::newRow("Meta, text box of a dialog without one") << true << int(Qt::MetaModifier);
+}
+
+void TestKeys::keysHeldWithAltOrMetaTypeNothing()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(int, modifiers);
+    QStringList downs, presses;
+    preview->setFormKeyDown([&](int& code, int shift) {
+        if (code != platform::key::Menu && code != platform::key::Shift)
+            downs << QString("%1 %2").arg(code).arg(shift);
+    });
+    preview->setKeyPress(first, [&](int& ascii) { presses << QString::number(ascii); });
+    QLineEdit* box = inDialog ? openPlainDialog() : first;
+    QVERIFY(box);
+    QWindow* target = box->window()->windowHandle();
+
+    // Z, K and 5 are no access key here; the a typed after them is taken.
+    for (Qt::Key k : {Qt::Key_Z, Qt::Key_K, Qt::Key_5})
+        QTest::keyClick(target, k, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(target, Qt::Key_A);
+
+    QCOMPARE(box->text(), QString("a"));
+    if (inDialog)
+        return;
+    // The window's own handlers still see each key; the field's handler gets
+    // no character for them.
+    const int shift = platform::classicShift(modifiers);
+    QCOMPARE(downs,
+        (QStringList {
+            QString("90 %1").arg(shift), QString("75 %1").arg(shift), QString("53 %1").arg(shift), "65 0"}));
+    QCOMPARE(presses, QStringList {"97"});
+}
+
+void TestKeys::accessKeysAndCtrlCommandsStillWork_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("window with a preview") << false;
+    QTest::newRow("dialog without one") << true;
+}
+
+void TestKeys::accessKeysAndCtrlCommandsStillWork()
+{
+    QFETCH(bool, inDialog);
+    if (!inDialog)
+        window->layout()->addWidget(new QPushButton("&Apply", window));
+    QLineEdit* box = inDialog ? openPlainDialog() : first;
+    QVERIFY(box);
+    QWindow* target = box->window()->windowHandle();
+    auto* apply = box->window()->findChild<QPushButton*>();
+    QSignalSpy clicked(apply, &QPushButton::clicked);
+
+    QTest::keyClick(target, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(clicked.count(), 1);
+
+    box->setFocus();
+    box->setText("k1abc");
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selectedText(), QString("k1abc"));
+    QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_End);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString("k1abck1abc"));
 }
 
 QTEST_MAIN(TestKeys)

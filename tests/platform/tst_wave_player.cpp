@@ -46,6 +46,12 @@ QByteArray toneWave(double seconds)
     return out + samples;
 }
 
+bool writeToneFile(const QString& path, double seconds)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(toneWave(seconds)) > 0;
+}
+
 // Lets events run while the player plays, at most `limitMs`; the time taken.
 qint64 waitWhilePlaying(platform::WavePlayer& p, int limitMs)
 {
@@ -73,10 +79,7 @@ private:
 void TestWavePlayer::playsAShortWaveToItsEnd()
 {
     const QString path = dir_.filePath("CQ.wav");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(toneWave(0.3));
-    f.close();
+    QVERIFY(writeToneFile(path, 0.3));
 
     auto player = platform::makeWavePlayer();
     QVERIFY2(player->play(path), qPrintable(player->errorString()));
@@ -97,10 +100,7 @@ void TestWavePlayer::playsAShortWaveToItsEnd()
 void TestWavePlayer::stopEndsThePlayingAtOnce()
 {
     const QString path = dir_.filePath("long.wav");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(toneWave(5));
-    f.close();
+    QVERIFY(writeToneFile(path, 5));
     auto player = platform::makeWavePlayer();
     QVERIFY(player->play(path));
     QTest::qWait(50);

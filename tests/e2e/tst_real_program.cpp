@@ -1,0 +1,459 @@
+// The real program on the real key and focus path: build/quenda runs under an
+// X server of its own (Xvfb, no window manager) in a working folder and HOME
+// of its own, and is driven with xdotool as an operator drives it: answer the
+// station dialog and the log question, type the exchange, use the menu, close
+// the window. What it wrote to "log.txt" is the verdict.
+//
+// The offscreen tests cover the rules; these cover what only the real path
+// shows: the window's first focus after start-up, keys with Alt or Meta as X
+// delivers them, the focus after a dialog closes, the close request.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int kWindowWaitMs = 15000;
+constexpr int kLogWaitMs = 8000;
+constexpr int kEndWaitMs = 15000;
+
+const QString kMainWindow = QStringLiteral("^Tesmar's Quenda");
+const QString kStationDialog = QStringLiteral("Amateur Station I.D.");
+const QString kLogQuestion = QStringLiteral("^Open existing log\\?$");
+
+// One contact's exchange as the operator hears it, in lower case.
+struct Exchange {
+    QString num, pre, call, ck, sec;
+};
+
+// The keys an operator types for `x` under a begin-field option: the fields
+// in the option's order, either as one stream (the row moves on by itself)
+// or with a Space after each field. Under "call twice" the Space after the
+// precedence returns to the call, and a second Space goes on to the check.
+QString keysFor(int tabOrder, bool spaces, const Exchange& x)
+{
+    if (!spaces)
+        return tabOrder == 1 ? x.num + x.pre + x.call + x.ck + x.sec : x.call + x.num + x.pre + x.ck + x.sec;
+    switch (tabOrder) {
+    case 1:
+        return QStringList {x.num, x.pre, x.call, x.ck, x.sec}.join(' ');
+    case 2:
+        return QStringList {x.call, x.num, x.pre, x.ck, x.sec}.join(' ');
+    default:
+        return QStringList {x.call, x.num, x.pre + ' ', x.ck, x.sec}.join(' ');
+    }
+}
+
+// The first six fields of a logged contact: serial sent, then the exchange.
+QString loggedAs(int serial, const Exchange& x)
+{
+    return QStringList {
+        QString::number(serial), x.num, x.pre.toUpper(), x.call.toUpper(), x.ck, x.sec.toUpper()}
+        .join(',');
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(25);
+    }
+    return true;
+}
+
+// An X server of its own, on a display number the server picks itself, so
+// that several test runs never meet.
+class XServer {
+public:
+    ~XServer()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(3000))
+                server_.kill();
+            server_.waitForFinished(3000);
+        }
+    }
+
+    bool start()
+    {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        if (!server_.waitForStarted(5000))
+            return false;
+        if (!waitUntil(
+                [this] {
+                    server_.waitForReadyRead(50);
+                    return server_.canReadLine();
+                },
+                10000))
+            return false;
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString display() const { return display_; }
+
+private:
+    QProcess server_;
+    QString display_;
+};
+
+// The operator's hands: xdotool on the test's display.
+class Operator {
+public:
+    explicit Operator(QString display)
+        : display_(std::move(display))
+    {
+    }
+
+    bool run(const QStringList& args, QString* output = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
+            return false;
+        if (output)
+            *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return p.exitCode() == 0;
+    }
+
+    // The id of the visible window whose title matches `title`, once it is
+    // there; empty when it never comes.
+    QString waitForWindow(const QString& title) const
+    {
+        QString id;
+        waitUntil(
+            [&] {
+                QString out;
+                if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             title},
+                        &out))
+                    return false;
+                id = out.section('\n', 0, 0);
+                return !id.isEmpty();
+            },
+            kWindowWaitMs);
+        return id;
+    }
+
+    // There is no window manager to give a window the keyboard when the
+    // dialog over it closes: the operator's click on it does.
+    bool focus(const QString& window) const
+    {
+        return run({QStringLiteral("windowfocus"), window})
+            && waitUntil(
+                [&] {
+                    QString focused;
+                    return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
+                },
+                5000);
+    }
+
+    bool type(const QString& text) const
+    {
+        return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+    }
+
+    // Key names as xdotool knows them: "Return", "alt+z", "super+k".
+    bool keys(const QStringList& names) const
+    {
+        return run(
+            QStringList {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")} + names);
+    }
+
+    // The close request a window manager sends when the operator clicks the
+    // window's close box.
+    bool askToClose(const QString& window) const
+    {
+        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        if (!d)
+            return false;
+        XEvent e {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(window.toULong());
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+        XSync(d, False);
+        XCloseDisplay(d);
+        return sent != 0;
+    }
+
+private:
+    QString display_;
+};
+
+// One run of the program in a working folder and HOME of its own, started
+// with `tabOrder` saved in "nspref.txt" beside an own call, and taken through
+// the station dialog and the log question to the main window.
+class ProgramRun {
+public:
+    ProgramRun(const XServer& x)
+        : x_(x)
+        , op_(x.display())
+    {
+    }
+
+    ~ProgramRun()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(5000);
+        }
+    }
+
+    const Operator& op() const { return op_; }
+    QString mainWindow() const { return mainWindow_; }
+    QString file(const QString& name) const { return work_.filePath(name); }
+    QString dataFolder() const
+    {
+        return home_.filePath(QStringLiteral("My Documents/Tesmar Software/Deruvivu Vuvirizuziv"));
+    }
+
+    // Starts the program and brings it up to its main window. `inStation`
+    // runs while the station dialog has the keyboard, before its Enter.
+    bool start(int tabOrder, const std::function<bool()>& inStation = {})
+    {
+        if (!work_.isValid() || !home_.isValid())
+            return false;
+        // Own call, its precedence, check and section, the program's slot 2,
+        // a UTC offset of 0 (the clock runs in UTC here) and CW, then the
+        // begin-field option; the rest keeps its defaults.
+        QFile prefs(file(QStringLiteral("nspref.txt")));
+        if (!prefs.open(QIODevice::WriteOnly))
+            return false;
+        prefs.write(QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
+                        .arg(tabOrder)
+                        .toLatin1());
+        prefs.close();
+
+        const QString runtime = home_.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+            {"USERPROFILE", "APPDATA", "XDG_DATA_HOME", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), x_.display());
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(work_.path());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(programPath(), {});
+        if (!program_.waitForStarted(5000))
+            return false;
+
+        const QString station = op_.waitForWindow(kStationDialog);
+        if (station.isEmpty() || !op_.focus(station) || (inStation && !inStation()))
+            return false;
+        if (!op_.keys({QStringLiteral("Return")}))
+            return false;
+        const QString question = op_.waitForWindow(kLogQuestion);
+        // Yes: continue the log (there is none yet, so it starts empty).
+        if (question.isEmpty() || !op_.focus(question) || !op_.keys({QStringLiteral("y")}))
+            return false;
+        mainWindow_ = op_.waitForWindow(kMainWindow);
+        return !mainWindow_.isEmpty() && op_.focus(mainWindow_);
+    }
+
+    // Begin-field option 1, 2 or 3 from the TabOrder menu, by keyboard.
+    bool choose(int tabOrder) const
+    {
+        QStringList k {QStringLiteral("alt+t")};
+        for (int i = 1; i < tabOrder; ++i)
+            k << QStringLiteral("Down");
+        k << QStringLiteral("Return");
+        return op_.keys(k);
+    }
+
+    // The contacts in "log.txt", each as its first six fields.
+    QStringList contacts() const
+    {
+        QFile f(file(QStringLiteral("log.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            if (l.isEmpty())
+                continue;
+            const QStringList fields = l.mid(1, l.size() - 2).split(QStringLiteral("\",\""));
+            out << fields.mid(0, 6).join(',');
+        }
+        return out;
+    }
+
+    // Waits until the log holds `count` contacts (or more).
+    QStringList waitForContacts(int count) const
+    {
+        waitUntil([&] { return contacts().size() >= count; }, kLogWaitMs);
+        return contacts();
+    }
+
+    // Sends the window manager's close request and waits for the program to end.
+    bool closeByWindowManager()
+    {
+        return op_.askToClose(mainWindow_) && program_.waitForFinished(kEndWaitMs)
+            && program_.exitStatus() == QProcess::NormalExit;
+    }
+    int exitCode() const { return program_.exitCode(); }
+
+    static QString programPath()
+    {
+        const QString p = qEnvironmentVariable("QUENDA_PROGRAM");
+        return p.isEmpty() ? QStringLiteral("quenda") : p;
+    }
+
+private:
+    const XServer& x_;
+    Operator op_;
+    QTemporaryDir work_;
+    QTemporaryDir home_;
+    QProcess program_;
+    QString mainWindow_;
+};
+
+} // namespace
+
+class TestRealProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void beginOrders_data();
+    void beginOrders();
+    void dupeAndKeysWithAlt();
+
+private:
+    XServer x;
+};
+
+void TestRealProgram::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(
+                qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
+    }
+    QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
+    QVERIFY2(x.start(), "Xvfb did not start");
+}
+
+void TestRealProgram::beginOrders_data()
+{
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<int>("chosen");
+    // Each option once saved at start-up and once chosen from the menu.
+    QTest::newRow("# first saved, then call first chosen") << 1 << 2;
+    QTest::newRow("call first saved, then call twice chosen") << 2 << 3;
+    QTest::newRow("call twice saved, then # first chosen") << 3 << 1;
+}
+
+void TestRealProgram::beginOrders()
+{
+    QFETCH(int, saved);
+    QFETCH(int, chosen);
+    const QList<Exchange> contacts = {
+        {"45", "q", "w3xyz", "99", "mdc"},
+        {"123", "a", "k1abc", "85", "ct"},
+        {"7", "b", "n9xx", "72", "il"},
+        {"1002", "u", "ve3abc", "61", "onn"},
+    };
+    ProgramRun run(x);
+    QVERIFY(run.start(saved));
+
+    QStringList expected;
+    for (int i = 0; i < contacts.size(); ++i) {
+        // Two contacts in each option: first one with a Space after each
+        // field, then one typed as one stream.
+        if (i == 2)
+            QVERIFY(run.choose(chosen));
+        const int order = i < 2 ? saved : chosen;
+        QVERIFY(run.op().type(keysFor(order, i % 2 == 0, contacts[i])));
+        QVERIFY(run.op().keys({QStringLiteral("Return")}));
+        expected << loggedAs(i + 1, contacts[i]);
+        QCOMPARE(run.waitForContacts(i + 1).join('\n'), expected.join('\n'));
+    }
+
+    // The close box: the window unloads (a backup copy of the changed log)
+    // and the operator, logged on by the first contact, is logged off.
+    QVERIFY(run.closeByWindowManager());
+    QCOMPARE(run.exitCode(), 0);
+    QFile onOff(run.file("nsonoff.txt"));
+    QVERIFY(onOff.open(QIODevice::ReadOnly));
+    const QList<QByteArray> records = onOff.readAll().trimmed().split('\n');
+    QVERIFY(records.size() >= 2);
+    QVERIFY2(records.first().startsWith("1,") && records.last().startsWith("0,"), records.last().constData());
+    QCOMPARE(QDir(run.dataFolder() + "/BACKUP").entryList(QDir::Files).size(), 1);
+}
+
+void TestRealProgram::dupeAndKeysWithAlt()
+{
+    ProgramRun run(x);
+    // Alt and Meta with letters in the station dialog's call box leave the
+    // call as it was.
+    QVERIFY(run.start(1, [&run] { return run.op().keys({"End", "alt+z", "alt+k", "super+q"}); }));
+    QFile prefs(run.file("nspref.txt"));
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QCOMPARE(prefs.readLine(), QByteArray("\"W1AW\"\r\n"));
+
+    const Exchange first {"12", "a", "k1abc", "85", "ct"};
+    QVERIFY(run.op().type(keysFor(1, false, first)));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(1).join('\n'), loggedAs(1, first));
+
+    // The same call again: announced as the operator leaves the call, and
+    // the row is emptied for the next contact, which begins in the number.
+    QVERIFY(run.op().type("13 b k1abc "));
+
+    // Alt or Meta with a letter or a digit in each field types nothing; the
+    // letters are none of the window's access keys.
+    QVERIFY(run.op().type("9"));
+    QVERIFY(run.op().keys({"alt+z", "alt+k", "super+z"}));
+    QVERIFY(run.op().type("8 a"));
+    QVERIFY(run.op().keys({"alt+j", "alt+2"}));
+    QVERIFY(run.op().type(" w"));
+    QVERIFY(run.op().keys({"alt+q", "alt+x"}));
+    QVERIFY(run.op().type("3xyz 9"));
+    QVERIFY(run.op().keys({"alt+z", "super+k"}));
+    QVERIFY(run.op().type("9 md"));
+    QVERIFY(run.op().keys({"alt+k", "alt+4"}));
+    QVERIFY(run.op().type("c"));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(2).join('\n'),
+        loggedAs(1, first) + '\n' + loggedAs(2, {"98", "a", "w3xyz", "99", "mdc"}));
+
+    QVERIFY(run.closeByWindowManager());
+}
+
+QTEST_GUILESS_MAIN(TestRealProgram)
+#include "tst_real_program.moc"
