@@ -4,6 +4,7 @@
 #include "keying/morse_keying.h"
 #include "keying/winkey_library.h"
 #include "platform/events.h"
+#include "platform/keys.h"
 #include "platform/seqfile.h"
 
 #include <cmath>
@@ -12,10 +13,11 @@ namespace keying {
 
 namespace {
 
-constexpr int kF1 = 112;
-constexpr int kF9 = 120;
+constexpr int kF1 = platform::key::F1;
+constexpr int kF9 = platform::key::F9;
+// The main window passes F10 on as 124, the next code after F12.
 constexpr int kF10 = 124;
-constexpr int kF11 = 122;
+constexpr int kF11 = platform::key::F11;
 
 // The speed steps and the loop count write numbers back as the operator
 // would type them.
