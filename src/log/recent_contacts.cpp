@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTime>
 #include <QTreeView>
 #include <algorithm>
@@ -81,6 +80,66 @@ QString listTimeText(const QString& logTime)
     if (!time.isValid())
         time = QTime::fromString(t, QStringLiteral("H:m"));
     return time.isValid() ? time.toString(QStringLiteral("H:mm")) : logTime;
+}
+
+// ---- the spot list's model ----------------------------------------------
+
+SpotListModel::SpotListModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int SpotListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int SpotListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(spotListColumns().size());
+}
+
+QString SpotListModel::cellText(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= rows_.size())
+        return {};
+    return rows_[size_t(row)].value(column);
+}
+
+QVariant SpotListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(spotListColumns()[size_t(index.column())].alignment);
+    return {};
+}
+
+QVariant SpotListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= spotListColumns().size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(spotListColumns()[size_t(section)].header);
+    if (role == Qt::TextAlignmentRole)
+        return int(spotListColumns()[size_t(section)].alignment);
+    return {};
+}
+
+void SpotListModel::addAtTop(const QStringList& cells, int maxRows)
+{
+    if (maxRows < 1)
+        return;
+    if (rows_.size() >= size_t(maxRows)) {
+        beginRemoveRows({}, maxRows - 1, int(rows_.size()) - 1);
+        rows_.resize(size_t(maxRows - 1));
+        endRemoveRows();
+    }
+    beginInsertRows({}, 0, 0);
+    rows_.push_front(cells);
+    endInsertRows();
 }
 
 // ---- the model ----------------------------------------------------------
@@ -354,14 +413,8 @@ void RecentContacts::CreateListColumns()
     if (!spots)
         return;
     const auto& columns = spotListColumns();
-    if (!spots->model()) {
-        auto* m = new QStandardItemModel(0, int(columns.size()), spots);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            m->setHeaderData(int(i), Qt::Horizontal, QString::fromLatin1(columns[i].header));
-            m->setHeaderData(int(i), Qt::Horizontal, int(columns[i].alignment), Qt::TextAlignmentRole);
-        }
-        spots->setModel(m);
-    }
+    if (!spots->model())
+        spots->setModel(new SpotListModel(spots));
     // The status column exists but takes no room.
     spots->header()->setMinimumSectionSize(0);
     platform::Control* c = form_.find(QStringLiteral("txtDX"));

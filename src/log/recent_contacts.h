@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -56,6 +58,27 @@ public:
 
 private:
     std::vector<int> recs_;
+};
+
+// The spot list's rows, newest first; the cell texts come from the spot
+// intake, which puts each new spot at the top.
+class SpotListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SpotListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Puts a row at the top, first letting go of the oldest rows so that at
+    // most `maxRows` remain.
+    void addAtTop(const QStringList& cells, int maxRows);
+    QString cellText(int row, int column) const;
+
+private:
+    std::deque<QStringList> rows_;
 };
 
 class RecentContacts : public QObject {

@@ -2,14 +2,15 @@
 
 #include "keying/keyer_windows.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QDialog>
 
 namespace mainwin {
 
-ChildWindows::ChildWindows(logbook::MainWindow& main)
+ChildWindows::ChildWindows(logbook::MainWindow& main, spots::Spots& spots)
     : main_(main)
+    , spots_(spots)
 {
     makers_ = {
         {QStringLiteral("CWFrm"), [this] { return new keying::CWFrm(main_); }},
@@ -18,7 +19,7 @@ ChildWindows::ChildWindows(logbook::MainWindow& main)
         {QStringLiteral("frmCWStrings"), [this] { return new keying::frmCWStrings(main_); }},
         {QStringLiteral("frmWinKey"), [this] { return new keying::frmWinKey(main_); }},
         {QStringLiteral("RigControlfrm"), [this] { return new rig::RigControlfrm(main_); }},
-        {QStringLiteral("PacketSpotfrm"), [this] { return new spots::PacketSpotfrm(main_); }},
+        {QStringLiteral("PacketSpotfrm"), [this] { return new spots::PacketSpotfrm(main_, spots_); }},
     };
 }
 

@@ -28,14 +28,16 @@ class RigControlfrm;
 }
 namespace spots {
 class PacketSpotfrm;
-}
+class Spots;
+} // namespace spots
 
 namespace mainwin {
 
 class ChildWindows {
 public:
-    // The windows are owned by the main window and go with it.
-    explicit ChildWindows(logbook::MainWindow& main);
+    // The windows are owned by the main window and go with it. The
+    // spotting window hands its spots to the main window's spot concern.
+    ChildWindows(logbook::MainWindow& main, spots::Spots& spots);
     // Deletes the windows still loaded while the main window is still whole,
     // so that their own teardown may reach it.
     ~ChildWindows();
@@ -61,6 +63,7 @@ public:
 
 private:
     logbook::MainWindow& main_;
+    spots::Spots& spots_;
     std::map<QString, std::function<QDialog*()>> makers_;
     std::map<QString, QPointer<QDialog>> windows_;
 };

@@ -27,9 +27,8 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "rig/rig_windows.h"
-#include "spots/band_map.h"
-#include "spots/needed_spots.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
+#include "spots/spots.h"
 #include "start/shared_preferences.h"
 
 #include <QAction>
@@ -138,7 +137,8 @@ void Form1::wireConcerns()
 
 void Form1::wireKeysAndMenus()
 {
-    children_ = std::make_unique<ChildWindows>(*this);
+    spots_ = std::make_unique<spots::Spots>(*this);
+    children_ = std::make_unique<ChildWindows>(*this, *spots_);
     wireSubsystemCalls();
     hotKeys_ = std::make_unique<HotKeys>(*this, *children_, calls_);
     keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
@@ -159,9 +159,10 @@ void Form1::wireSubsystemCalls()
     c.wk_clearbuf = keying::wk_clearbuf;
     c.wk_backspace = keying::wk_backspace;
     c.Command3_Click = [this] { children_->packetSpot()->Command3_Click(); };
-    c.MarkNeededSpots = [this] { spots::MarkNeededSpots(*this); };
-    c.SetBandMapScale = [this] { spots::SetBandMapScale(*this); };
-    c.DisplayBandMapLabels = [this] { spots::DisplayBandMapLabels(*this); };
+    c.MarkNeededSpots = [this] { spots_->MarkNeededSpots(); };
+    c.SetBandMapScale = [this] { spots_->SetBandMapScale(); };
+    c.DisplayBandMapLabels = [this] { spots_->DisplayBandMapLabels(); };
+    c.ShowSpectrumMap = [this] { spots_->showSpectrumMap(); };
 }
 
 void Form1::wireStartup()
@@ -194,9 +195,7 @@ void Form1::wireStartup()
     // A dialog closing over the window may have covered the band map: its
     // spot labels are placed again, but only while the map is the one shown.
     s.RefreshBandMap = [this] {
-        platform::Control* map = design_.find(QStringLiteral("lblDX"));
-        QWidget* w = map ? qobject_cast<QWidget*>(map->object()) : nullptr;
-        if (w && w->isVisibleTo(this))
+        if (spots_->bandMapShown())
             calls_.DisplayBandMapLabels();
     };
 

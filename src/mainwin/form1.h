@@ -28,6 +28,9 @@ class RecentContacts;
 namespace keying {
 class VoiceNavigation;
 }
+namespace spots {
+class Spots;
+}
 
 namespace mainwin {
 
@@ -79,6 +82,9 @@ public:
     keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
+    // The spot concern: the way into the spot table, the band map and the
+    // needed-section marking.
+    spots::Spots& spots() { return *spots_; }
     logbook::LogMaintenance& logMaintenance() { return *maintenance_; }
 
     BandSelection* bandSelection() const { return bands_; }
@@ -131,6 +137,7 @@ private:
     SubsystemCalls calls_;
     logbook::KeyerPorts keyerPorts_;
     std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
+    std::unique_ptr<spots::Spots> spots_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<ChildWindows> children_;
     std::unique_ptr<HotKeys> hotKeys_;

@@ -13,7 +13,7 @@
 #include "platform/showing.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +65,7 @@ bool HotKeys::ctrlShortcut(int& KeyCode)
         return true;
     case 'B':
         KeyCode = 0;
-        platform::showModalFresh<spots::SpectrumMap>(main_);
+        calls_.ShowSpectrumMap();
         return true;
     case 'F':
         KeyCode = 0;

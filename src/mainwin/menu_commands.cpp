@@ -13,7 +13,7 @@
 #include "reports/graph_qso.h"
 #include "reports/report_windows.h"
 #include "rig/rig_windows.h"
-#include "spots/spot_windows.h"
+#include "spots/packet_spot_window.h"
 
 #include <QAction>
 #include <QWidget>
@@ -96,7 +96,7 @@ void MenuCommands::mnuDXSpotting_Click()
 
 void MenuCommands::mnuViewSpectrumMap_Click()
 {
-    platform::showModalFresh<spots::SpectrumMap>(main_);
+    calls_.ShowSpectrumMap();
 }
 
 void MenuCommands::mnuBlind_Click()

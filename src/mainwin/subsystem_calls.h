@@ -24,12 +24,14 @@ struct SubsystemCalls {
     Hook<int32_t()> wk_getstatus {"wk_getstatus"};
     Hook<void()> wk_clearbuf {"wk_clearbuf"};
     Hook<void()> wk_backspace {"wk_backspace"};
-    // Spotting: the spotting window's "&Spot Last", the needed-section
-    // marking and the band map.
+    // Spotting: the spotting window's "&Spot Last", and through the main
+    // window's spot concern the needed-section marking, the band map and
+    // the spectrum map.
     Hook<void()> Command3_Click {"Command3_Click"};
     Hook<void()> MarkNeededSpots {"MarkNeededSpots"};
     Hook<void()> SetBandMapScale {"SetBandMapScale"};
     Hook<void()> DisplayBandMapLabels {"DisplayBandMapLabels"};
+    Hook<void()> ShowSpectrumMap {"ShowSpectrumMap"};
 };
 
 } // namespace mainwin

@@ -1,6 +1,11 @@
 #pragma once
-// The main window's band map. Stand-ins until spotting is built: the map is
-// hidden and holds no spot, so there is nothing to scale or draw.
+// The main window's band map: a frequency scale for the current band and a
+// label per spot along it. Stand-ins until the band map is drawn: its
+// labels carry no spot yet, so there is nothing to scale or place.
+
+#include <QPointer>
+
+class QWidget;
 
 namespace logbook {
 class MainWindow;
@@ -8,9 +13,20 @@ class MainWindow;
 
 namespace spots {
 
-// Sets the band map's frequency scale for the current band.
-void SetBandMapScale(logbook::MainWindow& main);
-// Redraws the spot labels on the band map.
-void DisplayBandMapLabels(logbook::MainWindow& main);
+class BandMap {
+public:
+    explicit BandMap(logbook::MainWindow& main);
+
+    // True while the band-map panel lblDX is the spot area shown.
+    bool isShown() const;
+    // Sets the band map's frequency scale for the current band.
+    void SetBandMapScale();
+    // Redraws the spot labels; nothing while the band map is not shown.
+    void DisplayBandMapLabels();
+
+private:
+    logbook::MainWindow& main_;
+    QPointer<QWidget> lblDX_;
+};
 
 } // namespace spots

@@ -4,6 +4,7 @@
 #include "log/log_file.h"
 #include "log/records.h"
 #include "platform/events.h"
+#include "spots/spot_table.h"
 #include "start/folders.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@ LogFixture::LogFixture()
 {
     logbook::resetRecords();
     keying::resetKeyingState();
+    spots::resetSpotTable();
     start::resetFolders();
     start::folders().ProgDir = dir.path();
     start::folders().ProgDrive = QStringLiteral("/");

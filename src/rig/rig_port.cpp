@@ -1,0 +1,92 @@
+#include "rig/rig_port.h"
+
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/prompts.h"
+#include "platform/serial_port.h"
+
+#include <cmath>
+
+namespace rig {
+
+namespace {
+
+constexpr qint64 kDrainLimitMs = 2000;
+// Longer than any rig needs by far; a longer pause is taken for a wrong
+// number and not held at all, rather than freezing the program.
+constexpr double kLongestPauseMs = 4294965295.0;
+
+bool reportInvalidSettings(platform::SerialPort& port)
+{
+    port.close();
+    platform::prompts().beep();
+    platform::prompts().messageBox(
+        QStringLiteral("The comm port that you selected for rig interface is either in use, invalid or the "
+                       "settings that you have selected are invalid.  Please select another combination or "
+                       "choose None for your rig selection."),
+        QStringLiteral("Invalid Comm Settings."), platform::MsgButtons::OK, platform::MsgIcon::Information);
+    return false;
+}
+
+} // namespace
+
+bool OpenRigPort(platform::SerialPort& port, const RigSession& s)
+{
+    const QString type = RigSession::rigTypeText();
+    port.close();
+    // Each open sets the handshaking of the type in use: a rig chosen after
+    // an Orion must not inherit its flow control, which would hold every
+    // poll back on a cable without CTS.
+    const bool rtsCts = type == QLatin1String("Ten Tec Fnt Pnl") || type == QLatin1String("Ten Tec Orion");
+    if (!port.setDtr(false) || !port.setRts(false))
+        return reportInvalidSettings(port);
+    if (!port.open(
+            s.RigPort, s.RigCommSettings, rtsCts ? platform::Handshake::RtsCts : platform::Handshake::None))
+        return reportInvalidSettings(port);
+    if (s.RigPower == QLatin1String("R") && !port.setRts(true))
+        return reportInvalidSettings(port);
+    if (s.RigPower == QLatin1String("D") && !port.setDtr(true))
+        return reportInvalidSettings(port);
+    // The five-byte Yaesus take the five zero bytes as their command to come
+    // under computer control.
+    if (isFiveByteYaesu(type) && !port.write(QByteArray(5, '\0')))
+        return reportInvalidSettings(port);
+    if (type == QLatin1String("Ten Tec Orion") && !port.write(QByteArrayLiteral("X\r")))
+        return reportInvalidSettings(port);
+    return true;
+}
+
+bool WaitOutputDrain(const platform::SerialPort& port)
+{
+    platform::Clock& clock = platform::clock();
+    const qint64 start = clock.tickMs();
+    for (;;) {
+        if (port.pendingOutput() < 1)
+            return true;
+        if (clock.tickMs() - start >= kDrainLimitMs)
+            return false;
+        platform::doEvents();
+        // A millisecond between checks keeps the wait exact enough without
+        // spinning the processor for the whole drain.
+        clock.sleepMs(1);
+    }
+}
+
+void RigPause(float milliseconds)
+{
+    platform::doEvents();
+    const double ms = double(milliseconds);
+    if (!(ms > 0)) {
+        platform::doEvents();
+        return;
+    }
+    if (ms > kLongestPauseMs)
+        return;
+    platform::Clock& clock = platform::clock();
+    // The thread is held, not yielded: a pause between two frames must not
+    // let a poll tick put its own bytes between them.
+    clock.sleepUntilUs(clock.tickUs() + qint64(std::llround(ms * 1000.0)));
+    platform::doEvents();
+}
+
+} // namespace rig

@@ -1,0 +1,53 @@
+#pragma once
+// The TNC's character stream cut into lines: each new line is shown in the
+// receive window, a repeat of a recent one is dropped, and a spot line is
+// cut into its fields and handed on. Apart from the window's widgets, so
+// that a stream can be fed to it in any pieces.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace spots {
+
+class ReceiveText;
+
+class SpotReception {
+public:
+    // Where a new spot line goes: its frequency and call fields, and the
+    // whole line.
+    using Forward = std::function<void(const QString& frequency, const QString& call, const QString& line)>;
+    // True while only spot lines are to be shown ("List DX Only").
+    using DxOnly = std::function<bool()>;
+
+    // An unfinished line longer than this is dropped: a device that never
+    // sends a line feed must not grow the buffer without end. Cluster lines
+    // are well under a hundred characters.
+    static constexpr qsizetype kLineLimit = 4096;
+
+    SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward);
+
+    // Characters received and not yet cut into lines: a line feed followed
+    // by an unfinished line. It starts as a lone line feed, so that the
+    // first line received counts.
+    const QString& TNCBuffer() const { return buffer_; }
+    void resetTNCBuffer();
+
+    // Bytes read from the TNC, one character per byte; lines are cut once
+    // the buffer holds more than two characters.
+    void takeTncBytes(const QByteArray& bytes);
+    // Cuts every finished line out of the buffer and handles it in order;
+    // the unfinished one stays for the next read.
+    void SplitSpotLines();
+
+private:
+    void handleLine(const QString& line);
+
+    ReceiveText& window_;
+    DxOnly dxOnly_;
+    Forward forward_;
+    QString buffer_ = QStringLiteral("\n");
+    bool splitting_ = false;
+};
+
+} // namespace spots

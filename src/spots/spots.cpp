@@ -1,0 +1,109 @@
+#include "spots/spots.h"
+
+#include "log/main_window.h"
+#include "log/recent_contacts.h"
+#include "log/records.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
+#include "platform/prompts.h"
+#include "spots/band_map.h"
+#include "spots/needed_spots.h"
+#include "spots/spectrum_map.h"
+#include "spots/spot_intake.h"
+#include "spots/spot_table.h"
+
+#include <QLabel>
+#include <QTreeView>
+
+namespace spots {
+
+Spots::Spots(logbook::MainWindow& main)
+    : main_(main)
+    , bandMap_(std::make_unique<BandMap>(main))
+    , needed_(std::make_unique<NeededSpots>(main))
+{
+    setObjectName(QStringLiteral("Spots"));
+    calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
+    calls_.DisplayBandMapLabels = [this] { bandMap_->DisplayBandMapLabels(); };
+    calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
+    calls_.BandMapLabelDisplay = [this] {
+        if (spectrumMap_)
+            spectrumMap_->BandMapLabelDisplay();
+    };
+}
+
+Spots::~Spots() = default;
+
+bool Spots::bandMapShown() const
+{
+    return bandMap_->isShown();
+}
+
+SpectrumMap* Spots::spectrumMap() const
+{
+    return spectrumMap_;
+}
+
+bool Spots::spectrumMapShown() const
+{
+    return spectrumMap_ && spectrumMap_->isVisible();
+}
+
+void Spots::showSpectrumMap()
+{
+    // Kept while it is open, so that a new spot can ask whether it is shown
+    // without making one.
+    QPointer<SpectrumMap> map = new SpectrumMap(main_);
+    spectrumMap_ = map;
+    map->exec();
+    delete map.data();
+}
+
+void Spots::BandMapSpots(const QString& call, const QString& frequency, const QString& comment)
+{
+    // A station without a call of its own is not alerted by every spot
+    // that carries no call.
+    const QString& own = logbook::stationInfo().OwnCall;
+    if (!own.isEmpty() && call == own)
+        alertOwnCall(comment);
+
+    const std::optional<ScreenedSpot> spot = screenSpot(call, frequency, comment);
+    if (!spot)
+        return;
+    fileSpot(spotTable(), *spot, platform::clock().localNow());
+    if (bandMapShown())
+        DisplayBandMapLabels();
+    if (spectrumMapShown())
+        calls_.BandMapLabelDisplay();
+    MarkNeededSpots();
+    addSpotListRow(*spot);
+}
+
+void Spots::alertOwnCall(const QString& comment)
+{
+    const QColor white(255, 255, 255);
+    platform::prompts().beep();
+    logbook::MainView& v = main_.view();
+    if (v.lblDialog) {
+        v.lblDialog->setText(QStringLiteral("You've been spotted! "));
+        platform::setBackColor(v.lblDialog, white);
+    }
+    if (v.lblDupe) {
+        v.lblDupe->setText(QStringLiteral("You've been spotted!  ") + comment);
+        platform::setBackColor(v.lblDupe, white);
+    }
+}
+
+void Spots::addSpotListRow(const ScreenedSpot& spot)
+{
+    // The list gets its model with its columns at start-up; before that
+    // there is no list to add to.
+    QTreeView* list = main_.view().txtDX;
+    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
+    if (!model)
+        return;
+    const SpotListRow cells = spotListRow(spot, spotTable().SpotNeeded[kNewestSlot]);
+    model->addAtTop(QStringList(cells.begin(), cells.end()), kSpotListRows);
+}
+
+} // namespace spots

@@ -1,0 +1,82 @@
+#pragma once
+// The main window's spot concern: the one way into the spot table. A spot
+// handed in by the spotting window raises the own-call alert, is filtered,
+// tagged and filed, redraws the band maps that are shown, runs the
+// needed-section marking and heads the spot list. The main window makes one
+// and calls the band map and the needed-section marking through it; it also
+// keeps track of the spectrum map while that is open.
+
+#include "log/main_view.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QWidget;
+
+namespace logbook {
+class MainWindow;
+}
+
+namespace spots {
+
+class BandMap;
+class NeededSpots;
+class SpectrumMap;
+struct ScreenedSpot;
+
+class Spots : public QObject {
+    Q_OBJECT
+public:
+    template<class Signature> using Hook = logbook::Hook<Signature>;
+
+    // The redraws and the marking that a filed spot sets off, each wired to
+    // the concern that owns it; a test may watch them.
+    struct Calls {
+        Hook<void()> SetBandMapScale {"SetBandMapScale"};
+        Hook<void()> DisplayBandMapLabels {"DisplayBandMapLabels"};
+        Hook<void()> MarkNeededSpots {"MarkNeededSpots"};
+        // The open spectrum map's redraw of its spot labels.
+        Hook<void()> BandMapLabelDisplay {"BandMapLabelDisplay"};
+    };
+
+    // Works on the main window's view and design (the spot list, the
+    // message line, the band-map panel).
+    explicit Spots(logbook::MainWindow& main);
+    ~Spots() override;
+
+    // A spot from the spotting window: the spotted call, the frequency in
+    // kHz as text, and the spot line less its first three characters.
+    void BandMapSpots(const QString& call, const QString& frequency, const QString& comment);
+
+    // The band map: its scale for the current band, and its spot labels
+    // (nothing while the band map is not shown).
+    void SetBandMapScale() { calls_.SetBandMapScale(); }
+    void DisplayBandMapLabels() { calls_.DisplayBandMapLabels(); }
+    // True while the band-map panel is the spot area shown.
+    bool bandMapShown() const;
+    // The needed-section marking of the section grid from the spots held.
+    void MarkNeededSpots() { calls_.MarkNeededSpots(); }
+
+    // Shows the spectrum map modally and unloads it when it closes.
+    void showSpectrumMap();
+    // The spectrum map while it is open, else null; asking never makes one.
+    SpectrumMap* spectrumMap() const;
+    bool spectrumMapShown() const;
+
+    Calls& calls() { return calls_; }
+    BandMap& bandMap() { return *bandMap_; }
+    NeededSpots& neededSpots() { return *needed_; }
+
+private:
+    void alertOwnCall(const QString& comment);
+    void addSpotListRow(const ScreenedSpot& spot);
+
+    logbook::MainWindow& main_;
+    Calls calls_;
+    std::unique_ptr<BandMap> bandMap_;
+    std::unique_ptr<NeededSpots> needed_;
+    QPointer<SpectrumMap> spectrumMap_;
+};
+
+} // namespace spots
