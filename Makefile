@@ -3,7 +3,7 @@ BUILD_DIR := build
 RUN_DIR   := run
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build app deps configure bench fuzz clean format
+.PHONY: run test build app deps configure bench fuzz clean format section-map
 
 deps:
 	@./tools/install-deps
@@ -48,3 +48,7 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+
+# Draws the section map picture again from the map's fill seeds.
+section-map: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/section_map_generator src/reports/section_map.png

@@ -224,7 +224,7 @@ void frmEditCon::wireKeys()
     // Every field: Enter is Done. Then the field's own filter.
     auto onEnterDone = [this](QLineEdit* field, std::function<void(int&)> filter) {
         keys_->setKeyPress(field, [this, filter](int& ascii) {
-            if (ascii == 13) {
+            if (ascii == platform::key::Return) {
                 ascii = 0;
                 cmdDone_Click();
                 return;

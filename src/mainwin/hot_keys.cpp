@@ -11,7 +11,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
-#include "reports/report_windows.h"
+#include "reports/privileges_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 

@@ -10,8 +10,11 @@
 #include "platform/prompts.h"
 #include "platform/showing.h"
 #include "reports/band_statistics.h"
+#include "reports/exports.h"
 #include "reports/graph_qso.h"
-#include "reports/report_windows.h"
+#include "reports/privileges_window.h"
+#include "reports/section_map.h"
+#include "reports/summary_dialog.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 
@@ -39,6 +42,10 @@ MenuCommands::MenuCommands(logbook::MainWindow& main, ChildWindows& windows, Sub
     , calls_(calls)
 {
     connectItem("mnuWriteSumm", &MenuCommands::mnuWriteSumm_Click);
+    connectItem("expADIF", &MenuCommands::expADIF_Click);
+    // The item stays unavailable, as the window's design has it; the export
+    // is there for when it is made available.
+    connectItem("mnuExport", &MenuCommands::mnuExport_Click);
     connectItem("mnuCW", &MenuCommands::mnuCW_Click);
     connectItem("mnuPhone", &MenuCommands::mnuPhone_Click);
     connectItem("mnuRigInterface", &MenuCommands::mnuRigInterface_Click);
@@ -69,6 +76,16 @@ void MenuCommands::connectItem(const char* name, void (MenuCommands::*command)()
 void MenuCommands::mnuWriteSumm_Click()
 {
     platform::showModalFresh<reports::Form2>(main_);
+}
+
+void MenuCommands::expADIF_Click()
+{
+    reports::expADIF_Click(main_.caption());
+}
+
+void MenuCommands::mnuExport_Click()
+{
+    reports::mnuExport_Click();
 }
 
 void MenuCommands::mnuCW_Click()

@@ -27,6 +27,8 @@ public:
     MenuCommands(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls);
 
     void mnuWriteSumm_Click();
+    void expADIF_Click();
+    void mnuExport_Click();
     void mnuCW_Click();
     void mnuPhone_Click();
     void mnuRigInterface_Click();

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace platform {
@@ -63,10 +64,15 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        bool ok = false;
-        const QString text
-            = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog box(activeParent());
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        // A prompt of a few sentences breaks into lines instead of widening
+        // the box past the screen.
+        for (QLabel* label : box.findChildren<QLabel*>())
+            label->setWordWrap(true);
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
 
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override

@@ -258,16 +258,22 @@ SeqWriter& SeqWriter::endLine()
 // Both writers go unbuffered: a buffered write that the disk takes only in
 // part (full disk, file size limit) is dropped silently by the flush, and the
 // file would count as written while cut short.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* whyNot)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const auto failed = [&] {
+        if (whyNot)
+            *whyNot = f.errorString();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed();
     if (f.write(bytes) != bytes.size()) {
+        failed();
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return f.commit() || failed();
 }
 
 bool appendAndSync(const QString& path, const QByteArray& bytes)

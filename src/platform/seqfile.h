@@ -82,7 +82,10 @@ private:
 };
 
 // Whole-file helpers. All return false on any failure.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The file is replaced only once the new one is complete: a failure leaves
+// the old file as it was. `whyNot`, when given, receives the system's
+// description of a failure.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* whyNot = nullptr);
 // Appends and forces the bytes to the disk before returning.
 bool appendAndSync(const QString& path, const QByteArray& bytes);
 

@@ -1,15 +1,500 @@
 #include "rig/rig_windows.h"
 
 #include "log/main_window.h"
+#include "log/preferences_file.h"
+#include "log/records.h"
+#include "platform/form_scaling.h"
+#include "platform/prompts.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "rig/decoders.h"
+#include "rig/hex_text.h"
+#include "rig/rig_poll.h"
+#include "rig/rig_port.h"
+#include "rig/rig_settings_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace rig {
 
-RigControlfrm::RigControlfrm(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("RigControlfrm"), QStringLiteral(" Rig Interface Setup"))
+namespace {
+
+constexpr double kDesignFont = 8.25;
+constexpr double kWidth = 9450;
+constexpr double kHeight = 6675;
+const QString kNoResponse = QStringLiteral("No Response");
+const QColor kRed(255, 0, 0);
+
+// One option group of the window: its frame and the options' object names
+// and captions, placed in a row inside the frame.
+struct OptionGroup {
+    RigOptionGroup group;
+    const char* frame;
+    const char* caption;
+    double left, top, width;
+    std::vector<std::pair<QString, QString>> options; // object name, caption
+};
+
+template<size_t N>
+std::vector<std::pair<QString, QString>> named(
+    const std::array<RigOption, N>& options, const std::array<const char*, N>& captions)
 {
+    std::vector<std::pair<QString, QString>> out;
+    for (size_t i = 0; i < N; ++i)
+        out.emplace_back(QLatin1String(options[i].control), QLatin1String(captions[i]));
+    return out;
 }
 
-void RigControlfrm::Command1_Click() { }
+const std::vector<OptionGroup>& optionGroups()
+{
+    static const std::vector<OptionGroup> groups = [] {
+        std::vector<OptionGroup> g;
+        std::vector<std::pair<QString, QString>> ports;
+        for (int i = 0; i < kPortOptionCount; ++i)
+            ports.emplace_back(QStringLiteral("optComm_%1").arg(i), QString::number(i + 1));
+        g.push_back({RigOptionGroup::Port, "fraPort", "Comm Port:", 3000, 120, 6300, ports});
+        g.push_back({RigOptionGroup::Baud, "fraBaud", "Baud Rate (k):", 3000, 660, 6300,
+            named(kBaudOptions, {"1.2", "2.4", "4.8", "9.6", "14.4", "19.2", "28.8", "38.4", "56"})});
+        g.push_back({RigOptionGroup::Parity, "fraParity", "Parity:", 3000, 1200, 3480,
+            named(kParityOptions, {"Odd", "None", "Even"})});
+        g.push_back({RigOptionGroup::Data, "fraData", "Data Bits:", 6600, 1200, 1440,
+            named(kDataOptions, {"7", "8"})});
+        g.push_back({RigOptionGroup::Stop, "fraStop", "Stop Bits:", 8160, 1200, 1200,
+            named(kStopOptions, {"1", "2"})});
+        g.push_back({RigOptionGroup::Power, "fraPower", "Connection Power:", 3000, 1740, 2520,
+            named(kPowerOptions, {"None", "RTS", "DTR"})});
+        g.push_back({RigOptionGroup::Poll, "fraPoll", "Radio Polling Rate:", 5640, 1740, 3660,
+            named(kPollOptions, {"100 ms", "500 ms", "2 Sec", "10 Sec"})});
+        return g;
+    }();
+    return groups;
+}
+
+int& selectedIndex(RigSession& s, RigOptionGroup group)
+{
+    switch (group) {
+    case RigOptionGroup::Port:
+        return s.optComm;
+    case RigOptionGroup::Baud:
+        return s.fraBaud;
+    case RigOptionGroup::Parity:
+        return s.fraParity;
+    case RigOptionGroup::Data:
+        return s.fraData;
+    case RigOptionGroup::Stop:
+        return s.fraStop;
+    case RigOptionGroup::Power:
+        return s.fraPower;
+    case RigOptionGroup::Poll:
+        return s.fraPoll;
+    case RigOptionGroup::ModeBy:
+        break;
+    }
+    return s.Frame1;
+}
+
+std::vector<platform::ControlSpec> designTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    t.push_back(
+        label(QStringLiteral("Label1"), QStringLiteral("Select Rig:")).at(240, 120, 1200, 240).font(0, true));
+    t.push_back(listBox(QStringLiteral("List1")).at(120, 360, 2535, 1815).tab(0));
+    for (const OptionGroup& g : optionGroups()) {
+        t.push_back(frame(QLatin1String(g.frame), QLatin1String(g.caption)).at(g.left, g.top, g.width, 540));
+        const double pitch = (g.width - 120) / double(g.options.size());
+        for (size_t i = 0; i < g.options.size(); ++i) {
+            ControlSpec o = optionButton(g.options[i].first, g.options[i].second)
+                                .at(60 + pitch * double(i), 240, pitch, 240)
+                                .in(QLatin1String(g.frame));
+            t.push_back(o);
+        }
+    }
+    t.push_back(label(QStringLiteral("Label10"),
+        QStringLiteral(
+            "Icom radio users will have to replace the 64 in the string with the ID for your particular "
+            "radio.  Please check your Icom user's manual for details."))
+                    .at(120, 2205, 7700, 195)
+                    .hidden());
+    t.push_back(label(QStringLiteral("Label4"), QStringLiteral("String to read frequency:"))
+                    .at(720, 2400, 1900, 255));
+    t.push_back(textBox(QStringLiteral("txtFreq")).at(2640, 2400, 1700, 285).tab(1));
+    t.push_back(
+        label(QStringLiteral("Label3"), QStringLiteral("String to read mode:")).at(4440, 2400, 1560, 255));
+    t.push_back(textBox(QStringLiteral("txtMode")).at(6000, 2400, 1800, 285).tab(2));
+    t.push_back(
+        label(QStringLiteral("Label9"), QStringLiteral("Should be PH or CW")).at(7920, 2310, 1400, 195));
+    t.push_back(label(QStringLiteral("Label7"), QStringLiteral("Frequency:")).at(1320, 2715, 1200, 255));
+    t.push_back(
+        label(QStringLiteral("lblFreq")).at(2640, 2715, 1700, 255).font(0, true).colors(kRed, Qt::black));
+    t.push_back(label(QStringLiteral("Label5"), QStringLiteral("Mode:")).at(4920, 2715, 1000, 255));
+    t.push_back(
+        label(QStringLiteral("lblMode")).at(6000, 2715, 1800, 255).font(0, true).colors(kRed, Qt::black));
+    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Mode by:")).at(8040, 2460, 1320, 900));
+    const std::array<const char*, 3> modeBy = {"Rig", "Frequency", "Don't Use"};
+    for (size_t i = 0; i < kModeByOptions.size(); ++i) {
+        t.push_back(optionButton(QLatin1String(kModeByOptions[i].control), QLatin1String(modeBy[i]))
+                        .at(60, 180 + 230 * double(i), 1200, 220)
+                        .in(QStringLiteral("Frame1")));
+    }
+    t.push_back(
+        checkBox(QStringLiteral("chkFrequency"), QStringLiteral("Use Frequency")).at(120, 3120, 1800, 255));
+    t.push_back(button(QStringLiteral("Command1"), QStringLiteral("Test")).at(2640, 3000, 1215, 375).tab(3));
+    t.push_back(label(QStringLiteral("Label2"), QStringLiteral("Polling Rig"))
+                    .at(3960, 3030, 1455, 300)
+                    .align(Qt::AlignCenter)
+                    .colors(Qt::white, QColor(0, 0, 255))
+                    .hidden());
+    t.push_back(checkBox(QStringLiteral("chkConvToHex"), QStringLiteral("Convert to Hex"))
+                    .at(5520, 3000, 1200, 375)
+                    .hidden());
+    t.push_back(
+        button(QStringLiteral("Command2"), QStringLiteral("End Test")).at(6720, 3000, 1215, 375).disabled());
+    t.push_back(label(QStringLiteral("Label8"),
+        QStringLiteral(
+            "To use the Rig Control interface, select the appropriate parameters for your radio and click "
+            "test.  Be sure to select the connection power option if your interface requires it.  From "
+            "the main form, when changing bands on your radio the band on this program should "
+            "automatically change."))
+                    .at(120, 3600, 9200, 615)
+                    .wrap());
+    t.push_back(label(QStringLiteral("Label11"),
+        QStringLiteral(
+            "If your rig is not listed, choose Other in the list, type the commands from your radio's "
+            "manual into the two boxes above, click Test and read the radio's response below."))
+                    .at(120, 4320, 9200, 855)
+                    .wrap());
+    t.push_back(label(QStringLiteral("Label12"),
+        QStringLiteral(
+            "A right click on a DX spot shown on the band map tunes your radio to the spot's frequency.  "
+            "Most Elecraft, Icom, Kenwood and Yaesu radios are supported; the Change Frequency button "
+            "tries this for other rigs."))
+                    .at(120, 5280, 8160, 615)
+                    .wrap());
+    t.push_back(
+        button(QStringLiteral("Command3"), QStringLiteral("Change Frequency")).at(8400, 5280, 975, 615));
+    t.push_back(label(QStringLiteral("Label6"), QStringLiteral("Unprocessed data returned:"))
+                    .at(120, 6000, 3000, 255));
+    t.push_back(button(QStringLiteral("Command4"), QStringLiteral("Copy unprocessed data to clipboard"))
+                    .at(3360, 6000, 2895, 255));
+    t.push_back(
+        label(QStringLiteral("lblUnProcess")).at(120, 6240, 6135, 375).font(0, true).colors(kRed, Qt::black));
+    t.push_back(
+        checkBox(QStringLiteral("ChkConvHex"), QStringLiteral("Convert from Hex")).at(6360, 6240, 1695, 375));
+    t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("&Done")).at(8160, 6240, 1215, 375).tab(4));
+    t.push_back(other(QStringLiteral("SysInfo1")));
+    return t;
+}
+
+QRadioButton* option(platform::DesignedForm& d, const QString& name)
+{
+    return d.get<QRadioButton>(name);
+}
+
+} // namespace
+
+RigControlfrm::RigControlfrm(logbook::MainWindow& main)
+    : QDialog(main.widget())
+    , main_(main)
+    , comComm1_(platform::makeSerialPort())
+{
+    setObjectName(QStringLiteral("RigControlfrm"));
+    setWindowTitle(QStringLiteral(" Rig Interface Setup"));
+    setFont(platform::designFont(kDesignFont));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    design_.build(this, designTable(), kDesignFont);
+    tmrGetData_ = platform::makeTimer(this, QStringLiteral("tmrGetData"));
+    tmrGetData_->setInterval(1000);
+    connect(tmrGetData_, &platform::Timer::timeout, this, &RigControlfrm::tmrGetData_Timer);
+    // A rig that goes away ends polling as End Test does.
+    connect(comComm1_.get(), &platform::SerialPort::failed, this, [this] { Command2_Click(); });
+    bindControls();
+    Form_Load();
+}
+
+RigControlfrm::~RigControlfrm()
+{
+    Form_Unload();
+}
+
+void RigControlfrm::bindControls()
+{
+    List1 = design_.get<QListWidget>(QStringLiteral("List1"));
+    txtFreq = design_.get<QLineEdit>(QStringLiteral("txtFreq"));
+    txtMode = design_.get<QLineEdit>(QStringLiteral("txtMode"));
+    lblFreq = design_.get<QLabel>(QStringLiteral("lblFreq"));
+    lblMode = design_.get<QLabel>(QStringLiteral("lblMode"));
+    lblUnProcess = design_.get<QLabel>(QStringLiteral("lblUnProcess"));
+    Label2 = design_.get<QLabel>(QStringLiteral("Label2"));
+    Label10 = design_.get<QLabel>(QStringLiteral("Label10"));
+    chkFrequency = design_.get<QCheckBox>(QStringLiteral("chkFrequency"));
+    chkConvToHex = design_.get<QCheckBox>(QStringLiteral("chkConvToHex"));
+    ChkConvHex = design_.get<QCheckBox>(QStringLiteral("ChkConvHex"));
+    Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
+    Command2 = design_.get<QPushButton>(QStringLiteral("Command2"));
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (showing_)
+            return;
+        followUp(s_.List1_Click(row));
+        showSession();
+    });
+    connect(txtFreq, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_)
+            s_.setTxtFreq(text);
+    });
+    connect(txtMode, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_)
+            s_.setTxtMode(text);
+    });
+    // Entering a poll-command box stops polling: the command is about to change.
+    for (QLineEdit* box : {txtFreq, txtMode})
+        box->installEventFilter(this);
+    for (const OptionGroup& g : optionGroups()) {
+        for (size_t i = 0; i < g.options.size(); ++i) {
+            connect(option(design_, g.options[i].first), &QRadioButton::toggled, this, [this, g, i](bool on) {
+                if (on && !showing_)
+                    followUp(s_.selectOption(g.group, int(i)));
+            });
+        }
+    }
+    for (size_t i = 0; i < kModeByOptions.size(); ++i) {
+        connect(option(design_, QLatin1String(kModeByOptions[i].control)), &QRadioButton::toggled, this,
+            [this, i](bool on) {
+                if (on && !showing_)
+                    followUp(s_.selectOption(RigOptionGroup::ModeBy, int(i)));
+            });
+    }
+    connect(chkFrequency, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_)
+            s_.chkFrequency = on ? 1 : 0;
+    });
+    connect(chkConvToHex, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_)
+            return;
+        s_.setChkConvToHex(on ? 1 : 0);
+        showSession();
+    });
+    connect(ChkConvHex, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_)
+            s_.ChkConvHex = on ? 1 : 0;
+    });
+    connect(Command1, &QPushButton::clicked, this, &RigControlfrm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &RigControlfrm::Command2_Click);
+    connect(design_.get<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+        &RigControlfrm::Command3_Click);
+    connect(design_.get<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
+        &RigControlfrm::Command4_Click);
+    connect(design_.get<QPushButton>(QStringLiteral("cmdDone")), &QPushButton::clicked, this,
+        &RigControlfrm::cmdDone_Click);
+}
+
+bool RigControlfrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == txtFreq || watched == txtMode))
+        Command2_Click();
+    return QDialog::eventFilter(watched, event);
+}
+
+void RigControlfrm::showSession()
+{
+    showing_ = true;
+    List1->setCurrentRow(s_.List1);
+    for (const OptionGroup& g : optionGroups()) {
+        const int selected = selectedIndex(s_, g.group);
+        for (size_t i = 0; i < g.options.size(); ++i) {
+            QRadioButton* b = option(design_, g.options[i].first);
+            // A group with nothing selected shows nothing selected.
+            b->setAutoExclusive(false);
+            b->setChecked(int(i) == selected);
+            b->setAutoExclusive(true);
+        }
+    }
+    for (size_t i = 0; i < kModeByOptions.size(); ++i)
+        option(design_, QLatin1String(kModeByOptions[i].control))->setChecked(int(i) == s_.Frame1);
+    txtFreq->setText(s_.txtFreq);
+    txtMode->setText(s_.txtMode);
+    chkFrequency->setChecked(s_.chkFrequency != 0);
+    chkConvToHex->setChecked(s_.chkConvToHex != 0);
+    chkConvToHex->setVisible(s_.chkConvToHexVisible);
+    ChkConvHex->setChecked(s_.ChkConvHex != 0);
+    Label10->setVisible(s_.Label10Visible);
+    showing_ = false;
+}
+
+void RigControlfrm::followUp(RigChangeFollowUp f)
+{
+    switch (f) {
+    case RigChangeFollowUp::Nothing:
+        break;
+    case RigChangeFollowUp::EndTest:
+        Command2_Click();
+        break;
+    case RigChangeFollowUp::ModeReadoutReset:
+        lblMode->setText(kNoResponse);
+        break;
+    }
+}
+
+void RigControlfrm::Form_Load()
+{
+    platform::FitToWorkArea(design_);
+    List1->clear();
+    for (const RigTypePreset& t : rigTypes())
+        List1->addItem(QLatin1String(t.text));
+    s_.RigLoading = 1;
+    LoadRigSettings(s_);
+    s_.RigLoading = 0;
+    s_.RigVFO = 10;
+    showSession();
+}
+
+void RigControlfrm::Form_Unload()
+{
+    // Hands the rig back to its front panel: the Yaesus that were switched
+    // into computer control when the port opened.
+    if (polling() && isFiveByteYaesu(RigSession::rigTypeText()))
+        comComm1_->write(QByteArray("\x00\x00\x00\x00\x80", 5));
+}
+
+bool RigControlfrm::polling() const
+{
+    return tmrGetData_->isEnabled();
+}
+
+void RigControlfrm::Command1_Click()
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    const bool none = !kind || *kind == RigKind::None;
+    if (!none) {
+        lblMode->setText(kNoResponse);
+        lblFreq->setText(kNoResponse);
+        Command2->setEnabled(true);
+        Label2->setVisible(true);
+        s_.RigMode.clear();
+    }
+    s_.takeSerialOptions();
+    if (none)
+        return;
+    const bool pegasus = *kind == RigKind::TenTecPegasus;
+    if (!pegasus)
+        OpenRigPort(*comComm1_, s_);
+    if (comComm1_->isOpen() || pegasus) {
+        tmrGetData_Timer();
+        SetPollRate();
+    } else {
+        Command2->setEnabled(false);
+        Label2->setVisible(false);
+    }
+}
+
+void RigControlfrm::Command2_Click()
+{
+    lblMode->clear();
+    lblFreq->clear();
+    lblUnProcess->clear();
+    tmrGetData_->setEnabled(false);
+    Label2->setVisible(false);
+    Command2->setEnabled(false);
+    if (comComm1_->isOpen())
+        comComm1_->close();
+}
+
+void RigControlfrm::Command3_Click()
+{
+    // The frequency test window is not built yet; while polling there is
+    // nothing more to do.
+    if (polling())
+        return;
+    platform::prompts().messageBox(
+        QStringLiteral(
+            "You must be polling your rig to test this function.  Please select your rig type and click "
+            "the Test command button."),
+        QStringLiteral("You must be polling your rig to test this function."), platform::MsgButtons::OK,
+        platform::MsgIcon::Information);
+}
+
+void RigControlfrm::Command4_Click()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(lblUnProcess->text());
+    design_.get<QPushButton>(QStringLiteral("cmdDone"))->setFocus();
+}
+
+void RigControlfrm::cmdDone_Click()
+{
+    try {
+        if (RigSession::rigTypeText() != QLatin1String("None"))
+            Command1_Click();
+        if (!logbook::SavePref())
+            return;
+        if (!SaveRigSettings(s_))
+            return;
+        hide();
+    } catch (const std::exception&) {
+        // Done ends silently at a failing step, keeping what it did.
+    }
+}
+
+void RigControlfrm::SetPollRate()
+{
+    if (const std::optional<int> ms = pollInterval(s_.RigPollRate))
+        tmrGetData_->setInterval(*ms);
+    tmrGetData_->setEnabled(true);
+}
+
+void RigControlfrm::tmrGetData_Timer()
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
+        return;
+    if (s_.RigAwaitingReply == 0) {
+        // Nothing is added while an earlier poll is still going out.
+        if (comComm1_->pendingOutput() == 0) {
+            const std::optional<QByteArray> request = pollRequest(s_, *kind, s_.chkConvToHex != 0);
+            if (!request || (!request->isEmpty() && !comComm1_->write(*request)))
+                return; // the same tick runs again next time
+        }
+        s_.RigAwaitingReply = 1;
+        s_.RigReply.clear();
+        return;
+    }
+    const bool pegasus = *kind == RigKind::TenTecPegasus;
+    if (!pegasus)
+        s_.RigReply = comComm1_->readAll();
+    if (!s_.RigReply.isEmpty() || pegasus) {
+        s_.take(pegasus ? ReadPegasusFile()
+                        : decodeRigReply(*kind, s_.RigLastRequest, s_.RigReply, s_.txtFreq, s_.txtMode));
+        if (s_.Frame1 == 1)
+            s_.RigMode = ModeByFrequency(s_.RigFreqMHz, s_.RigMode);
+        if (isVisible()) {
+            if (s_.RigFreqMHz > 0)
+                lblFreq->setText(frequencyReadout(s_.RigFreqMHz));
+            lblMode->setText(s_.RigMode);
+            if (s_.ChkConvHex)
+                s_.RigReply = BytesToSpacedHex(s_.RigReply).toLatin1();
+            lblUnProcess->setText(QString::fromLatin1(s_.RigReply));
+        }
+        if (s_.chkFrequency) {
+            float f = s_.RigFreqMHz;
+            main_.BandFreqConversion(f);
+        }
+        if (s_.Frame1 != 2) {
+            QString mode = s_.RigMode;
+            main_.ModeSelection(mode);
+        }
+    }
+    s_.RigReply.clear();
+    s_.RigAwaitingReply = 0;
+}
 
 void RigControlfrm::ChangeFrequency(float&) { }
 

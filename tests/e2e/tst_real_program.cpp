@@ -108,7 +108,16 @@ public:
         if (number.isEmpty())
             return false;
         display_ = QStringLiteral(":") + QString::fromLatin1(number);
-        return true;
+        // The server names its display before it takes every client: the
+        // program must not be the first to find out.
+        return waitUntil(
+            [this] {
+                Display* d = XOpenDisplay(display_.toLatin1().constData());
+                if (d)
+                    XCloseDisplay(d);
+                return d != nullptr;
+            },
+            10000);
     }
 
     QString display() const { return display_; }
@@ -140,23 +149,15 @@ public:
         return p.exitCode() == 0;
     }
 
-    // The id of the visible window whose title matches `title`, once it is
-    // there; empty when it never comes.
-    QString waitForWindow(const QString& title) const
+    // The id of the visible window whose title matches `title`; empty when
+    // there is none.
+    QString findWindow(const QString& title) const
     {
-        QString id;
-        waitUntil(
-            [&] {
-                QString out;
-                if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             title},
-                        &out))
-                    return false;
-                id = out.section('\n', 0, 0);
-                return !id.isEmpty();
-            },
-            kWindowWaitMs);
-        return id;
+        QString out;
+        if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title},
+                &out))
+            return {};
+        return out.section('\n', 0, 0);
     }
 
     // There is no window manager to give a window the keyboard when the
@@ -228,6 +229,25 @@ public:
     }
 
     const Operator& op() const { return op_; }
+
+    // A window of the program, unless the program ended first.
+    QString waitForWindow(const QString& title) const
+    {
+        QString id;
+        waitUntil(
+            [&] {
+                id = op_.findWindow(title);
+                return !id.isEmpty() || program_.state() == QProcess::NotRunning;
+            },
+            kWindowWaitMs);
+        return id;
+    }
+    QString ended() const
+    {
+        return program_.state() == QProcess::NotRunning
+            ? QStringLiteral(": the program ended with code %1").arg(program_.exitCode())
+            : QString();
+    }
     QString mainWindow() const { return mainWindow_; }
     QString file(const QString& name) const { return work_.filePath(name); }
     QString dataFolder() const
@@ -237,16 +257,17 @@ public:
 
     // Starts the program and brings it up to its main window. `inStation`
     // runs while the station dialog has the keyboard, before its Enter.
-    bool start(int tabOrder, const std::function<bool()>& inStation = {})
+    // Empty when all went well, else the step that failed.
+    QString start(int tabOrder, const std::function<bool()>& inStation = {})
     {
         if (!work_.isValid() || !home_.isValid())
-            return false;
+            return QStringLiteral("no temporary folders");
         // Own call, its precedence, check and section, the program's slot 2,
         // a UTC offset of 0 (the clock runs in UTC here) and CW, then the
         // begin-field option; the rest keeps its defaults.
         QFile prefs(file(QStringLiteral("nspref.txt")));
         if (!prefs.open(QIODevice::WriteOnly))
-            return false;
+            return QStringLiteral("nspref.txt not written");
         prefs.write(QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
                         .arg(tabOrder)
                         .toLatin1());
@@ -256,8 +277,8 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-            {"USERPROFILE", "APPDATA", "XDG_DATA_HOME", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+        for (const char* name : {"USERPROFILE", "APPDATA", "XDG_DATA_HOME", "QT_QPA_PLATFORM",
+                 "QT_LOGGING_RULES", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), x_.display());
@@ -270,19 +291,23 @@ public:
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(programPath(), {});
         if (!program_.waitForStarted(5000))
-            return false;
+            return QStringLiteral("the program did not start: ") + program_.errorString();
 
-        const QString station = op_.waitForWindow(kStationDialog);
-        if (station.isEmpty() || !op_.focus(station) || (inStation && !inStation()))
-            return false;
-        if (!op_.keys({QStringLiteral("Return")}))
-            return false;
-        const QString question = op_.waitForWindow(kLogQuestion);
+        const QString station = waitForWindow(kStationDialog);
+        if (station.isEmpty())
+            return QStringLiteral("no station dialog") + ended();
+        if (!op_.focus(station) || (inStation && !inStation()) || !op_.keys({QStringLiteral("Return")}))
+            return QStringLiteral("the station dialog took no keys");
+        const QString question = waitForWindow(kLogQuestion);
+        if (question.isEmpty())
+            return QStringLiteral("no log question") + ended();
         // Yes: continue the log (there is none yet, so it starts empty).
-        if (question.isEmpty() || !op_.focus(question) || !op_.keys({QStringLiteral("y")}))
-            return false;
-        mainWindow_ = op_.waitForWindow(kMainWindow);
-        return !mainWindow_.isEmpty() && op_.focus(mainWindow_);
+        if (!op_.focus(question) || !op_.keys({QStringLiteral("y")}))
+            return QStringLiteral("the log question took no keys");
+        mainWindow_ = waitForWindow(kMainWindow);
+        if (mainWindow_.isEmpty())
+            return QStringLiteral("no main window") + ended();
+        return op_.focus(mainWindow_) ? QString() : QStringLiteral("the main window never got the keyboard");
     }
 
     // Begin-field option 1, 2 or 3 from the TabOrder menu, by keyboard.
@@ -389,7 +414,8 @@ void TestRealProgram::beginOrders()
         {"1002", "u", "ve3abc", "61", "onn"},
     };
     ProgramRun run(x);
-    QVERIFY(run.start(saved));
+    const QString started = run.start(saved);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
 
     QStringList expected;
     for (int i = 0; i < contacts.size(); ++i) {
@@ -421,7 +447,10 @@ void TestRealProgram::dupeAndKeysWithAlt()
     ProgramRun run(x);
     // Alt and Meta with letters in the station dialog's call box leave the
     // call as it was.
-    QVERIFY(run.start(1, [&run] { return run.op().keys({"End", "alt+z", "alt+k", "super+q"}); }));
+    const QString started = run.start(1, [&run] {
+        return run.op().keys({"End", "alt+z", "alt+k", "super+q"});
+    });
+    QVERIFY2(started.isEmpty(), qPrintable(started));
     QFile prefs(run.file("nspref.txt"));
     QVERIFY(prefs.open(QIODevice::ReadOnly));
     QCOMPARE(prefs.readLine(), QByteArray("\"W1AW\"\r\n"));

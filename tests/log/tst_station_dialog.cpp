@@ -9,6 +9,7 @@
 #include "start/folders.h"
 #include "start/shared_preferences.h"
 #include "support/log_fixture.h"
+#include "support/modal_closer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,18 +113,8 @@ void TestStationDialog::cleanup()
 
 bool TestStationDialog::runSetup(const Drive& drive)
 {
-    bool reached = false;
-    QTimer::singleShot(0, form, [&] {
-        auto* d = qobject_cast<frmStationID*>(QApplication::activeModalWidget());
-        if (!d || !QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }))
-            return;
-        reached = true;
-        drive(*d);
-        if (d->isVisible())
-            d->close();
-    });
-    form->menuItem("mnuSetup")->trigger();
-    return reached;
+    return testing::driveModal<frmStationID>(
+        form, [this] { form->menuItem("mnuSetup")->trigger(); }, drive);
 }
 
 void TestStationDialog::enterInAnyBoxIsDone_data()

@@ -41,18 +41,18 @@ QString FakePrompts::inputBox(const QString& prompt, const QString& title, const
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
-QString FakePrompts::openFileName(const QString& title, const QString& folder, const QString&)
+QString FakePrompts::openFileName(const QString& title, const QString& folder, const QString& filter)
 {
-    records.append(
-        {PromptRecord::OpenFile, {}, title, platform::MsgButtons::OK, platform::MsgIcon::None, folder});
+    records.append({PromptRecord::OpenFile, {}, title, platform::MsgButtons::OK, platform::MsgIcon::None,
+        folder, filter});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 QString FakePrompts::saveFileName(
-    const QString& title, const QString& folder, const QString& defaultName, const QString&)
+    const QString& title, const QString& folder, const QString& defaultName, const QString& filter)
 {
     records.append({PromptRecord::SaveFile, folder, title, platform::MsgButtons::OK, platform::MsgIcon::None,
-        defaultName});
+        defaultName, filter});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

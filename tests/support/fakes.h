@@ -30,6 +30,7 @@ struct PromptRecord {
     platform::MsgButtons buttons = platform::MsgButtons::OK;
     platform::MsgIcon icon = platform::MsgIcon::None;
     QString defaultText; // input default, save default name or folder
+    QString filter; // file dialogs
 };
 
 class FakePrompts final : public platform::Prompts {

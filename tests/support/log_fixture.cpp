@@ -39,7 +39,12 @@ void LogFixture::writeFile(const QString& name, const QByteArray& bytes) const
 
 QByteArray LogFixture::readFile(const QString& name) const
 {
-    QFile f(path(name));
+    return readBytes(path(name));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

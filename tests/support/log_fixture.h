@@ -26,6 +26,9 @@ public:
     int endProgramCalls = 0;
 };
 
+// The whole file at `path`; empty when it cannot be read.
+QByteArray readBytes(const QString& path);
+
 // "n" contacts, serials 1..n, in the sections given in turn.
 QByteArray makeLog(int n, const QStringList& sections = {"CT"}, int firstSerial = 1);
 

@@ -2,13 +2,15 @@
 // Closes the modal window that an action opens, through its Done button, from
 // inside the modal wait, and notes what it saw. Arm it before the action.
 
+#include <QApplication>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 class QPushButton;
-class QTimer;
 
 namespace testing {
 
@@ -33,5 +35,27 @@ private:
 
 // The window's button that closes it: captioned "Done", "&Done" or "Close".
 QPushButton* doneButton(QWidget* window);
+
+// Runs `open`, which shows a window of class Window modally; once that
+// window is up and active, runs `drive` on it inside the modal wait. A window
+// the drive leaves open is closed, so that a failed check never leaves the
+// test waiting. False when no such window became active.
+template<class Window>
+bool driveModal(
+    QObject* context, const std::function<void()>& open, const std::function<void(Window&)>& drive)
+{
+    bool reached = false;
+    QTimer::singleShot(0, context, [&] {
+        auto* w = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!w || !QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+            return;
+        reached = true;
+        drive(*w);
+        if (w->isVisible())
+            w->close();
+    });
+    open();
+    return reached;
+}
 
 } // namespace testing

@@ -1,0 +1,286 @@
+#include "reports/summary_dialog.h"
+
+#include "log/entry_row.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "platform/form_scaling.h"
+#include "platform/keys.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "reports/report_file.h"
+#include "start/data_folders.h"
+#include "start/folders.h"
+#include "start/shared_preferences.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace reports {
+
+namespace {
+
+constexpr double kDesignFont = 8.25;
+// The window's outer size on the design screen.
+constexpr double kWidth = 9360;
+constexpr double kHeight = 5220;
+
+// The operator's details: the dialog's box, the settings-store value that
+// keeps it and the shared XML element that the maker's other programs read.
+struct SavedDetail {
+    const char* box;
+    const char* storeKey;
+    const char* xmlKey;
+};
+constexpr SavedDetail kSavedDetails[] = {
+    {"Text5", "UserAddressName", "OWN_ADDRESS_NAME"},
+    {"Text6", "UserAddressLine1", "OWN_ADDRESS_Line1"},
+    {"Text7", "UserAddressLine2", "OWN_ADDRESS_Line2"},
+    {"Text8", "UserEMail", "OWN_EMAIL"},
+    {"Text10", "UserClubName", "OWN_CLUB_NAME"},
+};
+
+// The value kept in the settings store; empty when there is none.
+QString storedDetail(const SavedDetail& d)
+{
+    return platform::settingsStore().value(QLatin1String(platform::kStoreApplication),
+        QLatin1String(platform::kStoreSection), QLatin1String(d.storeKey));
+}
+
+std::vector<platform::ControlSpec> form2DesignTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    // The entry.
+    t.push_back(frame("Frame5", "Category:").at(120, 60, 9000, 615));
+    t.push_back(optionButton("Option11", "Single-Op").at(120, 270, 1260, 255).in("Frame5").tab(0));
+    t.push_back(
+        optionButton("Option12", "Single-Op-Assisted").at(1500, 270, 1260, 255).in("Frame5").hidden().tab(1));
+    t.push_back(optionButton("Option13", "Multi-Op").at(1500, 270, 1260, 255).in("Frame5").tab(2));
+    t.push_back(
+        optionButton("Option14", "Multi-Two").at(2880, 270, 1320, 255).in("Frame5").disabled().tab(3));
+    t.push_back(
+        optionButton("Option15", "Multi-Multi").at(4320, 270, 1380, 255).in("Frame5").disabled().tab(4));
+    t.push_back(optionButton("Option16", "School-Club").at(5820, 270, 1560, 255).in("Frame5").tab(5));
+    t.push_back(optionButton("Option17", "Checklog").at(7560, 270, 1320, 255).in("Frame5").tab(6));
+    t.push_back(label("Label6", "If multioperator, list calls of all operators:").at(120, 780, 5400, 255));
+    t.push_back(textBox("Text2").at(120, 1035, 9000, 315).tab(7));
+    t.push_back(frame("Frame6", "Power Category:").at(120, 1440, 4380, 615));
+    t.push_back(optionButton("Option20", "QRP").at(240, 270, 1200, 255).in("Frame6").tab(8));
+    t.push_back(optionButton("Option19", "Low").at(1620, 270, 1200, 255).in("Frame6").tab(9));
+    t.push_back(optionButton("Option18", "High").at(3000, 270, 1200, 255).in("Frame6").tab(10));
+    t.push_back(frame("Frame7", "Category Assisted:").at(4740, 1440, 4380, 615));
+    t.push_back(optionButton("optCatNo", "No").at(240, 270, 1200, 255).in("Frame7").tab(19));
+    t.push_back(optionButton("OptCatYes", "Yes").at(1620, 270, 1200, 255).in("Frame7").tab(20));
+    // The operator.
+    t.push_back(label("Label7", "Your Name:").at(120, 2220, 1440, 255));
+    t.push_back(textBox("Text5").at(1620, 2160, 2520, 315).tab(11));
+    t.push_back(label("Label8", "Address Line 1:").at(120, 2640, 1440, 255));
+    t.push_back(textBox("Text6").at(1620, 2580, 2520, 315).tab(12));
+    t.push_back(label("Label9", "Address Line 2:").at(120, 3060, 1440, 255));
+    t.push_back(textBox("Text7").at(1620, 3000, 2520, 315).tab(13));
+    t.push_back(label("Label12", "       ARRL Affiliated Club:").at(4260, 2220, 2400, 255));
+    t.push_back(textBox("Text10").at(6720, 2160, 2400, 315).tab(14));
+    t.push_back(label("Label13", "Email Address:").at(4260, 2640, 2400, 255));
+    t.push_back(textBox("Text8").at(6720, 2580, 2400, 315).tab(15));
+    t.push_back(label("Label14", "Soapbox - add any comments you would like to make about the contest):")
+                    .at(120, 3480, 9000, 255));
+    t.push_back(textBox("Text11").at(120, 3735, 9000, 315).tab(16));
+    t.push_back(button("Command4", "Write Cabrillo File").at(3600, 4260, 2160, 435).tab(17));
+    t.push_back(button("Command3", "Done").at(7380, 4260, 1740, 435).tab(18));
+
+    // The older text summary sheet: hidden, reached by no command.
+    t.push_back(frame("Frame1", "Your License Class:").at(120, 60, 4380, 615).hidden());
+    t.push_back(optionButton("Option1", "Novice").at(240, 270, 1200, 255).in("Frame1"));
+    ControlSpec technician = optionButton("Option2", "Technician").at(1500, 270, 1380, 255).in("Frame1");
+    technician.index = 0;
+    t.push_back(technician);
+    t.push_back(optionButton("Option3", "Other").at(3000, 270, 1200, 255).in("Frame1"));
+    t.push_back(
+        label("Label1", "Call of operator if different from call used: ").at(120, 780, 3600, 255).hidden());
+    t.push_back(textBox("Text1").at(3720, 720, 1560, 315).hidden());
+    t.push_back(frame("Frame2", "Operator license class if different from call used:")
+                    .at(4740, 60, 4380, 615)
+                    .hidden());
+    t.push_back(optionButton("Option4", "Novice").at(240, 270, 1200, 255).in("Frame2"));
+    t.push_back(optionButton("Option8", "Technician").at(1500, 270, 1380, 255).in("Frame2"));
+    t.push_back(optionButton("Option5", "Other").at(3000, 270, 1200, 255).in("Frame2"));
+    t.push_back(frame("Frame3", "Operator").at(120, 1440, 2160, 615).hidden());
+    t.push_back(optionButton("Option6", "Single").at(120, 270, 960, 255).in("Frame3"));
+    t.push_back(optionButton("Option7", "Multiple").at(1080, 270, 1020, 255).in("Frame3"));
+    t.push_back(frame("Frame4", "Club Participation?").at(2400, 1440, 2100, 615).hidden());
+    t.push_back(optionButton("Option9", "Yes").at(120, 270, 900, 255).in("Frame4"));
+    t.push_back(optionButton("Option10", "No").at(1080, 270, 900, 255).in("Frame4"));
+    t.push_back(label("Label2", "Equipment Desc:").at(120, 3480, 1440, 255).hidden());
+    t.push_back(label("Label3", "Rigs:").at(120, 3780, 720, 255).hidden());
+    t.push_back(textBox("Text3").at(840, 3720, 3660, 315).hidden());
+    t.push_back(label("Label4", "Antennas:").at(4620, 3780, 900, 255).hidden());
+    t.push_back(textBox("Text4").at(5520, 3720, 3600, 315).hidden());
+    t.push_back(label("Label5", "Power:").at(120, 4320, 720, 255).hidden());
+    t.push_back(textBox("Text9").at(840, 4260, 1200, 315).hidden());
+    t.push_back(
+        button("Command1", "Write Sum File (ASCIISum.txt - old format)").at(120, 4260, 3360, 435).hidden());
+    t.push_back(button("Command2", "Print Sum Form").at(5880, 4260, 1380, 435).hidden());
+    return t;
+}
+
+} // namespace
+
+Form2::Form2(logbook::MainWindow& main)
+    : QDialog(main.widget())
+    , main_(main)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Summary Sheet Information"));
+    setFont(platform::designFont(kDesignFont));
+    setModal(true);
+    design_.build(this, form2DesignTable(), kDesignFont);
+    design_.window().setRect(0, 0, kWidth, kHeight);
+
+    // A line break would split a header line of the file in two, and a
+    // character the single-byte file cannot hold would be written as "?".
+    for (const char* name : {"Text2", "Text5", "Text6", "Text7", "Text8", "Text10", "Text11", "Text1",
+             "Text3", "Text4", "Text9"}) {
+        auto* box = control<QLineEdit>(QLatin1String(name));
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[^\\r\\n\\x{100}-\\x{10ffff}]*")), box));
+    }
+
+    // Enter belongs to the boxes: no button writes a file or closes the
+    // dialog unless it is pressed itself.
+    for (const char* name : {"Command4", "Command3", "Command1", "Command2"}) {
+        auto* b = control<QPushButton>(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
+        &Form2::WriteCabrilloFile);
+    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+        &Form2::Command3_Click);
+
+    auto* keys = new platform::KeyPreview(this);
+    keys->setKeyPress(control<QLineEdit>(QStringLiteral("Text2")), [](int& key) { logbook::Capital(key); });
+
+    Form_Load();
+}
+
+Form2::~Form2() = default;
+
+void Form2::Form_Load()
+{
+    platform::ResizeToScreen(design_);
+    for (const SavedDetail& d : kSavedDetails)
+        control<QLineEdit>(QLatin1String(d.box))->setText(storedDetail(d));
+    control<QGroupBox>(QStringLiteral("Frame1"))
+        ->setTitle(logbook::stationInfo().OwnCall + QStringLiteral("'s License Class:"));
+    for (const char* name : {"Option11", "Option19", "optCatNo", "Option3", "Option6", "Option10"})
+        control<QRadioButton>(QLatin1String(name))->setChecked(true);
+}
+
+void Form2::keyPressEvent(QKeyEvent* e)
+{
+    // The dialog has no cancel button; only Done and the close box end it.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+SummaryInfo Form2::summaryInfo()
+{
+    using C = SummaryInfo::Category;
+    using P = SummaryInfo::Power;
+    const auto on
+        = [this](const char* name) { return control<QRadioButton>(QLatin1String(name))->isChecked(); };
+    const auto text = [this](const char* name) { return control<QLineEdit>(QLatin1String(name))->text(); };
+
+    SummaryInfo s;
+    // The options are asked in the order of the header's choices; the first
+    // selected one is the category.
+    const std::pair<const char*, C> categories[] = {{"Option11", C::SingleOp},
+        {"Option12", C::SingleOpAssisted}, {"Option13", C::MultiOp}, {"Option14", C::MultiTwo},
+        {"Option15", C::MultiMulti}, {"Option16", C::SchoolClub}, {"Option17", C::Checklog}};
+    s.category = C::None;
+    for (const auto& [name, category] : categories) {
+        if (on(name)) {
+            s.category = category;
+            break;
+        }
+    }
+    s.power = on("Option18") ? P::High : on("Option19") ? P::Low : on("Option20") ? P::QRP : P::None;
+    s.assisted = on("OptCatYes");
+    s.OperatorList = text("Text2");
+    s.YourName = text("Text5");
+    s.AddressLine1 = text("Text6");
+    s.AddressLine2 = text("Text7");
+    s.EmailAddress = text("Text8");
+    s.ClubName = text("Text10");
+    s.Soapbox = text("Text11");
+    return s;
+}
+
+void Form2::WriteCabrilloFile()
+{
+    logbook::StationInfo& station = logbook::stationInfo();
+    station.OwnCall = station.OwnCall.trimmed();
+    const QString baseName = start::CallForFileName(station.OwnCall) + QStringLiteral(".log");
+    const QString path = platform::prompts().saveFileName(
+        QString(), start::folders().DataDir, baseName, QStringLiteral("LOG Files (*.log)"));
+    if (path.isEmpty())
+        return;
+
+    const QByteArray bytes
+        = cabrilloFile(summaryInfo(), cabrilloStation(), logbook::contactLog(), main_.caption());
+    if (!writeReportFile(path, bytes))
+        return;
+
+    platform::prompts().messageBox(
+        QStringLiteral("The file was successfully written to the directory:\r\n\r\n") + path
+            + QStringLiteral(
+                ".\r\n\r\nAttach this file to an e-mail addressed for contest submission.  If you "
+                "wish to print this file, you can open it with Notepad or Wordpad to print."),
+        QStringLiteral("File Written Successfully."));
+    platform::prompts().messageBox(
+        QStringLiteral(
+            "Thanks for using this program.  I hope that you enjoyed it!  If so, please tell a friend!"),
+        QStringLiteral("  Thanks!"));
+    control<QPushButton>(QStringLiteral("Command3"))->setFocus(Qt::OtherFocusReason);
+    saveOperatorDetails();
+}
+
+void Form2::saveOperatorDetails()
+{
+    bool stored = true;
+    for (const SavedDetail& d : kSavedDetails) {
+        const QString value = control<QLineEdit>(QLatin1String(d.box))->text().trimmed();
+        stored = platform::settingsStore().setValue(QLatin1String(platform::kStoreApplication),
+                     QLatin1String(platform::kStoreSection), QLatin1String(d.storeKey), value)
+            && stored;
+    }
+    bool shared = true;
+    for (const SavedDetail& d : kSavedDetails) {
+        const QString value = control<QLineEdit>(QLatin1String(d.box))->text().trimmed();
+        // The shared file is written once, with the last of the five.
+        const uint8_t save = &d == &kSavedDetails[std::size(kSavedDetails) - 1] ? 1 : 0;
+        shared = start::SetXMLValue(QLatin1String(d.xmlKey), value, save) && shared;
+    }
+    // The file went out; the operator only has to type the details again
+    // next time, but should know that.
+    if (!stored)
+        platform::reportUnwritten(QStringLiteral(
+            "Your name, address, e-mail address and club could not be saved for the next time."));
+    if (!shared)
+        platform::reportUnwritten(QStringLiteral("Your name, address, e-mail address and club could not be "
+                                                 "written to \"SharedUserPreferences.xml\"."));
+}
+
+void Form2::Command3_Click()
+{
+    hide();
+}
+
+} // namespace reports

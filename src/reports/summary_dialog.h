@@ -1,0 +1,53 @@
+#pragma once
+// The summary-sheet dialog "Summary Sheet Information": the entry's
+// category, power and assistance, the operators, the operator's name,
+// address, e-mail address and club, and a soapbox comment; "Write Cabrillo
+// File" writes the whole log as the contest entry. The fields and buttons of
+// the older text summary sheet are part of the window but hidden.
+
+#include "platform/forms.h"
+#include "reports/cabrillo.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace logbook {
+class MainWindow;
+}
+
+namespace reports {
+
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    // The main window owns the dialog; its caption names the program in the
+    // file.
+    explicit Form2(logbook::MainWindow& main);
+    ~Form2() override;
+
+    platform::DesignedForm& design() { return design_; }
+    template<class T> T* control(const QString& name) { return design_.get<T>(name); }
+
+    // What the dialog's fields say at this moment.
+    SummaryInfo summaryInfo();
+
+    // "Write Cabrillo File".
+    void WriteCabrilloFile();
+    // "Done".
+    void Command3_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Form_Load();
+    void saveOperatorDetails();
+
+    logbook::MainWindow& main_;
+    platform::DesignedForm design_;
+};
+
+} // namespace reports

@@ -1,0 +1,33 @@
+#pragma once
+// The poll cycle: a send tick writes the rig type's poll command or
+// commands, the next (receive) tick decodes whatever came back. These are
+// the pieces of a tick that need no window; the rig window runs them from
+// its timer and shows and passes on what was decoded.
+#include "rig/rig_session.h"
+#include "rig/rig_types.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace rig {
+
+// The bytes the send tick writes for `kind`, from the session's poll
+// commands; the types that alternate their two polls flip RigLastRequest.
+// Empty when there is nothing to send. Nothing at all (and the session
+// unchanged) when a command holds a pair that is no hexadecimal number.
+std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind, bool convToHex);
+
+// The timer interval of a poll-rate letter: each full poll is two ticks.
+// Nothing for a letter that is none of "F", "M", "S" and "R".
+std::optional<int> pollInterval(const QString& rate);
+
+// CW or PH by the sub-band `freqMHz` falls in (every bound excluded), or
+// `mode` unchanged outside them.
+QString ModeByFrequency(float freqMHz, const QString& mode);
+
+// The frequency readout's text ("###.####0"): up to three digits before the
+// point, no leading zeros, five after it.
+QString frequencyReadout(float freqMHz);
+
+} // namespace rig

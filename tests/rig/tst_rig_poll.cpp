@@ -1,0 +1,238 @@
+// The poll cycle: what the send tick writes for each rig family, the mode
+// taken from the frequency, and the rig window polling a fake rig on a real
+// pseudo-terminal while the real main window follows it.
+
+#include "keying/keying_state.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "rig/rig_poll.h"
+#include "rig/rig_windows.h"
+#include "support/fake_rig.h"
+#include "support/fakes.h"
+#include "support/log_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using testing::FakeRig;
+
+class TestRigPoll : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void sendTickWritesThePollCommands_data();
+    void sendTickWritesThePollCommands();
+    void modeByFrequency_data();
+    void modeByFrequency();
+    void kenwoodMovesTheBandAndTheLoggedFrequency();
+    void icomWithEchoDecodesOverFourTicks();
+    void silentRigLeavesNoResponse();
+    void closingTheMainWindowHandsTheYaesuBack();
+
+private:
+    // The rig window of the main window, shown, with `type` chosen on port 5
+    // and Test pressed.
+    rig::RigControlfrm* startPolling(const QString& type);
+    void tick() { QVERIFY(timers->find("tmrGetData")->fire()); }
+
+    std::unique_ptr<testing::LogFixture> fx;
+    std::unique_ptr<testing::FakeTimers> timers;
+    std::unique_ptr<mainwin::Form1> form;
+};
+
+void TestRigPoll::init()
+{
+    fx = std::make_unique<testing::LogFixture>();
+    timers = std::make_unique<testing::FakeTimers>();
+    keying::resetKeyingState();
+}
+
+void TestRigPoll::cleanup()
+{
+    form.reset();
+    timers.reset();
+    fx.reset();
+    logbook::resetRecords();
+}
+
+void TestRigPoll::sendTickWritesThePollCommands_data()
+{
+    QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("modeCmd");
+    QTest::addColumn<bool>("convToHex");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<int>("lastRequest"); // after the second tick
+
+    QTest::newRow("kenwood sends both as text")
+        << rig::RigKind::Kenwood << "FA;"
+        << "MD;" << false << QByteArray("FA;MD;") << QByteArray("FA;MD;") << 0;
+    QTest::newRow("icom alternates, six pairs of a longer command")
+        << rig::RigKind::Icom << "FE FE 64 E0 03 FD 77"
+        << "FE FE 64 E0 04 FD" << false << QByteArray::fromHex("FEFE64E003FD")
+        << QByteArray::fromHex("FEFE64E004FD") << 0;
+    QTest::newRow("yaesu: 13 characters send nothing") << rig::RigKind::Yaesu << "00 00 00 00 0"
+                                                       << "" << false << QByteArray() << QByteArray() << 0;
+    QTest::newRow("yaesu five bytes, never the mode command")
+        << rig::RigKind::Yaesu990 << "00 00 00 00 F7"
+        << "01" << false << QByteArray::fromHex("00000000F7") << QByteArray::fromHex("00000000F7") << 0;
+    QTest::newRow("a too short command still flips the alternation")
+        << rig::RigKind::TenTecFntPnl << "3F"
+        << "4D 0D 0A" << false << QByteArray() << QByteArray::fromHex("4D0D0A") << 0;
+    QTest::newRow("orion ends each with CR")
+        << rig::RigKind::TenTecOrion << "?AF"
+        << "?RMM" << false << QByteArray("?AF\r?RMM\r") << QByteArray("?AF\r?RMM\r") << 0;
+    QTest::newRow("other in hex") << rig::RigKind::Other << "46 41 3B"
+                                  << "" << true << QByteArray("FA;") << QByteArray("FA;") << 0;
+}
+
+void TestRigPoll::sendTickWritesThePollCommands()
+{
+    QFETCH(rig::RigKind, kind);
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, modeCmd);
+    QFETCH(bool, convToHex);
+    rig::RigSession s;
+    s.setTxtFreq(freqCmd);
+    s.setTxtMode(modeCmd);
+    QFETCH(QByteArray, first);
+    QCOMPARE(rig::pollRequest(s, kind, convToHex), std::optional<QByteArray>(first));
+    QFETCH(QByteArray, second);
+    QCOMPARE(rig::pollRequest(s, kind, convToHex), std::optional<QByteArray>(second));
+    QTEST(int(s.RigLastRequest), "lastRequest");
+}
+
+void TestRigPoll::modeByFrequency_data()
+{
+    QTest::addColumn<float>("mhz");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("a bound matches nothing") << 3.6f << "AM";
+    QTest::newRow("80 CW") << 3.55f << "CW";
+    QTest::newRow("80 PH") << 3.65f << "PH";
+    QTest::newRow("160 has no row") << 1.85f << "AM";
+    QTest::newRow("30 has no phone") << 10.14f << "CW";
+    QTest::newRow("2 m phone") << 146.0f << "PH";
+}
+
+void TestRigPoll::modeByFrequency()
+{
+    QFETCH(float, mhz);
+    QTEST(rig::ModeByFrequency(mhz, "AM"), "mode");
+}
+
+rig::RigControlfrm* TestRigPoll::startPolling(const QString& type)
+{
+    form = std::make_unique<mainwin::Form1>();
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    form->mnuopen2();
+    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
+    w->show();
+    auto* list = w->findChild<QListWidget*>("List1");
+    const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
+    if (items.size() != 1)
+        return nullptr;
+    list->setCurrentItem(items.first());
+    w->findChild<QRadioButton*>("optComm_4")->click();
+    w->findChild<QRadioButton*>("optPollMed")->click();
+    w->findChild<QPushButton*>("Command1")->click();
+    return w;
+}
+
+void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("No Response"));
+    QCOMPARE(timers->find("tmrGetData")->interval(), 250);
+    QVERIFY(w->findChild<QLabel*>("Label2")->isVisible());
+
+    // Test sent the first poll at once.
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    tick();
+    QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("14.02500"));
+    QCOMPARE(w->findChild<QLabel*>("lblMode")->text(), QString("CW"));
+    QCOMPARE(w->findChild<QLabel*>("lblUnProcess")->text(), QString("FA00014025000;MD3;"));
+    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("20"));
+
+    form->control<QLineEdit>("txtNum")->setText("1");
+    form->control<QLineEdit>("txtPre")->setText("A");
+    form->control<QLineEdit>("txtCall")->setText("K1ABC");
+    form->control<QLineEdit>("txtCK")->setText("85");
+    form->control<QLineEdit>("txtSec")->setText("CT");
+    form->control<QLineEdit>("txtSec")->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    QCOMPARE(logbook::contactLog().QSOCount, 1);
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString("14.025"));
+
+    // The operator turns the dial while the window is hidden: the band
+    // still follows, the readouts stay.
+    w->hide();
+    rig.hertz = 7050000;
+    tick();
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    tick();
+    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("40"));
+    QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("14.02500"));
+
+    // End Test stops the cycle and closes the port.
+    w->findChild<QPushButton*>("Command2")->click();
+    QVERIFY(!timers->find("tmrGetData")->isEnabled());
+    QCOMPARE(rig.received(20), QByteArray());
+}
+
+void TestRigPoll::icomWithEchoDecodesOverFourTicks()
+{
+    FakeRig rig(FakeRig::Family::Icom, 5);
+    rig.hertz = 21025500;
+    rig::RigControlfrm* w = startPolling("Icom");
+    QVERIFY(w);
+    auto* freq = w->findChild<QLabel*>("lblFreq");
+    auto* mode = w->findChild<QLabel*>("lblMode");
+    QCOMPARE(rig.serve(), QByteArray::fromHex("FEFE64E003FD"));
+    tick(); // receive: the frequency
+    QCOMPARE(freq->text(), QString("21.02550"));
+    QCOMPARE(mode->text(), QString());
+    tick(); // send: the mode request
+    QCOMPARE(rig.serve(), QByteArray::fromHex("FEFE64E004FD"));
+    tick(); // receive: the mode
+    QCOMPARE(mode->text(), QString("CW"));
+    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("15"));
+}
+
+void TestRigPoll::silentRigLeavesNoResponse()
+{
+    FakeRig rig(FakeRig::Family::Silent, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    const QString band = form->control<QLabel>("Label30")->text();
+    for (int i = 0; i < 6; ++i) {
+        tick();
+        rig.serve(50);
+    }
+    QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("No Response"));
+    QCOMPARE(w->findChild<QLabel*>("lblMode")->text(), QString("No Response"));
+    QCOMPARE(form->control<QLabel>("Label30")->text(), band);
+    QVERIFY(timers->find("tmrGetData")->isEnabled());
+}
+
+void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
+{
+    FakeRig rig(FakeRig::Family::Silent, 5);
+    QVERIFY(startPolling("Yaesu 990"));
+    rig.received(50); // the opening frame and the first poll
+    form->close();
+    QCOMPARE(rig.received(200), QByteArray::fromHex("0000000080"));
+}
+
+QTEST_MAIN(TestRigPoll)
+#include "tst_rig_poll.moc"

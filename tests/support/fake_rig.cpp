@@ -1,0 +1,70 @@
+#include "support/fake_rig.h"
+
+#include <QList>
+
+namespace testing {
+
+FakeRig::FakeRig(Family family, int port)
+    : family_(family)
+{
+    pty_.becomePort(port);
+}
+
+QByteArray FakeRig::serve(int timeoutMs)
+{
+    QByteArray requests = pty_.read(1, timeoutMs);
+    if (requests.isEmpty())
+        return requests;
+    requests += pty_.readFor(5);
+    switch (family_) {
+    case Family::Kenwood:
+        pty_.write(answerKenwood(requests));
+        break;
+    case Family::Icom:
+        pty_.write(answerIcom(requests));
+        break;
+    case Family::Silent:
+        break;
+    }
+    return requests;
+}
+
+QByteArray FakeRig::answerKenwood(const QByteArray& requests) const
+{
+    QByteArray out;
+    for (const QByteArray& command : requests.split(';')) {
+        if (command == "FA")
+            out += "FA" + QByteArray::number(hertz).rightJustified(11, '0') + ';';
+        else if (command == "MD")
+            out += QByteArray(cw ? "MD3;" : "MD2;");
+    }
+    return out;
+}
+
+QByteArray FakeRig::answerIcom(const QByteArray& requests) const
+{
+    // FE FE <rig> <controller> <command> FD: the answer swaps the addresses.
+    QByteArray out = requests; // the echo of the shared CI-V line
+    if (requests.size() < 6 || uint8_t(requests[0]) != 0xFE || uint8_t(requests[1]) != 0xFE)
+        return out;
+    const char rigAddress = requests[2], controller = requests[3], command = requests[4];
+    QByteArray frame("\xFE\xFE", 2);
+    frame += controller;
+    frame += rigAddress;
+    frame += command;
+    if (command == 0x03) {
+        int64_t rest = hertz;
+        for (int i = 0; i < 5; ++i) { // BCD, least significant byte first
+            const int pair = int(rest % 100);
+            frame += char(((pair / 10) << 4) | (pair % 10));
+            rest /= 100;
+        }
+    } else if (command == 0x04) {
+        frame += char(cw ? 0x03 : 0x01);
+        frame += char(0x01);
+    }
+    frame += char(0xFD);
+    return out + frame;
+}
+
+} // namespace testing
