@@ -3,7 +3,7 @@
 #include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/message_line.h"
-#include "log/post_contest.h"
+#include "log/recent_contacts.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
 #include "platform/prompts.h"
@@ -37,38 +37,38 @@ bool digitOrSlash(QChar c)
     return c.unicode() >= 47 && c.unicode() <= 57;
 }
 
-// The log keeps its dates as "yyyy/mm/dd"; the message shows month and day.
-// A date a hand-edited file spoiled is shown as it stands.
-QString monthAndDay(const QString& logDate)
-{
-    const auto date = parsePostContestDate(logDate);
-    return date ? date->mid(5) : logDate;
-}
-
 } // namespace
 
 QString duplicateMessage(const LogRecord& r, int row)
 {
-    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + monthAndDay(r.LogDate) + ' '
+    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + listDateText(r.LogDate) + ' '
         + r.LogTime + QStringLiteral(" ON ") + r.LogBand + QStringLiteral("  Rec# ") + signedNumber(row)
         + QStringLiteral("  Serial Rcvd: ") + r.LogNumRec;
 }
 
+std::vector<int> rowsWithCall(const ContactLog& log, const QString& call)
+{
+    std::vector<int> rows;
+    log.callIndex.rowsBeginningWith(log, call, [&](int row) {
+        if (log.row(row).LogCall.size() == call.size())
+            rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
 QString partialCallList(const ContactLog& log, const QString& typed)
 {
-    // The list is built newest first, but the scan starts at the oldest row,
-    // so a long log shows its oldest matches.
+    // The list is built newest first, but the matches are taken from the
+    // oldest row on, so a long log shows its oldest matches.
     std::vector<const QString*> matches;
     qsizetype length = 0;
-    for (int i = 1; i <= log.QSOCount; ++i) {
-        const QString& call = log.row(i).LogCall;
-        if (call.startsWith(typed)) {
-            matches.push_back(&call);
-            length += call.size() + 1;
-            if (length > kPartialListLimit)
-                break;
-        }
-    }
+    log.callIndex.rowsBeginningWith(log, typed, [&](int row) {
+        const QString& call = log.row(row).LogCall;
+        matches.push_back(&call);
+        length += call.size() + 1;
+        return length <= kPartialListLimit;
+    });
     QString list;
     list.reserve(length);
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
@@ -100,12 +100,12 @@ void DupeCheck::dupcheck()
     e.DupeFlag = 0;
     if (!v_.txtCall)
         return;
-    const QString call = v_.txtCall->text();
     const ContactLog& log = contactLog();
-    for (int i = 1; i <= log.QSOCount; ++i) {
+    // The message names the oldest contact with the call.
+    const std::vector<int> rows = rowsWithCall(log, v_.txtCall->text());
+    if (!rows.empty()) {
+        const int i = rows.front();
         const LogRecord& r = log.row(i);
-        if (r.LogCall != call)
-            continue;
         if (v_.lblDialog) {
             v_.lblDialog->setText(duplicateMessage(r, i));
             platform::setBackColor(v_.lblDialog, duplicateRed());
@@ -127,7 +127,6 @@ void DupeCheck::dupcheck()
             waitForDupePrompt();
         e.DupeFlag = 1;
         e.DupeTime = platform::clock().localNow();
-        break;
     }
     if (e.DupeFlag != 1)
         return;
@@ -135,10 +134,7 @@ void DupeCheck::dupcheck()
     // three (a spoiled settings file) leaves the focus where it is.
     if (e.TabOrder >= 1 && e.TabOrder <= 3)
         focusBeginField(v_);
-    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
-        if (f)
-            f->clear();
-    }
+    emptyEntryFields(v_);
 }
 
 void DupeCheck::PartialCheck(int key)
@@ -146,19 +142,18 @@ void DupeCheck::PartialCheck(int key)
     if (!v_.txtCall || !v_.lblDialog || !v_.lblDupe)
         return;
     platform::setBackColor(v_.lblDialog, messageTeal());
-    platform::setBackColor(v_.lblDupe, buttonFace());
-    v_.lblDupe->clear();
 
     const QString text = v_.txtCall->text();
     const bool extends = extendsCall(key);
     const QString typed = extends ? text + QChar(key) : text;
 
+    // The label is emptied and refilled in one step: nothing is painted in
+    // between, and the key need not pay for a colour it never shows.
     QString list;
-    if (entryState().ShowPartials == 1 && extends) {
+    if (entryState().ShowPartials == 1 && extends)
         list = partialCallList(contactLog(), typed);
-        platform::setBackColor(v_.lblDupe, list.isEmpty() ? buttonFace() : messageTeal());
-        v_.lblDupe->setText(list);
-    }
+    platform::setBackColor(v_.lblDupe, list.isEmpty() ? buttonFace() : messageTeal());
+    v_.lblDupe->setText(list);
 
     // The field's own text must already hold three characters, so the
     // warning starts with the fourth typed one.

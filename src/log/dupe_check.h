@@ -6,11 +6,16 @@
 #include "log/records.h"
 
 #include <QString>
+#include <vector>
 
 namespace logbook {
 
 // The message line's text for a duplicate of the contact in `row`.
 QString duplicateMessage(const LogRecord& r, int row);
+
+// The rows whose call is exactly `call` (letter case counts), oldest first;
+// the band plays no part.
+std::vector<int> rowsWithCall(const ContactLog& log, const QString& call);
 
 // The logged calls that begin with `typed`, newest first, each followed by
 // one blank. The scan runs from the oldest row and stops as soon as the list

@@ -1,7 +1,10 @@
 #include "log/edit_contact_dialog.h"
 
-#include "log/post_contest.h"
+#include "log/dupe_check.h"
+#include "log/entry_row.h"
 #include "log/records.h"
+#include "log/section_grid.h"
+#include "log/typed_date_time.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
@@ -13,7 +16,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTime>
 
 // The dialog as designed for the 640 x 480 screen, in twips:
 //
@@ -76,20 +78,6 @@ double rowTop(int i)
     return kFirstRowTop + i * kRowPitch;
 }
 
-// Lower-case letters a to z become capitals; everything else passes.
-void Cap2(int& ascii)
-{
-    if (ascii >= 'a' && ascii <= 'z')
-        ascii -= 'a' - 'A';
-}
-
-// Digits and Backspace pass; anything else is dropped.
-void number(int& ascii)
-{
-    if (!(ascii == 8 || (ascii >= '0' && ascii <= '9')))
-        ascii = 0;
-}
-
 // What the key filters let through, also for pasted text: a pasted quote or
 // line break would break the log's record format, and a pasted letter in the
 // serial would leave a log that cannot be loaded again. The pattern is
@@ -135,24 +123,6 @@ std::vector<platform::ControlSpec> frmEditConDesignTable()
                     .tab(tab++)
                     .hidden());
     return t;
-}
-
-std::optional<QString> editTimeText(const QString& typed)
-{
-    static const QRegularExpression clock(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
-    const auto m = clock.match(typed);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const bool seconds = !m.captured(3).isEmpty();
-    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), seconds ? m.captured(3).toInt() : 0);
-    if (!t.isValid())
-        return std::nullopt;
-    return t.toString(seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-}
-
-std::optional<QString> editDateText(const QString& typed)
-{
-    return parsePostContestDate(typed);
 }
 
 frmEditCon::frmEditCon(int rec, QWidget* parent)
@@ -236,21 +206,16 @@ void frmEditCon::wireKeys()
             filter(ascii);
         });
     };
+    // The entry row's filters: letters to capitals, digits only.
     for (QLineEdit* f : {txtEditNum, txtEditPre, txtEditCall, txtEditCk, txtEditSec, txtEditBnd}) {
-        onEnterDone(f, Cap2);
+        onEnterDone(f, Capital);
         f->setValidator(keepOnly(R"([^"\r\n\x{100}-\x{10ffff}]*)", f));
     }
     onEnterDone(txtEditNumSent, number);
     txtEditNumSent->setValidator(keepOnly("[0-9]*", txtEditNumSent));
-    onEnterDone(txtEditDate, [](int& ascii) {
-        if (!(ascii == 8 || (ascii >= 47 && ascii <= 57)))
-            ascii = 0;
-    });
+    onEnterDone(txtEditDate, [](int& ascii) { dateTimeKey(ascii, '/'); });
     txtEditDate->setValidator(keepOnly("[0-9/]*", txtEditDate));
-    onEnterDone(txtEditTime, [](int& ascii) {
-        if (!(ascii == 8 || (ascii >= 48 && ascii <= 58)))
-            ascii = 0;
-    });
+    onEnterDone(txtEditTime, [](int& ascii) { dateTimeKey(ascii, ':'); });
     txtEditTime->setValidator(keepOnly("[0-9:]*", txtEditTime));
 }
 
@@ -282,26 +247,24 @@ bool frmEditCon::refuseField(QLineEdit* field, const QString& text, const QStrin
 
 bool frmEditCon::checkTime()
 {
-    return editTimeText(txtEditTime->text())
+    return editedTimeText(txtEditTime->text())
         || refuseField(txtEditTime, QStringLiteral("You have entered an invalid time format!"),
             QStringLiteral("Invalid Time Format!"));
 }
 
 bool frmEditCon::checkDate()
 {
-    return editDateText(txtEditDate->text())
+    return logDateText(txtEditDate->text())
         || refuseField(txtEditDate, QStringLiteral("You have entered an invalid date format!"),
             QStringLiteral("Invalid Date Format!"));
 }
 
 bool frmEditCon::isDupe()
 {
-    const ContactLog& log = contactLog();
-    const QString call = txtEditCall->text();
     bool dupe = false;
-    // The contact's own row never counts; the band plays no part.
-    for (int i = 1; i <= log.QSOCount; ++i) {
-        if (i == EditRow || log.row(i).LogCall != call)
+    // The contact's own row never counts; every other one beeps.
+    for (int row : rowsWithCall(contactLog(), txtEditCall->text())) {
+        if (row == EditRow)
             continue;
         dupe = true;
         Label1->setVisible(true);
@@ -313,12 +276,8 @@ bool frmEditCon::isDupe()
 
 bool frmEditCon::sectionIsKnown()
 {
-    const SectionTable& t = sectionTable();
-    const QString sec = txtEditSec->text();
-    for (int i = 1; i <= t.SecCount; ++i) {
-        if (t.SecAbbr[size_t(i)] == sec)
-            return true;
-    }
+    if (sectionIndexOf(txtEditSec->text()) != 0)
+        return true;
     Label2->setVisible(true);
     platform::prompts().beep();
     return false;
@@ -337,9 +296,10 @@ void frmEditCon::saveRow()
     r.LogCk = txtEditCk->text();
     r.LogSec = txtEditSec->text();
     // The rates, the exports and the list read the log's own forms.
-    r.LogDate = editDateText(txtEditDate->text()).value_or(txtEditDate->text());
-    r.LogTime = editTimeText(txtEditTime->text()).value_or(txtEditTime->text());
+    r.LogDate = logDateText(txtEditDate->text()).value_or(txtEditDate->text());
+    r.LogTime = editedTimeText(txtEditTime->text()).value_or(txtEditTime->text());
     r.LogBand = txtEditBnd->text();
+    log.rowsChanged();
 }
 
 void frmEditCon::cmdDone_Click()

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -23,13 +22,6 @@ namespace logbook {
 
 // The dialog's controls in their fixed order.
 std::vector<platform::ControlSpec> frmEditConDesignTable();
-
-// A time typed in the dialog in the log's form: "hh:mm:ss" when seconds were
-// typed, else "hh:mm"; nothing when it is not a time of day.
-std::optional<QString> editTimeText(const QString& typed);
-// A date typed in the dialog ("yyyy/m/d" or "m/d/yyyy") as "yyyy/mm/dd";
-// nothing when it is not a date.
-std::optional<QString> editDateText(const QString& typed);
 
 class frmEditCon : public QDialog {
     Q_OBJECT

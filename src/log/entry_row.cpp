@@ -4,6 +4,7 @@
 #include "log/logging.h"
 #include "log/message_line.h"
 #include "log/preferences_file.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
@@ -45,6 +46,14 @@ void number(int& key)
 {
     if (key != key::Back && !isDigit(key))
         key = 0;
+}
+
+void emptyEntryFields(const MainView& v)
+{
+    for (QLineEdit* f : {v.txtNum, v.txtPre, v.txtCall, v.txtCK, v.txtSec}) {
+        if (f)
+            f->clear();
+    }
 }
 
 QLineEdit* beginField(const MainView& view)
@@ -210,14 +219,6 @@ void EntryRow::timeOnReminder()
     if (v_.lblDialog)
         v_.lblDialog->setText(QStringLiteral("Click Log \"Time On\"!"));
     platform::prompts().beep();
-}
-
-void EntryRow::hideListButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setHidden(true);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setHidden(true);
 }
 
 void EntryRow::scaleDupeLabelFont()
@@ -455,7 +456,7 @@ void EntryRow::txtSec_KeyPress(int& key)
 
 void EntryRow::txtCall_GotFocus()
 {
-    hideListButtons();
+    hideEditAndDelete(v_);
     if (preferences().VoiceNavLevel >= 1)
         prompt("Call");
 }
@@ -470,7 +471,7 @@ void EntryRow::txtNum_GotFocus()
         if (e.TabOrder == 3)
             focus(v_.txtCall);
     }
-    hideListButtons();
+    hideEditAndDelete(v_);
     if (preferences().VoiceNavLevel == 2)
         prompt("Number");
 }
@@ -574,10 +575,7 @@ void EntryRow::giveFirstFocus()
 void EntryRow::cmdClear_Click()
 {
     entryState().CKFocusSeen = 0;
-    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec}) {
-        if (f)
-            f->clear();
-    }
+    emptyEntryFields(v_);
     blankMessageAndList();
     focusBeginField(v_);
 }

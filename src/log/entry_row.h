@@ -27,6 +27,10 @@ void Capital(int& key);
 // Backspace and the digits pass unchanged; every other code becomes 0.
 void number(int& key);
 
+// Empties the number, precedence, call, check and section fields; the
+// post-contest date and time keep their texts.
+void emptyEntryFields(const MainView& v);
+
 // The field an entry begins in: the call field when TabOrder is 2 or 3, else
 // the number field. Every command of the entry row, the list and the log
 // gives the focus back to it.
@@ -93,7 +97,6 @@ private:
     void focus(QLineEdit* field);
     void prompt(const char* name);
     void timeOnReminder();
-    void hideListButtons();
     void scaleDupeLabelFont();
     // Enter logs the contact; the key itself goes no further.
     bool logOnEnter(int& key);

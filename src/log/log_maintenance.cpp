@@ -4,6 +4,7 @@
 #include "log/entry_row.h"
 #include "log/log_file.h"
 #include "log/preferences_file.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -138,14 +139,6 @@ std::optional<int> LogMaintenance::selected() const
     return selectedRec_ ? selectedRec_() : std::nullopt;
 }
 
-void LogMaintenance::hideRowButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setVisible(false);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setVisible(false);
-}
-
 void LogMaintenance::reload()
 {
     p_.mnuopen2();
@@ -155,12 +148,12 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
 {
     ContactLog& log = contactLog();
     if (!rec || *rec < 1 || *rec > log.QSOCount) {
-        hideRowButtons();
+        hideEditAndDelete(v_);
         return;
     }
     const platform::MsgResult answer = platform::prompts().messageBox(
         QStringLiteral("Are you sure?"), QStringLiteral("Are you sure?"), platform::MsgButtons::YesNo);
-    hideRowButtons();
+    hideEditAndDelete(v_);
     if (answer != platform::MsgResult::Yes)
         return;
     // The later contacts move up one row and keep their serial numbers: the
@@ -168,6 +161,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
     // contact's number is sent again.
     log.rows.erase(log.rows.begin() + *rec);
     --log.QSOCount;
+    log.rowsChanged();
     (void)RewriteLogFile();
     // When the file could not be written the reload brings back the log as
     // it stands on the disk.
@@ -178,7 +172,7 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
 void LogMaintenance::editContact(std::optional<int> rec)
 {
     if (!rec || *rec < 1 || *rec > contactLog().QSOCount) {
-        hideRowButtons();
+        hideEditAndDelete(v_);
         return;
     }
     {
@@ -189,7 +183,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
             deleteContact(*rec);
     }
     p_.ListContacts();
-    hideRowButtons();
+    hideEditAndDelete(v_);
     (void)RewriteLogFile();
     reload();
     focusBeginField(v_);
@@ -221,6 +215,7 @@ void LogMaintenance::NewLog()
             tell(QStringLiteral("log.txt could not be emptied, so no new log was started."), kUnableToWrite);
         } else {
             contactLog().QSOCount = 0;
+            contactLog().rowsChanged();
             opTimeState().OpTimeSaved = 0;
             opTimeState().OpTimeTotal = 0;
             (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());

@@ -64,7 +64,6 @@ public:
 
 private:
     std::optional<int> selected() const;
-    void hideRowButtons();
     void reload();
 
     MainView& v_;

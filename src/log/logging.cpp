@@ -2,9 +2,9 @@
 
 #include "log/entry_row.h"
 #include "log/log_file.h"
-#include "log/post_contest.h"
 #include "log/records.h"
 #include "log/section_grid.h"
+#include "log/typed_date_time.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -85,7 +85,7 @@ bool ContactLogger::validatePostContest()
 {
     if (!v_.txtPostConTime || v_.txtPostConTime->isHidden())
         return true;
-    const auto date = parsePostContestDate(v_.txtPostConDate->text());
+    const auto date = logDateText(v_.txtPostConDate->text());
     if (!date) {
         v_.lblDialog->setText(QStringLiteral("Invalid date format!"));
         platform::prompts().beep();
@@ -95,7 +95,7 @@ bool ContactLogger::validatePostContest()
     // The colon goes in before the check, so a refused "2561" stands as
     // "25:61" for the operator to correct.
     v_.txtPostConTime->setText(withTimeColon(v_.txtPostConTime->text()));
-    const auto time = parsePostContestTime(v_.txtPostConTime->text());
+    const auto time = postContestTimeText(v_.txtPostConTime->text());
     if (!time) {
         v_.lblDialog->setText(QStringLiteral("Invalid time format!"));
         platform::prompts().beep();
@@ -152,8 +152,7 @@ bool ContactLogger::storeContact()
 
 void ContactLogger::prepareNextEntry()
 {
-    for (QLineEdit* f : {v_.txtNum, v_.txtPre, v_.txtCall, v_.txtCK, v_.txtSec})
-        f->clear();
+    emptyEntryFields(v_);
     entryState().CKFocusSeen = 0;
     setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
     focusBeginField(v_);
@@ -185,7 +184,7 @@ void ContactLogger::Mains()
         const SectionTable& t = sectionTable();
         v_.lblTotSec->setText(plainNumber(t.SecWorked));
         v_.lblsectogo->setText(plainNumber(t.SecCount - t.SecWorked));
-        v_.lblTotScore->setText(plainNumber(qint64(t.SecWorked) * log.QSOCount * 2));
+        v_.lblTotScore->setText(plainNumber(contestScore(t, log)));
         v_.lblDialog->setText(QStringLiteral(" "));
     }
     if (e.BadSection == 0 && e.FieldMissing == 0)
@@ -226,20 +225,17 @@ void ContactLogger::mnuopen2()
     for (LogRecord& r : read.rows)
         log.rows.push_back(std::move(r));
     log.QSOCount = int32_t(log.rows.size() - 1);
+    log.rowsChanged();
 
     t.SecWorked = 0;
     t.SecQSOs.fill(0);
-    for (int row = 1; row <= log.QSOCount; ++row) {
-        const int i = sectionIndexOf(log.row(row).LogSec);
-        if (i > 0 && ++t.SecQSOs[size_t(i)] == 1)
-            ++t.SecWorked;
-    }
+    for (int row = 1; row <= log.QSOCount; ++row)
+        (void)tallySection(t, log.row(row).LogSec);
     for (int i = 1; i <= t.SecCount; ++i)
         paintSectionLabel(v_, i);
 
-    const qint64 score = qint64(t.SecWorked) * log.QSOCount * 2;
     v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
-    v_.lblTotScore->setText(' ' + signedNumber(score));
+    v_.lblTotScore->setText(' ' + signedNumber(contestScore(t, log)));
     p_.ListContacts();
     v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)

@@ -1,5 +1,6 @@
 #include "log/post_contest_mode.h"
 
+#include "log/typed_date_time.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 
@@ -90,10 +91,7 @@ void PostContestMode::fieldKeyPress(int& keyAscii, char separator)
         p_.Mains();
         return;
     }
-    if (keyAscii == platform::key::Back)
-        return;
-    if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == separator))
-        keyAscii = 0;
+    dateTimeKey(keyAscii, separator);
 }
 
 } // namespace logbook

@@ -87,12 +87,17 @@ std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utc
     const qint64 now = secondsOf(utcNow);
     RateCounts counts;
     // The log is in time order, newest last, so the first row an hour old
-    // ends the scan. A row stamped in the future counts in both.
+    // ends the scan. A row stamped in the future counts in both. Each row's
+    // time is read once and kept with the log: the scan runs on every
+    // contact and every minute.
+    std::vector<qint64>& seconds = log.rowTimes.follow(log);
     for (int row = log.QSOCount; row >= 1; --row) {
-        const auto when = logSeconds(log.row(row).LogDate, log.row(row).LogTime);
-        if (!when)
+        qint64& when = seconds[size_t(row)];
+        if (when == RowTimes::kNotRead)
+            when = logSeconds(log.row(row).LogDate, log.row(row).LogTime).value_or(RowTimes::kUnreadable);
+        if (when == RowTimes::kUnreadable)
             return std::nullopt;
-        const qint64 d = now - *when;
+        const qint64 d = now - when;
         if (d < kTwentyMinutes)
             ++counts.last20;
         if (d >= kHour)

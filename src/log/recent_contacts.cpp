@@ -4,11 +4,11 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/records.h"
+#include "log/typed_date_time.h"
 #include "platform/forms.h"
 #include "platform/keys.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTime>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -69,17 +68,22 @@ const std::vector<ListColumn>& spotListColumns()
 
 QString listDateText(const QString& logDate)
 {
-    const QDate d = QDate::fromString(logDate.trimmed(), QStringLiteral("yyyy/M/d"));
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd")) : logDate;
+    const auto d = parseTypedDate(logDate);
+    return d ? d->toString(QStringLiteral("MM/dd")) : logDate;
 }
 
 QString listTimeText(const QString& logTime)
 {
-    const QString t = logTime.trimmed();
-    QTime time = QTime::fromString(t, QStringLiteral("H:m:s"));
-    if (!time.isValid())
-        time = QTime::fromString(t, QStringLiteral("H:m"));
-    return time.isValid() ? time.toString(QStringLiteral("H:mm")) : logTime;
+    const auto t = parseTypedTime(logTime);
+    return t ? t->time.toString(QStringLiteral("H:mm")) : logTime;
+}
+
+void hideEditAndDelete(const MainView& v)
+{
+    for (QPushButton* b : {v.cmdEdit, v.cmdDelete}) {
+        if (b)
+            b->setVisible(false);
+    }
 }
 
 // ---- the spot list's model ----------------------------------------------
@@ -256,13 +260,22 @@ void ContactListModel::sort(int column, Qt::SortOrder)
 
 void ContactListModel::showRows(int newest, int oldest)
 {
-    beginResetModel();
-    recs_.clear();
+    std::vector<int> recs;
     if (newest >= oldest) {
-        recs_.reserve(size_t(newest - oldest + 1));
+        recs.reserve(size_t(newest - oldest + 1));
         for (int i = newest; i >= oldest; --i)
-            recs_.push_back(i);
+            recs.push_back(i);
     }
+    // As many rows as before, as after each contact once the list holds its
+    // last 20: only the texts change, and the list repaints its rows without
+    // laying out its header and scroll bars again.
+    if (!recs.empty() && recs.size() == recs_.size()) {
+        recs_ = std::move(recs);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        return;
+    }
+    beginResetModel();
+    recs_ = std::move(recs);
     endResetModel();
 }
 
@@ -279,6 +292,9 @@ RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform:
     model_ = new ContactListModel(list);
     list->setModel(model_);
     list->setSortingEnabled(false);
+    // Every row is one line of the same font; the list need not measure each
+    // row again when its texts change after a contact.
+    list->setUniformRowHeights(true);
     list->header()->setSectionsClickable(true);
     list->header()->setSortIndicatorShown(false);
     list->header()->setSectionResizeMode(QHeaderView::Interactive);
@@ -298,13 +314,6 @@ RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform:
         if (self)
             self->ListView1_ItemClick();
     });
-    for (QWidget* field : {(QWidget*)v_.txtCall, (QWidget*)v_.txtNum}) {
-        if (field)
-            platform::onFocus(field, [self] {
-                if (self)
-                    self->hideRowButtons();
-            });
-    }
 }
 
 void RecentContacts::ListContacts()
@@ -316,6 +325,9 @@ void RecentContacts::ListContacts()
     if (entryState().ListAll == 0 && count >= kLastCount)
         oldest = count - (kLastCount - 1);
     model_->showRows(count, oldest);
+    // A refill leaves no row picked, also where it kept the rows' places.
+    if (QItemSelectionModel* selection = v_.ListView1->selectionModel())
+        selection->clear();
 }
 
 void RecentContacts::cmdList_Click()
@@ -436,14 +448,6 @@ std::optional<int> RecentContacts::selectedRecNumber() const
     if (!ok || rec < 1 || rec > contactLog().QSOCount)
         return std::nullopt;
     return rec;
-}
-
-void RecentContacts::hideRowButtons()
-{
-    if (v_.cmdEdit)
-        v_.cmdEdit->setVisible(false);
-    if (v_.cmdDelete)
-        v_.cmdDelete->setVisible(false);
 }
 
 } // namespace logbook

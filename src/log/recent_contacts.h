@@ -30,12 +30,15 @@ struct ListColumn {
 const std::vector<ListColumn>& contactListColumns();
 const std::vector<ListColumn>& spotListColumns();
 
-// A log date "yyyy/mm/dd" as the list shows it: "mm/dd". A text that is not
-// a date is shown as it stands.
+// A log date "yyyy/mm/dd" as the list and the duplicate message show it:
+// "mm/dd". A text that is not a date is shown as it stands.
 QString listDateText(const QString& logDate);
 // A log time "hh:mm:ss" or "hh:mm" as the list shows it: "h:mm", the seconds
 // dropped. A text that is not a time is shown as it stands.
 QString listTimeText(const QString& logTime);
+
+// Hides the edit and delete buttons that a click on a row of the list shows.
+void hideEditAndDelete(const MainView& v);
 
 // The rows of the list as contact numbers of the log, in the order shown; the
 // cell texts are read from the log.
@@ -53,6 +56,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Shows the log's rows `newest` down to `oldest` (none when newest < oldest).
+    // Whatever rows were picked in a view stay picked where the number of
+    // rows stays the same: the view's selection is its own to clear.
     void showRows(int newest, int oldest);
     QString cellText(int row, int column) const;
 
@@ -112,8 +117,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void hideRowButtons();
-
     MainView& v_;
     Procedures& p_;
     platform::DesignedForm& form_;

@@ -12,6 +12,12 @@ OpTimeState theOpTime;
 EntryState theEntry;
 } // namespace
 
+uint64_t newLogRevision()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 ContactLog& contactLog()
 {
     return theLog;

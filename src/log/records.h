@@ -2,6 +2,8 @@
 // The program-wide records of the main window and contest log. One instance
 // each, reached through its accessor; tests reset them.
 
+#include "log/log_index.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -18,14 +20,30 @@ struct LogRecord {
     QString LogNumSent, LogNumRec, LogPre, LogCall, LogCk, LogSec, LogDate, LogTime, LogBand, LogFreq;
 };
 
+// A number no log has had before (see ContactLog::revision).
+uint64_t newLogRevision();
+
 // The log in memory: rows 1..QSOCount, oldest first; row 0 is never used.
+//
+// A contact is logged by writing the row after the last and counting it in
+// QSOCount. Any other change to the rows (a reload, an edit, a delete, a new
+// log) is followed by rowsChanged(): the call index and the row times below
+// follow rows added at the end by themselves, but only the new revision
+// tells them that rows they have read are no longer what they were.
 struct ContactLog {
     std::vector<LogRecord> rows = std::vector<LogRecord>(1); // rows[0] unused
     int32_t QSOCount = 0;
     float QSOCountAtOpen = 0;
+    uint64_t revision = newLogRevision();
 
     LogRecord& row(int i) { return rows[size_t(i)]; }
     const LogRecord& row(int i) const { return rows[size_t(i)]; }
+    void rowsChanged() { revision = newLogRevision(); }
+
+    // Kept up to date by their readers (the dupe check and the partial-call
+    // list; the rates), never by the writers of rows.
+    mutable CallIndex callIndex;
+    mutable RowTimes rowTimes;
 };
 
 constexpr int kSecCount = 83;

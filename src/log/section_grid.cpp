@@ -62,16 +62,24 @@ void paintSectionLabel(MainView& v, int i)
     }
 }
 
+int tallySection(SectionTable& t, const QString& abbr)
+{
+    const int i = sectionIndexOf(abbr);
+    if (i == 0 || ++t.SecQSOs[size_t(i)] != 1)
+        return 0;
+    ++t.SecWorked;
+    return i;
+}
+
 void TallySection(MainView& v)
 {
-    const int i = sectionIndexOf(v.txtSec->text());
-    if (i == 0)
-        return;
-    SectionTable& t = sectionTable();
-    if (++t.SecQSOs[size_t(i)] == 1) {
-        ++t.SecWorked;
+    if (const int i = tallySection(sectionTable(), v.txtSec->text()))
         paintSectionLabel(v, i);
-    }
+}
+
+qint64 contestScore(const SectionTable& t, const ContactLog& log)
+{
+    return qint64(t.SecWorked) * log.QSOCount * 2;
 }
 
 } // namespace logbook

@@ -3,6 +3,7 @@
 // worked, and the check of the section typed in the entry row.
 
 #include "log/main_view.h"
+#include "log/records.h"
 
 #include <QString>
 
@@ -19,8 +20,18 @@ int sectionIndexOf(const QString& abbr);
 // line.
 void CheckSection(MainView& v);
 
+// Counts one contact for the section named `abbr` (compared exactly): the
+// load counts every row with it, logging the contact just logged. Returns
+// the section's index when that was its first contact, so that its grid
+// label turns to the worked colour; 0 otherwise, also for a text that names
+// no section.
+int tallySection(SectionTable& t, const QString& abbr);
+
 // Counts the contact just logged for the section in txtSec.
 void TallySection(MainView& v);
+
+// Two points per contact, times the sections worked.
+qint64 contestScore(const SectionTable& t, const ContactLog& log);
 
 // Gives grid label i the colour its count calls for.
 void paintSectionLabel(MainView& v, int i);

@@ -143,10 +143,26 @@ QColor foreColor(const QWidget* w)
 
 void setBackColor(QWidget* w, const QColor& c)
 {
+    constexpr QPalette::ColorRole roles[] = {QPalette::Window, QPalette::Base, QPalette::Button};
+    // The message line is given its colour on every key typed in the call
+    // field, nearly always the one it has; a new palette costs more than the
+    // rest of the key.
+    const auto alreadySet = [w, &c, &roles] {
+        const QPalette& p = w->palette();
+        for (const QPalette::ColorRole role : roles) {
+            for (const QPalette::ColorGroup group :
+                {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                if (!p.isBrushSet(group, role) || p.color(group, role) != c)
+                    return false;
+            }
+        }
+        return w->autoFillBackground();
+    };
+    if (alreadySet())
+        return;
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
+    for (const QPalette::ColorRole role : roles)
+        p.setColor(role, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

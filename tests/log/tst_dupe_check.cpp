@@ -51,6 +51,31 @@ protected:
     }
 };
 
+// The partial-call list and the duplicate rows as a scan of every row, oldest
+// first, finds them.
+QString scannedList(const ContactLog& log, const QString& typed)
+{
+    QString list;
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        if (log.row(i).LogCall.startsWith(typed)) {
+            list = log.row(i).LogCall + ' ' + list;
+            if (list.size() > 125)
+                break;
+        }
+    }
+    return list;
+}
+
+std::vector<int> scannedRows(const ContactLog& log, const QString& call)
+{
+    std::vector<int> rows;
+    for (int i = 1; i <= log.QSOCount; ++i) {
+        if (log.row(i).LogCall == call)
+            rows.push_back(i);
+    }
+    return rows;
+}
+
 QByteArray logOf(const std::vector<LogRecord>& rows)
 {
     QByteArray out;
@@ -68,6 +93,8 @@ private slots:
     void cleanup();
 
     void partialListKeepsOldestMatchesNewestFirst();
+    void lookupsMatchAScanOfEveryRow_data();
+    void lookupsMatchAScanOfEveryRow();
     void duplicateIsRefused_data();
     void duplicateIsRefused();
     void duplicateFoundByTheCarriedDigit_data();
@@ -124,6 +151,74 @@ void TestDupeCheck::partialListKeepsOldestMatchesNewestFirst()
     QCOMPARE(partialCallList(log, "K1A2"),
         QString("K1A29 K1A28 K1A27 K1A26 K1A25 K1A24 K1A23 K1A22 K1A21 K1A20 "));
     QCOMPARE(partialCallList(log, "k1a"), QString()); // case counts
+}
+
+void TestDupeCheck::lookupsMatchAScanOfEveryRow_data()
+{
+    // What happens to the log between the first look-ups and the second.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("contacts logged") << "add";
+    QTest::newRow("last rows taken off, others logged") << "drop";
+    QTest::newRow("a call edited") << "edit";
+    QTest::newRow("a contact deleted") << "delete";
+    QTest::newRow("a new log") << "new";
+}
+
+void TestDupeCheck::lookupsMatchAScanOfEveryRow()
+{
+    QFETCH(QString, change);
+    // Calls that share their first characters, short and long ones, a
+    // portable one, one in lower case, an empty one, and a call whose
+    // matches run past the list's limit.
+    const QStringList calls {"K1AB", "K1A", "K", "K1ABC/4", "W1AW", "k1ab", "", "K1AB", "VE3XYZ", "K1ABCDEFG",
+        "W1A", "K1AB", "N0X"};
+    ContactLog log;
+    for (int i = 0; i < 40; ++i) {
+        const QString call = i < int(calls.size()) ? calls[i] : QString("K1A%1").arg(i);
+        log.rows.push_back(contact(i + 1, call));
+    }
+    log.QSOCount = int(log.rows.size() - 1);
+
+    QStringList typed {"", "K", "K1", "K1A", "K1AB", "K1ABC", "K1ABCDEFGH", "k", "k1ab", "W", "W1AW", "VE3",
+        "X", "N0X", "K1A3", "K1A39"};
+    auto check = [&](const char* when) {
+        for (const QString& t : typed) {
+            const QByteArray what = QByteArray(when) + " \"" + t.toLatin1() + '"';
+            QVERIFY2(partialCallList(log, t) == scannedList(log, t), what);
+            QVERIFY2(rowsWithCall(log, t) == scannedRows(log, t), what);
+        }
+    };
+    check("as loaded");
+
+    if (change == "add") {
+        log.rows.push_back(contact(41, "K1AB"));
+        log.rows.push_back(contact(42, "W1AWX"));
+        log.QSOCount += 2;
+        typed << "W1AWX";
+    } else if (change == "drop") {
+        log.QSOCount -= 3;
+        check("taken off");
+        log.rows.resize(size_t(log.QSOCount) + 1);
+        log.rows.push_back(contact(38, "N0XA"));
+        log.QSOCount += 1;
+        typed << "N0XA";
+    } else if (change == "edit") {
+        log.row(1).LogCall = "N0X";
+        log.rowsChanged();
+    } else if (change == "delete") {
+        log.rows.erase(log.rows.begin() + 2);
+        --log.QSOCount;
+        log.rowsChanged();
+    } else if (change == "new") {
+        log.QSOCount = 0;
+        log.rowsChanged();
+        check("emptied");
+        log.rows.resize(1);
+        log.rows.push_back(contact(1, "W1AW"));
+        log.QSOCount = 1;
+    }
+    check("after the change");
 }
 
 void TestDupeCheck::duplicateIsRefused_data()

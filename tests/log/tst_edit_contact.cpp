@@ -285,6 +285,12 @@ void TestEditContact::doneChecks_data()
                                 << "CT"
                                 << "Invalid Time Format!"
                                 << "txtEditTime" << false << false << 1 << false;
+    QTest::newRow("seconds out of range") << "12:30:99"
+                                          << "2012/11/04"
+                                          << "W4ZZ"
+                                          << "CT"
+                                          << "Invalid Time Format!"
+                                          << "txtEditTime" << false << false << 1 << false;
     QTest::newRow("date 2012/13/45") << "01:30"
                                      << "2012/13/45"
                                      << "W4ZZ"
@@ -327,6 +333,12 @@ void TestEditContact::doneChecks_data()
                                                       << "XX"
                                                       << ""
                                                       << "" << true << true << 2 << false;
+    QTest::newRow("the last section of the table") << "01:30:15"
+                                                   << "2012/11/04"
+                                                   << "W4ZZ"
+                                                   << "GTA"
+                                                   << ""
+                                                   << "" << false << false << 0 << true;
     QTest::newRow("another valid section") << "01:30:15"
                                            << "2012/11/04"
                                            << "K1ABC"

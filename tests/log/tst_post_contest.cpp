@@ -1,8 +1,8 @@
 // Entering contacts after the contest: the menu switch, the date and time
 // fields' keys and focus, and what the logged contact carries.
 
-#include "log/post_contest.h"
 #include "log/records.h"
+#include "log/typed_date_time.h"
 #include "mainwin/form1.h"
 #include "support/main_window_test.h"
 
@@ -28,6 +28,8 @@ private slots:
     void keyFiltersAndSpace();
     void emptyDateFieldOffersTodaysLocalDate();
     void switchingOffUsesTheClockAndKeepsTheTexts();
+    void typedTimesHereAndInTheEditDialog_data();
+    void typedTimesHereAndInTheEditDialog();
 
 private:
     QAction* modeItem() { return form->menuItem(QStringLiteral("mnuPostContest")); }
@@ -287,6 +289,63 @@ void TestPostContest::switchingOffUsesTheClockAndKeepsTheTexts()
     QVERIFY(modeItem()->isChecked());
     QCOMPARE(field("txtPostConDate")->text(), QString("2012/11/10"));
     QCOMPARE(field("txtPostConTime")->text(), QString("12:00"));
+}
+
+void TestPostContest::typedTimesHereAndInTheEditDialog_data()
+{
+    // "-": refused. One reader decides what is a time; the two places differ
+    // only in the colon put into digits and in keeping the seconds.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lateContact");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("four digits: a time here only") << "1430"
+                                                   << "14:30"
+                                                   << "-";
+    QTest::newRow("three digits") << "930"
+                                  << "09:30"
+                                  << "-";
+    QTest::newRow("hours and minutes") << "14:05"
+                                       << "14:05"
+                                       << "14:05";
+    QTest::newRow("one digit each") << "9:5"
+                                    << "09:05"
+                                    << "09:05";
+    QTest::newRow("seconds: dropped here, kept there") << "14:05:33"
+                                                       << "14:05"
+                                                       << "14:05:33";
+    QTest::newRow("blanks around") << " 7:30 "
+                                   << "07:30"
+                                   << "07:30";
+    QTest::newRow("seconds out of range") << "12:30:99"
+                                          << "-"
+                                          << "-";
+    QTest::newRow("minutes out of range") << "12:60"
+                                          << "-"
+                                          << "-";
+    QTest::newRow("hour 24") << "24:00"
+                             << "-"
+                             << "-";
+    QTest::newRow("digits that are no time") << "2561"
+                                             << "-"
+                                             << "-";
+    QTest::newRow("five digits") << "12345"
+                                 << "-"
+                                 << "-";
+    QTest::newRow("colon without minutes") << "12:"
+                                           << "-"
+                                           << "-";
+    QTest::newRow("empty") << ""
+                           << "-"
+                           << "-";
+}
+
+void TestPostContest::typedTimesHereAndInTheEditDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, lateContact);
+    QFETCH(QString, edited);
+    QCOMPARE(postContestTimeText(typed).value_or("-"), lateContact);
+    QCOMPARE(editedTimeText(typed).value_or("-"), edited);
 }
 
 QTEST_MAIN(TestPostContest)

@@ -70,6 +70,7 @@ private slots:
 
     void rateScan_data();
     void rateScan();
+    void rateScanFollowsTheLog();
     void unreadableRowLeavesRatesAsTheyWere();
     void rateLabelsFollowTheLog_data();
     void rateLabelsFollowTheLog();
@@ -147,6 +148,41 @@ void TestRates::rateScan()
         QCOMPARE(counts->last60, last60);
         QCOMPARE(counts->last20, last20);
     }
+}
+
+void TestRates::rateScanFollowsTheLog()
+{
+    // The times read once are kept with the log: contacts logged since, a
+    // last row taken off and another logged, and an edited row all count
+    // as a fresh scan would count them.
+    const QDateTime now(QDate(2012, 11, 4), QTime(1, 0, 0), Qt::UTC);
+    logbook::ContactLog log = logOfAges(now, {7200, 1500});
+    auto rates = [&log, &now] {
+        const auto c = logbook::countRates(log, now);
+        return c ? QPair<int, int>(c->last60, c->last20) : QPair<int, int>(-1, -1);
+    };
+    QCOMPARE(rates(), qMakePair(1, 0));
+
+    const logbook::ContactLog grown = logOfAges(now, {7200, 1500, 300});
+    log.rows.push_back(grown.row(3));
+    ++log.QSOCount;
+    QCOMPARE(rates(), qMakePair(2, 1));
+
+    --log.QSOCount;
+    log.rows.pop_back();
+    QCOMPARE(rates(), qMakePair(1, 0));
+    // The newest contact is over an hour old: the scan ends at once.
+    log.rows.push_back(logOfAges(now, {4000}).row(1));
+    ++log.QSOCount;
+    QCOMPARE(rates(), qMakePair(0, 0));
+
+    log.row(3) = grown.row(3);
+    log.row(2).LogTime = "1:3O:00"; // letter O
+    log.rowsChanged();
+    QCOMPARE(rates(), qMakePair(-1, -1));
+    log.row(2) = logOfAges(now, {9000}).row(1);
+    log.rowsChanged();
+    QCOMPARE(rates(), qMakePair(1, 1));
 }
 
 void TestRates::unreadableRowLeavesRatesAsTheyWere()

@@ -15,12 +15,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,24 @@ logbook::LogRecord contact(const QString& call, const QString& date, const QStri
     return r;
 }
 
+// The region of a widget painted since it was last asked.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* w) { w->installEventFilter(this); }
+    QRegion take() { return std::exchange(region_, QRegion()); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region_ += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion region_;
+};
+
 } // namespace
 
 class TestRecentContacts : public QObject {
@@ -52,6 +72,7 @@ private slots:
     void listsNewestFirst_data();
     void listsNewestFirst();
     void switchesBetweenLast20AndAll();
+    void eachContactRepaintsTheListedRows();
     void cellTexts_data();
     void cellTexts();
     void copiesWhatIsListed_data();
@@ -143,6 +164,32 @@ void TestRecentContacts::listsNewestFirst()
     QFETCH(QStringList, recs);
     loadLog(contacts);
     QCOMPARE(column(0), recs);
+}
+
+void TestRecentContacts::eachContactRepaintsTheListedRows()
+{
+    // With the last 20 listed, a new contact changes every row's texts but
+    // not their number: the rows on screen must still be painted again.
+    loadLog(25);
+    PaintedRegion painted(list->viewport());
+    // The load lays the list out later and paints it after that: let both
+    // pass before the contact is logged.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    (void)painted.take();
+    form->control<QLineEdit>("txtNum")->setText("7");
+    form->control<QLineEdit>("txtPre")->setText("A");
+    form->control<QLineEdit>("txtCall")->setText("K9NEW");
+    form->control<QLineEdit>("txtCK")->setText("71");
+    form->control<QLineEdit>("txtSec")->setText("IL");
+    form->Mains();
+    QCOMPARE(column(0), numbers(26, 7));
+    QCOMPARE(column(4).first(), QString("K9NEW"));
+    const QRegion region = painted.take();
+    const QRect firstRow = list->visualRect(list->model()->index(0, 0));
+    QVERIFY(!firstRow.isEmpty());
+    QVERIFY2(region.contains(firstRow), "the new contact's row was not painted");
+    QVERIFY2(region.contains(QRect(QPoint(0, 0), list->viewport()->size())), "rows were left unpainted");
 }
 
 void TestRecentContacts::switchesBetweenLast20AndAll()
