@@ -1,8 +1,11 @@
 #include "keying/keyer_windows.h"
 
+#include "keying/cw_keyer.h"
+#include "keying/cw_settings.h"
 #include "keying/keying_state.h"
 #include "log/main_window.h"
 #include "platform/keys.h"
+#include "platform/seqfile.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -20,10 +23,24 @@ constexpr int kF1 = platform::key::F1;
 CWFrm::CWFrm(logbook::MainWindow& main)
     : DoneDialog(main.widget(), QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"))
     , main_(main)
+    , settings_(new CWSettings(this))
+    , keyer_(std::make_unique<CWKeyer>(main, *settings_))
 {
-    Text11 = new QLineEdit(QStringLiteral("25"), this);
+    Text11 = new QLineEdit(settings_->CWSpeed(), this);
     Text11->setObjectName(QStringLiteral("Text11"));
     Text11->setGeometry(12, 12, 41, 21);
+    connect(Text11, &QLineEdit::textChanged, settings_, &CWSettings::setCWSpeed);
+    connect(settings_, &CWSettings::CWSpeedChanged, Text11, [this](const QString& text) {
+        if (Text11->text() != text)
+            Text11->setText(text);
+    });
+    // The WinKey window is loaded, not shown, as soon as its option is
+    // chosen; the device opens when something is sent to it.
+    connect(settings_, &CWSettings::keyingOptionSelected, this, [this](uint8_t type) {
+        if (type == kKeyingWinKey)
+            main_.loadWindow(QStringLiteral("frmWinKey"));
+    });
+
     tmrRepeat = new QTimer(this);
     tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
     tmrRepeat->setSingleShot(true);
@@ -36,9 +53,11 @@ CWFrm::CWFrm(logbook::MainWindow& main)
     connect(sender_, &QTimer::timeout, this, [this] { keyNextCharacter(); });
 }
 
+CWFrm::~CWFrm() = default;
+
 void CWFrm::setRepeatSeconds(int seconds)
 {
-    repeatSeconds_ = seconds;
+    settings_->setRepeatSeconds(QString::number(seconds));
     tmrRepeat->setInterval(seconds * 1000);
 }
 
@@ -46,21 +65,21 @@ void CWFrm::FKeyCW(int& KeyCode)
 {
     CWSendState& cw = cwSendState();
     cw.CWBuffer.clear();
-    if (cw.KeyingType == 0)
+    if (cw.KeyingType == kKeyingNone)
         return;
-    if (KeyCode == kF1 && repeatSeconds_ > 0)
+    if (KeyCode == kF1 && platform::parseNumber(settings_->RepeatSeconds()).value_or(0) > 0)
         cw.CWRepeat = 1;
-    const auto it = messages_.find(KeyCode);
-    if (it == messages_.end() || it->second.isEmpty())
+    const std::optional<int> message = CWSettings::messageIndexOfKey(KeyCode);
+    if (!message || settings_->MessageText(*message).isEmpty())
         return;
-    cw.CWBuffer = it->second;
+    cw.CWBuffer = settings_->MessageText(*message);
     LoopThroughCWBuffer();
 }
 
 void CWFrm::LoopThroughCWBuffer()
 {
     CWSendState& cw = cwSendState();
-    if (cw.KeyingType == 5) {
+    if (cw.KeyingType == kKeyingWinKey) {
         // The device takes the whole buffer and keys it by itself.
         cw.CWBuffer.clear();
         if (cw.CWRepeat == 1 && tmrRepeat->interval() > 0)
@@ -87,22 +106,24 @@ void CWFrm::keyNextCharacter()
     cw.CWSending = 0;
 }
 
-void CWFrm::stepSpeed(int by)
-{
-    bool ok = false;
-    const int wpm = Text11->text().trimmed().toInt(&ok);
-    if (ok)
-        Text11->setText(QString::number(wpm + by));
-}
-
 void CWFrm::UpDown1_UpClick()
 {
-    stepSpeed(1);
+    settings_->stepCWSpeed(1);
 }
 
 void CWFrm::UpDown1_DownClick()
 {
-    stepSpeed(-1);
+    settings_->stepCWSpeed(-1);
+}
+
+void CWFrm::Transmit(QChar ch)
+{
+    keyer_->Transmit(ch);
+}
+
+void CWFrm::CWSetup()
+{
+    keyer_->CWSetup();
 }
 
 void LoadCWFile() { }

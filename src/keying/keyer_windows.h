@@ -7,7 +7,8 @@
 
 #include "platform/done_dialog.h"
 
-#include <map>
+#include <QChar>
+#include <memory>
 
 class QLineEdit;
 class QTimer;
@@ -18,12 +19,20 @@ class MainWindow;
 
 namespace keying {
 
-// "CW String Selections": the CW keyer settings. It owns the F1 repeat timer
-// and the sender that keys `CWBuffer`.
+class CWKeyer;
+class CWSettings;
+
+// "CW String Selections": the CW keyer's settings window. It holds the
+// settings and the keyer that keys on their lines, and owns the F1 repeat
+// timer and the sender that keys `CWBuffer`. A stand-in until the window is
+// built: of the controls it has only the speed box, bound to the settings.
 class CWFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit CWFrm(logbook::MainWindow& main);
+    ~CWFrm() override;
+
+    CWSettings& settings() { return *settings_; }
 
     // Empties the buffer, then, with a keying interface chosen, puts the
     // message of the key into it and starts sending.
@@ -35,10 +44,14 @@ public:
     // number is left as it is.
     void UpDown1_UpClick();
     void UpDown1_DownClick();
+    // Keys one character on the chosen line (CWKeyer::Transmit).
+    void Transmit(QChar ch);
+    // Opens the keying serial port anew (CWKeyer::CWSetup).
+    void CWSetup();
+    CWKeyer& keyer() { return *keyer_; }
 
-    // The message of a function key (112..120 F1..F9, 124 F10, 122 F11) and
-    // the seconds between F1 repeats, as the keyer's settings give them.
-    void setMessage(int keyCode, const QString& text) { messages_[keyCode] = text; }
+    // The seconds between F1 repeats, accepted as the settings window
+    // accepts them: the settings hold them and the repeat timer takes them.
     void setRepeatSeconds(int seconds);
     // While held, the sender keys nothing more and `CWSending` stays as it
     // is, so that a message can be watched while it is being sent.
@@ -52,14 +65,12 @@ public:
     logbook::MainWindow& mainWindow() const { return main_; }
 
 private:
-    void stepSpeed(int by);
-
     logbook::MainWindow& main_;
     void keyNextCharacter();
 
+    CWSettings* settings_ = nullptr;
+    std::unique_ptr<CWKeyer> keyer_;
     QTimer* sender_ = nullptr;
-    std::map<int, QString> messages_;
-    int repeatSeconds_ = 0;
     bool held_ = false;
 };
 

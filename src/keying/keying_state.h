@@ -6,6 +6,14 @@
 
 namespace keying {
 
+// The values of `KeyingType`: which line keys the transmitter. 4 is not
+// used; a stored 4 keys nothing.
+inline constexpr uint8_t kKeyingNone = 0;
+inline constexpr uint8_t kKeyingRts = 1; // RTS line of the CW serial port
+inline constexpr uint8_t kKeyingDtr = 2; // DTR line of the CW serial port
+inline constexpr uint8_t kKeyingParallel = 3; // control register of the parallel port
+inline constexpr uint8_t kKeyingWinKey = 5; // the WinKey keyer device
+
 struct CWSendState {
     QString CWBuffer;
     uint8_t CWSending = 0; // 1 while characters are keyed on a port line
@@ -13,6 +21,7 @@ struct CWSendState {
     uint8_t KeyboardCW = 0;
     uint8_t CWRepeat = 0;
     uint8_t PhoneRepeat = 0;
+    QString RSTText; // what "*" stands for in a message
 };
 
 struct WinKeyState {

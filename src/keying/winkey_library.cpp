@@ -11,4 +11,6 @@ void wk_clearbuf() { }
 
 void wk_backspace() { }
 
+void wk_wpm(uint8_t) { }
+
 } // namespace keying

@@ -1,0 +1,117 @@
+#include "keying/cw_keyer.h"
+
+#include "keying/cw_settings.h"
+#include "keying/keying_state.h"
+#include "keying/morse_code.h"
+#include "keying/morse_keying.h"
+#include "log/main_window.h"
+#include "platform/keying_line.h"
+#include "platform/prompts.h"
+#include "platform/seqfile.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <climits>
+#include <cmath>
+
+namespace keying {
+
+namespace {
+
+// Only the control lines are used; nothing is ever sent on the port.
+const QString kCommSettings = QStringLiteral("9600,N,8,1");
+
+// The control register sits at the base address + 2, and the port's address
+// space ends at 32,767.
+constexpr double kHighestBaseAddress = 32767 - 2;
+
+} // namespace
+
+CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
+    : main_(main)
+    , settings_(settings)
+    , comm_(platform::makeSerialPort())
+    , lpt_(platform::makeParallelPort())
+{
+    main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { comm_->close(); });
+}
+
+CWKeyer::~CWKeyer()
+{
+    main_.keyerPorts().clearCloser(logbook::KeyerPort::Comm);
+}
+
+void CWKeyer::Transmit(QChar ch)
+{
+    const uint8_t type = cwSendState().KeyingType;
+    if (type == kKeyingNone)
+        return;
+    const bool serial = type == kKeyingRts || type == kKeyingDtr;
+    if (serial && !comm_->isOpen())
+        CWSetup();
+
+    if (ch == QLatin1Char('!')) {
+        // Logged where the keying reaches it, in the middle of the message;
+        // it keys nothing itself.
+        if (!main_.view().txtCall->text().isEmpty())
+            main_.procedures().Mains();
+        return;
+    }
+
+    if (serial) {
+        // A closed port takes no line changes, but the character still
+        // takes its time.
+        platform::SerialKeyingLine line(
+            *comm_, type == kKeyingRts ? platform::SerialKeyingLine::Rts : platform::SerialKeyingLine::Dtr);
+        keyCharacter(ch, settings_, &line);
+    } else if (type == kKeyingParallel) {
+        keyOnParallelPort(ch);
+    } else {
+        // A keying type that names no line (a stored 4) keys nothing, in
+        // the character's time.
+        keyCharacter(ch, settings_, nullptr);
+    }
+}
+
+void CWKeyer::keyOnParallelPort(QChar ch)
+{
+    if (ch != QLatin1Char(' ') && morsePattern(ch).isEmpty())
+        return;
+    // An address that names no port ends the character before it keys.
+    const std::optional<double> base = platform::parseNumber(settings_.LPTAddress());
+    if (!base || *base < 0 || *base > kHighestBaseAddress)
+        return;
+    // Held for the character only: between characters the voice keyer's
+    // push-to-talk may claim the same port.
+    if (!lpt_->open(int(std::nearbyint(*base))))
+        return;
+    platform::ParallelKeyingLine line(*lpt_);
+    keyCharacter(ch, settings_, &line);
+    lpt_->close();
+}
+
+void CWKeyer::CWSetup()
+{
+    if (comm_->isOpen())
+        comm_->close();
+    const std::optional<double> port = platform::parseNumber(settings_.CWPort());
+    if (port && *port <= 0)
+        return;
+    if (port && *port < double(INT_MAX)) {
+        main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
+        comm_->setDtr(false);
+        comm_->setRts(false);
+        if (comm_->open(int(std::nearbyint(*port)), kCommSettings))
+            return;
+    }
+    platform::Prompts& prompts = platform::prompts();
+    prompts.beep();
+    prompts.messageBox(QStringLiteral("The port you have selected for CW keying is invalid.  Please select "
+                                      "another or enter 0 for none."),
+        QStringLiteral("Invalid port."), platform::MsgButtons::OK);
+    const QDialog* settingsWindow = main_.loadedWindow(QStringLiteral("CWFrm"));
+    if (!settingsWindow || !settingsWindow->isVisible())
+        main_.showWindowModal(QStringLiteral("CWFrm"));
+}
+
+} // namespace keying
