@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/showing.h"
 #include "reports/privileges_window.h"
+#include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 
