@@ -1,5 +1,6 @@
 #include "mainwin/form1.h"
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/voice_keyer_settings.h"
 #include "keying/voice_navigation.h"

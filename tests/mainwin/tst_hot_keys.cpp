@@ -1,6 +1,7 @@
 // The main window's hot keys and keyboard CW, driven by real key presses
 // into the real window.
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "log/records.h"
