@@ -1,22 +1,16 @@
 #include "keying/cw_window.h"
 
+#include "keying/cw_file.h"
 #include "keying/cw_keyer.h"
+#include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
 #include "keying/keying_state.h"
 #include "log/main_window.h"
-#include "platform/keys.h"
-#include "platform/seqfile.h"
+#include "platform/timer.h"
 
 #include <QLineEdit>
-#include <QTimer>
 
 namespace keying {
-
-namespace {
-// About one character at 20 words per minute.
-constexpr int kCharacterMs = 60;
-constexpr int kF1 = platform::key::F1;
-} // namespace
 
 CWFrm::CWFrm(logbook::MainWindow& main)
     : DoneDialog(main.widget(), QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"))
@@ -39,69 +33,28 @@ CWFrm::CWFrm(logbook::MainWindow& main)
             main_.loadWindow(QStringLiteral("frmWinKey"));
     });
 
-    tmrRepeat = new QTimer(this);
-    tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
-    tmrRepeat->setSingleShot(true);
-    connect(tmrRepeat, &QTimer::timeout, this, [this] {
-        int key = kF1;
-        FKeyCW(key);
-    });
-    sender_ = new QTimer(this);
-    sender_->setInterval(kCharacterMs);
-    connect(sender_, &QTimer::timeout, this, [this] { keyNextCharacter(); });
+    sender_ = new CWSender(main, *settings_, *keyer_, this);
+    tmrRepeat = sender_->tmrRepeat;
+
+    loadCWStoreValues(*settings_);
 }
 
 CWFrm::~CWFrm() = default;
 
-void CWFrm::setRepeatSeconds(int seconds)
+void CWFrm::setRepeatSeconds(const QString& seconds)
 {
-    settings_->setRepeatSeconds(QString::number(seconds));
-    tmrRepeat->setInterval(seconds * 1000);
+    settings_->setRepeatSeconds(seconds);
+    tmrRepeat->setInterval(repeatIntervalMs(seconds).value_or(0));
 }
 
 void CWFrm::FKeyCW(int& KeyCode)
 {
-    CWSendState& cw = cwSendState();
-    cw.CWBuffer.clear();
-    if (cw.KeyingType == kKeyingNone)
-        return;
-    if (KeyCode == kF1 && platform::parseNumber(settings_->RepeatSeconds()).value_or(0) > 0)
-        cw.CWRepeat = 1;
-    const std::optional<int> message = CWSettings::messageIndexOfKey(KeyCode);
-    if (!message || settings_->MessageText(*message).isEmpty())
-        return;
-    cw.CWBuffer = settings_->MessageText(*message);
-    LoopThroughCWBuffer();
+    sender_->FKeyCW(KeyCode);
 }
 
 void CWFrm::LoopThroughCWBuffer()
 {
-    CWSendState& cw = cwSendState();
-    if (cw.KeyingType == kKeyingWinKey) {
-        // The device takes the whole buffer and keys it by itself.
-        cw.CWBuffer.clear();
-        if (cw.CWRepeat == 1 && tmrRepeat->interval() > 0)
-            tmrRepeat->start();
-        return;
-    }
-    cw.CWSending = 1;
-    if (!sender_->isActive())
-        sender_->start();
-}
-
-void CWFrm::keyNextCharacter()
-{
-    if (held_)
-        return;
-    CWSendState& cw = cwSendState();
-    if (!cw.CWBuffer.isEmpty()) {
-        cw.CWBuffer.remove(0, 1);
-        return;
-    }
-    sender_->stop();
-    if (cw.CWRepeat == 1 && tmrRepeat->interval() > 0)
-        tmrRepeat->start();
-    cw.CWSending = 0;
+    sender_->LoopThroughCWBuffer();
 }
 
 void CWFrm::UpDown1_UpClick()
@@ -123,7 +76,5 @@ void CWFrm::CWSetup()
 {
     keyer_->CWSetup();
 }
-
-void LoadCWFile() { }
 
 } // namespace keying

@@ -8,21 +8,26 @@
 #include <memory>
 
 class QLineEdit;
-class QTimer;
 
 namespace logbook {
 class MainWindow;
 }
 
+namespace platform {
+class Timer;
+}
+
 namespace keying {
 
 class CWKeyer;
+class CWSender;
 class CWSettings;
 
 // "CW String Selections": the CW keyer's settings window. It holds the
-// settings and the keyer that keys on their lines, and owns the F1 repeat
-// timer and the sender that keys `CWBuffer`. A stand-in until the window is
-// built: of the controls it has only the speed box, bound to the settings.
+// settings, the keyer that keys on their lines, and the sender with its F1
+// repeat timer. As it is made it reads the timing method and the loop count
+// from the settings store. A stand-in until the window is built: of the
+// controls it has only the speed box, bound to the settings.
 class CWFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
@@ -31,11 +36,8 @@ public:
 
     CWSettings& settings() { return *settings_; }
 
-    // Empties the buffer, then, with a keying interface chosen, puts the
-    // message of the key into it and starts sending.
+    // The sender's (keying/cw_sending.h).
     void FKeyCW(int& KeyCode);
-    // Sends the buffer: on a port line one character at a time, with the
-    // buffer read afresh before each; to the WinKey device all at once.
     void LoopThroughCWBuffer();
     // One word per minute faster or slower; a speed box that holds no
     // number is left as it is.
@@ -47,15 +49,12 @@ public:
     void CWSetup();
     CWKeyer& keyer() { return *keyer_; }
 
-    // The seconds between F1 repeats, accepted as the settings window
-    // accepts them: the settings hold them and the repeat timer takes them.
-    void setRepeatSeconds(int seconds);
-    // While held, the sender keys nothing more and `CWSending` stays as it
-    // is, so that a message can be watched while it is being sent.
-    void holdSending(bool held) { held_ = held; }
+    // The seconds between F1 repeats: the settings hold the text and the
+    // repeat timer takes its interval, or 0 when it names none.
+    void setRepeatSeconds(const QString& seconds);
 
     QLineEdit* Text11 = nullptr; // speed, words per minute
-    QTimer* tmrRepeat = nullptr;
+    platform::Timer* tmrRepeat = nullptr;
 
     // The main window that the sender logs through and writes its message
     // line in.
@@ -63,16 +62,9 @@ public:
 
 private:
     logbook::MainWindow& main_;
-    void keyNextCharacter();
-
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
-    QTimer* sender_ = nullptr;
-    bool held_ = false;
+    CWSender* sender_ = nullptr;
 };
-
-// Reads "cw.txt" into the CW keyer's settings; the start-up calls it once.
-// A stand-in until the CW keyer is built: the keyer keeps its design values.
-void LoadCWFile();
 
 } // namespace keying

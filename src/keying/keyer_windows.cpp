@@ -72,4 +72,9 @@ frmWinKey::frmWinKey(logbook::MainWindow& main)
 {
 }
 
+void frmWinKey::WKTransmit()
+{
+    cwSendState().CWBuffer.clear();
+}
+
 } // namespace keying

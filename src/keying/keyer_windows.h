@@ -74,6 +74,10 @@ class frmWinKey : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit frmWinKey(logbook::MainWindow& main);
+
+    // Hands `CWBuffer` to the device. A stand-in until the device is built:
+    // it only empties the buffer, as a device that cannot be opened does.
+    void WKTransmit();
 };
 
 } // namespace keying
