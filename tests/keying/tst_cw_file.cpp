@@ -54,6 +54,7 @@ private slots:
     void storeValues();
     void saveWritesTheStore();
     void aFailedSaveIsReported();
+    void aQuoteNeverReachesTheFile();
 
 private:
     keying::CWFrm* loadedCW() const
@@ -285,6 +286,32 @@ void TestCWFile::aFailedSaveIsReported()
     QVERIFY(!keying::saveCWSettings(s));
     // The file went first and stays.
     QVERIFY(QFile::exists(fx->path("cw.txt")));
+}
+
+void TestCWFile::aQuoteNeverReachesTheFile()
+{
+    keying::CWFrm* w = form->childWindows().cwFrm();
+    keying::CWSettings& s = w->settings();
+    s.setMessageText(0, "TU \"OM\"\r\nQRZ");
+    s.setLPTAddress("&H\"378");
+    QCOMPARE(s.MessageText(0), QString("TU OMQRZ"));
+    QCOMPARE(s.LPTAddress(), QString("&H378"));
+    // Pasted into a box bound to the settings, it is gone from the box too.
+    w->Text11->setText("2\"5");
+    QCOMPARE(s.CWSpeed(), QString("25"));
+    QCOMPARE(w->Text11->text(), QString("25"));
+    s.setRepeatSeconds("2.5");
+    s.selectKeyingOption(keying::kKeyingDtr);
+    QVERIFY(keying::saveCWSettings(s));
+
+    // Every item after the message comes back at the next start.
+    keying::resetKeyingState();
+    const keying::CWFileItems items = keying::readCWFile(fx->readFile("cw.txt"));
+    QCOMPARE(items.count, keying::CWFileItems::kItems);
+    QCOMPARE(items.messages[0], QString("TU OMQRZ"));
+    QCOMPARE(items.speed, QString("25"));
+    QCOMPARE(items.keyingType, 2);
+    QCOMPARE(items.repeatSeconds, QString("2.5"));
 }
 
 QTEST_MAIN(TestCWFile)
