@@ -11,6 +11,7 @@
 #include "support/fake_rig.h"
 #include "support/fakes.h"
 #include "support/log_fixture.h"
+#include "support/rig_window_driver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,13 @@ private slots:
 private:
     // The rig window of the main window, shown, with `type` chosen on port 5
     // and Test pressed.
-    rig::RigControlfrm* startPolling(const QString& type);
+    rig::RigControlfrm* startPolling(const QString& type)
+    {
+        rig::RigControlfrm* w = testing::startPolling(form, type);
+        if (w)
+            w->show();
+        return w;
+    }
     void tick() { QVERIFY(timers->find("tmrGetData")->fire()); }
 
     std::unique_ptr<testing::LogFixture> fx;
@@ -127,26 +134,6 @@ void TestRigPoll::modeByFrequency()
 {
     QFETCH(float, mhz);
     QTEST(rig::ModeByFrequency(mhz, "AM"), "mode");
-}
-
-rig::RigControlfrm* TestRigPoll::startPolling(const QString& type)
-{
-    form = std::make_unique<mainwin::Form1>();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    form->mnuopen2();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
-    w->show();
-    auto* list = w->findChild<QListWidget*>("List1");
-    const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
-    if (items.size() != 1)
-        return nullptr;
-    list->setCurrentItem(items.first());
-    w->findChild<QRadioButton*>("optComm_4")->click();
-    w->findChild<QRadioButton*>("optPollMed")->click();
-    w->findChild<QPushButton*>("Command1")->click();
-    return w;
 }
 
 void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()

@@ -14,6 +14,7 @@
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
+#include "support/rig_window_driver.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,7 +78,7 @@ private slots:
 private:
     // The main window with the rig window loaded, `type` chosen on port 5,
     // polling at "500 ms".
-    rig::RigControlfrm* startPolling(const QString& type);
+    rig::RigControlfrm* startPolling(const QString& type) { return testing::startPolling(form, type); }
     // Ctrl+G on the main window; `drive` works the tuning window.
     bool tune(const std::function<void(rig::frmRigTune&)>& drive);
     static void type(QWidget* w, const QString& keys);
@@ -279,25 +280,6 @@ void TestRigTuning::scanArithmetic()
 }
 
 // ---- the windows -------------------------------------------------------------------
-
-rig::RigControlfrm* TestRigTuning::startPolling(const QString& type)
-{
-    form = std::make_unique<mainwin::Form1>();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    form->mnuopen2();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
-    auto* list = w->findChild<QListWidget*>("List1");
-    const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
-    if (items.size() != 1)
-        return nullptr;
-    list->setCurrentItem(items.first());
-    w->findChild<QRadioButton*>("optComm_4")->click();
-    w->findChild<QRadioButton*>("optPollMed")->click();
-    w->findChild<QPushButton*>("Command1")->click();
-    return w;
-}
 
 bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
 {
