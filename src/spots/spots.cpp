@@ -20,7 +20,7 @@ namespace spots {
 Spots::Spots(logbook::MainWindow& main)
     : main_(main)
     , bandMap_(std::make_unique<BandMap>(main))
-    , needed_(std::make_unique<NeededSpots>(main))
+    , needed_(std::make_unique<NeededSpots>(main, *this))
 {
     setObjectName(QStringLiteral("Spots"));
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
