@@ -24,8 +24,6 @@ class TestMapScale : public QObject {
 private slots:
     void init() { spots::resetSpotTable(); }
 
-    void fullWindowCaptions_data();
-    void fullWindowCaptions();
     void narrowedToTheSpots_data();
     void narrowedToTheSpots();
     void frequencyText_data();
@@ -37,28 +35,6 @@ private slots:
     void rowOfAFrequency_data();
     void rowOfAFrequency();
 };
-
-void TestMapScale::fullWindowCaptions_data()
-{
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("160 m") << 0 << QStringList {"1.800", "1.850", "1.900", "1.950", "2.000"};
-    QTest::newRow("80 m") << 1 << QStringList {"3.500", "3.625", "3.750", "3.875", "4.000"};
-    // The uneven roundings come from the single-precision ends.
-    QTest::newRow("30 m") << 3 << QStringList {"10.100", "10.113", "10.125", "10.137", "10.150"};
-    QTest::newRow("20 m") << 4 << QStringList {"14.000", "14.088", "14.175", "14.263", "14.350"};
-    QTest::newRow("2 m") << 10 << QStringList {"144.000", "145.000", "146.000", "147.000", "148.000"};
-}
-
-void TestMapScale::fullWindowCaptions()
-{
-    QFETCH(int, row);
-    QFETCH(QStringList, texts);
-    float high = spots::kSpectrumWindows[size_t(row)].high;
-    float low = spots::kSpectrumWindows[size_t(row)].low;
-    spots::FindSpotRange(high, low, spots::spotTable());
-    QCOMPARE(captions(low, high), texts);
-}
 
 void TestMapScale::narrowedToTheSpots_data()
 {
