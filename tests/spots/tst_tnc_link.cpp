@@ -108,14 +108,7 @@ bool TestTncLink::openOnPseudoTerminal()
 
 bool TestTncLink::showWithFocusInSendBox()
 {
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return false;
-    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }))
-        return false;
-    w->txtSent->setFocus();
-    return QApplication::focusWidget() == w->txtSent;
+    return testing::showWithFocusIn(w, w->txtSent);
 }
 
 void TestTncLink::tick()
