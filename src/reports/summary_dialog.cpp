@@ -196,13 +196,22 @@ void Form2::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool Form2::optionChosen(const char* name)
+{
+    return control<QRadioButton>(QLatin1String(name))->isChecked();
+}
+
+QString Form2::boxText(const char* name)
+{
+    return control<QLineEdit>(QLatin1String(name))->text();
+}
+
 SummaryInfo Form2::summaryInfo()
 {
     using C = SummaryInfo::Category;
     using P = SummaryInfo::Power;
-    const auto on
-        = [this](const char* name) { return control<QRadioButton>(QLatin1String(name))->isChecked(); };
-    const auto text = [this](const char* name) { return control<QLineEdit>(QLatin1String(name))->text(); };
+    const auto on = [this](const char* name) { return optionChosen(name); };
+    const auto text = [this](const char* name) { return boxText(name); };
 
     SummaryInfo s;
     // The options are asked in the order of the header's choices; the first
@@ -231,9 +240,8 @@ SummaryInfo Form2::summaryInfo()
 
 OldSheetInfo Form2::oldSheetInfo()
 {
-    const auto on
-        = [this](const char* name) { return control<QRadioButton>(QLatin1String(name))->isChecked(); };
-    const auto text = [this](const char* name) { return control<QLineEdit>(QLatin1String(name))->text(); };
+    const auto on = [this](const char* name) { return optionChosen(name); };
+    const auto text = [this](const char* name) { return boxText(name); };
     // The caption of the option chosen in a group; nothing when none is.
     const auto chosen = [this, on](std::initializer_list<const char*> names) {
         for (const char* name : names) {

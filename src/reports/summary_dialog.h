@@ -54,6 +54,8 @@ private:
     void Form_Load();
     void saveOperatorDetails();
     void Text1_LostFocus();
+    bool optionChosen(const char* name);
+    QString boxText(const char* name);
     void focusDone();
 
     logbook::MainWindow& main_;

@@ -88,22 +88,6 @@ QString kindsOf(const std::vector<MergedEntry>& merged)
     return kinds;
 }
 
-QStringList pagesOf(const QString& pdfText)
-{
-    return pdfText.split('\f', Qt::SkipEmptyParts);
-}
-
-// The lines of a printed page that hold something.
-QStringList filledLines(const QString& page)
-{
-    QStringList lines;
-    for (const QString& l : page.split('\n')) {
-        if (!l.trimmed().isEmpty())
-            lines << l.simplified();
-    }
-    return lines;
-}
-
 const QString kWarningTitle
     = QStringLiteral("This traditional log submission format may not be valid after 1999!");
 
@@ -241,10 +225,10 @@ void TestPaperRecords::printedDupeSheetOf49CallsHasTwoPages()
     testing::PdfPrinters printers;
     records().PrintDupeSheet();
     QCOMPARE(printers.files.size(), 1);
-    const QStringList pages = pagesOf(printers.text());
+    const QStringList pages = testing::pdfPages(printers.text());
     QCOMPARE(pages.size(), 2);
     for (const QString& page : pages) {
-        const QStringList lines = filledLines(page);
+        const QStringList lines = testing::printedLines(page);
         QCOMPARE(lines.value(0), QString("ARRL Sweepstakes"));
         QCOMPARE(lines.value(1), QString("Dupe Sheet"));
         QVERIFY2(lines.value(2).startsWith("Call Used: W1AW") && lines.value(2).endsWith("ARRL Section: CT"),
@@ -252,10 +236,10 @@ void TestPaperRecords::printedDupeSheetOf49CallsHasTwoPages()
         QVERIFY2(lines.value(3).startsWith("Sent: A W1AW 85 CT") && lines.value(3).endsWith("CW CONTEST"),
             qPrintable(lines.value(3)));
     }
-    const QStringList first = filledLines(pages[0]);
+    const QStringList first = testing::printedLines(pages[0]);
     QCOMPARE(first.size(), 4 + 48);
     QCOMPARE(first[4], QString("W0ZZ"));
-    const QStringList second = filledLines(pages[1]);
+    const QStringList second = testing::printedLines(pages[1]);
     QCOMPARE(second.mid(4), (QStringList {"W9ZZ", "Total Contacts 49 Total Sections 2 Total Score 196"}));
     QCOMPARE(label("lblDialog")->text(), QString(" "));
 }
@@ -403,9 +387,9 @@ void TestPaperRecords::printedMergedLogKeepsEachPageHeaded()
     fx->writeFile("nsonoff.txt", changes);
     testing::PdfPrinters printers;
     records().PrintASCIILog();
-    const QStringList pages = pagesOf(printers.text());
+    const QStringList pages = testing::pdfPages(printers.text());
     QVERIFY2(pages.size() >= 2, qPrintable(printers.text()));
-    const QStringList first = filledLines(pages[0]);
+    const QStringList first = testing::printedLines(pages[0]);
     QCOMPARE(first.value(0), QString("ARRL Sweepstakes"));
     QVERIFY(first.value(3).startsWith("Bnd"));
     QVERIFY(first.value(4).startsWith("Logged ON at 11/7/2026 20:00:00"));
@@ -423,12 +407,12 @@ void TestPaperRecords::printedLogOf52ContactsHasTwoPages()
     testing::PdfPrinters printers;
     fx->prompts.records.clear();
     records().PrintLog();
-    const QStringList pages = pagesOf(printers.text());
+    const QStringList pages = testing::pdfPages(printers.text());
     QCOMPARE(pages.size(), 2);
-    QCOMPARE(filledLines(pages[0]).size(), 51);
-    QCOMPARE(filledLines(pages[1]).size(), 1);
-    QVERIFY2(filledLines(pages[0]).first().startsWith("1 100 A W0ZZ"), qPrintable(pages[0]));
-    QVERIFY(filledLines(pages[1]).first().startsWith("52 151 A W51ZZ"));
+    QCOMPARE(testing::printedLines(pages[0]).size(), 51);
+    QCOMPARE(testing::printedLines(pages[1]).size(), 1);
+    QVERIFY2(testing::printedLines(pages[0]).first().startsWith("1 100 A W0ZZ"), qPrintable(pages[0]));
+    QVERIFY(testing::printedLines(pages[1]).first().startsWith("52 151 A W51ZZ"));
     // No warning and nothing on the message line.
     QVERIFY(fx->prompts.records.isEmpty());
 }

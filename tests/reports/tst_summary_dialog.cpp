@@ -450,16 +450,6 @@ QStringList sumLines(const QByteArray& file)
     return lines;
 }
 
-QStringList filledLines(const QString& page)
-{
-    QStringList lines;
-    for (const QString& l : page.split('\n')) {
-        if (!l.trimmed().isEmpty())
-            lines << l.simplified();
-    }
-    return lines;
-}
-
 } // namespace
 
 void TestSummaryDialog::oldSheetOfAnEmptyLogMatchesGolden()
@@ -578,14 +568,14 @@ void TestSummaryDialog::printedOldSheetHasTwoPages()
         QCOMPARE(QApplication::focusWidget(), d.control<QWidget>("Command3"));
     }));
     QCOMPARE(printers.files.size(), 1);
-    const QStringList pages = printers.text().split('\f', Qt::SkipEmptyParts);
+    const QStringList pages = testing::pdfPages(printers.text());
     QCOMPARE(pages.size(), 2);
-    const QStringList first = filledLines(pages[0]);
+    const QStringList first = testing::printedLines(pages[0]);
     QCOMPARE(first.value(0), QString("ARRL DERUVIVU VUVIRIZUZIV CW CONTEST"));
     QCOMPARE(first.value(1), QString("Call Used: W1AW ARRL Section: CT License Class: Other"));
     QVERIFY(first.contains("18 3 3 01:02:05"));
     QCOMPARE(first.last(), QString("Date __________ Signature ___________________ Call ______________"));
-    const QStringList second = filledLines(pages[1]);
+    const QStringList second = testing::printedLines(pages[1]);
     QCOMPARE(second.value(0), QString("Sections worked:"));
     QCOMPARE(second.value(1), QString("CT"));
     QVERIFY(second.contains("Name: Hiram Maxim Call: W1AW"));
