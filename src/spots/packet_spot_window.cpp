@@ -3,6 +3,7 @@
 #include "log/main_window.h"
 #include "platform/keys.h"
 #include "platform/timer.h"
+#include "spots/agw_link.h"
 #include "spots/receive_view.h"
 #include "spots/spot_line.h"
 #include "spots/spot_link.h"
@@ -87,6 +88,7 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     connect(txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
 
     setLink(QLatin1String(kTncLink), std::make_unique<TncLink>(*this));
+    setLink(QLatin1String(kAgwLink), std::make_unique<AgwLink>(*this));
 }
 
 PacketSpotfrm::~PacketSpotfrm() = default;
