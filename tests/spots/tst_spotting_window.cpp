@@ -147,6 +147,8 @@ void TestSpottingWindow::useStubLinks()
 
 bool TestSpottingWindow::showWithFocusInSendBox()
 {
+    // The send box is usable on every link.
+    w->ShowAGWControls();
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))

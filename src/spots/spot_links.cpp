@@ -1,0 +1,15 @@
+#include "spots/spot_links.h"
+
+#include "spots/packet_spot_window.h"
+#include "spots/telnet_link.h"
+
+namespace spots {
+
+std::unique_ptr<SpotLink> makeSpotLink(const QString& name, PacketSpotfrm& window)
+{
+    if (name == QLatin1String(kTelnetLink))
+        return std::make_unique<TelnetLink>(window);
+    return nullptr;
+}
+
+} // namespace spots
