@@ -15,9 +15,11 @@
 #include "spots/spot_settings_file.h"
 #include "spots/spot_window_design.h"
 #include "spots/spots.h"
+#include "spots/tnc_link.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +156,7 @@ void PacketSpotfrm::bindControls()
     }
     connect(Timer1, &platform::Timer::timeout, this, [this] { Timer1_Timer(); });
     keys_ = new platform::KeyPreview(this);
+    keys_->setFormKeyDown([this](int& code, int shift) { Form_KeyDown(code, shift); });
     keys_->setKeyPress(txtSent, [this](int& ascii) { txtSent_KeyPress(ascii); });
     connect(txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
 }
@@ -521,6 +524,34 @@ void PacketSpotfrm::SaveSpotSettings()
     // A file that cannot be written keeps the settings it had; the link
     // runs on with what the window holds.
     (void)writeSpotSettings(s);
+}
+
+void PacketSpotfrm::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != platform::key::Escape && !(KeyCode == 'C' && Shift == platform::kCtrlMask))
+        return;
+    // The TNC's replies in command mode are no spots: show every line.
+    chkDX->setChecked(false);
+    if (!isListening())
+        Command1_Click();
+    auto* tnc = dynamic_cast<TncLink*>(link(QLatin1String(kTncLink)));
+    if (transportIs(kTncLink) && tnc && tnc->portOpen()) {
+        if (!tnc->sendCommandCharacter())
+            return;
+        KeyCode = 0;
+        txtSent->setFocus();
+    }
+    if (txtSent->text().isEmpty())
+        txtSent->setFocus();
+}
+
+void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the TNC's command-mode key and the AGW engine's command colon;
+    // it never closes this window, which the operator leaves with Done.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)

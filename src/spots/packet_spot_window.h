@@ -68,6 +68,7 @@ public:
     ~PacketSpotfrm() override;
 
     platform::DesignedForm& design() { return design_; }
+    logbook::MainWindow& mainWindow() { return main_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
     QRadioButton* option(const QString& name);
 
@@ -153,6 +154,9 @@ public:
     // its text change.
     void txtSent_KeyPress(int& KeyAscii);
     void txtSent_Change();
+    // Keys seen before any control: Esc or Ctrl+C sends the TNC's
+    // command-mode character.
+    void Form_KeyDown(int& KeyCode, int Shift);
 
     platform::Timer* Timer1 = nullptr; // stopped until a link opens
     platform::KeyPreview* keys() const { return keys_; }
@@ -176,8 +180,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    // The window has no close box; Esc does not close it either.
-    void reject() override { }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void bindControls();

@@ -2,11 +2,14 @@
 
 #include "spots/packet_spot_window.h"
 #include "spots/telnet_link.h"
+#include "spots/tnc_link.h"
 
 namespace spots {
 
 std::unique_ptr<SpotLink> makeSpotLink(const QString& name, PacketSpotfrm& window)
 {
+    if (name == QLatin1String(kTncLink))
+        return std::make_unique<TncLink>(window);
     if (name == QLatin1String(kTelnetLink))
         return std::make_unique<TelnetLink>(window);
     return nullptr;
