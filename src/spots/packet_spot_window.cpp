@@ -15,6 +15,7 @@
 #include "spots/spot_settings_file.h"
 #include "spots/spot_window_design.h"
 #include "spots/spots.h"
+#include "spots/text_cuts.h"
 #include "spots/tnc_link.h"
 
 #include <QCheckBox>
@@ -58,14 +59,6 @@ void setOption(QRadioButton* o, bool on)
 bool same(const QString& a, const char* b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-// The blanks at the end of a text cut off.
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/fakes.h"
 #include "support/main_window_test.h"
 #include "support/pseudo_terminal.h"
+#include "support/stub_spot_link.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,24 +30,6 @@
 #include <QTest>
 
 namespace {
-
-// A link that notes what the window asks of it.
-class StubLink : public spots::SpotLink {
-public:
-    StubLink(QString name, QStringList& log)
-        : name_(std::move(name))
-        , log_(log)
-    {
-    }
-    void open() override { log_ << name_ + " open"; }
-    void close() override { log_ << name_ + " close"; }
-    void sendLine(const QString& text) override { log_ << name_ + " send " + text; }
-    void unload() override { log_ << name_ + " unload"; }
-
-private:
-    QString name_;
-    QStringList& log_;
-};
 
 const QStringList kSerialOptions = [] {
     QStringList o;
@@ -129,7 +112,7 @@ spots::PacketSpotfrm* TestSpottingSetup::load()
 void TestSpottingSetup::useStubLinks()
 {
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
-        w->setLink(name, std::make_unique<StubLink>(name, linkLog));
+        w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
 }
 
 void TestSpottingSetup::choose(const QString& link)
