@@ -23,9 +23,11 @@ void addFrame(std::vector<platform::ControlSpec>& t, const QString& frame, const
     using namespace platform;
     t.push_back(platform::frame(frame, caption).at(row.left, row.top, row.width, row.height));
     for (qsizetype i = 0; i < names.size(); ++i) {
+        // The narrow face keeps every caption whole in the tight rows.
         ControlSpec o = optionButton(names[i], row.captions[i])
                             .at(120 + row.pitch * double(i), 210, row.optionWidth, 255)
-                            .in(frame);
+                            .in(frame)
+                            .condensed();
         if (names[i].startsWith(QLatin1String("optComm_"))) {
             o.name = QStringLiteral("optComm");
             o.index = int(i);
@@ -87,8 +89,8 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
     addFrame(t, g[6].frame, "Handshaking",
         {4680, 1740, 3855, 495, 900, 880, {"None", "Xon Xoff", "RTS", "RTS OnOff"}}, g[6].options);
     t.push_back(button("cmdDone", "&Done").at(8640, 120, 735, 500).font(0, true).tab(2));
-    t.push_back(button("Command1", "Open Port").at(8680, 720, 660, 495).tab(3));
-    t.push_back(button("Command2", "Close Port").at(8680, 1320, 660, 495).tab(4));
+    t.push_back(button("Command1", "Open Port").at(8680, 720, 660, 495).condensed().tab(3));
+    t.push_back(button("Command2", "Close Port").at(8680, 1320, 660, 495).condensed().tab(4));
     t.push_back(label("Label4", "Listening")
                     .at(8640, 1920, 735, 300)
                     .font(6.75)
@@ -98,13 +100,16 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
     t.push_back(frame("Frame2", "Main Form Display").at(7440, 2260, 1935, 495));
     t.push_back(optionButton("OptList", "List").at(120, 210, 720, 255).in("Frame2"));
     t.push_back(optionButton("OptBand", "Band Map").at(840, 210, 1020, 255).in("Frame2"));
-    t.push_back(
-        label("Label2", "TNC cmd mode hex character:").at(0, 2400, 2415, 225).align(kRight).disabled());
+    t.push_back(label("Label2", "TNC cmd mode hex character:")
+                    .at(0, 2400, 2415, 225)
+                    .align(kRight)
+                    .condensed()
+                    .disabled());
     t.push_back(textBox("txtHex").at(2520, 2400, 375, 315).maxLen(2).disabled().tab(5));
     t.push_back(label("Label7", "Telnet Host:").at(3120, 2400, 975, 240).align(kRight).disabled());
     t.push_back(textBox("txtTelnetHost").at(4200, 2400, 1215, 315).disabled().tab(6));
     t.push_back(label("Label3", "Telnet Port:").at(5520, 2400, 1095, 255).align(kRight).disabled());
-    t.push_back(textBox("txtTelnetPort").at(6720, 2400, 375, 315).maxLen(5).disabled().tab(7));
+    t.push_back(textBox("txtTelnetPort").at(6720, 2400, 375, 315).maxLen(5).condensed().disabled().tab(7));
     t.push_back(line("Line1", 120, 2790, 9240, 2790));
     t.push_back(
         textBox("txtUnProcessed").at(120, 2880, 9135, 2535).font(9).colors(kWhite, kNavy).multiLine());
@@ -113,7 +118,7 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
                     .at(0, 5595, 3975, 375)
                     .align(kRight));
     t.push_back(textBox("txtSent").at(4080, 5520, 4575, 315).font(9, true).tab(0));
-    t.push_back(button("Command3", "&Spot Last").at(8760, 5440, 615, 495).font(6.75).tab(8));
+    t.push_back(button("Command3", "&Spot Last").at(8760, 5440, 615, 495).font(6.75).condensed().tab(8));
     t.push_back(checkBox("chkDX", "List DX Only (also controls main form)").at(1080, 0, 1815, 495).hidden());
     return t;
 }
