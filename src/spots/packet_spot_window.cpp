@@ -91,9 +91,8 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
 
 PacketSpotfrm::~PacketSpotfrm()
 {
-    Form_Unload();
-    // The view goes before the text it shows; the links before the window
-    // they work on.
+    // The view goes before the text it shows; the links, which say goodbye
+    // to their peers as they go, before the window they work on.
     view_.reset();
     links_.clear();
 }
@@ -201,14 +200,6 @@ void PacketSpotfrm::Form_Load()
     LoadSpotSettings();
     SpotLoading = false;
     reception_.resetTNCBuffer();
-}
-
-void PacketSpotfrm::Form_Unload()
-{
-    for (auto& [name, l] : links_) {
-        if (l)
-            l->unload();
-    }
 }
 
 QString PacketSpotfrm::List1Text() const

@@ -64,7 +64,6 @@ public:
     // Spots go to the main window's spot concern. Making the window loads
     // it: the saved settings are restored and the saved link is opened.
     PacketSpotfrm(logbook::MainWindow& main, Spots& spots);
-    // Unloading says goodbye to a link's peer where the link needs it.
     ~PacketSpotfrm() override;
 
     platform::DesignedForm& design() { return design_; }
@@ -94,8 +93,6 @@ public:
     QString TNCSettings; // "9600,N,8,1"
     QString TNCPower; // "N" none, "R" RTS, "D" DTR
     uint8_t TNCHandshake = 0; // 1 none, 2 Xon Xoff, 3 RTS, 4 RTS OnOff
-    // The station the AGW link is connected to; empty when none.
-    QString AGWPeerCall;
 
     // The link of a name; the window owns it. Null when none is set.
     void setLink(const QString& transport, std::unique_ptr<SpotLink> link);
@@ -185,7 +182,6 @@ protected:
 private:
     void bindControls();
     void Form_Load();
-    void Form_Unload();
     void restoreLayoutAndOpen();
     void scaleToScreen();
     void setControlsEnabled(const QStringList& names, bool on);

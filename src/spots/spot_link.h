@@ -23,9 +23,6 @@ public:
     // The send box's text on Enter, as this link sends a typed line (with
     // its own line end, and only while it can).
     virtual void sendLine(const QString& text) = 0;
-    // The window is being unloaded at the end of the program: a link whose
-    // peer must be told it is going tells it here.
-    virtual void unload() { }
 };
 
 } // namespace spots

@@ -20,7 +20,7 @@ namespace spots {
 Spots::Spots(logbook::MainWindow& main)
     : main_(main)
     , bandMap_(std::make_unique<BandMap>(main))
-    , needed_(std::make_unique<NeededSpots>(main))
+    , needed_(std::make_unique<NeededSpots>(main, *this))
 {
     setObjectName(QStringLiteral("Spots"));
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
@@ -28,6 +28,7 @@ Spots::Spots(logbook::MainWindow& main)
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
     // The spot area of the main window is not laid out yet.
     calls_.PacketResize = [](const QString&, bool) {};
+    calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     calls_.BandMapLabelDisplay = [this] {
         if (spectrumMap_)
             spectrumMap_->BandMapLabelDisplay();
@@ -55,7 +56,7 @@ void Spots::showSpectrumMap()
 {
     // Kept while it is open, so that a new spot can ask whether it is shown
     // without making one.
-    QPointer<SpectrumMap> map = new SpectrumMap(main_);
+    QPointer<SpectrumMap> map = new SpectrumMap(main_, *this);
     spectrumMap_ = map;
     map->exec();
     delete map.data();

@@ -42,6 +42,8 @@ public:
         // the link chosen in its list, and true for the spot list, false for
         // the band map.
         Hook<void(const QString& link, bool list)> PacketResize {"PacketResize"};
+        // Tunes the rig to a spot's frequency in MHz while it is polled.
+        Hook<void(float)> ChangeFrequency {"ChangeFrequency"};
     };
 
     // Works on the main window's view and design (the spot list, the

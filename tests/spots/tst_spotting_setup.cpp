@@ -71,7 +71,6 @@ private slots:
     void spotLast_data();
     void spotLast();
     void ctrlZPreparesASpotOfTheLastContact();
-    void unloadTellsTheLinks();
 
 private:
     // Loads the spotting window over the folder as it stands.
@@ -417,7 +416,7 @@ void TestSpottingSetup::restoreSettings_data()
     QTest::addColumn<bool>("list");
     QTest::addColumn<QStringList>("boxes"); // hex, port, host
     QTest::addColumn<QString>("usable");
-    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("opened"); // the saved link's opening was tried
     const QStringList designed {
         "optComm_0", "optBaud192", "optParityNone", "optData8", "optStop1", "optPowerNone", "Option1"};
     QTest::newRow("a saved TNC keeps its settings, not the presets")
@@ -501,12 +500,16 @@ void TestSpottingSetup::restoreSettings()
                                                  : QStringList {};
     for (const QString& c : kEveryLink + kTncOnly + kTelnetOnly)
         QVERIFY2(enabled(c) == expected.contains(c), qPrintable(c));
-    QCOMPARE(w->isListening(), opened);
     QVERIFY(!w->SpotLoading);
     QVERIFY(!w->chkDX->isChecked());
-    if (opened)
-        QVERIFY(w->receiveText().text().startsWith("** Attempting to Open Port **")
-            || w->receiveText().text().startsWith("Attempting connection to: "));
+    // Whether the link then opens is the link's business (here no engine
+    // and no cluster answer).
+    const QString text = w->receiveText().text();
+    QCOMPARE(
+        text.startsWith("** Attempting to Open Port **") || text.startsWith("Attempting connection to: "),
+        opened);
+    if (!opened)
+        QVERIFY(!w->isListening());
 }
 
 void TestSpottingSetup::spotLast_data()
@@ -576,15 +579,6 @@ void TestSpottingSetup::ctrlZPreparesASpotOfTheLastContact()
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->txtSent->text(), QString("DX 14025.0 VE3XYZ ON "));
-}
-
-void TestSpottingSetup::unloadTellsTheLinks()
-{
-    load();
-    useStubLinks();
-    form->unloadWindow("PacketSpotfrm");
-    linkLog.sort();
-    QCOMPARE(linkLog, (QStringList {"AGW Packet Engine unload", "TNC unload", "Telnet unload"}));
 }
 
 QTEST_MAIN(TestSpottingSetup)

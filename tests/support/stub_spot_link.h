@@ -19,7 +19,6 @@ public:
     void close() override { log_ << name_ + " close"; }
     void poll() override { log_ << name_ + " poll"; }
     void sendLine(const QString& text) override { log_ << name_ + " send " + text; }
-    void unload() override { log_ << name_ + " unload"; }
 
 private:
     QString name_;
