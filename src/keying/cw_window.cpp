@@ -137,7 +137,13 @@ CWFrm::CWFrm(logbook::MainWindow& main)
     loadCWStoreValues(*settings_);
 }
 
-CWFrm::~CWFrm() = default;
+CWFrm::~CWFrm()
+{
+    // Hiding the window as it goes moves the focus out of its boxes: the
+    // actions of leaving a box (opening the port among them) must not run
+    // on a window half taken down.
+    unloading_ = true;
+}
 
 QRadioButton* CWFrm::option(const char* name)
 {
@@ -181,16 +187,21 @@ void CWFrm::bindNumberBoxes()
     keys_->setKeyPress(txtSpace, [](int& ascii) { keepTyped(ascii, "-./"); });
     keys_->setKeyPress(txtCWLoop, [](int& ascii) { keepTyped(ascii, "."); });
 
+    const auto leaving = [this](auto action) {
+        return [this, action] {
+            if (!unloading_)
+                action();
+        };
+    };
     platform::onFocus(
-        Text10, [this] { Text10->selectAll(); },
-        [this] {
+        Text10, [this] { Text10->selectAll(); }, leaving([this] {
             zeroUnlessNumber(Text10);
             CWSetup();
-        });
+        }));
     platform::onFocus(
-        Text11, [this] { Text11->selectAll(); }, [this] { zeroUnlessNumber(Text11); });
-    platform::onFocus(txtSpace, {}, [this] { zeroUnlessNumber(txtSpace); });
-    platform::onFocus(txtCWLoop, {}, [this] { txtCWLoop_LostFocus(); });
+        Text11, [this] { Text11->selectAll(); }, leaving([this] { zeroUnlessNumber(Text11); }));
+    platform::onFocus(txtSpace, {}, leaving([this] { zeroUnlessNumber(txtSpace); }));
+    platform::onFocus(txtCWLoop, {}, leaving([this] { txtCWLoop_LostFocus(); }));
 
     Check1->setChecked(settings_->ShowRemaining());
     connect(Check1, &QCheckBox::toggled, settings_, &CWSettings::setShowRemaining);

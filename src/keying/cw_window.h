@@ -102,6 +102,7 @@ private:
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
     CWSender* sender_ = nullptr;
+    bool unloading_ = false;
 };
 
 // The window's controls in their order, in twips of the design screen.
