@@ -183,9 +183,4 @@ void frmCWStrings::doneClicked()
     showMinimized();
 }
 
-frmWinKey::frmWinKey(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"))
-{
-}
-
 } // namespace keying

@@ -1,7 +1,7 @@
 #pragma once
 // The keyer windows as the main window reaches them: the CW keyer settings
 // with its sender, the voice keyer settings with its player, voice
-// navigation, the CW strings window and the WinKey set-up. Stand-ins until
+// navigation and the CW strings window. Stand-ins until
 // the keyers are built: they keep only the state the main window reads.
 // Each is made with the main window's interface.
 
@@ -128,13 +128,6 @@ public:
 
 protected:
     void doneClicked() override;
-};
-
-// " WinKey Setup": the WinKey keyer device's settings.
-class frmWinKey : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmWinKey(logbook::MainWindow& main);
 };
 
 } // namespace keying

@@ -1,6 +1,7 @@
 #include "mainwin/child_windows.h"
 
 #include "keying/keyer_windows.h"
+#include "keying/winkey_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 
