@@ -3,6 +3,7 @@
 #include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
 #include "keying/keying_state.h"
+#include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "platform/keys.h"
 #include "platform/seqfile.h"
@@ -80,8 +81,9 @@ void CWFrm::LoopThroughCWBuffer()
 {
     CWSendState& cw = cwSendState();
     if (cw.KeyingType == kKeyingWinKey) {
-        // The device takes the whole buffer and keys it by itself.
-        cw.CWBuffer.clear();
+        // The device keys the buffer by itself; it is fed as it takes it.
+        if (auto* winKey = main_.loadWindowAs<frmWinKey>(QStringLiteral("frmWinKey")))
+            winKey->WKTransmit();
         if (cw.CWRepeat == 1 && tmrRepeat->interval() > 0)
             tmrRepeat->start();
         return;

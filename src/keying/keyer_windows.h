@@ -38,7 +38,7 @@ public:
     // message of the key into it and starts sending.
     void FKeyCW(int& KeyCode);
     // Sends the buffer: on a port line one character at a time, with the
-    // buffer read afresh before each; to the WinKey device all at once.
+    // buffer read afresh before each; to the WinKey device as it takes them.
     void LoopThroughCWBuffer();
     // One word per minute faster or slower; a speed box that holds no
     // number is left as it is.
