@@ -1,7 +1,7 @@
 #include "keying/winkey_window.h"
 
 #include "keying/cw_settings.h"
-#include "keying/keyer_windows.h"
+#include "keying/cw_window.h"
 #include "keying/keying_state.h"
 #include "keying/winkey_checks.h"
 #include "keying/winkey_file.h"
@@ -193,15 +193,8 @@ void frmWinKey::bindControls()
     lblVersion = design_.get<QLabel>(QStringLiteral("lblVersion"));
     cmdDone = design_.get<QPushButton>(QStringLiteral("cmdDone"));
 
-    auto* keys = new platform::KeyPreview(this);
-    for (QLineEdit* box : {txtWKComPort, txtWKWPM, txtWeight, txtLeadIn, txtTail, txtRatio}) {
+    for (QLineEdit* box : {txtWKComPort, txtWKWPM, txtWeight, txtLeadIn, txtTail, txtRatio})
         box->installEventFilter(this);
-        // Digits and Backspace only.
-        keys->setKeyPress(box, [](int& ascii) {
-            if (ascii != platform::key::Back && (ascii < '0' || ascii > '9'))
-                ascii = 0;
-        });
-    }
 
     WinKeyState& wk = winKeyState();
     for (const WinKeyOption& o : kOptions) {
@@ -229,6 +222,15 @@ void frmWinKey::bindControls()
 
 bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
 {
+    // The boxes take digits and Backspace only. (Filtered here rather than
+    // by a window-wide key preview: this window is often made while the
+    // main window handles a key, and a preview installed then would have
+    // the main window's own preview see that key twice.)
+    if (event->type() == QEvent::KeyPress) {
+        const int ascii = platform::keyAscii(static_cast<QKeyEvent*>(event));
+        if (ascii != 0 && ascii != platform::key::Back && (ascii < '0' || ascii > '9'))
+            return true;
+    }
     // A box is left when the focus moves on within the program, not when
     // another program's window (or a message box) takes the keyboard.
     if (event->type() == QEvent::FocusOut) {

@@ -1,5 +1,7 @@
 #include "mainwin/form1.h"
 
+#include "keying/cw_file.h"
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/voice_keyer_settings.h"
 #include "keying/voice_navigation.h"
@@ -189,7 +191,7 @@ void Form1::wireStartup()
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
     s.NewLog = [this] { maintenance_->NewLog(); };
-    s.LoadCWFile = keying::LoadCWFile;
+    s.LoadCWFile = [this] { keying::LoadCWFile(*this); };
     s.RigControlfrm_Command1_Click = [this] { children_->rigControl()->Command1_Click(); };
     s.Backup = logbook::Backup;
     // A dialog closing over the window may have covered the band map: its

@@ -1,5 +1,6 @@
 #include "mainwin/hot_keys.h"
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
@@ -11,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
+#include "platform/timer.h"
 #include "reports/privileges_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
@@ -121,7 +123,7 @@ void HotKeys::stopRepeats()
             calls_.wk_clearbuf();
         cw.CWBuffer.clear();
         cw.CWRepeat = 0;
-        windows_.cwFrm()->tmrRepeat->stop();
+        windows_.cwFrm()->tmrRepeat->setEnabled(false);
     }
     if (cw.PhoneRepeat > 0) {
         // A voice message that is playing plays on to its end.

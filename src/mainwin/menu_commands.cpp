@@ -1,5 +1,6 @@
 #include "mainwin/menu_commands.h"
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "log/main_window.h"
 #include "log/preferences_file.h"
