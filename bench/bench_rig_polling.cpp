@@ -53,4 +53,22 @@ BENCHMARK_CAPTURE(BM_CallFieldKeystrokeWhilePolling, polling_silent_rig_100ms, t
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// One poll tick on its own, send and receive ticks in turn, against a rig
+// that never answers: what a key can at most wait for when a tick comes
+// first.
+void BM_PollTickSilentRig(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    testing::FakeRig rig(testing::FakeRig::Family::Silent, 5);
+    std::unique_ptr<mainwin::Form1> form;
+    rig::RigControlfrm* rigWindow = testing::startPolling(form, QStringLiteral("Kenwood"));
+    if (!rigWindow || !rigWindow->polling()) {
+        state.SkipWithError("the rig is not polled");
+        return;
+    }
+    for (auto _ : state)
+        rigWindow->tmrGetData_Timer();
+}
+BENCHMARK(BM_PollTickSilentRig)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 } // namespace

@@ -73,7 +73,7 @@ private slots:
     void failedChangeResumesPolling();
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
-    void tuningWindowScales();
+    void dialogsScaleToTheScreen();
 
 private:
     // The main window with the rig window loaded, `type` chosen on port 5,
@@ -527,11 +527,12 @@ void TestRigTuning::frequencyTestWindowSends()
     QVERIFY(timers->find("tmrGetData")->isEnabled());
 }
 
-void TestRigTuning::tuningWindowScales()
+void TestRigTuning::dialogsScaleToTheScreen()
 {
     testing::FakeScreen screen(19200, 14400);
     testing::FakeSerialPorts ports;
-    QVERIFY(startPolling("Kenwood"));
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
     const double mainFont = form->design().window().fontSize();
     QVERIFY(tune([&](rig::frmRigTune& t) {
         auto* go = t.findChild<QPushButton*>("Command1");
@@ -542,6 +543,19 @@ void TestRigTuning::tuningWindowScales()
         QCOMPARE(t.findChild<QRadioButton*>("Option4")->geometry(), QRect(512, 32, 114, 26));
         QCOMPARE(t.font().pointSizeF(), mainFont * 2);
     }));
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(testing::driveModal<rig::frmFrequencyTest>(
+        w, [&] { w->findChild<QPushButton*>("Command3")->click(); },
+        [&](rig::frmFrequencyTest& t) {
+            // Centred exactly; the same doubling, fonts by half again.
+            QCOMPARE(t.frameGeometry(), QRect(271, 215, 738, 530));
+            auto* send = t.findChild<QPushButton*>("Command1");
+            QCOMPARE(send->geometry(), QRect(640, 208, 82, 50));
+            QCOMPARE(send->font().pointSizeF(), 8.25 * 1.5);
+            QCOMPARE(t.findChild<QLabel*>("Label4")->font().pointSizeF(), 8.25 * 1.5);
+        }));
 }
 
 QTEST_MAIN(TestRigTuning)
