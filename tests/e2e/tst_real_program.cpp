@@ -22,9 +22,18 @@
 
 namespace {
 
-constexpr int kWindowWaitMs = 15000;
-constexpr int kLogWaitMs = 8000;
-constexpr int kEndWaitMs = 15000;
+// Bounds, not delays: every wait ends as soon as its condition holds. They
+// are wide because a machine busy with a parallel build can keep a freshly
+// started process (the X server, the program, xdotool) from the processor
+// for many seconds; a wait that runs out is a failure, never a pass.
+constexpr int kStartWaitMs = 30000;
+constexpr int kServerWaitMs = 30000;
+constexpr int kServerAttempts = 3;
+constexpr int kToolWaitMs = 60000;
+constexpr int kFocusWaitMs = 30000;
+constexpr int kWindowWaitMs = 60000;
+constexpr int kLogWaitMs = 30000;
+constexpr int kEndWaitMs = 60000;
 
 const QString kMainWindow = QStringLiteral("^Tesmar's Quenda");
 const QString kStationDialog = QStringLiteral("Amateur Station I.D.");
@@ -77,17 +86,38 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 // that several test runs never meet.
 class XServer {
 public:
-    ~XServer()
+    ~XServer() { stop(); }
+
+    // A server that did not come up (a display number another server took
+    // in the meantime, a start too slow on a busy machine) is stopped and
+    // started again.
+    bool start()
+    {
+        for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
+            if (startOnce())
+                return true;
+            qWarning("Xvfb attempt %d failed: %s", attempt + 1, qPrintable(failure_));
+            stop();
+        }
+        return false;
+    }
+
+    QString display() const { return display_; }
+    QString failure() const { return failure_; }
+
+private:
+    void stop()
     {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
-            if (!server_.waitForFinished(3000))
+            if (!server_.waitForFinished(5000))
                 server_.kill();
-            server_.waitForFinished(3000);
+            server_.waitForFinished(5000);
         }
+        display_.clear();
     }
 
-    bool start()
+    bool startOnce()
     {
         server_.setProgram(QStringLiteral("Xvfb"));
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -95,36 +125,50 @@ public:
             QStringLiteral("tcp")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
-        if (!server_.waitForStarted(5000))
+        if (!server_.waitForStarted(kStartWaitMs)) {
+            failure_ = QStringLiteral("not started: ") + server_.errorString();
             return false;
+        }
         if (!waitUntil(
                 [this] {
                     server_.waitForReadyRead(50);
-                    return server_.canReadLine();
+                    return server_.canReadLine() || server_.state() == QProcess::NotRunning;
                 },
-                10000))
+                kServerWaitMs)
+            || !server_.canReadLine()) {
+            failure_ = server_.state() == QProcess::NotRunning
+                ? QStringLiteral("ended: ") + QString::fromLocal8Bit(server_.readAllStandardError()).trimmed()
+                : QStringLiteral("named no display");
             return false;
+        }
         const QByteArray number = server_.readLine().trimmed();
-        if (number.isEmpty())
+        if (number.isEmpty()) {
+            failure_ = QStringLiteral("named no display");
             return false;
+        }
         display_ = QStringLiteral(":") + QString::fromLatin1(number);
         // The server names its display before it takes every client: the
         // program must not be the first to find out.
-        return waitUntil(
-            [this] {
-                Display* d = XOpenDisplay(display_.toLatin1().constData());
-                if (d)
-                    XCloseDisplay(d);
-                return d != nullptr;
-            },
-            10000);
+        if (!waitUntil(
+                [this] {
+                    if (server_.state() == QProcess::NotRunning)
+                        return true;
+                    Display* d = XOpenDisplay(display_.toLatin1().constData());
+                    if (d)
+                        XCloseDisplay(d);
+                    return d != nullptr;
+                },
+                kServerWaitMs)
+            || server_.state() == QProcess::NotRunning) {
+            failure_ = QStringLiteral("%1 took no client").arg(display_);
+            return false;
+        }
+        return true;
     }
 
-    QString display() const { return display_; }
-
-private:
     QProcess server_;
     QString display_;
+    QString failure_;
 };
 
 // The operator's hands: xdotool on the test's display.
@@ -142,7 +186,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), display_);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
-        if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
+        if (!p.waitForFinished(kToolWaitMs) || p.exitStatus() != QProcess::NormalExit)
             return false;
         if (output)
             *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
@@ -170,7 +214,7 @@ public:
                     QString focused;
                     return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
                 },
-                5000);
+                kFocusWaitMs);
     }
 
     bool type(const QString& text) const
@@ -224,7 +268,7 @@ public:
     {
         if (program_.state() != QProcess::NotRunning) {
             program_.kill();
-            program_.waitForFinished(5000);
+            program_.waitForFinished(kEndWaitMs);
         }
     }
 
@@ -290,7 +334,7 @@ public:
         program_.setWorkingDirectory(work_.path());
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(programPath(), {});
-        if (!program_.waitForStarted(5000))
+        if (!program_.waitForStarted(kStartWaitMs))
             return QStringLiteral("the program did not start: ") + program_.errorString();
 
         const QString station = waitForWindow(kStationDialog);
@@ -320,14 +364,17 @@ public:
         return op_.keys(k);
     }
 
-    // The contacts in "log.txt", each as its first six fields.
+    // The contacts in "log.txt", each as its first six fields. A record the
+    // program is still writing (no line end yet) is not one yet.
     QStringList contacts() const
     {
         QFile f(file(QStringLiteral("log.txt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
+        QByteArray text = f.readAll();
+        text.truncate(text.lastIndexOf('\n') + 1);
         QStringList out;
-        for (const QByteArray& line : f.readAll().split('\n')) {
+        for (const QByteArray& line : text.split('\n')) {
             const QString l = QString::fromLatin1(line).trimmed();
             if (l.isEmpty())
                 continue;
@@ -390,7 +437,7 @@ void TestRealProgram::initTestCase()
                 qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
     }
     QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
-    QVERIFY2(x.start(), "Xvfb did not start");
+    QVERIFY2(x.start(), qPrintable(QStringLiteral("Xvfb did not start: ") + x.failure()));
 }
 
 void TestRealProgram::beginOrders_data()

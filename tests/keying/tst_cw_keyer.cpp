@@ -236,12 +236,17 @@ void TestCWKeyer::opensAPseudoTerminalAsTheKeyingPort()
     int phoneCloses = 0;
     main.keyerPorts().setCloser(logbook::KeyerPort::CommPhone, [&] { ++phoneCloses; });
 
+    // A port that fails to open brings up the settings window modally: the
+    // closer turns that into a failed check instead of a wait without end.
+    testing::ModalCloser closer;
+    closer.arm();
     keying::CWSettings& s = cw()->settings();
     s.setCWPort("4");
     s.setCWSpeed("20");
     cw()->CWSetup();
     platform::SerialPort& comm = cw()->keyer().Comm();
-    QVERIFY(comm.isOpen());
+    QVERIFY2(comm.isOpen(), qPrintable(comm.errorString()));
+    QCOMPARE(closer.seen, 0);
     QCOMPARE(comm.portNumber(), 4);
     // The voice keyer let go of its port first.
     QCOMPARE(phoneCloses, 1);
