@@ -196,6 +196,10 @@ std::vector<platform::ControlSpec> designTable()
         checkBox(QStringLiteral("ChkConvHex"), QStringLiteral("Convert from Hex")).at(6360, 6240, 1695, 375));
     t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("&Done")).at(8160, 6240, 1215, 375).tab(4));
     t.push_back(other(QStringLiteral("SysInfo1")));
+    // The window is drawn in the narrow face of its font: its captions are
+    // laid out for it.
+    for (ControlSpec& c : t)
+        c.condensed();
     return t;
 }
 
