@@ -1,6 +1,8 @@
 #include "platform/agw_engine.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
@@ -58,6 +60,46 @@ AgwAddress agwEngineAddress()
 AgwEngine::AgwEngine()
 {
     connect(&socket_, &QTcpSocket::readyRead, this, [this] { takeArrived(); });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] { endedByPeer(); });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { endedByPeer(); });
+}
+
+void AgwEngine::endedByPeer()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    // What came before the end stays to be taken (the frames are cut out
+    // when they are asked for: this may run in the middle of that).
+    if (socket_.isOpen())
+        arrived_ += socket_.readAll();
+    // Told from the event loop: the one told may close this session, which
+    // must not happen inside the socket's own signal.
+    const quint64 session = session_;
+    QTimer::singleShot(0, this, [this, session] {
+        if (session == session_)
+            emit lost();
+    });
+}
+
+bool AgwEngine::waitUntil(const std::function<bool()>& done, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(&socket_, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        connect(&socket_, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+        connect(&socket_, &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
+        connect(&socket_, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        bound.start(int(std::max<qint64>(deadline.remainingTime(), 0)));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }
 
 AgwEngine::~AgwEngine()
@@ -83,20 +125,31 @@ bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
         return false;
     }
 
+    starting_ = true;
     socket_.connectToHost(address.host, address.port);
-    if (!socket_.waitForConnected(kStartWaitMs)) {
+    const bool connected = waitUntil(
+                               [this] {
+                                   return socket_.state() == QAbstractSocket::ConnectedState
+                                       || socket_.state() == QAbstractSocket::UnconnectedState;
+                               },
+                               kStartWaitMs)
+        && socket_.state() == QAbstractSocket::ConnectedState;
+    if (!connected) {
         error_ = QStringLiteral("%1 could not reach %2: %3").arg(sessionName, engine, socket_.errorString());
         socket_.abort();
+        starting_ = false;
         return false;
     }
     ownCall_ = call;
     send('X', {});
-    QElapsedTimer waited;
-    waited.start();
     std::optional<AgwFrame> reply;
-    while (!(reply = takeRegistrationReply()) && socket_.state() == QAbstractSocket::ConnectedState
-        && waited.elapsed() < kStartWaitMs)
-        socket_.waitForReadyRead(int(kStartWaitMs - waited.elapsed()));
+    waitUntil(
+        [this, &reply] {
+            reply = takeRegistrationReply();
+            return reply || socket_.state() != QAbstractSocket::ConnectedState;
+        },
+        kStartWaitMs);
+    starting_ = false;
     if (!reply || reply->data.isEmpty() || reply->data[0] != 1) {
         if (error_.isEmpty()) {
             error_ = reply ? QStringLiteral("%1 refused the call %2.").arg(engine, ownCall)
@@ -204,6 +257,9 @@ void AgwEngine::dropAsCorrupt(quint32 length)
 
 std::optional<AgwFrame> AgwEngine::get()
 {
+    // A tick during start must not take the registration answer.
+    if (starting_)
+        return std::nullopt;
     takeArrived();
     if (frames_.empty())
         return std::nullopt;
@@ -212,10 +268,21 @@ std::optional<AgwFrame> AgwEngine::get()
     return frame;
 }
 
+bool AgwEngine::hasFrames()
+{
+    if (starting_)
+        return false;
+    takeArrived();
+    return !frames_.empty();
+}
+
 void AgwEngine::close()
 {
+    ++session_;
     if (isStarted())
         send('x', {});
+    // What follows ends the connection on purpose: no loss to tell.
+    started_ = false;
     // Unread input would make the close a reset, which may cost the engine
     // the last frames sent.
     while (socket_.state() == QAbstractSocket::ConnectedState && socket_.waitForReadyRead(0))

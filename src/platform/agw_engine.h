@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTcpSocket>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -38,6 +39,7 @@ struct AgwFrame {
 };
 
 class AgwEngine : public QObject {
+    Q_OBJECT
 public:
     // Frame data handed on is cut to this length.
     static constexpr int kDataLimit = 4000;
@@ -45,8 +47,10 @@ public:
     // the session is dropped as corrupt rather than waiting for it.
     static constexpr quint32 kFrameLimit = 64 * 1024;
     static constexpr int kHeaderSize = 36;
-    // How long start waits for the engine to accept the connection and
-    // answer the registration.
+    // How long start waits for the engine to accept the connection, and
+    // again for its answer to the registration. The program's events (but
+    // not the operator's keys and clicks) run meanwhile, so the windows
+    // keep painting and the timers keep ticking.
     static constexpr int kStartWaitMs = 3000;
 
     AgwEngine();
@@ -64,15 +68,28 @@ public:
     // they are. 'P', which follows every connect request, needs nothing on
     // this interface and sends nothing. Nothing while no session is open.
     void put(const QString& call, const QByteArray& data, char kind);
-    // The oldest frame the engine sent and nobody took yet.
+    // The oldest frame the engine sent and nobody took yet; nothing while
+    // start waits for the registration answer. Frames that came before the
+    // engine went away can still be taken.
     std::optional<AgwFrame> get();
+    bool hasFrames();
     // Withdraws the registration and ends the session; nothing when none is
     // open.
     void close();
 
     QString errorString() const { return error_; }
 
+signals:
+    // The started session ended without close: the engine closed the
+    // connection, the connection failed, or the engine sent garbage. It comes
+    // once, after the event that caused it has been handled.
+    void lost();
+
 private:
+    // Runs the program's events without the operator's input until `done`
+    // holds or `waitMs` passed; whether `done` holds.
+    bool waitUntil(const std::function<bool()>& done, int waitMs);
+    void endedByPeer();
     void send(char kind, const QByteArray& to, const QByteArray& data = {}, quint8 pid = 0);
     void takeArrived();
     void dropAsCorrupt(quint32 length);
@@ -83,6 +100,10 @@ private:
     QByteArray arrived_;
     std::deque<AgwFrame> frames_;
     bool started_ = false;
+    bool starting_ = false;
+    // Counts the sessions, so that a loss noticed in one session is never
+    // told in a later one.
+    quint64 session_ = 0;
     QString error_;
 };
 

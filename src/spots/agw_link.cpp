@@ -42,6 +42,13 @@ QString withCrLfBreaks(const QString& text)
 AgwLink::AgwLink(PacketSpotfrm& window)
     : window_(window)
 {
+    // An engine that goes away ends the link; what it sent before is still
+    // shown and searched for spots.
+    QObject::connect(&engine_, &platform::AgwEngine::lost, &engine_, [this] {
+        while (engine_.hasFrames())
+            PollAGW();
+        window_.reportLinkLost();
+    });
 }
 
 AgwLink::~AgwLink()

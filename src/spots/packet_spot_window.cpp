@@ -4,6 +4,7 @@
 #include "log/records.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "platform/prompts.h"
 #include "platform/screen.h"
 #include "platform/timer.h"
 #include "spots/receive_view.h"
@@ -15,6 +16,7 @@
 #include "spots/spot_settings_file.h"
 #include "spots/spot_window_design.h"
 #include "spots/spots.h"
+#include "spots/telnet_link.h"
 #include "spots/text_cuts.h"
 #include "spots/tnc_link.h"
 
@@ -311,6 +313,22 @@ void PacketSpotfrm::Command2_Click()
             agw->close();
     }
     Timer1->setEnabled(false);
+}
+
+void PacketSpotfrm::reportLinkEnded(const QString& message)
+{
+    appendReceived(message);
+    Command2_Click();
+    TrimReceiveWindow();
+    platform::prompts().beep();
+}
+
+void PacketSpotfrm::reportLinkLost()
+{
+    // A link closed by the operator has nothing left to lose.
+    if (!isListening())
+        return;
+    reportLinkEnded(telnetErrorMessage(TelnetLink::kResetByPeer));
 }
 
 void PacketSpotfrm::Command3_Click()

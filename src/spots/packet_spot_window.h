@@ -126,6 +126,14 @@ public:
     void Command1_Click();
     // "Close Port": closes every link; nothing while none is open.
     void Command2_Click();
+    // A link ended by a failure or by its far end: the operator reads
+    // `message` in the receive window, the links close ("Listening" goes
+    // off) and a beep calls attention. He may open the link again.
+    void reportLinkEnded(const QString& message);
+    // The far end of the open link went away (a cluster hung up, the TNC's
+    // device failed, the packet engine closed): told like a reset. Nothing
+    // while no link is open.
+    void reportLinkLost();
     // "&Spot Last": a spot of the last logged contact into the send box,
     // ready to be completed and sent.
     void Command3_Click();

@@ -1,6 +1,5 @@
 #include "spots/telnet_link.h"
 
-#include "platform/prompts.h"
 #include "platform/seqfile.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
@@ -117,7 +116,10 @@ TelnetLink::TelnetLink(PacketSpotfrm& window)
         [this](QAbstractSocket::SocketError kind) { Winsock1_Error(telnetErrorNumber(kind)); });
     // A cluster that hangs up has ended the link as surely as a reset:
     // the operator is told and may open it again.
-    connect(&Winsock1_, &platform::TcpClient::closedByPeer, this, [this] { Winsock1_Error(kResetByPeer); });
+    connect(&Winsock1_, &platform::TcpClient::closedByPeer, this, [this] {
+        Winsock1_.close();
+        w_.reportLinkLost();
+    });
 }
 
 void TelnetLink::open()
@@ -165,10 +167,7 @@ void TelnetLink::Winsock1_Error(int number)
 {
     const QString message = telnetErrorMessage(number);
     Winsock1_.close();
-    w_.appendReceived(message);
-    w_.Command2_Click();
-    w_.TrimReceiveWindow();
-    platform::prompts().beep();
+    w_.reportLinkEnded(message);
 }
 
 } // namespace spots

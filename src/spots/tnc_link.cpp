@@ -53,6 +53,10 @@ TncLink::TncLink(PacketSpotfrm& window)
     : window_(window)
     , comComm1(platform::makeSerialPort())
 {
+    // A TNC switched off or unplugged ends the link: spots would stop
+    // without a word while "Listening" still promised them.
+    QObject::connect(comComm1.get(), &platform::SerialPort::failed, comComm1.get(),
+        [this](const QString&) { window_.reportLinkLost(); });
 }
 
 TncLink::~TncLink() = default;

@@ -5,8 +5,11 @@
 #include "platform/agw_engine.h"
 #include "support/fake_agw_engine.h"
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using testing::AgwWireFrame;
 using testing::FakeAgwEngine;
@@ -26,6 +29,8 @@ private slots:
     void monitorTextLosesItsEndingNul();
     void oversizeLengthDropsTheSession();
     void closeWithdrawsTheRegistration();
+    void engineClosingIsToldOnce();
+    void silentEngineDoesNotFreezeTheProgram();
 };
 
 void TestAgwEngine::address_data()
@@ -245,6 +250,59 @@ void TestAgwEngine::closeWithdrawsTheRegistration()
     QCOMPARE(f[3].kind, 'x');
     QCOMPARE(f[3].from, QByteArray("K1ZZ"));
     QVERIFY(fake.waitForNoClient());
+}
+
+void TestAgwEngine::engineClosingIsToldOnce()
+{
+    FakeAgwEngine fake;
+    platform::AgwEngine engine;
+    QSignalSpy lost(&engine, &platform::AgwEngine::lost);
+    QVERIFY(engine.start("K1ZZ", "Quenda"));
+    fake.send({'U', "W1AW", "CQ", "last words"});
+    fake.dropClient();
+    QTRY_COMPARE(lost.size(), 1);
+    QVERIFY(!engine.isStarted());
+    // What the engine sent before it went away is still there.
+    QVERIFY(engine.hasFrames());
+    const std::optional<platform::AgwFrame> f = engine.get();
+    QVERIFY(f);
+    QCOMPARE(f->data, QByteArray("last words"));
+    QVERIFY(!engine.hasFrames());
+
+    // A session the program ends itself is no loss.
+    QVERIFY(engine.start("K1ZZ", "Quenda"));
+    engine.close();
+    QVERIFY(fake.waitForNoClient());
+    QTest::qWait(50);
+    QCOMPARE(lost.size(), 1);
+}
+
+void TestAgwEngine::silentEngineDoesNotFreezeTheProgram()
+{
+    // Accepts the connection (the system does it) and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    qputenv("QUENDA_AGW", "127.0.0.1:" + QByteArray::number(silent.serverPort()));
+    QTimer clock;
+    int ticks = 0;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(50);
+
+    platform::AgwEngine engine;
+    QSignalSpy lost(&engine, &platform::AgwEngine::lost);
+    QElapsedTimer waited;
+    waited.start();
+    const bool started = engine.start("K1ZZ", "Quenda");
+    const qint64 ms = waited.elapsed();
+    qunsetenv("QUENDA_AGW");
+
+    QVERIFY(!started);
+    QVERIFY2(engine.errorString().contains("did not answer"), qPrintable(engine.errorString()));
+    // The bound holds, and the program's timers ran all along.
+    QVERIFY2(ms >= platform::AgwEngine::kStartWaitMs - 50, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 2 * platform::AgwEngine::kStartWaitMs, qPrintable(QString::number(ms)));
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    QCOMPARE(lost.size(), 0);
 }
 
 QTEST_MAIN(TestAgwEngine)

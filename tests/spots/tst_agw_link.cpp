@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void oversizeLengthIsRefused();
     void openPortAgainStartsANewSession();
     void unloadEndsTheSession();
+    void engineGoneWhileListening();
 
 private:
     [[nodiscard]] bool openLink();
@@ -359,9 +361,10 @@ void TestAgwLink::oversizeLengthIsRefused()
     QVERIFY(openLink());
     engine->sendRaw(testing::encodeAgwFrame({'U', "W1AW", "CQ", "DX de"}, 1u << 31));
     QVERIFY(engine->waitForNoClient());
-    for (int i = 0; i < 3; ++i)
-        timers->find("Timer1")->fire();
-    QCOMPARE(w->receiveText().text(), kOpened);
+    // A corrupt engine has ended the link like one that went away.
+    QTRY_VERIFY(!w->isListening());
+    QCOMPARE(w->receiveText().text(),
+        kOpened + "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **");
 }
 
 void TestAgwLink::openPortAgainStartsANewSession()
@@ -391,6 +394,32 @@ void TestAgwLink::unloadEndsTheSession()
     QCOMPARE(engine->frames()[3].to, QByteArray("W1AW"));
     QCOMPARE(engine->frames()[4].kind, 'x');
     QVERIFY(engine->waitForNoClient());
+}
+
+void TestAgwLink::engineGoneWhileListening()
+{
+    QVERIFY(openLink());
+    QVERIFY(connectTo("W1AW"));
+    const QString spot = testing::clusterSpotLine("VE3ABC", "14025.0");
+    engine->send({'D', "W1AW", "K1ZZ", spot.toLatin1()});
+    // The engine goes away before the next tick: what it sent is still
+    // shown and filed, then the operator is told.
+    engine->dropClient();
+    QTRY_VERIFY(!w->isListening());
+    QVERIFY2(w->receiveText().text().contains(spot), qPrintable(w->receiveText().text()));
+    QCOMPARE(spots::spotTable().SpotCall[49], QString("VE3ABC"));
+    QVERIFY(w->receiveText().text().endsWith(
+        "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **"));
+    QVERIFY(!w->Label4->isVisibleTo(w));
+    QVERIFY(!w->Timer1->isEnabled());
+    QVERIFY(agw()->AGWPeerCall.isEmpty());
+    QCOMPARE(w->windowTitle(), QString("DX Spotting Setup"));
+    QCOMPARE(fx->prompts.beeps, 2); // the connection report's, the loss's
+
+    // The operator opens the link again: the engine takes a new session.
+    w->Command1_Click();
+    QVERIFY(w->isListening());
+    QVERIFY(w->receiveText().text().endsWith("** Successfully connected to AGW Packet Engine **\r\n\r\n"));
 }
 
 QTEST_MAIN(TestAgwLink)

@@ -53,6 +53,7 @@ private slots:
     void controlLines_data();
     void controlLines();
     void changedSettingsReopen();
+    void deviceGoneWhileListening();
 
 private:
     // The TNC link chosen with 9600,N,8,1, no handshaking and no power line.
@@ -399,6 +400,25 @@ void TestTncLink::changedSettingsReopen()
     w->SpotTransport = spots::kNoLink;
     w->Command1_Click();
     QVERIFY(!dynamic_cast<spots::TncLink*>(w->link(spots::kTncLink))->portOpen());
+}
+
+void TestTncLink::deviceGoneWhileListening()
+{
+    QVERIFY(openOnPseudoTerminal());
+    const QString spot = testing::clusterSpotLine("VE3ABC", "14025.0");
+    QVERIFY(tnc->write(spot.toLatin1()));
+    QVERIFY(tickUntilShown(spot));
+
+    // The TNC is switched off: the operator is told without a tick.
+    tnc->hangUp();
+    QTRY_VERIFY(!w->isListening());
+    QCOMPARE(w->receiveText().text(),
+        kOpened + spot + "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **");
+    QVERIFY(!w->Label4->isVisibleTo(w));
+    QVERIFY(!w->Timer1->isEnabled());
+    QVERIFY(!dynamic_cast<spots::TncLink*>(w->link(spots::kTncLink))->portOpen());
+    QCOMPARE(fx->prompts.beeps, 1);
+    QCOMPARE(spots::spotTable().SpotCall[49], QString("VE3ABC"));
 }
 
 QTEST_MAIN(TestTncLink)

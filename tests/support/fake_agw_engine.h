@@ -1,9 +1,8 @@
 #pragma once
 // A packet engine on 127.0.0.1 speaking the engine's TCP interface, in a
-// thread of its own (the program waits for its registration answer without
-// running events). It answers a registration, records every frame the
-// program sends and sends the frames a test gives it, whole or in pieces.
-// While it lives, QUENDA_AGW points the program at it.
+// thread of its own (it answers whatever the test's thread is waiting in). It answers a registration, records
+// every frame the program sends and sends the frames a test gives it, whole or in pieces. While it lives,
+// QUENDA_AGW points the program at it.
 
 #include <QByteArray>
 #include <QHash>
