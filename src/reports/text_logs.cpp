@@ -71,8 +71,8 @@ constexpr LogColumns kPrintColumns {3, 9, 21, 28, 38, 48, 51, 68, 76, 95};
 QList<PrintItem> textLogLine(const MergedEntry& e, const LogColumns& c)
 {
     const logbook::LogRecord& r = e.contact;
-    return {{c[0], r.LogBand}, {c[1], r.LogDate}, {c[2], r.LogTime.mid(0, 2) + r.LogTime.mid(3, 2)},
-        {c[3], r.LogNumSent}, {c[4], r.LogNumRec}, {c[5], r.LogPre}, {c[6], r.LogCall}, {c[7], r.LogCk},
+    return {{c[0], r.LogBand}, {c[1], r.LogDate}, {c[2], hoursAndMinutes(r.LogTime)}, {c[3], r.LogNumSent},
+        {c[4], r.LogNumRec}, {c[5], r.LogPre}, {c[6], r.LogCall}, {c[7], r.LogCk},
         {c[8], r.LogSec + e.newSectionMark}, {c[9], numberText(e.runningScore)}};
 }
 
