@@ -21,7 +21,6 @@ class BlindFrm;
 class CWFrm;
 class PhoneFrm;
 class frmCWStrings;
-class frmWinKey;
 } // namespace keying
 namespace rig {
 class RigControlfrm;
@@ -48,7 +47,6 @@ public:
     keying::PhoneFrm* phoneFrm();
     keying::BlindFrm* blindFrm();
     keying::frmCWStrings* cwStrings();
-    keying::frmWinKey* winKey();
     rig::RigControlfrm* rigControl();
     spots::PacketSpotfrm* packetSpot();
 
