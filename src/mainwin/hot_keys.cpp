@@ -1,5 +1,6 @@
 #include "mainwin/hot_keys.h"
 
+#include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
@@ -14,6 +15,7 @@
 #include "platform/showing.h"
 #include "platform/timer.h"
 #include "reports/privileges_window.h"
+#include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 

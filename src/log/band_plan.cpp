@@ -1,8 +1,8 @@
-#include "reports/band_plan.h"
+#include "log/band_plan.h"
 
 #include "platform/seqfile.h"
 
-namespace reports {
+namespace logbook {
 
 BandPlanFile parseBandPlan(const QByteArray& bytes)
 {
@@ -71,4 +71,4 @@ QString SidebandForFrequency(const std::vector<BandPlanRow>& rows, float frequen
     return {};
 }
 
-} // namespace reports
+} // namespace logbook
