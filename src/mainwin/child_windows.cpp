@@ -80,6 +80,11 @@ keying::frmCWStrings* ChildWindows::cwStrings()
     return static_cast<keying::frmCWStrings*>(load(QStringLiteral("frmCWStrings")));
 }
 
+keying::frmWinKey* ChildWindows::winKey()
+{
+    return static_cast<keying::frmWinKey*>(load(QStringLiteral("frmWinKey")));
+}
+
 rig::RigControlfrm* ChildWindows::rigControl()
 {
     return static_cast<rig::RigControlfrm*>(load(QStringLiteral("RigControlfrm")));

@@ -21,6 +21,7 @@ class BlindFrm;
 class CWFrm;
 class PhoneFrm;
 class frmCWStrings;
+class frmWinKey;
 } // namespace keying
 namespace rig {
 class RigControlfrm;
@@ -47,6 +48,7 @@ public:
     keying::PhoneFrm* phoneFrm();
     keying::BlindFrm* blindFrm();
     keying::frmCWStrings* cwStrings();
+    keying::frmWinKey* winKey();
     rig::RigControlfrm* rigControl();
     spots::PacketSpotfrm* packetSpot();
 
