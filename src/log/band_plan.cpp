@@ -2,8 +2,6 @@
 
 #include "platform/seqfile.h"
 
-#include <QFile>
-
 namespace logbook {
 
 BandPlanFile parseBandPlan(const QByteArray& bytes)
@@ -35,10 +33,10 @@ BandPlanFile parseBandPlan(const QByteArray& bytes)
 
 BandPlanFile readBandPlan(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    if (!bytes)
         return {};
-    return parseBandPlan(f.readAll());
+    return parseBandPlan(*bytes);
 }
 
 std::vector<BandPlanRow> sidebandRows(const BandPlanFile& file)

@@ -226,21 +226,15 @@ LogReadResult parseLog(const QByteArray& bytes)
 
 LogReadResult readLogFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
+    if (!QFile::exists(path))
         return {};
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    if (!bytes) {
         LogReadResult out;
         out.error = LogReadError::CannotOpen;
         return out;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        LogReadResult out;
-        out.error = LogReadError::CannotOpen;
-        return out;
-    }
-    return parseLog(bytes);
+    return parseLog(*bytes);
 }
 
 } // namespace logbook

@@ -13,7 +13,6 @@
 #include "start/folders.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,17 +38,6 @@ bool ensureBackupFolder()
     if (QFileInfo(backupFolder()).isDir())
         return true;
     return QDir(data).mkdir(QStringLiteral("BACKUP"));
-}
-
-std::optional<QByteArray> readWholeFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
 }
 
 // The log holds at least one contact when "log.txt" holds anything at all;
@@ -98,7 +86,7 @@ std::optional<QString> backupLogFile()
 {
     if (!ensureBackupFolder())
         return std::nullopt;
-    const auto bytes = readWholeFile(logFilePath());
+    const auto bytes = platform::readWholeFile(logFilePath());
     if (!bytes)
         return std::nullopt;
     // The copy is made whole under a name of its own first, so that no
@@ -243,7 +231,7 @@ void LogMaintenance::mnuArchive_Click()
         QString(), backupFolder(), defaultArchiveName(), QString::fromLatin1(kLogFilter));
     if (target.isEmpty())
         return;
-    const auto bytes = readWholeFile(logFilePath());
+    const auto bytes = platform::readWholeFile(logFilePath());
     if (!bytes || !platform::writeFileAtomically(target, *bytes)) {
         platform::reportUnwritten(
             QStringLiteral("The log could not be copied to \"%1\", so no archive was made.")
@@ -275,7 +263,7 @@ void LogMaintenance::mnuRestore_Click()
 
     // The file must load as a log before it replaces one: a file that does
     // not would end the program at the reload.
-    const auto bytes = QFileInfo(chosen).isFile() ? readWholeFile(chosen) : std::nullopt;
+    const auto bytes = QFileInfo(chosen).isFile() ? platform::readWholeFile(chosen) : std::nullopt;
     if (!bytes || readLogFile(chosen).error != LogReadError::None) {
         tell(QStringLiteral(
                  "\"%1\" is not a log file that can be opened, so it was not restored.  Your current "

@@ -86,10 +86,45 @@ void hideEditAndDelete(const MainView& v)
     }
 }
 
+// ---- the lists' columns --------------------------------------------------
+
+ListColumnsModel::ListColumnsModel(const std::vector<ListColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , columns_(columns)
+{
+}
+
+int ListColumnsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant ListColumnsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return int(columns_[size_t(index.column())].alignment);
+    return {};
+}
+
+QVariant ListColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(columns_[size_t(section)].header);
+    if (role == Qt::TextAlignmentRole)
+        return int(columns_[size_t(section)].alignment);
+    return {};
+}
+
 // ---- the spot list's model ----------------------------------------------
 
 SpotListModel::SpotListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : ListColumnsModel(spotListColumns(), parent)
 {
 }
 
@@ -98,38 +133,11 @@ int SpotListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
-int SpotListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(spotListColumns().size());
-}
-
 QString SpotListModel::cellText(int row, int column) const
 {
     if (row < 0 || size_t(row) >= rows_.size())
         return {};
     return rows_[size_t(row)].value(column);
-}
-
-QVariant SpotListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return int(spotListColumns()[size_t(index.column())].alignment);
-    return {};
-}
-
-QVariant SpotListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= spotListColumns().size())
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(spotListColumns()[size_t(section)].header);
-    if (role == Qt::TextAlignmentRole)
-        return int(spotListColumns()[size_t(section)].alignment);
-    return {};
 }
 
 void SpotListModel::addAtTop(const QStringList& cells, int maxRows)
@@ -149,18 +157,13 @@ void SpotListModel::addAtTop(const QStringList& cells, int maxRows)
 // ---- the model ----------------------------------------------------------
 
 ContactListModel::ContactListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : ListColumnsModel(contactListColumns(), parent)
 {
 }
 
 int ContactListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(recs_.size());
-}
-
-int ContactListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(contactListColumns().size());
 }
 
 QString ContactListModel::cellText(int row, int column) const
@@ -198,28 +201,6 @@ QString ContactListModel::cellText(int row, int column) const
     default:
         return {};
     }
-}
-
-QVariant ContactListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole)
-        return cellText(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole)
-        return int(contactListColumns()[size_t(index.column())].alignment);
-    return {};
-}
-
-QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return {};
-    if (role == Qt::DisplayRole)
-        return QString::fromLatin1(contactListColumns()[size_t(section)].header);
-    if (role == Qt::TextAlignmentRole)
-        return int(contactListColumns()[size_t(section)].alignment);
-    return {};
 }
 
 void ContactListModel::sort(int column, Qt::SortOrder)

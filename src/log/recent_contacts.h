@@ -40,17 +40,31 @@ QString listTimeText(const QString& logTime);
 // Hides the edit and delete buttons that a click on a row of the list shows.
 void hideEditAndDelete(const MainView& v);
 
+// A list of texts under a table of columns: the headers and each column's
+// alignment come from the table, the cells from cellText.
+class ListColumnsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ListColumnsModel(const std::vector<ListColumn>& columns, QObject* parent);
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The text of a cell; empty outside the rows.
+    virtual QString cellText(int row, int column) const = 0;
+
+private:
+    const std::vector<ListColumn>& columns_;
+};
+
 // The rows of the list as contact numbers of the log, in the order shown; the
 // cell texts are read from the log.
-class ContactListModel : public QAbstractTableModel {
+class ContactListModel : public ListColumnsModel {
     Q_OBJECT
 public:
     explicit ContactListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Ascending by the column's text whatever `order` says; rows with equal
     // texts keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -59,7 +73,7 @@ public:
     // Whatever rows were picked in a view stay picked where the number of
     // rows stays the same: the view's selection is its own to clear.
     void showRows(int newest, int oldest);
-    QString cellText(int row, int column) const;
+    QString cellText(int row, int column) const override;
 
 private:
     std::vector<int> recs_;
@@ -67,20 +81,17 @@ private:
 
 // The spot list's rows, newest first; the cell texts come from the spot
 // intake, which puts each new spot at the top.
-class SpotListModel : public QAbstractTableModel {
+class SpotListModel : public ListColumnsModel {
     Q_OBJECT
 public:
     explicit SpotListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Puts a row at the top, first letting go of the oldest rows so that at
     // most `maxRows` remain.
     void addAtTop(const QStringList& cells, int maxRows);
-    QString cellText(int row, int column) const;
+    QString cellText(int row, int column) const override;
 
 private:
     std::deque<QStringList> rows_;

@@ -162,8 +162,7 @@ frmStationID::~frmStationID() = default;
 
 void frmStationID::Form_Load()
 {
-    if (hooks_.ResizeToScreen)
-        hooks_.ResizeToScreen(design_);
+    hooks_.ResizeToScreen(design_);
     const StationInfo& s = stationInfo();
     Text1->setText(s.OwnCall);
     Text3->setText(s.OwnPrecedence);
@@ -240,7 +239,7 @@ void frmStationID::Command1_Click()
 
     bool written = true;
     auto set = [&](const char* key, const QLineEdit* box, uint8_t save) {
-        if (hooks_.SetXMLValue && !hooks_.SetXMLValue(QString::fromLatin1(key), box->text(), save))
+        if (!hooks_.SetXMLValue(QString::fromLatin1(key), box->text(), save))
             written = false;
     };
     set("OWN_CALL", Text1, 0);
@@ -286,7 +285,7 @@ void mnuSetup_Click(MainView& v, const StationSetupHooks& hooks)
         v.Label4->setText(s.OwnSection);
 
     dialog.reset();
-    if (hooks.SavePref && !hooks.SavePref())
+    if (!hooks.SavePref())
         platform::reportUnwritten(
             QStringLiteral("The station details could not be saved in \"nspref.txt\"."));
 }

@@ -25,16 +25,16 @@ void numberr(int& key);
 // with at most one decimal point, at least one digit, nothing else.
 bool holdsNumber(const QString& text);
 
-// What the dialog and its command call of other concerns; unset ones do
-// nothing (and count as success).
+// What the dialog and its command call of other concerns. The main window
+// sets each; one left unset is a wiring fault, never a save passed over.
 struct StationSetupHooks {
     // Sets one element of the shared XML preferences; save 1 writes the
     // file. False when the file could not be written.
-    std::function<bool(const QString& key, const QString& value, uint8_t save)> SetXMLValue;
+    Hook<bool(const QString& key, const QString& value, uint8_t save)> SetXMLValue {"SetXMLValue"};
     // Scales a dialog designed for the 9600 x 7200 twip screen to the real one.
-    std::function<void(platform::DesignedForm& form)> ResizeToScreen;
+    Hook<void(platform::DesignedForm& form)> ResizeToScreen {"ResizeToScreen"};
     // Writes "nspref.txt"; false when it could not be written.
-    std::function<bool()> SavePref;
+    Hook<bool()> SavePref {"SavePref"};
 };
 
 class frmStationID : public QDialog {

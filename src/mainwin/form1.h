@@ -60,7 +60,6 @@ public:
 
     platform::DesignedForm& design() override { return design_; }
     QWidget* surface() const { return surface_; }
-    platform::KeyPreview* keyPreview() const { return keys_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
     QAction* menuItem(const QString& name) const;
 

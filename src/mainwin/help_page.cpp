@@ -1,11 +1,12 @@
 #include "mainwin/help_page.h"
 
 #include "platform/form_scaling.h"
+#include "platform/seqfile.h"
 #include "start/folders.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace mainwin {
 
@@ -48,13 +49,13 @@ void Form5::Form_Load()
     Text1->clear();
     // A missing or unreadable file leaves the page empty, without a message:
     // the operator still gets the window and closes it.
-    QFile file(start::workFile(QStringLiteral("readns.txt")));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes
+        = platform::readWholeFile(start::workFile(QStringLiteral("readns.txt")));
+    if (!bytes)
         return;
-    const QByteArray bytes = file.readAll();
     // The file is single-byte text with CR LF line ends; the text box breaks
     // lines at LF alone.
-    QString text = QString::fromLatin1(bytes);
+    QString text = QString::fromLatin1(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Text1->setPlainText(text);

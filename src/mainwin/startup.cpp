@@ -2,7 +2,6 @@
 
 #include "keying/keying_state.h"
 #include "keying/voice_keyer_settings.h"
-#include "log/log_maintenance.h"
 #include "log/logging.h"
 #include "log/op_time.h"
 #include "log/preferences_file.h"
@@ -12,13 +11,9 @@
 #include "platform/events.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
-#include "start/folders.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 #include <exception>
 

@@ -14,10 +14,10 @@ SeqReader::SeqReader(QByteArray data)
 
 std::optional<SeqReader> SeqReader::open(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
         return std::nullopt;
-    return SeqReader(f.readAll());
+    return SeqReader(std::move(*bytes));
 }
 
 void SeqReader::skipBlanks()
@@ -289,6 +289,17 @@ bool appendAndSync(const QString& path, const QByteArray& bytes)
     }
     f.close();
     return f.error() == QFileDevice::NoError;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace platform

@@ -88,5 +88,8 @@ private:
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* whyNot = nullptr);
 // Appends and forces the bytes to the disk before returning.
 bool appendAndSync(const QString& path, const QByteArray& bytes);
+// The whole file; nothing when it cannot be opened or a read fails on the
+// way, so that a file read in part never passes for the whole.
+std::optional<QByteArray> readWholeFile(const QString& path);
 
 } // namespace platform

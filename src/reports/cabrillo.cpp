@@ -95,7 +95,7 @@ QByteArray CabrilloQsoLine(const logbook::LogRecord& r, const CabrilloStation& s
         .at(6, bandKHz(r.LogBand))
         .at(12, phoneContest(station) ? QStringLiteral("PH") : QStringLiteral("CW"))
         .at(15, QString(r.LogDate).replace('/', '-'))
-        .at(26, r.LogTime.mid(0, 2) + r.LogTime.mid(3, 2))
+        .at(26, hoursAndMinutes(r.LogTime))
         .at(31, station.OwnCall)
         // The serials stand right-aligned, ending in columns 45 and 70.
         .at(46 - int(r.LogNumSent.size()), r.LogNumSent)

@@ -34,11 +34,11 @@ std::optional<std::vector<MergedEntry>> readMergedLog()
     const logbook::LogReadResult contacts = logbook::readLogFile(logPath);
     if (contacts.error != logbook::LogReadError::None)
         return std::nullopt;
-    QFile onOffFile(start::workFile(QStringLiteral("nsonoff.txt")));
-    if (!onOffFile.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> onOffBytes
+        = platform::readWholeFile(start::workFile(QStringLiteral("nsonoff.txt")));
+    if (!onOffBytes)
         return std::nullopt;
-    const std::optional<std::vector<logbook::OnOffRecord>> onOff
-        = logbook::parseOnOffRecords(onOffFile.readAll());
+    const std::optional<std::vector<logbook::OnOffRecord>> onOff = logbook::parseOnOffRecords(*onOffBytes);
     if (!onOff)
         return std::nullopt;
     return mergeLog(contacts.rows, *onOff);

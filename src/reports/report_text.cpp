@@ -26,6 +26,11 @@ QString numberText(qint64 n)
     return logbook::signedNumber(n) + ' ';
 }
 
+QString hoursAndMinutes(const QString& logTime)
+{
+    return logTime.mid(0, 2) + logTime.mid(3, 2);
+}
+
 ColumnText& ColumnText::at(int column, const QString& value)
 {
     const bool endsInBlank = out_.size() > lineStart_ && out_.back() == ' ';

@@ -41,6 +41,10 @@ ColumnStep stepToColumn(int p, int c, PastColumn rule, bool endsInBlank = false)
 // minus sign for a number below zero) and one blank after.
 QString numberText(qint64 n);
 
+// A log row's time "hh:mm:ss" (or "hh:mm") as the reports' "hhmm": the hours
+// and minutes taken by their places.
+QString hoursAndMinutes(const QString& logTime);
+
 class ColumnText {
 public:
     explicit ColumnText(PastColumn rule = PastColumn::NewLine)

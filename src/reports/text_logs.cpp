@@ -1,5 +1,6 @@
 #include "reports/text_logs.h"
 
+#include "log/rates.h"
 #include "log/section_grid.h"
 #include "reports/report_text.h"
 
@@ -70,8 +71,8 @@ constexpr LogColumns kPrintColumns {3, 9, 21, 28, 38, 48, 51, 68, 76, 95};
 QList<PrintItem> textLogLine(const MergedEntry& e, const LogColumns& c)
 {
     const logbook::LogRecord& r = e.contact;
-    return {{c[0], r.LogBand}, {c[1], r.LogDate}, {c[2], r.LogTime.mid(0, 2) + r.LogTime.mid(3, 2)},
-        {c[3], r.LogNumSent}, {c[4], r.LogNumRec}, {c[5], r.LogPre}, {c[6], r.LogCall}, {c[7], r.LogCk},
+    return {{c[0], r.LogBand}, {c[1], r.LogDate}, {c[2], hoursAndMinutes(r.LogTime)}, {c[3], r.LogNumSent},
+        {c[4], r.LogNumRec}, {c[5], r.LogPre}, {c[6], r.LogCall}, {c[7], r.LogCk},
         {c[8], r.LogSec + e.newSectionMark}, {c[9], numberText(e.runningScore)}};
 }
 
@@ -85,16 +86,21 @@ QString onOffLine(const MergedEntry& e)
         + QStringLiteral("Cumulative contest duration = ") + o.opTimeText;
 }
 
-QDateTime contactInstant(const logbook::LogRecord& r)
+// Both instants in plain seconds of the Julian day count. A contact's time
+// is read by the log's own reader, which also takes the "hh:mm" of a late
+// contact or of an edit without seconds.
+std::optional<qint64> contactSeconds(const logbook::LogRecord& r)
 {
-    return QDateTime(QDate::fromString(r.LogDate.trimmed(), QStringLiteral("yyyy/MM/dd")),
-        QTime::fromString(r.LogTime.trimmed(), QStringLiteral("H:mm:ss")), Qt::UTC);
+    return logbook::logSeconds(r.LogDate, r.LogTime);
 }
 
-QDateTime onOffInstant(const logbook::OnOffRecord& o)
+std::optional<qint64> onOffSeconds(const logbook::OnOffRecord& o)
 {
-    return QDateTime(logbook::parseShortDate(o.date),
-        QTime::fromString(o.time.trimmed(), QStringLiteral("H:mm:ss")), Qt::UTC);
+    const QDate date = logbook::parseShortDate(o.date);
+    const QTime time = QTime::fromString(o.time.trimmed(), QStringLiteral("H:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
 } // namespace
@@ -159,11 +165,11 @@ std::optional<std::vector<MergedEntry>> mergeLog(
     while (row < rows.size() || record < onOff.size()) {
         bool takeContact = record >= onOff.size();
         if (!takeContact && row < rows.size()) {
-            const QDateTime contact = contactInstant(rows[row]);
-            const QDateTime change = onOffInstant(onOff[record]);
-            if (!contact.isValid() || !change.isValid())
+            const std::optional<qint64> contact = contactSeconds(rows[row]);
+            const std::optional<qint64> change = onOffSeconds(onOff[record]);
+            if (!contact || !change)
                 return std::nullopt;
-            takeContact = contact < change;
+            takeContact = *contact < *change;
         }
         MergedEntry e;
         if (takeContact) {

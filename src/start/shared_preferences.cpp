@@ -3,7 +3,6 @@
 #include "platform/seqfile.h"
 #include "start/folders.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -182,19 +181,16 @@ bool LoadXMLFile(const QString& path)
     f.XMLText = xmlDeclaration();
     if (!QFileInfo(path).isFile())
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    if (!bytes)
         return false;
 
     // The file declares UTF-8; one written in a single-byte character set by
     // another program is still taken in, byte for character.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString text = utf8.decode(*bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+        text = QString::fromLatin1(*bytes);
 
     // Only a line end is taken off: a file that stops right after its last
     // element keeps all of it.

@@ -29,6 +29,7 @@ private slots:
     void writerStripsWhatTheFormatCannotCarry();
     void germanLocaleStillWritesAPoint();
     void appendAndRewrite();
+    void readWholeFile();
     void writesTheDiskTakesInPartFail();
 };
 
@@ -206,6 +207,17 @@ void TestSeqFile::appendAndRewrite()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("new\r\n"));
     QVERIFY(!platform::appendAndSync(dir.filePath("no/such/folder/x"), "x"));
+}
+
+void TestSeqFile::readWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QVERIFY(platform::writeFileAtomically(path, "one\r\n"));
+    QCOMPARE(platform::readWholeFile(path), std::optional<QByteArray>("one\r\n"));
+    QVERIFY(!platform::readWholeFile(dir.filePath("missing.txt")));
+    // A folder opens on some systems but cannot be read.
+    QVERIFY(!platform::readWholeFile(dir.path()));
 }
 
 void TestSeqFile::writesTheDiskTakesInPartFail()

@@ -267,6 +267,10 @@ void TestPaperRecords::mergeOrder_data()
         << three << QList<OnOffRecord> {onOff(0, "21:00:01")} << "C-CC";
     QTest::newRow("between contacts and after the last")
         << three << QList<OnOffRecord> {onOff(0, "21:05:11"), onOff(1, "21:30:00")} << "CC-C+";
+    QList<LogRecord> late = three;
+    late[2].LogTime = "21:10"; // a late contact, or one edited without seconds
+    QTest::newRow("a contact logged to the minute")
+        << late << QList<OnOffRecord> {onOff(0, "21:05:11"), onOff(1, "21:10:01")} << "CC-C+";
     QTest::newRow("no on/off records: contacts only") << three << QList<OnOffRecord> {} << "CCC";
     QTest::newRow("no contacts: on/off lines only")
         << QList<LogRecord> {} << QList<OnOffRecord> {onOff(1, "21:00:00"), onOff(0, "22:00:00")} << "+-";
