@@ -52,14 +52,4 @@ BlindFrm::BlindFrm(logbook::MainWindow& main)
 {
 }
 
-frmWinKey::frmWinKey(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"))
-{
-}
-
-void frmWinKey::WKTransmit()
-{
-    cwSendState().CWBuffer.clear();
-}
-
 } // namespace keying
