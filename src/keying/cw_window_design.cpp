@@ -9,10 +9,10 @@ namespace {
 constexpr double kLeft = 120;
 constexpr double kBoxLeft = 600;
 constexpr double kBoxWidth = 4680;
-constexpr double kFirstRow = 420;
+constexpr double kFirstRow = 450;
 constexpr double kRowPitch = 330;
-constexpr double kRight = 5640; // the settings column
-constexpr double kRightWidth = 3600;
+constexpr double kRight = 5520; // the settings column
+constexpr double kRightWidth = 3840;
 
 // The message boxes: F1..F9 are Text1..Text9, F10 and F11 Text12 and Text13.
 const char* const kMessageBoxes[]
@@ -26,7 +26,8 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
     std::vector<ControlSpec> t;
     t.push_back(label(QStringLiteral("Label14"),
         QStringLiteral("Wildcards are $ for Call, * for RST  and # for Number (where applicable)."))
-                    .at(kLeft, 120, 5160, 225));
+                    .at(kLeft, 30, 5160, 390)
+                    .wrap());
     int tab = 0;
     for (int i = 0; i < 11; ++i) {
         const double top = kFirstRow + kRowPitch * i;
@@ -56,18 +57,17 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
     t.push_back(
         label(QStringLiteral("Label16"), QStringLiteral("Setup:")).at(kLeft, 5070, 900, 225).font(0, true));
     t.push_back(label(QStringLiteral("Label17"),
-        QStringLiteral("Connect an interface from a serial or parallel port to the transmitter's key input "
-                       "and choose the keyed line under Keying Options.  Give the serial port number (0 for "
-                       "none), or the parallel port's address in hex (&H378 is usual for the first printer "
-                       "port)."))
+        QStringLiteral("Wire a serial or parallel port to the key input and choose the line under Keying "
+                       "Options: a serial port number (0 for none), or the parallel address in hex (&H378 is "
+                       "usual)."))
                     .at(1080, 5070, 4200, 870)
                     .wrap());
     t.push_back(
         label(QStringLiteral("Label18"), QStringLiteral("To Use:")).at(kLeft, 5970, 900, 225).font(0, true));
     t.push_back(label(QStringLiteral("Label19"),
-        QStringLiteral("Test with the F9 text on a clear frequency: there is no sidetone.  Set the speed and "
-                       "the word space (0 is standard, -8 no spacing).  Each box is sent by its function key "
-                       "in the main form; a ! in a message logs the contact."))
+        QStringLiteral(
+            "Test with F9 on a clear frequency (no sidetone).  Word space 0 is standard, -8 none.  "
+            "Each box is sent by its function key in the main form; ! logs the contact."))
                     .at(1080, 5970, 4200, 870)
                     .wrap());
 
@@ -104,14 +104,14 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
     t.push_back(textBox(QStringLiteral("Text11")).at(kRight, 2610, 600, 285).tab(tab++));
     t.push_back(label(QStringLiteral("Label2"), QStringLiteral("WPM")).at(kRight + 660, 2640, 600, 225));
     t.push_back(
-        button(QStringLiteral("Command2"), QStringLiteral("Faster")).at(kRight + 1380, 2580, 1020, 345));
+        button(QStringLiteral("Command2"), QStringLiteral("Faster")).at(kRight + 1860, 2580, 900, 345));
     t.push_back(
-        button(QStringLiteral("Command3"), QStringLiteral("Slower")).at(kRight + 2520, 2580, 1020, 345));
+        button(QStringLiteral("Command3"), QStringLiteral("Slower")).at(kRight + 2880, 2580, 900, 345));
     t.push_back(textBox(QStringLiteral("txtSpace")).at(kRight, 3030, 600, 285).tab(tab++));
     t.push_back(
-        label(QStringLiteral("Label3"), QStringLiteral("Word Space")).at(kRight + 660, 3060, 900, 225));
-    t.push_back(button(QStringLiteral("Command5"), QStringLiteral("Less")).at(kRight + 1620, 3000, 900, 345));
-    t.push_back(button(QStringLiteral("Command6"), QStringLiteral("More")).at(kRight + 2640, 3000, 900, 345));
+        label(QStringLiteral("Label3"), QStringLiteral("Word Space")).at(kRight + 660, 3060, 1080, 225));
+    t.push_back(button(QStringLiteral("Command5"), QStringLiteral("Less")).at(kRight + 1860, 3000, 900, 345));
+    t.push_back(button(QStringLiteral("Command6"), QStringLiteral("More")).at(kRight + 2880, 3000, 900, 345));
     t.push_back(textBox(QStringLiteral("txtCWLoop")).at(kRight, 3450, 600, 285).tab(tab++));
     t.push_back(
         label(QStringLiteral("Label4"), QStringLiteral("Loop (Sec)")).at(kRight + 660, 3480, 1200, 225));
@@ -157,7 +157,7 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
                     .tip(QStringLiteral("Slow Down CW")));
     t.push_back(
         label(QStringLiteral("Label7"), QStringLiteral("Timer is the preferred option on most systems. "))
-            .at(120, 930, 3360, 225)
+            .at(60, 930, 3760, 225)
             .in(timing));
 
     t.push_back(
