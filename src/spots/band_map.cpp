@@ -167,16 +167,10 @@ bool BandMap::eventFilter(QObject* watched, QEvent* e)
 
 void BandMap::lblDXSpot_MouseDown(int index, Qt::MouseButton button)
 {
-    SpotTable& table = spotTable();
-    const size_t i = size_t(index);
-    if (button == Qt::RightButton) {
-        // The table keeps the spot; the rig gets a copy of its frequency.
-        spots_.calls().ChangeFrequency(table.SpotFreq[i]);
-        enterSpottedCall(main_.view(), table.SpotCall[i]);
-        return;
-    }
-    table.SpotFreq[i] = 0;
-    DisplayBandMapLabels();
+    if (const std::optional<QString> call = spotLabelPressed(spots_, index, button))
+        enterSpottedCall(main_.view(), *call);
+    else
+        DisplayBandMapLabels();
 }
 
 } // namespace spots
