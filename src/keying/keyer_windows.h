@@ -1,9 +1,9 @@
 #pragma once
 // The keyer windows as the main window reaches them: the voice keyer
-// settings with its player, voice navigation, the CW strings window and the
-// WinKey set-up. Stand-ins until the keyers are built: they keep only the
-// state the main window reads. Each is made with the main window's
-// interface. The CW keyer's settings window is in keying/cw_window.h.
+// settings with its player and voice navigation. Stand-ins until the
+// keyers are built: they keep only the state the main window reads. Each is
+// made with the main window's interface. The CW keyer's settings window is
+// in keying/cw_window.h, the WinKey set-up in keying/winkey_window.h.
 
 #include "platform/done_dialog.h"
 
@@ -55,29 +55,6 @@ class BlindFrm : public platform::DoneDialog {
     Q_OBJECT
 public:
     explicit BlindFrm(logbook::MainWindow& main);
-};
-
-// "CW Strings": the CW messages beside their function keys. It passes every
-// key on to the main window's key handlers. Done minimises it; it stays
-// loaded.
-class frmCWStrings : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmCWStrings(logbook::MainWindow& main);
-
-protected:
-    void doneClicked() override;
-};
-
-// " WinKey Setup": the WinKey keyer device's settings.
-class frmWinKey : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmWinKey(logbook::MainWindow& main);
-
-    // Hands `CWBuffer` to the device. A stand-in until the device is built:
-    // it only empties the buffer, as a device that cannot be opened does.
-    void WKTransmit();
 };
 
 } // namespace keying

@@ -1,7 +1,9 @@
 #include "mainwin/child_windows.h"
 
+#include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
+#include "keying/winkey_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 
