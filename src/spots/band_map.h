@@ -1,8 +1,12 @@
 #pragma once
-// The main window's band map: a frequency scale for the current band and a
-// label per spot along it. Stand-ins until the band map is drawn: its
-// labels carry no spot yet, so there is nothing to scale or place.
+// The main window's band map: a frequency scale for the current band under
+// a line across the spot panel, and a label per spot above the line at the
+// spot's frequency, showing its prefix in the colour of its age. A right
+// click on a label tunes the rig to the spot and enters its call; any other
+// click deletes the spot. Pointing at a label shows its details under the
+// entry row.
 
+#include <QObject>
 #include <QPointer>
 
 class QWidget;
@@ -10,22 +14,46 @@ class QWidget;
 namespace logbook {
 class MainWindow;
 }
+namespace platform {
+class Control;
+}
 
 namespace spots {
 
-class BandMap {
+class Spots;
+
+// The band map's frequency window (MHz) for a band text; both 0 for a band
+// it does not know.
+struct BandWindow {
+    float low = 0, high = 0;
+};
+BandWindow bandMapWindow(const QString& band);
+
+class BandMap : public QObject {
+    Q_OBJECT
 public:
-    explicit BandMap(logbook::MainWindow& main);
+    BandMap(logbook::MainWindow& main, Spots& spots);
 
     // True while the band-map panel lblDX is the spot area shown.
     bool isShown() const;
-    // Sets the band map's frequency scale for the current band.
+    // Sets the five scale captions for the current band, narrowed to the
+    // spots in it.
     void SetBandMapScale();
-    // Redraws the spot labels; nothing while the band map is not shown.
+    // Places, colours and shows the labels of the spots on the scale;
+    // nothing while the band map is not shown.
     void DisplayBandMapLabels();
 
+    void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    platform::Control* control(const QString& name) const;
+    int spotIndexOf(QObject* watched) const;
+
     logbook::MainWindow& main_;
+    Spots& spots_;
     QPointer<QWidget> lblDX_;
 };
 

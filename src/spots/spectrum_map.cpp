@@ -300,18 +300,13 @@ bool SpectrumMap::eventFilter(QObject* watched, QEvent* e)
 
 void SpectrumMap::lblDXSpot_MouseDown(int index, Qt::MouseButton button)
 {
-    SpotTable& table = spotTable();
-    const size_t i = size_t(index);
-    if (button == Qt::RightButton) {
-        // The table keeps the spot; the rig gets a copy of its frequency.
-        spots_.calls().ChangeFrequency(table.SpotFreq[i]);
-        const QString call = table.SpotCall[i];
-        hide();
-        enterSpottedCall(main_.view(), call);
+    const std::optional<QString> call = spotLabelPressed(spots_, index, button);
+    if (!call) {
+        BandMapLabelDisplay();
         return;
     }
-    table.SpotFreq[i] = 0;
-    BandMapLabelDisplay();
+    hide();
+    enterSpottedCall(main_.view(), *call);
 }
 
 } // namespace spots

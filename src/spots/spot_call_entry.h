@@ -4,6 +4,8 @@
 // that the entry row goes on as if the operator had typed the call.
 
 #include <QString>
+#include <Qt>
+#include <optional>
 
 namespace logbook {
 struct MainView;
@@ -15,5 +17,13 @@ namespace spots {
 // whichever field then has the focus (the call field, unless the caller
 // moves it).
 void enterSpottedCall(logbook::MainView& v, const QString& call);
+
+class Spots;
+
+// A mouse button pressed on a map's spot label of table slot `slot`: the
+// right one tunes the rig to the spot (the table keeps it) and gives the
+// spot's call to enter; any other deletes the spot (its frequency becomes 0)
+// and gives nothing, and the map is to be redrawn.
+std::optional<QString> spotLabelPressed(Spots& spots, int slot, Qt::MouseButton button);
 
 } // namespace spots

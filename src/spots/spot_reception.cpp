@@ -40,6 +40,13 @@ void SpotReception::takeTelnetBytes(const QByteArray& bytes)
     SplitSpotLines();
 }
 
+void SpotReception::endPromptLine()
+{
+    const qsizetype unfinished = buffer_.size() - buffer_.lastIndexOf(u'\n') - 1;
+    if (!isSpotLine(buffer_.right(unfinished)))
+        buffer_.chop(unfinished);
+}
+
 bool SpotReception::dxOnly() const
 {
     return dxOnly_ && dxOnly_();

@@ -46,6 +46,10 @@ public:
     void takeTncBytes(const QByteArray& bytes);
     // A block of bytes from the telnet cluster.
     void takeTelnetBytes(const QByteArray& bytes);
+    // The operator answered what stands unfinished (a login prompt): that
+    // line is over, and the next text starts a line of its own. A spot
+    // line still arriving stays.
+    void endPromptLine();
     // Cuts every finished line out of the buffer and handles it in order;
     // the unfinished one stays for the next read.
     void SplitSpotLines();

@@ -10,6 +10,7 @@
 #include "spots/needed_spots.h"
 #include "spots/spectrum_map.h"
 #include "spots/spot_intake.h"
+#include "spots/spot_panel.h"
 #include "spots/spot_table.h"
 
 #include <QLabel>
@@ -19,15 +20,15 @@ namespace spots {
 
 Spots::Spots(logbook::MainWindow& main)
     : main_(main)
-    , bandMap_(std::make_unique<BandMap>(main))
+    , bandMap_(std::make_unique<BandMap>(main, *this))
+    , panel_(std::make_unique<SpotPanel>(main, *this))
     , needed_(std::make_unique<NeededSpots>(main, *this))
 {
     setObjectName(QStringLiteral("Spots"));
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
     calls_.DisplayBandMapLabels = [this] { bandMap_->DisplayBandMapLabels(); };
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
-    // The spot area of the main window is not laid out yet.
-    calls_.PacketResize = [](const QString&, bool) {};
+    calls_.PacketResize = [this](const QString& link, bool list) { panel_->PacketResize(link, list); };
     calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     calls_.BandMapLabelDisplay = [this] {
         if (spectrumMap_)

@@ -23,6 +23,7 @@ namespace spots {
 class BandMap;
 class NeededSpots;
 class SpectrumMap;
+class SpotPanel;
 struct ScreenedSpot;
 
 class Spots : public QObject {
@@ -72,6 +73,7 @@ public:
 
     Calls& calls() { return calls_; }
     BandMap& bandMap() { return *bandMap_; }
+    SpotPanel& panel() { return *panel_; }
     NeededSpots& neededSpots() { return *needed_; }
 
 private:
@@ -81,6 +83,7 @@ private:
     logbook::MainWindow& main_;
     Calls calls_;
     std::unique_ptr<BandMap> bandMap_;
+    std::unique_ptr<SpotPanel> panel_;
     std::unique_ptr<NeededSpots> needed_;
     QPointer<SpectrumMap> spectrumMap_;
 };

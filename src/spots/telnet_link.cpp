@@ -161,6 +161,8 @@ void TelnetLink::SendTelnet(const QString& text)
         return;
     }
     Winsock1_.write((text + QStringLiteral("\r\n")).toLatin1());
+    // A cluster need not end its prompt line before the first spot.
+    lines_.endPromptLine();
 }
 
 void TelnetLink::Winsock1_Error(int number)

@@ -188,8 +188,8 @@ void TestSpottingSetup::designedStateWithoutSettings()
     QVERIFY(w->OptBand->isChecked());
     for (const QString& c : kEveryLink + kTncOnly + kTelnetOnly)
         QVERIFY2(!enabled(c), qPrintable(c));
-    for (const QString& c : {"List1", "cmdDone", "Command3", "txtUnProcessed"})
-        QVERIFY2(enabled(c), qPrintable(c));
+    for (const char* c : {"List1", "cmdDone", "Command3", "txtUnProcessed"})
+        QVERIFY2(enabled(c), c);
     QVERIFY(!w->isListening());
     QVERIFY(!w->Timer1->isEnabled());
     QVERIFY(w->chkDX->isHidden());
@@ -218,7 +218,7 @@ void TestSpottingSetup::linkListLayouts()
     QFETCH(QString, caption);
     load();
     // Every link in turn first: what one enabled must not linger.
-    for (const QString& other : {"TNC", "Telnet", "AGW Packet Engine"})
+    for (const char* other : {"TNC", "Telnet", "AGW Packet Engine"})
         choose(other);
     choose(link);
     QCOMPARE(w->SpotTransport, link);

@@ -125,14 +125,18 @@ void TestTelnetLink::spotsArriveInBlocksOfAnyCut()
     // A prompt without a line end is shown as it comes.
     QVERIFY(server->write("login: "));
     QTRY_VERIFY(received().endsWith("login: "));
-    QVERIFY(server->write("K1ZZ\r\n"));
+    // The operator answers; the cluster sends spots at once, with no line
+    // end after its prompt.
+    QTRY_VERIFY(static_cast<spots::TelnetLink*>(w->link("Telnet"))->Winsock1().isConnected());
+    testing::typeKeys(w->windowHandle(), "K1ZZ{Enter}");
+    QCOMPARE(server->read(6), QByteArray("K1ZZ\r\n"));
 
     // Two spots in one block: both filed.
     const QString first = testing::clusterSpotLine("K1ABC", "14025.0", "CQ SS");
     const QString second = testing::clusterSpotLine("VE3XYZ", "7030.5", "SS CW");
     QVERIFY(server->write((first + second).toLatin1()));
     QTRY_COMPARE(filedCalls(), (QStringList {"K1ABC", "VE3XYZ"}));
-    QVERIFY(received().endsWith("login: K1ZZ\r\n" + first + second));
+    QVERIFY(received().endsWith("login: " + first + second));
 
     // A spot cut inside its call: filed once, whole.
     const QString split = testing::clusterSpotLine("W9ABC", "21040.0", "CQ TEST SWEEPSTAKES");

@@ -1,0 +1,371 @@
+// The spot area of the main window through the spotting window's Done: the
+// squeeze that makes room for it, the spot list and the band map in it,
+// switching between them, taking it away, and the mouse on it: a listed
+// spot or a band-map label tunes the rig and enters the call, a left click
+// deletes a label's spot.
+
+#include "log/main_window.h"
+#include "log/recent_contacts.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/forms.h"
+#include "spots/packet_spot_window.h"
+#include "spots/spot_table.h"
+#include "spots/spots.h"
+#include "support/main_window_test.h"
+#include "support/spot_lines.h"
+#include "support/stub_spot_link.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+struct Geometry {
+    double top, height, y1, y2;
+};
+
+bool squeezable(platform::ControlKind k)
+{
+    using K = platform::ControlKind;
+    return k == K::Label || k == K::TextBox || k == K::CommandButton || k == K::ListBox || k == K::ListView;
+}
+
+bool near(double a, double b, double tolerance = 0.01)
+{
+    return qAbs(a - b) <= tolerance;
+}
+
+} // namespace
+
+class TestSpotPanel : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listMakesRoomAlongTheBottom();
+    void bandMapPanelAxisAndScale();
+    void switchingKeepsThePlace();
+    void noneTakesTheAreaAway();
+    void noneWhileAbsentChangesNothing();
+    void listClickTunesAndEntersTheCall_data();
+    void listClickTunesAndEntersTheCall();
+    void bandMapScale_data();
+    void bandMapScale();
+    void spotLabelsByFrequencyAndAge();
+    void spotLabelMouse();
+
+private:
+    // Done in the spotting window with the link and display given.
+    void done(const QString& link, bool list);
+    void feed(const QString& text);
+    QMap<QString, Geometry> geometry() const;
+    platform::Control* control(const QString& name) const { return form->design().find(name); }
+    QWidget* widget(const QString& name) const { return form->design().widget(name); }
+    bool shown(const QString& name) const { return widget(name)->isVisibleTo(form); }
+
+    spots::PacketSpotfrm* w = nullptr;
+    QStringList linkLog;
+    QList<float> tuned;
+};
+
+void TestSpotPanel::init()
+{
+    newFolder();
+    QVERIFY(showWindow());
+    form->recentContacts().CreateListColumns();
+    w = form->childWindows().packetSpot();
+    for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
+        w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
+    tuned.clear();
+    form->spots().calls().ChangeFrequency = [this](float mhz) { tuned << mhz; };
+}
+
+void TestSpotPanel::cleanup()
+{
+    w = nullptr;
+    closeAll();
+}
+
+void TestSpotPanel::done(const QString& link, bool list)
+{
+    w->List1->setCurrentItem(w->List1->findItems(link, Qt::MatchExactly).value(0));
+    (list ? w->OptList : w->OptBand)->setChecked(true);
+    w->cmdDone_Click();
+    QVERIFY(!w->isVisible());
+}
+
+void TestSpotPanel::feed(const QString& text)
+{
+    w->reception().takeTncBytes(text.toLatin1());
+}
+
+QMap<QString, Geometry> TestSpotPanel::geometry() const
+{
+    QMap<QString, Geometry> g;
+    for (const platform::Control& c : form->design().controls()) {
+        if (squeezable(c.kind()))
+            g[c.name()] = {c.top(), c.height(), 0, 0};
+        else if (c.kind() == platform::ControlKind::Line)
+            g[c.name()] = {0, 0, c.y1(), c.y2()};
+    }
+    return g;
+}
+
+void TestSpotPanel::listMakesRoomAlongTheBottom()
+{
+    const QMap<QString, Geometry> before = geometry();
+    done("Telnet", true);
+    const QMap<QString, Geometry> after = geometry();
+    double lowest = 0;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const Geometry& a = after[it.key()];
+        // The area itself is placed anew after the squeeze.
+        if (it.key() == "txtDX" || it.key() == "lblDX" || it.key() == "LineDX"
+            || it.key().startsWith("lblFreqSpot"))
+            continue;
+        QVERIFY2(near(a.top, it->top * 0.9) && near(a.height, it->height * 0.9) && near(a.y1, it->y1 * 0.9)
+                && near(a.y2, it->y2 * 0.9),
+            qPrintable(it.key()));
+        if (control(it.key())->kind() == platform::ControlKind::Line)
+            continue;
+        lowest = std::max(lowest, a.top + a.height);
+    }
+    const platform::FormGeometry& win = form->design().window();
+    platform::Control* list = control("txtDX");
+    QVERIFY(shown("txtDX"));
+    QVERIFY(list->top() >= lowest - 0.01);
+    QVERIFY(near(list->top() + list->height(), win.innerHeight()));
+    QVERIFY(near(list->left(), 0.01 * win.width()));
+    QVERIFY(near(list->width(), 0.97 * win.width()));
+    platform::Control* panel = control("lblDX");
+    QVERIFY(!shown("lblDX"));
+    QCOMPARE(panel->top(), list->top());
+    QCOMPARE(panel->width(), list->width());
+    QVERIFY(!shown("LineDX"));
+
+    // Spots head the list.
+    feed(testing::clusterSpotLine("K1ABC", "14025.0") + testing::clusterSpotLine("VE3XYZ", "7030.0"));
+    auto* model = qobject_cast<logbook::SpotListModel*>(form->control<QTreeView>("txtDX")->model());
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->cellText(0, 0), QString("VE3XYZ"));
+    QCOMPARE(model->cellText(1, 0), QString("K1ABC"));
+}
+
+void TestSpotPanel::bandMapPanelAxisAndScale()
+{
+    logbook::bandState().CurBand = "40";
+    done("Telnet", false);
+    QVERIFY(!shown("txtDX"));
+    QVERIFY(shown("lblDX") && shown("LineDX"));
+    platform::Control* panel = control("lblDX");
+    platform::Control* axis = control("LineDX");
+    const double half = control("lblDXSpot_0")->width() / 2;
+    QVERIFY(near(axis->x1(), panel->left() + half));
+    QVERIFY(near(axis->x2(), panel->left() + panel->width() - half));
+    QVERIFY(near(axis->y1(), panel->top() + panel->height() / 2));
+    const QStringList captions {"7.000", "7.075", "7.150", "7.225", "7.300"};
+    for (int k = 0; k < 5; ++k) {
+        platform::Control* scale = control(QString("lblFreqSpot_%1").arg(k));
+        QVERIFY(shown(scale->name()));
+        QCOMPARE(qobject_cast<QLabel*>(scale->widget())->text(), captions[k]);
+        QVERIFY(near(scale->left() + scale->width() / 2, axis->x1() + k * 0.25 * (axis->x2() - axis->x1())));
+        QVERIFY(near(scale->top(), axis->y1() + 0.004 * form->design().window().height()));
+    }
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(!shown(QString("lblDXSpot_%1").arg(i)));
+}
+
+void TestSpotPanel::switchingKeepsThePlace()
+{
+    done("Telnet", true);
+    const QMap<QString, Geometry> placed = geometry();
+    done("Telnet", false);
+    QVERIFY(!shown("txtDX") && shown("lblDX"));
+    done("TNC", true);
+    QVERIFY(shown("txtDX") && !shown("lblDX") && !shown("LineDX"));
+    const QMap<QString, Geometry> after = geometry();
+    for (auto it = placed.begin(); it != placed.end(); ++it)
+        QVERIFY2(
+            near(after[it.key()].top, it->top) && near(after[it.key()].y1, it->y1), qPrintable(it.key()));
+}
+
+void TestSpotPanel::noneTakesTheAreaAway()
+{
+    const QMap<QString, Geometry> before = geometry();
+    done("Telnet", false);
+    done("None", true);
+    const QMap<QString, Geometry> after = geometry();
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QString& name = it.key();
+        if (name == "txtDX" || name == "lblDX" || name == "LineDX" || name.startsWith("lblDXSpot")
+            || name.startsWith("lblFreqSpot"))
+            continue;
+        const Geometry& a = after[name];
+        QVERIFY2(
+            near(a.top, it->top, 0.001) && near(a.height, it->height, 0.001) && near(a.y1, it->y1, 0.001),
+            qPrintable(name));
+    }
+    for (const char* name : {"txtDX", "lblDX", "lblDXSpot_7", "lblFreqSpot_2"}) {
+        QVERIFY(!shown(name));
+        QCOMPARE(control(name)->top(), 1000.0);
+    }
+    QCOMPARE(control("LineDX")->y1(), 1000.0);
+    QVERIFY(!shown("LineDX"));
+}
+
+void TestSpotPanel::noneWhileAbsentChangesNothing()
+{
+    const QMap<QString, Geometry> before = geometry();
+    done("None", false);
+    const QMap<QString, Geometry> after = geometry();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QVERIFY2(after[it.key()].top == it->top && after[it.key()].y1 == it->y1, qPrintable(it.key()));
+    QVERIFY(!shown("txtDX") && !shown("lblDX"));
+}
+
+void TestSpotPanel::listClickTunesAndEntersTheCall_data()
+{
+    QTest::addColumn<QString>("rig");
+    QTest::addColumn<QList<float>>("tunes");
+    QTest::newRow("a rig") << "Kenwood" << QList<float> {14.025f};
+    QTest::newRow("no rig: the call all the same") << "None" << QList<float> {};
+}
+
+void TestSpotPanel::listClickTunesAndEntersTheCall()
+{
+    QFETCH(QString, rig);
+    QFETCH(QList<float>, tunes);
+    logbook::preferences().RigType = rig;
+    done("Telnet", true);
+    QTreeView* list = form->control<QTreeView>("txtDX");
+    // A click on the empty list only puts the focus into the call field.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(focused(), QString("txtCall"));
+    QCOMPARE(field("txtCall")->text(), QString());
+
+    feed(testing::clusterSpotLine("K1ABC", "14025.0") + testing::clusterSpotLine("VE3XYZ", "7030.0"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(tuned, tunes);
+    QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
+    // The Tab moves on from the call field as a typed one does.
+    QTRY_VERIFY(focused() != "txtCall");
+}
+
+void TestSpotPanel::bandMapScale_data()
+{
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QStringList>("spots"); // kHz
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("160, no spot: the whole band")
+        << "160" << QStringList {} << QStringList {"1.800", "1.850", "1.900", "1.950", "2.000"};
+    QTest::newRow("one spot: no narrowing")
+        << "20" << QStringList {"14025.0"} << QStringList {"14.000", "14.088", "14.175", "14.263", "14.350"};
+    QTest::newRow("two spots: narrowed with 1 kHz to spare")
+        << "20" << QStringList {"14021.0", "14059.0", "7025.0"}
+        << QStringList {"14.020", "14.030", "14.040", "14.050", "14.060"};
+    QTest::newRow("a band it does not know")
+        << "17" << QStringList {"14025.0"} << QStringList {".000", ".000", ".000", ".000", ".000"};
+}
+
+void TestSpotPanel::bandMapScale()
+{
+    QFETCH(QString, band);
+    QFETCH(QStringList, spots);
+    QFETCH(QStringList, captions);
+    logbook::bandState().CurBand = band;
+    done("Telnet", false);
+    for (int n = 0; n < spots.size(); ++n)
+        feed(testing::clusterSpotLine(QString("K%1AB").arg(n + 1), spots[n]));
+    form->spots().DisplayBandMapLabels();
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(form->control<QLabel>(QString("lblFreqSpot_%1").arg(k))->text(), captions[k]);
+}
+
+void TestSpotPanel::spotLabelsByFrequencyAndAge()
+{
+    logbook::bandState().CurBand = "20";
+    logbook::stationInfo().UTCOffset = 5;
+    done("Telnet", false);
+    // Filed an hour, 59 minutes, 20 minutes and a minute ago, oldest first.
+    const QDateTime start = fx->clock.local;
+    const QList<QPair<QString, QString>> spots {
+        {"W1OLD", "14010.0"}, {"W2GRY", "14020.0"}, {"W3WHT", "14030.0"}, {"W4NEW", "14040.0"}};
+    const QList<int> filedAt {0, 60, 2400, 3540};
+    for (int n = 0; n < spots.size(); ++n) {
+        fx->clock.local = start.addSecs(filedAt[n]);
+        feed(testing::clusterSpotLine(spots[n].first, spots[n].second));
+    }
+    fx->clock.local = start.addSecs(3600);
+    form->spots().DisplayBandMapLabels();
+
+    // Slots 46 to 49 hold them; the hour-old one is not shown.
+    QLabel* oldest = form->control<QLabel>("lblDXSpot_46");
+    QVERIFY(!oldest->isVisibleTo(form));
+    const QList<QColor> colours {QColor(192, 192, 192), QColor(255, 255, 255), QColor(255, 255, 128)};
+    platform::Control* axis = control("LineDX");
+    for (int n = 1; n <= 3; ++n) {
+        const QString name = QString("lblDXSpot_%1").arg(46 + n);
+        QLabel* label = form->control<QLabel>(name);
+        QVERIFY2(label->isVisibleTo(form), qPrintable(name));
+        QCOMPARE(platform::foreColor(label), colours[n - 1]);
+        QCOMPARE(label->text(), spots[n].first.left(2));
+        platform::Control* c = control(name);
+        // Above the axis, centred over its frequency.
+        QVERIFY(near(c->top(), axis->y1() - c->height() - 0.004 * form->design().window().height()));
+        // The scale runs over all four, the hour-old one too.
+        const double f0 = 14.009, f4 = 14.041;
+        const double f = spots[n].second.toDouble() / 1000;
+        QVERIFY(near(
+            c->left() + c->width() / 2, axis->x1() + (f - f0) / (f4 - f0) * (axis->x2() - axis->x1()), 1));
+    }
+    QCOMPARE(form->control<QLabel>("lblDXSpot_49")->toolTip(),
+        "W4NEW  14.040  " + start.addSecs(3540 + 5 * 3600).toString("hh:mm:ss"));
+    // At 59 minutes the grey one is still there; a minute later it goes.
+    fx->clock.local = start.addSecs(60 + 3600);
+    form->spots().DisplayBandMapLabels();
+    QVERIFY(!form->control<QLabel>("lblDXSpot_47")->isVisibleTo(form));
+    QVERIFY(form->control<QLabel>("lblDXSpot_48")->isVisibleTo(form));
+}
+
+void TestSpotPanel::spotLabelMouse()
+{
+    logbook::bandState().CurBand = "20";
+    done("Telnet", false);
+    feed(testing::clusterSpotLine("K1ABC", "14025.0") + testing::clusterSpotLine("VE3XYZ", "14035.0"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->spots().DisplayBandMapLabels();
+    QLabel* k1 = form->control<QLabel>("lblDXSpot_48");
+    QLabel* ve3 = form->control<QLabel>("lblDXSpot_49");
+    QVERIFY(k1->isVisible() && ve3->isVisible());
+
+    QTest::mouseMove(k1);
+    QTRY_COMPARE(label("lblDupe")->text(), k1->toolTip());
+
+    QTest::mouseClick(k1, Qt::RightButton);
+    QCOMPARE(tuned, QList<float> {14.025f});
+    QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
+    QCOMPARE(spots::spotTable().SpotFreq[48], 14.025f);
+
+    QTest::mouseClick(ve3, Qt::LeftButton);
+    QCOMPARE(spots::spotTable().SpotFreq[49], 0.0f);
+    QVERIFY(!ve3->isVisible());
+    QVERIFY(k1->isVisible());
+    // The list keeps its row.
+    QCOMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 2);
+}
+
+QTEST_MAIN(TestSpotPanel)
+#include "tst_spot_panel.moc"
