@@ -128,45 +128,7 @@ void CWFrm::CWSetup()
 
 void LoadCWFile() { }
 
-// ---- PhoneFrm ----------------------------------------------------------------
-
-void WavePlayerControl::Command(const QString& command)
-{
-    if (command == QLatin1String("Stop") || command == QLatin1String("Close"))
-        playing_ = false;
-}
-
-PhoneFrm::PhoneFrm(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"))
-{
-    tmrRepeat = new QTimer(this);
-    tmrRepeat->setObjectName(QStringLiteral("tmrRepeat"));
-    tmrRepeat->setSingleShot(true);
-    connect(tmrRepeat, &QTimer::timeout, this, [this] {
-        int key = kF1;
-        FKeyPhone(key);
-    });
-}
-
-void PhoneFrm::setRepeatSeconds(int seconds)
-{
-    repeatSeconds_ = seconds;
-    tmrRepeat->setInterval(seconds * 1000);
-}
-
-void PhoneFrm::FKeyPhone(int& KeyCode)
-{
-    if (KeyCode == kF1 && repeatSeconds_ > 0)
-        cwSendState().PhoneRepeat = 1;
-}
-
 // ---- the other keyer windows ---------------------------------------------------
-
-BlindFrm::BlindFrm(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("BlindFrm"), QStringLiteral("Voice Navigation Settings"),
-        QStringLiteral("Command1"))
-{
-}
 
 frmCWStrings::frmCWStrings(logbook::MainWindow& main)
     : DoneDialog(main.widget(), QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"),

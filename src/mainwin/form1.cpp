@@ -1,6 +1,8 @@
 #include "mainwin/form1.h"
 
+#include "keying/blind_frm.h"
 #include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "keying/voice_keyer_settings.h"
 #include "keying/voice_navigation.h"
 #include "keying/winkey_library.h"

@@ -1,6 +1,8 @@
 #include "mainwin/hot_keys.h"
 
+#include "keying/blind_frm.h"
 #include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"

@@ -2,6 +2,7 @@
 // into the real window.
 
 #include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "keying/keying_state.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
