@@ -2,8 +2,8 @@
 
 #include "keying/blind_frm.h"
 #include "keying/keyer_windows.h"
-#include "keying/phone_frm.h"
 #include "keying/keying_state.h"
+#include "keying/phone_frm.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
 #include "log/message_line.h"
@@ -13,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
+#include "platform/timer.h"
 #include "reports/privileges_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
@@ -128,7 +129,7 @@ void HotKeys::stopRepeats()
     if (cw.PhoneRepeat > 0) {
         // A voice message that is playing plays on to its end.
         cw.PhoneRepeat = 0;
-        windows_.phoneFrm()->tmrRepeat->stop();
+        windows_.phoneFrm()->tmrRepeat->setEnabled(false);
     }
 }
 

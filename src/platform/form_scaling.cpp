@@ -292,6 +292,29 @@ void FitToWorkArea(DesignedForm& form)
     scaleControlsToWorkArea(form, w.width() / designWidth, w.height() / designHeight);
 }
 
+void FitToScreen(DesignedForm& form)
+{
+    FormGeometry& w = form.window();
+    const QSizeF screenSize = screen().sizeTwips();
+    const double widthFactor = screenSize.width() / kDesignWidth;
+    const double heightFactor = screenSize.height() / kDesignHeight;
+    (void)w.setWidth(w.width() * widthFactor);
+    (void)w.setHeight(w.height() * heightFactor);
+    (void)w.setLeft((screenSize.width() - w.width()) / 2);
+    (void)w.setTop((screenSize.height() - w.height()) / 2);
+    (void)w.setFontSize(w.fontSize() * w.width() / kDesignWidth);
+
+    ControlScaling how;
+    how.kinds = ControlScaling::Kinds::Dialog;
+    how.widthFactor = widthFactor;
+    how.heightFactor = heightFactor;
+    how.fontFactor = workAreaFontFactor();
+    how.order = {ControlProperty::Height, ControlProperty::Left, ControlProperty::Top, ControlProperty::Width,
+        ControlProperty::FontSize};
+    how.passOverFailures = true;
+    (void)scaleControls(form, how);
+}
+
 void FillWorkArea(DesignedForm& form)
 {
     FormGeometry& w = form.window();

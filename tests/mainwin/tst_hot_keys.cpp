@@ -2,13 +2,14 @@
 // into the real window.
 
 #include "keying/keyer_windows.h"
-#include "keying/phone_frm.h"
 #include "keying/keying_state.h"
+#include "keying/phone_frm.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "mainwin/hot_keys.h"
 #include "platform/forms.h"
+#include "platform/timer.h"
 #include "support/call_log.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
@@ -341,7 +342,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     cw.PhoneRepeat = 1;
     cw.CWBuffer = "CQ CQ";
     cwFrm()->tmrRepeat->start();
-    phone->tmrRepeat->start();
+    phone->tmrRepeat->setEnabled(true);
 
     const Qt::KeyboardModifiers mods = withCtrl ? Qt::ControlModifier : Qt::NoModifier;
     // The key alone, without the Ctrl press that keyClick would add.
@@ -356,7 +357,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     QCOMPARE(cw.CWRepeat, uint8_t(cwRepeatAfter));
     QCOMPARE(cwFrm()->tmrRepeat->isActive(), !stopped);
     QCOMPARE(cw.PhoneRepeat, uint8_t(stopped ? 0 : 1));
-    QCOMPARE(phone->tmrRepeat->isActive(), !stopped);
+    QCOMPARE(phone->tmrRepeat->isEnabled(), !stopped);
     QCOMPARE(cw.CWBuffer.isEmpty(), stopped);
 }
 
@@ -502,7 +503,7 @@ void TestHotKeys::escape()
     this->wkStatus = wkStatus;
     keying::PhoneFrm* phone = form->childWindows().phoneFrm();
     if (playing)
-        phone->MMControl1.startPlaying();
+        QVERIFY(phone->MMControl1.play(fx->path("cq.wav")));
     field("txtCall")->setText("W1AW");
 
     press(Qt::Key_Escape);
