@@ -32,6 +32,7 @@ private slots:
     void loadSelectsTheLevelAndSpeaksIt();
     void optionsSpeakAndDoneSavesTheLevel_data();
     void optionsSpeakAndDoneSavesTheLevel();
+    void fitsTheWholeScreen();
 
 private:
     keying::BlindFrm* blind() { return form->childWindows().blindFrm(); }
@@ -220,6 +221,16 @@ void TestVoiceNavigation::optionsSpeakAndDoneSavesTheLevel()
     const QList<QByteArray> lines = fx->readFile("nspref.txt").split('\n');
     QVERIFY(lines.size() >= 15);
     QCOMPARE(lines[14].trimmed(), QByteArray::number(level));
+}
+
+void TestVoiceNavigation::fitsTheWholeScreen()
+{
+    // Twice the design screen: twice the size, centred, fonts grown by 1.5.
+    testing::FakeScreen screen(19200, 14400);
+    keying::BlindFrm* w = blind();
+    QCOMPARE(w->geometry(), QRect(200, 176, 880, 608));
+    QCOMPARE(w->Command1->geometry(), QRect(640, 312, 162, 50));
+    QCOMPARE(w->Command1->font().pointSizeF(), 8.25 * 1.5);
 }
 
 QTEST_MAIN(TestVoiceNavigation)
