@@ -5,6 +5,7 @@
 #include "keying/winkey_library.h"
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "platform/quoted_text.h"
 #include "platform/seqfile.h"
 
 #include <cmath>
@@ -36,6 +37,17 @@ bool assign(QString& field, const QString& text)
     return true;
 }
 
+// The same for a field that "cw.txt" keeps between double quotes: a quote
+// or a line break in it would end the item early and lose every later item
+// at the next start, so whatever is typed, pasted or applied keeps only the
+// characters such an item can hold, and the bound box shows that.
+bool assignQuoted(QString& field, const QString& text)
+{
+    QString kept = text;
+    kept.removeIf([](QChar c) { return !platform::fitsQuotedItem(c); });
+    return assign(field, kept);
+}
+
 } // namespace
 
 CWSettings::CWSettings(QObject* parent)
@@ -56,24 +68,25 @@ std::optional<int> CWSettings::messageIndexOfKey(int keyCode)
 
 void CWSettings::setMessageText(int index, const QString& text)
 {
-    if (assign(messages_.at(size_t(index)), text))
-        emit MessageTextChanged(index, text);
+    QString& message = messages_.at(size_t(index));
+    if (assignQuoted(message, text))
+        emit MessageTextChanged(index, message);
 }
 
 void CWSettings::setCWPort(const QString& text)
 {
-    if (assign(port_, text))
-        emit CWPortChanged(text);
+    if (assignQuoted(port_, text))
+        emit CWPortChanged(port_);
 }
 
 void CWSettings::setCWSpeed(const QString& text)
 {
-    if (!assign(speed_, text))
+    if (!assignQuoted(speed_, text))
         return;
-    emit CWSpeedChanged(text);
+    emit CWSpeedChanged(speed_);
     // The device keeps its own speed; it takes whole words per minute from
     // 5 to 99 and is told of every change while it keys.
-    const std::optional<double> wpm = platform::parseNumber(text);
+    const std::optional<double> wpm = platform::parseNumber(speed_);
     if (wpm && *wpm > 4 && *wpm < 100 && winKeyState().WKOpen > 0
         && cwSendState().KeyingType == kKeyingWinKey)
         wk_wpm(uint8_t(std::nearbyint(*wpm)));
@@ -92,14 +105,14 @@ void CWSettings::setWordSpace(const QString& text)
     // characters away; -8 already leaves only that gap.
     const std::optional<double> units = platform::parseNumber(text);
     const QString kept = units && *units < -8 ? QStringLiteral("-8") : text;
-    if (assign(wordSpace_, kept))
-        emit WordSpaceChanged(kept);
+    if (assignQuoted(wordSpace_, kept))
+        emit WordSpaceChanged(wordSpace_);
 }
 
 void CWSettings::setLPTAddress(const QString& text)
 {
-    if (assign(lptAddress_, text))
-        emit LPTAddressChanged(text);
+    if (assignQuoted(lptAddress_, text))
+        emit LPTAddressChanged(lptAddress_);
 }
 
 void CWSettings::setShowRemaining(bool on)
@@ -112,8 +125,8 @@ void CWSettings::setShowRemaining(bool on)
 
 void CWSettings::setRepeatSeconds(const QString& text)
 {
-    if (assign(repeatSeconds_, text))
-        emit RepeatSecondsChanged(text);
+    if (assignQuoted(repeatSeconds_, text))
+        emit RepeatSecondsChanged(repeatSeconds_);
 }
 
 void CWSettings::selectKeyingOption(uint8_t keyingType)

@@ -1,5 +1,6 @@
 #include "keying/phone_frm.h"
 
+#include "keying/keying_ports.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
@@ -32,11 +33,6 @@ constexpr double kDesignFont = 8.25;
 constexpr int kEndOfPlaybackMs = 40;
 // The loop box takes repeats up to, not including, a minute.
 constexpr double kLongestRepeatSeconds = 60;
-// Only the control lines are used; nothing is ever sent on the port.
-const QString kCommSettings = QStringLiteral("9600,N,8,1");
-// The control register sits at the base address + 2, and the port's address
-// space ends at 32,767.
-constexpr double kHighestBaseAddress = 32767 - 2;
 
 enum PttLineChoice { kRts = 0, kDtr = 1, kParallel = 2 };
 
@@ -337,12 +333,12 @@ bool PhoneFrm::keyPtt()
         }
     }
     if (line == kParallel) {
-        const std::optional<double> base = numberIn(Text11);
-        if (!base || *base < 0 || *base > kHighestBaseAddress)
+        const std::optional<int> base = parallelBaseAddress(Text11->text());
+        if (!base)
             return false;
         // Held while push-to-talk is keyed; the CW keyer takes the port only
         // for a character at a time.
-        if (!lpt_->isOpen() && !lpt_->open(int(std::nearbyint(*base))))
+        if (!lpt_->isOpen() && !lpt_->open(*base))
             return false;
         keyedParallel_ = true;
         platform::ParallelKeyingLine ptt(*lpt_);
@@ -401,7 +397,7 @@ void PhoneFrm::PhoneSetup()
         const int number = int(std::nearbyint(*port));
         commPhone_->setDtr(false);
         commPhone_->setRts(false);
-        if (commPhone_->open(number, kCommSettings))
+        if (commPhone_->open(number, kKeyingPortSettings))
             return;
     }
     platform::Prompts& prompts = platform::prompts();

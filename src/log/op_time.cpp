@@ -50,13 +50,25 @@ QString amPmText(const QTime& t)
     return t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
 }
 
-QString shortDateText(const QDate& d)
+namespace {
+QString shortDatePattern()
 {
     QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
     // A two-digit year would leave the century of a record in doubt.
     if (!pattern.contains(QLatin1String("yyyy")))
         pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return QLocale().toString(d, pattern);
+    return pattern;
+}
+} // namespace
+
+QString shortDateText(const QDate& d)
+{
+    return QLocale().toString(d, shortDatePattern());
+}
+
+QDate parseShortDate(const QString& text)
+{
+    return QLocale().toDate(text.trimmed(), shortDatePattern());
 }
 
 QByteArray formatOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText)
@@ -110,6 +122,27 @@ void OperatingTime::Timer2_Timer()
     o.OpTimeTotal = float(std::fabs(double(o.TimeOnStart.secsTo(local)) + double(o.OpTimeSaved)));
     v_.lblttrack->setText(formatHms(o.OpTimeTotal));
     v_.lbltimeon->setText(formatHms(double(bandState().BandTimeStart.secsTo(local))));
+}
+
+std::optional<std::vector<OnOffRecord>> parseOnOffRecords(const QByteArray& bytes)
+{
+    platform::SeqReader in(bytes);
+    std::vector<OnOffRecord> records;
+    while (!in.atEnd()) {
+        OnOffRecord r;
+        const std::optional<qint64> flag = in.readInteger();
+        std::optional<QString> date = in.readText();
+        std::optional<QString> time = in.readText();
+        std::optional<QString> opTime = in.readText();
+        if (!flag || !opTime)
+            return std::nullopt;
+        r.flag = *flag == 1 ? 1 : 0;
+        r.date = *date;
+        r.time = *time;
+        r.opTimeText = *opTime;
+        records.push_back(std::move(r));
+    }
+    return records;
 }
 
 bool appendOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText)

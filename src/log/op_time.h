@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -27,10 +29,25 @@ QString amPmText(const QTime& t);
 
 // A date in the system's short date form, the year always in four digits.
 QString shortDateText(const QDate& d);
+// A date read back from that form; invalid when the text is not in it.
+QDate parseShortDate(const QString& text);
 
 // One line of "nsonoff.txt": the flag (1 on, 0 off), the UTC date and time of
 // the change and the operating time shown at that moment.
 QByteArray formatOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText);
+
+// One line of "nsonoff.txt" as it stands: the date in the short date form,
+// the time "hh:mm:ss" and the operating-time text (empty when none).
+struct OnOffRecord {
+    int flag = 0; // 1 for a time on, 0 for a time off (any other number in the file)
+    QString date;
+    QString time;
+    QString opTimeText;
+};
+
+// The records of "nsonoff.txt", oldest first. Nothing when a record is cut
+// short or its flag is not a number: the file was not written by us whole.
+std::optional<std::vector<OnOffRecord>> parseOnOffRecords(const QByteArray& bytes);
 
 // Appends that line to "nsonoff.txt" in the working folder. A line that could
 // not be written is reported with the shared report ("The time on could not

@@ -79,7 +79,12 @@ void TallySection(MainView& v)
 
 qint64 contestScore(const SectionTable& t, const ContactLog& log)
 {
-    return qint64(t.SecWorked) * log.QSOCount * 2;
+    return contestScore(log.QSOCount, t.SecWorked);
+}
+
+qint64 contestScore(qint64 contacts, qint64 sectionsWorked)
+{
+    return 2 * contacts * sectionsWorked;
 }
 
 } // namespace logbook

@@ -32,6 +32,7 @@ void TallySection(MainView& v);
 
 // Two points per contact, times the sections worked.
 qint64 contestScore(const SectionTable& t, const ContactLog& log);
+qint64 contestScore(qint64 contacts, qint64 sectionsWorked);
 
 // Gives grid label i the colour its count calls for.
 void paintSectionLabel(MainView& v, int i);

@@ -1,6 +1,8 @@
 #include "mainwin/form1.h"
 
 #include "keying/blind_frm.h"
+#include "keying/cw_file.h"
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/phone_frm.h"
 #include "keying/voice_keyer_settings.h"
@@ -195,7 +197,7 @@ void Form1::wireStartup()
     s.mnuopen2 = [this] { mnuopen2(); };
     s.SavePref = logbook::SavePref;
     s.NewLog = [this] { maintenance_->NewLog(); };
-    s.LoadCWFile = keying::LoadCWFile;
+    s.LoadCWFile = [this] { keying::LoadCWFile(*this); };
     s.RigControlfrm_Command1_Click = [this] { children_->rigControl()->Command1_Click(); };
     s.Backup = logbook::Backup;
     // A dialog closing over the window may have covered the band map: its

@@ -1,6 +1,7 @@
 #include "mainwin/hot_keys.h"
 
 #include "keying/blind_frm.h"
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/phone_frm.h"
@@ -124,7 +125,7 @@ void HotKeys::stopRepeats()
             calls_.wk_clearbuf();
         cw.CWBuffer.clear();
         cw.CWRepeat = 0;
-        windows_.cwFrm()->tmrRepeat->stop();
+        windows_.cwFrm()->tmrRepeat->setEnabled(false);
     }
     if (cw.PhoneRepeat > 0) {
         // A voice message that is playing plays on to its end.

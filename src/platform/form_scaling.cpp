@@ -160,6 +160,8 @@ Refusal scaleToScreen(DesignedForm& form, const ScreenScaling& how)
     controls.widthFactor = widthFactor;
     controls.heightFactor = heightFactor;
     controls.fontFactor = how.controlFontsByWidth ? widthFactor : smaller(widthFactor, heightFactor);
+    if (how.controlFontCap > 0)
+        controls.fontFactor = std::min(controls.fontFactor, how.controlFontCap);
     controls.order = {ControlProperty::Height, ControlProperty::Left, ControlProperty::Top,
         ControlProperty::Width, ControlProperty::FontSize};
     controls.keepComboHeight = true;

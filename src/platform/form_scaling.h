@@ -54,6 +54,8 @@ struct ScreenScaling {
     bool windowFontByWidth = false;
     // The controls' fonts grow by the width factor; else by the smaller factor.
     bool controlFontsByWidth = false;
+    // The most the controls' fonts grow by; 0 leaves their growth free.
+    double controlFontCap = 0;
 };
 
 // Scales the window and its controls by the screen over the design screen

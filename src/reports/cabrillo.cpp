@@ -1,5 +1,6 @@
 #include "reports/cabrillo.h"
 
+#include "log/section_grid.h"
 #include "reports/report_text.h"
 
 namespace reports {
@@ -133,7 +134,7 @@ QByteArray cabrilloFile(const SummaryInfo& info, const CabrilloStation& station,
     t.line(info.category == C::SchoolClub ? QStringLiteral("CATEGORY-STATION: SCHOOL")
                                           : QStringLiteral("CATEGORY-STATION: FIXED"));
     // Two points a contact, times the sections worked.
-    const qint64 claimed = qint64(station.SecWorked) * log.QSOCount * 2;
+    const qint64 claimed = logbook::contestScore(log.QSOCount, station.SecWorked);
     t.text(QStringLiteral("CLAIMED-SCORE: ")).number(claimed).endLine();
     t.line(
         QStringLiteral("OPERATORS: ") + (info.OperatorList.isEmpty() ? station.OwnCall : info.OperatorList));

@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "reports/report_file.h"
@@ -160,6 +161,11 @@ Form2::Form2(logbook::MainWindow& main)
         &Form2::WriteCabrilloFile);
     connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
         &Form2::Command3_Click);
+    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
+        &Form2::WriteSummaryFile);
+    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+        &Form2::PrintSummarySheet);
+    platform::onFocus(control<QLineEdit>(QStringLiteral("Text1")), {}, [this] { Text1_LostFocus(); });
 
     auto* keys = new platform::KeyPreview(this);
     keys->setKeyPress(control<QLineEdit>(QStringLiteral("Text2")), [](int& key) { logbook::Capital(key); });
@@ -190,13 +196,22 @@ void Form2::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool Form2::optionChosen(const char* name)
+{
+    return control<QRadioButton>(QLatin1String(name))->isChecked();
+}
+
+QString Form2::boxText(const char* name)
+{
+    return control<QLineEdit>(QLatin1String(name))->text();
+}
+
 SummaryInfo Form2::summaryInfo()
 {
     using C = SummaryInfo::Category;
     using P = SummaryInfo::Power;
-    const auto on
-        = [this](const char* name) { return control<QRadioButton>(QLatin1String(name))->isChecked(); };
-    const auto text = [this](const char* name) { return control<QLineEdit>(QLatin1String(name))->text(); };
+    const auto on = [this](const char* name) { return optionChosen(name); };
+    const auto text = [this](const char* name) { return boxText(name); };
 
     SummaryInfo s;
     // The options are asked in the order of the header's choices; the first
@@ -221,6 +236,78 @@ SummaryInfo Form2::summaryInfo()
     s.ClubName = text("Text10");
     s.Soapbox = text("Text11");
     return s;
+}
+
+OldSheetInfo Form2::oldSheetInfo()
+{
+    const auto on = [this](const char* name) { return optionChosen(name); };
+    const auto text = [this](const char* name) { return boxText(name); };
+    // The caption of the option chosen in a group; nothing when none is.
+    const auto chosen = [this, on](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (on(name))
+                return control<QRadioButton>(QLatin1String(name))->text();
+        }
+        return QString();
+    };
+
+    OldSheetInfo o;
+    o.licenseClass = chosen({"Option1", "Option2_0", "Option3"});
+    o.otherOperatorCall = text("Text1");
+    o.operatorLicenseClass = chosen({"Option4", "Option8", "Option5"});
+    o.singleOperator = on("Option6");
+    o.clubParticipation = on("Option9");
+    o.rigs = text("Text3");
+    o.antennas = text("Text4");
+    o.powerOutput = text("Text9");
+    return o;
+}
+
+// An operator named here has a licence class of their own to give; without
+// one, the operator's class is cleared again.
+void Form2::Text1_LostFocus()
+{
+    if (!control<QLineEdit>(QStringLiteral("Text1"))->text().isEmpty()) {
+        auto* other = control<QRadioButton>(QStringLiteral("Option5"));
+        other->setFocus(Qt::OtherFocusReason);
+        other->setChecked(true);
+        return;
+    }
+    control<QRadioButton>(QStringLiteral("Option6"))->setFocus(Qt::OtherFocusReason);
+    for (const char* name : {"Option4", "Option8", "Option5"}) {
+        // Exclusive options refuse to be cleared one by one.
+        auto* option = control<QRadioButton>(QLatin1String(name));
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+}
+
+void Form2::focusDone()
+{
+    control<QPushButton>(QStringLiteral("Command3"))->setFocus(Qt::OtherFocusReason);
+}
+
+void Form2::WriteSummaryFile()
+{
+    warnOldFormat();
+    const PaperReport sheet
+        = summarySheet(SheetForm::File, summaryInfo(), oldSheetInfo(), sheetFigures(), sponsorDetails());
+    // A failure is told as the Cabrillo file's is, and the writer stops there.
+    if (writeReportFile(start::workFile(QStringLiteral("ASCIISum.txt")), reportFileBytes(sheet)))
+        focusDone();
+}
+
+void Form2::PrintSummarySheet()
+{
+    warnOldFormat();
+    const auto printer = platform::makePrinter();
+    const PaperReport sheet
+        = summarySheet(SheetForm::Printout, summaryInfo(), oldSheetInfo(), sheetFigures(), sponsorDetails());
+    // A printer that fails ends the printout without a word; the dialog
+    // stays open.
+    if (printReport(sheet, *printer))
+        focusDone();
 }
 
 void Form2::WriteCabrilloFile()
@@ -248,7 +335,7 @@ void Form2::WriteCabrilloFile()
         QStringLiteral(
             "Thanks for using this program.  I hope that you enjoyed it!  If so, please tell a friend!"),
         QStringLiteral("  Thanks!"));
-    control<QPushButton>(QStringLiteral("Command3"))->setFocus(Qt::OtherFocusReason);
+    focusDone();
     saveOperatorDetails();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/forms.h"
 #include "reports/cabrillo.h"
+#include "reports/old_summary.h"
 
 #include <QDialog>
 
@@ -34,8 +35,15 @@ public:
     // What the dialog's fields say at this moment.
     SummaryInfo summaryInfo();
 
+    // What the older sheet's hidden fields say at this moment.
+    OldSheetInfo oldSheetInfo();
+
     // "Write Cabrillo File".
     void WriteCabrilloFile();
+    // The older sheet's hidden buttons: "ASCIISum.txt" in the working folder,
+    // and the same sheet on the printer.
+    void WriteSummaryFile();
+    void PrintSummarySheet();
     // "Done".
     void Command3_Click();
 
@@ -45,6 +53,10 @@ protected:
 private:
     void Form_Load();
     void saveOperatorDetails();
+    void Text1_LostFocus();
+    bool optionChosen(const char* name);
+    QString boxText(const char* name);
+    void focusDone();
 
     logbook::MainWindow& main_;
     platform::DesignedForm design_;

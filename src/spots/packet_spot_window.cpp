@@ -3,12 +3,15 @@
 #include "log/main_window.h"
 #include "platform/keys.h"
 #include "platform/timer.h"
+#include "spots/agw_link.h"
 #include "spots/receive_view.h"
 #include "spots/spot_line.h"
 #include "spots/spot_link.h"
 #include "spots/spots.h"
+#include "spots/tnc_link.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +41,7 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
                     .colors(kWhite, kBlue)
                     .align(Qt::AlignCenter)
                     .hidden());
+    t.push_back(textBox("txtHex").at(2520, 2400, 375, 315).maxLen(2).disabled());
     t.push_back(
         textBox("txtUnProcessed").at(120, 2880, 9135, 2535).font(9).colors(kWhite, kNavy).multiLine());
     t.push_back(textBox("txtSent").at(4080, 5520, 4575, 315).font(9, true).tab(0));
@@ -79,8 +83,12 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
         [this] { Command1_Click(); });
     keys_ = new platform::KeyPreview(this);
+    keys_->setFormKeyDown([this](int& code, int shift) { Form_KeyDown(code, shift); });
     keys_->setKeyPress(txtSent, [this](int& ascii) { txtSent_KeyPress(ascii); });
     connect(txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
+
+    setLink(QLatin1String(kTncLink), std::make_unique<TncLink>(*this));
+    setLink(QLatin1String(kAgwLink), std::make_unique<AgwLink>(*this));
 }
 
 PacketSpotfrm::~PacketSpotfrm() = default;
@@ -159,7 +167,49 @@ void PacketSpotfrm::Command1_Click()
         l->open();
 }
 
+void PacketSpotfrm::Command2_Click()
+{
+    if (!isListening())
+        return;
+    setListening(false);
+    appendReceived(QStringLiteral("\r\n\r\n** Port Closed **"));
+    TrimReceiveWindow();
+    for (auto& [name, l] : links_) {
+        if (l)
+            l->close();
+    }
+    Timer1->setEnabled(false);
+}
+
 void PacketSpotfrm::Command3_Click() { }
+
+void PacketSpotfrm::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != platform::key::Escape && !(KeyCode == 'C' && Shift == platform::kCtrlMask))
+        return;
+    // The TNC's replies in command mode are no spots: show every line.
+    chkDX->setChecked(false);
+    if (!isListening())
+        Command1_Click();
+    auto* tnc = dynamic_cast<TncLink*>(link(QLatin1String(kTncLink)));
+    if (transportIs(kTncLink) && tnc && tnc->portOpen()) {
+        if (!tnc->sendCommandCharacter())
+            return;
+        KeyCode = 0;
+        txtSent->setFocus();
+    }
+    if (txtSent->text().isEmpty())
+        txtSent->setFocus();
+}
+
+void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the TNC's command-mode key and the AGW engine's command colon;
+    // it never closes this window, which the operator leaves with Done.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    DoneDialog::keyPressEvent(event);
+}
 
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)
 {

@@ -57,6 +57,7 @@ public:
     ~PacketSpotfrm() override;
 
     platform::DesignedForm& design() { return design_; }
+    logbook::MainWindow& mainWindow() { return main_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
 
     // The chosen link, one of the names above (or empty until one is
@@ -65,6 +66,14 @@ public:
     bool transportIs(const char* name) const;
     // Ticks of Timer1 since a spot was last handed over.
     int SpotIdleTicks = 0;
+
+    // The TNC's serial choices as last applied or restored: port number,
+    // baud, parity letter, data bits, stop bits, the settings text built from
+    // them, the power line ("N", "R" or "D") and the handshaking (1 none,
+    // 2 XON/XOFF, 3 RTS/CTS, 4 both). Empty and 0 until then.
+    quint8 TNCPort = 0;
+    QString TNCBaud, TNCParity, TNCDataBits, TNCStopBits, TNCSettings, TNCPower;
+    quint8 TNCHandshake = 0;
 
     // The link of a name; the window owns it. Null when none is set.
     void setLink(const QString& transport, std::unique_ptr<SpotLink> link);
@@ -92,6 +101,8 @@ public:
 
     // "Open Port": opens the chosen link.
     void Command1_Click();
+    // "Close Port": closes every link while one is open.
+    void Command2_Click();
     // "&Spot Last": a spot of the last logged contact into the send box.
     void Command3_Click();
 
@@ -99,12 +110,18 @@ public:
     // its text change.
     void txtSent_KeyPress(int& KeyAscii);
     void txtSent_Change();
+    // Keys seen before any control: Esc or Ctrl+C sends the TNC's
+    // command-mode character.
+    void Form_KeyDown(int& KeyCode, int Shift);
 
     platform::Timer* Timer1 = nullptr; // stopped until a link opens
     QPlainTextEdit* txtUnProcessed = nullptr;
     QLineEdit* txtSent = nullptr;
     QCheckBox* chkDX = nullptr;
     QLabel* Label4 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool noLinkChosen() const;

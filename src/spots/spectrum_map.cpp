@@ -1,14 +1,317 @@
 #include "spots/spectrum_map.h"
 
 #include "log/main_window.h"
+#include "log/records.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/form_scaling.h"
+#include "platform/screen.h"
+#include "platform/seqfile.h"
+#include "spots/map_scale.h"
+#include "spots/spot_call_entry.h"
+#include "spots/spot_table.h"
+#include "spots/spots.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace spots {
 
-SpectrumMap::SpectrumMap(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("SpectrumMap"), QStringLiteral(" HF Spectrum Map"))
+const std::array<SpectrumRow, kSpectrumRows> kSpectrumWindows = {{
+    {1.8f, 2.0f},
+    {3.5f, 4.0f},
+    {7.0f, 7.3f},
+    {10.1f, 10.15f},
+    {14.0f, 14.35f},
+    {18.068f, 18.168f},
+    {21.0f, 21.45f},
+    {24.89f, 24.99f},
+    {28.0f, 29.7f},
+    {50.0f, 54.0f},
+    {144.0f, 148.0f},
+}};
+
+int spectrumRowOf(float mhz)
 {
+    for (int b = 0; b < kSpectrumRows; ++b) {
+        const SpectrumRow& r = kSpectrumWindows[size_t(b)];
+        if (mhz > r.low && mhz < r.high)
+            return b;
+    }
+    return -1;
 }
 
-void SpectrumMap::BandMapLabelDisplay() { }
+namespace {
+
+constexpr double kDesignFont = 8.25;
+// The outer size on the design screen; the client area is 9480 by 6795.
+constexpr double kWidth = 9600;
+constexpr double kHeight = 7200;
+constexpr int kScaleLabels = 5 * kSpectrumRows;
+constexpr double kLabelFont = 6.75;
+
+const QColor kNavy(0, 0, 128);
+
+QString indexed(const char* name, int index)
+{
+    return QLatin1String(name) + u'_' + QString::number(index);
+}
+
+std::vector<platform::ControlSpec> spectrumMapDesignTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    // Back to front: the strips, then the lines, then the labels.
+    for (int b = 0; b < kSpectrumRows; ++b)
+        t.push_back(labelAt("lblHFSpots", b).at(120, 120 + 600 * b, 9255, 495).colors(Qt::white, kNavy));
+    for (int b = 0; b < kSpectrumRows; ++b)
+        t.push_back(lineAt("lineHF", b, 360, 360 + 600 * b, 9120, 360 + 600 * b).colors(Qt::white));
+    for (int i = 0; i < kScaleLabels; ++i) {
+        const double height = (i == 0 || i == 2 || i == 3) ? 180 : 255;
+        t.push_back(labelAt("lblFreqSpot", i)
+                        .at(0, 0, 615, height)
+                        .font(kLabelFont)
+                        .colors(Qt::white)
+                        .align(Qt::AlignHCenter | Qt::AlignTop)
+                        .hidden());
+    }
+    for (int i = 0; i < kSpotSlots; ++i) {
+        t.push_back(labelAt("lblDXSpot", i)
+                        .at(0, 0, 600, 180)
+                        .font(kLabelFont)
+                        .colors(Qt::white)
+                        .align(Qt::AlignHCenter | Qt::AlignTop)
+                        .hidden());
+    }
+    t.push_back(other("SysInfo1"));
+    return t;
+}
+
+// The number a scale label shows.
+std::optional<double> captionNumber(const platform::Control* c)
+{
+    auto* l = qobject_cast<QLabel*>(c->widget());
+    return l ? platform::parseNumber(l->text()) : std::nullopt;
+}
+
+// The busy pointer over the window while a pass runs, the arrow again
+// however the pass ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget* w)
+        : w_(w)
+    {
+        w_->setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() { w_->setCursor(Qt::ArrowCursor); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QWidget* w_;
+};
+
+} // namespace
+
+SpectrumMap::SpectrumMap(logbook::MainWindow& main, Spots& spots)
+    : QDialog(main.widget())
+    , main_(main)
+    , spots_(spots)
+{
+    setObjectName(QStringLiteral("SpectrumMap"));
+    setWindowTitle(QStringLiteral(" HF Spectrum Map"));
+    // A fixed single border with a close box and no other buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(platform::designFont(kDesignFont));
+    setModal(true);
+    design_.build(this, spectrumMapDesignTable(), kDesignFont);
+    for (int b = 0; b < kSpectrumRows; ++b) {
+        auto* strip = control<QLabel>(indexed("lblHFSpots", b));
+        strip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        strip->setLineWidth(1);
+    }
+    for (int i = 0; i < kSpotSlots; ++i) {
+        if (QWidget* l = lblDXSpot(i)->widget())
+            l->installEventFilter(this);
+    }
+    Form_Load();
+}
+
+SpectrumMap::~SpectrumMap() = default;
+
+platform::Control* SpectrumMap::lineHF(int row)
+{
+    // The controls stand in the order of the design table.
+    return &design_.controls()[size_t(kSpectrumRows + row)];
+}
+
+platform::Control* SpectrumMap::lblFreqSpot(int index)
+{
+    return &design_.controls()[size_t(2 * kSpectrumRows + index)];
+}
+
+platform::Control* SpectrumMap::lblDXSpot(int index)
+{
+    return &design_.controls()[size_t(2 * kSpectrumRows + kScaleLabels + index)];
+}
+
+void SpectrumMap::Form_Load()
+{
+    // Sized for the design screen first, so that the scaling below makes it
+    // the whole screen before it is stretched over the work area.
+    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    design_.window().setRect(0, 0, kWidth, kHeight);
+    platform::ScreenScaling how;
+    how.lift = 0;
+    how.windowFontByWidth = true;
+    how.controlFontsByWidth = true;
+    how.controlFontCap = 1.5;
+    // A scaling that fails leaves the window as far as it got, and the rest
+    // of the load undone: the map is shown so, without a message.
+    if (platform::scaleToScreen(design_, how))
+        return;
+    // Above every other label, so that the newest spot is never hidden
+    // behind an older one on the same frequency.
+    if (QWidget* newest = lblDXSpot(kNewestSlot)->widget())
+        newest->raise();
+    SetSpectrumScale();
+    for (int i = 0; i < kScaleLabels; ++i) {
+        if (QWidget* l = lblFreqSpot(i)->widget())
+            l->show();
+    }
+    ResizeSpectrumMap();
+    platform::doEvents();
+}
+
+void SpectrumMap::ResizeSpectrumMap()
+{
+    platform::FormGeometry& w = design_.window();
+    const double oldHeight = w.height();
+    const double oldWidth = w.width();
+    const QSizeF work = platform::screen().workAreaTwips();
+    // Each step that fails is passed over; the next one still runs.
+    (void)w.setWidth(work.width());
+    (void)w.setHeight(work.height());
+    (void)w.setLeft(0);
+    (void)w.setTop(0);
+    if (oldHeight <= 0 || oldWidth <= 0)
+        return;
+    platform::ControlScaling how;
+    how.kinds = platform::ControlScaling::Kinds::Any;
+    how.widthFactor = w.width() / oldWidth;
+    how.heightFactor = w.height() / oldHeight;
+    how.order = {platform::ControlProperty::Height, platform::ControlProperty::Left,
+        platform::ControlProperty::Top, platform::ControlProperty::Width};
+    how.passOverFailures = true;
+    (void)platform::scaleControls(design_, how);
+}
+
+void SpectrumMap::SetSpectrumScale()
+{
+    const SpotTable& table = spotTable();
+    const double windowHeight = design_.window().height();
+    for (int b = 0; b < kSpectrumRows; ++b) {
+        float high = kSpectrumWindows[size_t(b)].high;
+        float low = kSpectrumWindows[size_t(b)].low;
+        FindSpotRange(high, low, table);
+        const platform::Control* axis = lineHF(b);
+        for (int k = 0; k < 5; ++k) {
+            platform::Control* tick = lblFreqSpot(5 * b + k);
+            if (auto* l = qobject_cast<QLabel*>(tick->widget()))
+                l->setText(scaleCaption(low, high, k));
+            (void)tick->trySet(platform::ControlProperty::Top, axis->y1() + 0.004 * windowHeight);
+            (void)tick->trySet(platform::ControlProperty::Left,
+                axis->x1() + (axis->x2() - axis->x1()) * k / 4 - tick->width() / 2);
+        }
+    }
+}
+
+void SpectrumMap::BandMapLabelDisplay()
+{
+    BusyPointer busy(this);
+    for (int i = 0; i < kSpotSlots; ++i) {
+        if (QWidget* l = lblDXSpot(i)->widget())
+            l->hide();
+    }
+    SetSpectrumScale();
+
+    const SpotTable& table = spotTable();
+    const float utcOffset = logbook::stationInfo().UTCOffset;
+    const QDateTime now = platform::clock().localNow();
+    // Newest first: the first spot an hour old ends the pass, as every
+    // older one is older still.
+    for (int i = kNewestSlot; i >= 0; --i) {
+        platform::Control* spot = lblDXSpot(i);
+        auto* label = qobject_cast<QLabel*>(spot->widget());
+        if (!label)
+            return;
+        const float f = table.SpotFreq[size_t(i)];
+        label->setToolTip(spotToolTip(table, i, utcOffset));
+        label->setText(table.SpotPrefix[size_t(i)]);
+
+        bool placed = false;
+        // The fixed window picks the row; the displayed one, read back from
+        // the row's end captions, places the spot along its line.
+        if (const int b = spectrumRowOf(f); b >= 0) {
+            const platform::Control* axis = lineHF(b);
+            const std::optional<double> f0 = captionNumber(lblFreqSpot(5 * b));
+            const std::optional<double> f4 = captionNumber(lblFreqSpot(5 * b + 4));
+            if (!f0 || !f4 || *f4 == *f0)
+                return;
+            (void)spot->trySet(platform::ControlProperty::Top, axis->y1() - spot->height());
+            (void)spot->trySet(platform::ControlProperty::Left,
+                axis->x1() + (double(f) - *f0) / (*f4 - *f0) * (axis->x2() - axis->x1()) - spot->width() / 2);
+            placed = true;
+        }
+
+        const QDateTime filed = table.SpotTime[size_t(i)];
+        // A slot never filled has no time: it counts as long gone.
+        const std::optional<QColor> colour
+            = filed.isValid() ? spotAgeColour(filed.secsTo(now)) : std::nullopt;
+        if (!colour)
+            return;
+        platform::setForeColor(label, *colour);
+        if (placed)
+            label->show();
+    }
+}
+
+bool SpectrumMap::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        BandMapLabelDisplay();
+    return QDialog::event(e);
+}
+
+bool SpectrumMap::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < kSpotSlots; ++i) {
+            if (lblDXSpot(i)->object() == watched) {
+                lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(e)->button());
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void SpectrumMap::lblDXSpot_MouseDown(int index, Qt::MouseButton button)
+{
+    SpotTable& table = spotTable();
+    const size_t i = size_t(index);
+    if (button == Qt::RightButton) {
+        // The table keeps the spot; the rig gets a copy of its frequency.
+        spots_.calls().ChangeFrequency(table.SpotFreq[i]);
+        const QString call = table.SpotCall[i];
+        hide();
+        enterSpottedCall(main_.view(), call);
+        return;
+    }
+    table.SpotFreq[i] = 0;
+    BandMapLabelDisplay();
+}
 
 } // namespace spots

@@ -20,12 +20,13 @@ namespace spots {
 Spots::Spots(logbook::MainWindow& main)
     : main_(main)
     , bandMap_(std::make_unique<BandMap>(main))
-    , needed_(std::make_unique<NeededSpots>(main))
+    , needed_(std::make_unique<NeededSpots>(main, *this))
 {
     setObjectName(QStringLiteral("Spots"));
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
     calls_.DisplayBandMapLabels = [this] { bandMap_->DisplayBandMapLabels(); };
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
+    calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     calls_.BandMapLabelDisplay = [this] {
         if (spectrumMap_)
             spectrumMap_->BandMapLabelDisplay();
@@ -53,7 +54,7 @@ void Spots::showSpectrumMap()
 {
     // Kept while it is open, so that a new spot can ask whether it is shown
     // without making one.
-    QPointer<SpectrumMap> map = new SpectrumMap(main_);
+    QPointer<SpectrumMap> map = new SpectrumMap(main_, *this);
     spectrumMap_ = map;
     map->exec();
     delete map.data();

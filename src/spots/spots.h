@@ -38,6 +38,8 @@ public:
         Hook<void()> MarkNeededSpots {"MarkNeededSpots"};
         // The open spectrum map's redraw of its spot labels.
         Hook<void()> BandMapLabelDisplay {"BandMapLabelDisplay"};
+        // Tunes the rig to a spot's frequency in MHz while it is polled.
+        Hook<void(float)> ChangeFrequency {"ChangeFrequency"};
     };
 
     // Works on the main window's view and design (the spot list, the

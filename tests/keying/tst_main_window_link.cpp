@@ -1,6 +1,7 @@
 // A keyer window reaches the main window only through the interface it is
 // made with: the caption and the band switch, as the keying code sees them.
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "log/main_window.h"
 #include "log/records.h"

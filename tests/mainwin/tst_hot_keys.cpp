@@ -1,6 +1,8 @@
 // The main window's hot keys and keyboard CW, driven by real key presses
 // into the real window.
 
+#include "keying/cw_settings.h"
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/phone_frm.h"
@@ -13,6 +15,8 @@
 #include "support/call_log.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
+#include "support/morse_reading.h"
+#include "support/port_fakes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +31,7 @@ const char* kKeyboardCWOn = "Keyboard CW mode is ON!  Press F12 to exit keyboard
 const QColor kTeal(0, 192, 192);
 const QColor kLightYellow(255, 255, 192);
 // Long enough that no repeat comes round while a test runs.
-constexpr int kRepeatSeconds = 600;
+constexpr int kRepeatSeconds = 60;
 } // namespace
 
 class TestHotKeys : public QObject {
@@ -118,8 +122,6 @@ void TestHotKeys::init()
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form));
     field("txtCall")->setFocus();
-    // The stand-in sender keys nothing until a test lets it.
-    cwFrm()->holdSending(true);
 }
 
 void TestHotKeys::cleanup()
@@ -335,13 +337,13 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     if (withCtrl)
         QTest::keyPress(form->windowHandle(), Qt::Key_Control);
     keying::CWSendState& cw = keying::cwSendState();
-    cwFrm()->setRepeatSeconds(kRepeatSeconds);
+    cwFrm()->setRepeatSeconds(QString::number(kRepeatSeconds));
     keying::PhoneFrm* phone = form->childWindows().phoneFrm();
     phone->setRepeatSeconds(kRepeatSeconds);
     cw.CWRepeat = 1;
     cw.PhoneRepeat = 1;
     cw.CWBuffer = "CQ CQ";
-    cwFrm()->tmrRepeat->start();
+    cwFrm()->tmrRepeat->setEnabled(true);
     phone->tmrRepeat->setEnabled(true);
 
     const Qt::KeyboardModifiers mods = withCtrl ? Qt::ControlModifier : Qt::NoModifier;
@@ -355,7 +357,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     const bool stopped = !calls.isEmpty();
     QCOMPARE(keyerCalls.calls, calls);
     QCOMPARE(cw.CWRepeat, uint8_t(cwRepeatAfter));
-    QCOMPARE(cwFrm()->tmrRepeat->isActive(), !stopped);
+    QCOMPARE(cwFrm()->tmrRepeat->isEnabled(), !stopped);
     QCOMPARE(cw.PhoneRepeat, uint8_t(stopped ? 0 : 1));
     QCOMPARE(phone->tmrRepeat->isEnabled(), !stopped);
     QCOMPARE(cw.CWBuffer.isEmpty(), stopped);
@@ -365,7 +367,11 @@ void TestHotKeys::anyKeyStopsTheRepeats()
 
 void TestHotKeys::keyboardCWSendsWhatIsTyped()
 {
-    cwContest(1);
+    testing::FakeSerialPorts ports;
+    cwContest(2);
+    keying::CWSettings& settings = cwFrm()->settings();
+    settings.setCWSpeed("20");
+    settings.setCWPort("3");
     field("txtNum")->setText("1");
     field("txtPre")->setText("A");
     field("txtCK")->setText("85");
@@ -375,17 +381,23 @@ void TestHotKeys::keyboardCWSendsWhatIsTyped()
     QCOMPARE(dialogLine()->text(), QString(kKeyboardCWOn));
     QCOMPARE(platform::backColor(dialogLine()), kLightYellow);
 
+    // Each character is keyed as it is typed, in upper case.
     type("cq");
-    keying::CWSendState& cw = keying::cwSendState();
-    QCOMPARE(cw.CWBuffer, QString("CQ"));
-    QCOMPARE(keyerCalls.calls, QStringList {"LoopThroughCWBuffer"});
-    QCOMPARE(cw.CWSending, uint8_t(1));
+    const keying::CWSendState& cw = keying::cwSendState();
+    QCOMPARE(keyerCalls.calls, (QStringList {"LoopThroughCWBuffer", "LoopThroughCWBuffer"}));
+    testing::FakeSerialPort* comm = ports.made.value(0);
+    QVERIFY(comm);
+    QCOMPARE(testing::readMorse(comm->dtr, fx->clock.nowUs, 60), QString("CQ"));
+    QCOMPARE(cw.CWBuffer, QString());
+    QCOMPARE(cw.CWSending, uint8_t(0));
     QCOMPARE(field("txtCall")->text(), QString());
+    QCOMPARE(dialogLine()->text(), QString("Keyboard CW Mode is on.  Press F12 to exit."));
 
-    // Enter is keyed like any other character and logs nothing.
+    // Enter goes to the keyer like any other character (it keys nothing)
+    // and logs nothing.
     field("txtCall")->setText("W1AW");
     press(Qt::Key_Return);
-    QCOMPARE(cw.CWBuffer, QString("CQ\r"));
+    QCOMPARE(keyerCalls.count("LoopThroughCWBuffer"), 3);
     QCOMPARE(logbook::contactLog().QSOCount, 0);
 
     press(Qt::Key_F12);
@@ -394,11 +406,7 @@ void TestHotKeys::keyboardCWSendsWhatIsTyped()
     QCOMPARE(platform::backColor(dialogLine()), kTeal);
     type("K");
     QCOMPARE(field("txtCall")->text(), QString("W1AWK"));
-
-    // Once let go, the sender keys the rest and stops.
-    cwFrm()->holdSending(false);
-    QTRY_COMPARE(cw.CWSending, uint8_t(0));
-    QCOMPARE(cw.CWBuffer, QString());
+    QCOMPARE(testing::readMorse(comm->dtr, fx->clock.nowUs, 60), QString("CQ"));
 }
 
 void TestHotKeys::backspaceInKeyboardCW_data()
@@ -412,8 +420,8 @@ void TestHotKeys::backspaceInKeyboardCW_data()
 
     QTest::newRow("port: removes the character still queued") << 1 << 1 << 0 << "CQ"
                                                               << "C" << QStringList {};
-    QTest::newRow("port idle: keyed like any character") << 1 << 0 << 0 << ""
-                                                         << "\b" << QStringList {"LoopThroughCWBuffer"};
+    QTest::newRow("port idle: keyed at once like any character") << 1 << 0 << 0 << ""
+                                                                 << "" << QStringList {"LoopThroughCWBuffer"};
     QTest::newRow("port, empty buffer while sending: appended") << 2 << 1 << 0 << ""
                                                                 << "\b" << QStringList {};
     QTest::newRow("WinKey busy: the device drops its last character")

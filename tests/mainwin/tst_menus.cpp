@@ -1,6 +1,7 @@
 // The menu commands that open the other subsystems' windows and the two
 // needed-spot options, chosen from the real main window's menu bar.
 
+#include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "log/preferences_file.h"
 #include "log/records.h"

@@ -11,6 +11,7 @@
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
+#include "support/pdf_printout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,13 @@ private slots:
     void unwritableFileIsReportedAndNothingSaved();
     void unkeptDetailsAreReportedAfterTheFile();
     void escapeKeepsTheDialogAndDoneUnloadsIt();
+
+    void oldSheetOfAnEmptyLogMatchesGolden();
+    void oldSheetReadsTheHiddenFields();
+    void oldSheetTakesTheSponsorFromTheStore();
+    void otherOperatorCallSetsTheOperatorClass();
+    void printedOldSheetHasTwoPages();
+    void unwritableOldSheetIsReported();
 
 private:
     // Chooses the menu command; `drive` works the dialog once it is up and
@@ -428,6 +436,165 @@ void TestSummaryDialog::escapeKeepsTheDialogAndDoneUnloadsIt()
     QVERIFY(stayed);
     // The menu command unloaded it once it was hidden.
     QVERIFY(seen.isNull());
+}
+
+namespace {
+
+const QString kOldFormatTitle
+    = QStringLiteral("This traditional log submission format may not be valid after 1999!");
+
+QStringList sumLines(const QByteArray& file)
+{
+    QStringList lines = QString::fromLatin1(file).split("\r\n");
+    lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+void TestSummaryDialog::oldSheetOfAnEmptyLogMatchesGolden()
+{
+    logbook::ContactLog& log = logbook::contactLog();
+    log.rows.resize(1);
+    log.QSOCount = 0;
+    logbook::sectionTable().SecWorked = 0;
+    logbook::opTimeState().OpTimeSaved = 3725;
+    keep("UserAddressName", "Hiram Maxim");
+    keep("UserAddressLine1", "225 Main St");
+    keep("UserAddressLine2", "Newington CT 06111");
+    keep("UserEMail", "w1aw@example.org");
+    QVERIFY(runDialog([&](Form2& d) {
+        d.WriteSummaryFile();
+        QCOMPARE(QApplication::focusWidget(), d.control<QWidget>("Command3"));
+        QVERIFY(d.isVisible());
+    }));
+    QCOMPARE(fx->readFile("ASCIISum.txt"), golden("ASCIISum-empty.txt"));
+    const auto& r = fx->prompts.records;
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0].title, kOldFormatTitle);
+    QCOMPARE(r[0].buttons, platform::MsgButtons::OK);
+    QCOMPARE(fx->prompts.beeps, 1);
+}
+
+void TestSummaryDialog::oldSheetReadsTheHiddenFields()
+{
+    logbook::stationInfo().ContestMode = 1;
+    logbook::opTimeState().OpTimeSaved = 360000 + 59; // 100 hours show as "00"
+    logbook::SectionTable& t = logbook::sectionTable();
+    t.SecQSOs[1] = 2; // CT
+    t.SecQSOs[2] = 1; // EMA
+    t.SecWorked = 2;
+    keep("UserClubName", "Newington ARC");
+    QVERIFY(runDialog([&](Form2& d) {
+        d.control<QRadioButton>("Option2_0")->setChecked(true);
+        d.control<QLineEdit>("Text1")->setText("K1ABC");
+        d.control<QRadioButton>("Option4")->setChecked(true);
+        d.control<QRadioButton>("Option7")->setChecked(true);
+        d.control<QLineEdit>("Text2")->setText("W1AW K1ABC");
+        d.control<QRadioButton>("Option9")->setChecked(true);
+        d.control<QLineEdit>("Text3")->setText("IC-7300");
+        d.control<QLineEdit>("Text4")->setText("Dipole");
+        d.control<QLineEdit>("Text9")->setText("100");
+        d.WriteSummaryFile();
+    }));
+    const QStringList lines = sumLines(fx->readFile("ASCIISum.txt"));
+    QCOMPARE(lines.value(0), QString("ARRL DERUVIVU VUVIRIZUZIV PHONE CONTEST"));
+    QCOMPARE(lines.value(2), QString("Call Used: W1AW    ARRL Section: CT    License Class: Technician"));
+    QCOMPARE(lines.value(5), QString("from call used: K1ABC    License Class: Novice"));
+    QCOMPARE(lines.value(7), QString("   Single Operator"));
+    QCOMPARE(lines.value(8), QString(" X Multioperator W1AW K1ABC"));
+    QCOMPARE(lines.value(10), QString("Scoring: 6 QSO points X 2 sections = 12 claimed score"));
+    QCOMPARE(lines.value(15),
+        QString(" 12 ").leftJustified(15) + QString(" 3 ").leftJustified(11)
+            + QString(" 2 ").leftJustified(10) + QString("100").leftJustified(14) + "00:00:59");
+    QCOMPARE(lines.value(17), QString("Club participation? Yes"));
+    QCOMPARE(lines.value(18), QString("ARRL Affiliated Club: Newington ARC"));
+    QCOMPARE(lines.value(21), QString("Rigs: IC-7300"));
+    QCOMPARE(lines.value(22), QString("Antennas: Dipole"));
+    QCOMPARE(lines.value(27), QString("Internet: ssph@arrl.org"));
+    const qsizetype worked = lines.indexOf("Sections worked:");
+    QCOMPARE(lines.value(worked + 1), QString(" CT EMA"));
+    QCOMPARE(lines.value(worked + 3), QString("Sections not worked:"));
+    QVERIFY(lines.value(worked + 4).startsWith(" ME NH RI"));
+}
+
+void TestSummaryDialog::oldSheetTakesTheSponsorFromTheStore()
+{
+    keep("SponsorPostalAddress", "Contest Desk, PO Box 1, Anytown");
+    keep("SponsorEMailCW", "cw@example.org");
+    keep("SponsorFTPHost", "files.example.org");
+    keep("SponsorWebHost", "example.org");
+    QVERIFY(runDialog([&](Form2& d) { d.WriteSummaryFile(); }));
+    const QStringList lines = sumLines(fx->readFile("ASCIISum.txt"));
+    QCOMPARE(lines.mid(24, 5),
+        (QStringList {"mail promptly to: Contest Desk, PO Box 1, Anytown.", "", "Internet: cw@example.org",
+            "Anonymous FTP: files.example.org", "WWW: example.org"}));
+}
+
+void TestSummaryDialog::otherOperatorCallSetsTheOperatorClass()
+{
+    QVERIFY(runDialog([&](Form2& d) {
+        // The older sheet's fields are hidden; shown here to be worked.
+        for (const char* name : {"Frame2", "Frame3", "Text1"})
+            d.control<QWidget>(QLatin1String(name))->show();
+        auto* text1 = d.control<QLineEdit>("Text1");
+        const auto radio = [&](const char* n) { return d.control<QRadioButton>(QLatin1String(n)); };
+
+        text1->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return text1->hasFocus(); }));
+        testing::typeKeys(d.windowHandle(), "K1ABC");
+        d.control<QLineEdit>("Text2")->setFocus(); // leaving the box
+        QVERIFY(radio("Option5")->isChecked());
+        QCOMPARE(QApplication::focusWidget(), radio("Option5"));
+
+        text1->setFocus();
+        text1->clear();
+        d.control<QLineEdit>("Text2")->setFocus();
+        for (const char* name : {"Option4", "Option8", "Option5"})
+            QVERIFY2(!radio(name)->isChecked(), name);
+        QCOMPARE(QApplication::focusWidget(), radio("Option6"));
+    }));
+}
+
+void TestSummaryDialog::printedOldSheetHasTwoPages()
+{
+    logbook::sectionTable().SecQSOs[1] = 3;
+    logbook::opTimeState().OpTimeSaved = 3725;
+    keep("UserAddressName", "Hiram Maxim");
+    keep("UserAddressLine1", "225 Main St");
+    testing::PdfPrinters printers;
+    QVERIFY(runDialog([&](Form2& d) {
+        d.PrintSummarySheet();
+        QCOMPARE(QApplication::focusWidget(), d.control<QWidget>("Command3"));
+    }));
+    QCOMPARE(printers.files.size(), 1);
+    const QStringList pages = testing::pdfPages(printers.text());
+    QCOMPARE(pages.size(), 2);
+    const QStringList first = testing::printedLines(pages[0]);
+    QCOMPARE(first.value(0), QString("ARRL DERUVIVU VUVIRIZUZIV CW CONTEST"));
+    QCOMPARE(first.value(1), QString("Call Used: W1AW ARRL Section: CT License Class: Other"));
+    QVERIFY(first.contains("18 3 3 01:02:05"));
+    QCOMPARE(first.last(), QString("Date __________ Signature ___________________ Call ______________"));
+    const QStringList second = testing::printedLines(pages[1]);
+    QCOMPARE(second.value(0), QString("Sections worked:"));
+    QCOMPARE(second.value(1), QString("CT"));
+    QVERIFY(second.contains("Name: Hiram Maxim Call: W1AW"));
+    QVERIFY(second.contains("Address: 225 Main St"));
+    QCOMPARE(fx->prompts.records.value(0).title, kOldFormatTitle);
+}
+
+void TestSummaryDialog::unwritableOldSheetIsReported()
+{
+    QVERIFY(QDir(fx->dir.path()).mkdir("ASCIISum.txt"));
+    QVERIFY(runDialog([&](Form2& d) {
+        d.WriteSummaryFile();
+        QVERIFY(d.isVisible());
+    }));
+    const auto& r = fx->prompts.records;
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r[0].title, kOldFormatTitle);
+    QCOMPARE(r[1].title, QStringLiteral("Unable to write file."));
+    QVERIFY2(r[1].text.contains("ASCIISum.txt"), qPrintable(r[1].text));
 }
 
 QTEST_MAIN(TestSummaryDialog)

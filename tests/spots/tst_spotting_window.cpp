@@ -147,15 +147,7 @@ void TestSpottingWindow::useStubLinks()
 
 bool TestSpottingWindow::showWithFocusInSendBox()
 {
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return false;
-    // The main window may still hold the activation for a moment.
-    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == w; }))
-        return false;
-    w->txtSent->setFocus();
-    return QApplication::focusWidget() == w->txtSent;
+    return testing::showWithFocusIn(w, w->txtSent);
 }
 
 void TestSpottingWindow::tick(int count)

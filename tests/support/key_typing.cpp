@@ -1,8 +1,10 @@
 #include "support/key_typing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 namespace testing {
@@ -38,6 +40,19 @@ void typeKeys(QWindow* window, const QString& keys)
         // A key may post another (Space in the section field sends a Tab).
         QCoreApplication::processEvents();
     }
+}
+
+bool showWithFocusIn(QWidget* window, QWidget* control)
+{
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    // The main window may still hold the activation for a moment.
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        return false;
+    control->setFocus();
+    return QApplication::focusWidget() == control;
 }
 
 } // namespace testing

@@ -26,6 +26,21 @@ QString PdfPrinters::text(qsizetype index) const
     return pdfText(files.at(index < 0 ? files.size() - 1 : index));
 }
 
+QStringList pdfPages(const QString& text)
+{
+    return text.split('\f', Qt::SkipEmptyParts);
+}
+
+QStringList printedLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& l : page.split('\n')) {
+        if (!l.trimmed().isEmpty())
+            lines << l.simplified();
+    }
+    return lines;
+}
+
 QString pdfText(const QString& path)
 {
     QProcess p;

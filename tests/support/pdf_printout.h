@@ -22,6 +22,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// The pages of a printout's text.
+QStringList pdfPages(const QString& text);
+// The lines of a printed page that hold something, each with its runs of
+// blanks made one.
+QStringList printedLines(const QString& page);
+
 // The text of a PDF file as pdftotext lays it out; empty when it cannot be
 // read.
 QString pdfText(const QString& path);

@@ -1,0 +1,159 @@
+#include "keying/cw_sending.h"
+
+#include "keying/cw_keyer.h"
+#include "keying/cw_settings.h"
+#include "keying/keyer_windows.h"
+#include "keying/keying_state.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "platform/events.h"
+#include "platform/keys.h"
+#include "platform/seqfile.h"
+#include "platform/timer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <cmath>
+
+namespace keying {
+
+namespace {
+
+constexpr int kF1 = platform::key::F1;
+// The longest interval the repeat timer takes.
+constexpr double kLongestRepeatMs = 65535;
+
+} // namespace
+
+QString expandMacros(const QString& message, const QString& call, const QString& serial, QString& rstText)
+{
+    QString out = message;
+    out.replace(QLatin1Char('$'), call.trimmed());
+    out.replace(QLatin1Char('#'), serial.trimmed());
+    if (out.contains(QLatin1Char('*'))) {
+        if (rstText.isEmpty() || rstText == QLatin1String("599"))
+            rstText = QStringLiteral("5NN");
+        out.replace(QLatin1Char('*'), QString(rstText).remove(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+std::optional<int> repeatIntervalMs(const QString& seconds)
+{
+    const std::optional<double> s = platform::parseNumber(seconds);
+    if (!s || *s < 0)
+        return std::nullopt;
+    const double ms = std::nearbyint(*s * 1000);
+    if (ms > kLongestRepeatMs)
+        return std::nullopt;
+    return int(ms);
+}
+
+CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& keyer, QObject* owner)
+    : QObject(owner)
+    , main_(main)
+    , settings_(settings)
+    , keyer_(keyer)
+{
+    tmrRepeat = platform::makeTimer(owner, QStringLiteral("tmrRepeat"));
+    tmrRepeat->setSingleShot(true);
+    connect(tmrRepeat, &platform::Timer::timeout, this, [this] {
+        tmrRepeat->setEnabled(false);
+        int key = kF1;
+        FKeyCW(key);
+    });
+}
+
+void CWSender::FKeyCW(int& KeyCode)
+{
+    CWSendState& cw = cwSendState();
+    // Emptied first, whatever follows: a message being sent stops after its
+    // current character.
+    cw.CWBuffer.clear();
+    if (cw.KeyingType != kKeyingNone) {
+        if (KeyCode == kF1) {
+            const std::optional<double> seconds = platform::parseNumber(settings_.RepeatSeconds());
+            if (!seconds)
+                return;
+            if (*seconds > 0)
+                cw.CWRepeat = 1;
+        }
+        const std::optional<int> index = CWSettings::messageIndexOfKey(KeyCode);
+        const QString message = index ? settings_.MessageText(*index) : QString();
+        if (!message.isEmpty()) {
+            const logbook::EntryState& entry = logbook::entryState();
+            cw.CWBuffer = expandMacros(message, entry.CurCall, entry.CurNumber, cw.RSTText);
+            LoopThroughCWBuffer();
+        }
+    }
+    platform::doEvents();
+}
+
+void CWSender::LoopThroughCWBuffer()
+{
+    CWSendState& cw = cwSendState();
+    // The main window may unload this window during a yield; nothing of it
+    // is touched after that.
+    const QPointer<CWSender> self(this);
+
+    if (cw.KeyingType == kKeyingWinKey) {
+        // The device keys the message by itself, out of our hands: a "!"
+        // logs the contact before the message goes out.
+        const QLineEdit* call = main_.view().txtCall;
+        if (cw.CWBuffer.contains(QLatin1Char('!')) && call && !call->text().isEmpty())
+            main_.procedures().Mains();
+        if (!self)
+            return;
+        if (auto* device = main_.loadWindowAs<frmWinKey>(QStringLiteral("frmWinKey")))
+            device->WKTransmit();
+        if (self)
+            startRepeatTimer();
+        return;
+    }
+
+    // `CWSending` stays 1 until the outermost drain ends: a drain started by
+    // a key during another's yield empties the buffer and returns into the
+    // first one's yield, and until that one has returned too the window must
+    // not close under it.
+    ++drains_;
+    cw.CWSending = 1;
+    while (!cw.CWBuffer.isEmpty()) {
+        const QChar ch = cw.CWBuffer.front();
+        cw.CWBuffer.remove(0, 1);
+        keyer_.Transmit(ch);
+        if (!self) {
+            cw.CWSending = 0;
+            return;
+        }
+        if (settings_.ShowRemaining())
+            showRemaining(cw.CWBuffer);
+        platform::doEvents();
+        if (!self) {
+            cw.CWSending = 0;
+            return;
+        }
+    }
+    startRepeatTimer();
+    if (--drains_ == 0)
+        cw.CWSending = 0;
+    if (settings_.ShowRemaining()) {
+        showRemaining(
+            cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
+    }
+}
+
+void CWSender::startRepeatTimer()
+{
+    // A timer of interval 0 would fire at once, again and again.
+    if (cwSendState().CWRepeat == 1 && tmrRepeat->interval() > 0)
+        tmrRepeat->setEnabled(true);
+}
+
+void CWSender::showRemaining(const QString& text)
+{
+    if (QLabel* line = main_.view().lblDialog)
+        line->setText(text);
+}
+
+} // namespace keying

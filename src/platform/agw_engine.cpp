@@ -1,0 +1,223 @@
+#include "platform/agw_engine.h"
+
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Where the fields of a frame's header stand.
+constexpr int kKindAt = 4;
+constexpr int kPidAt = 6;
+constexpr int kCallFromAt = 8;
+constexpr int kCallToAt = 18;
+constexpr int kCallField = 10; // a call and its ending NUL
+constexpr int kLengthAt = 28;
+
+// The engine's radio port the session uses: its first.
+constexpr char kRadioPort = 0;
+// The protocol of connected data: no layer 3.
+constexpr quint8 kNoLayer3 = 0xF0;
+
+constexpr quint16 kDefaultPort = 8000;
+
+QByteArray callField(const char* at)
+{
+    const void* end = std::memchr(at, '\0', kCallField);
+    return QByteArray(at, end ? static_cast<const char*>(end) - at : kCallField);
+}
+
+} // namespace
+
+AgwAddress agwEngineAddress()
+{
+    const AgwAddress usual {QStringLiteral("127.0.0.1"), kDefaultPort};
+    const QString named = QString::fromLocal8Bit(qgetenv("QUENDA_AGW")).trimmed();
+    const qsizetype colon = named.lastIndexOf(u':');
+    if (colon <= 0)
+        return usual;
+    bool ok = false;
+    const quint16 port = named.mid(colon + 1).toUShort(&ok);
+    if (!ok || port == 0)
+        return usual;
+    QString host = named.left(colon);
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    return {host, port};
+}
+
+AgwEngine::AgwEngine()
+{
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] { takeArrived(); });
+}
+
+AgwEngine::~AgwEngine()
+{
+    close();
+}
+
+bool AgwEngine::isStarted() const
+{
+    return started_ && socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
+{
+    close();
+    error_.clear();
+    const AgwAddress address = agwEngineAddress();
+    const QString engine = QStringLiteral("the AGW engine at %1:%2").arg(address.host).arg(address.port);
+    const QByteArray call = ownCall.toLatin1();
+    if (call.isEmpty() || call.size() >= kCallField) {
+        error_ = QStringLiteral("%1: the call \"%2\" does not fit the engine's frames.")
+                     .arg(sessionName, ownCall);
+        return false;
+    }
+
+    socket_.connectToHost(address.host, address.port);
+    if (!socket_.waitForConnected(kStartWaitMs)) {
+        error_ = QStringLiteral("%1 could not reach %2: %3").arg(sessionName, engine, socket_.errorString());
+        socket_.abort();
+        return false;
+    }
+    ownCall_ = call;
+    send('X', {});
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<AgwFrame> reply;
+    while (!(reply = takeRegistrationReply()) && socket_.state() == QAbstractSocket::ConnectedState
+        && waited.elapsed() < kStartWaitMs)
+        socket_.waitForReadyRead(int(kStartWaitMs - waited.elapsed()));
+    if (!reply || reply->data.isEmpty() || reply->data[0] != 1) {
+        if (error_.isEmpty()) {
+            error_ = reply ? QStringLiteral("%1 refused the call %2.").arg(engine, ownCall)
+                           : QStringLiteral("%1 did not answer the registration of %2.").arg(engine, ownCall);
+        }
+        error_ = sessionName + QStringLiteral(": ") + error_;
+        socket_.abort();
+        ownCall_.clear();
+        frames_.clear();
+        arrived_.clear();
+        return false;
+    }
+    // The monitoring is off in a new session; one request turns it on.
+    send('m', {});
+    started_ = true;
+    return true;
+}
+
+std::optional<AgwFrame> AgwEngine::takeRegistrationReply()
+{
+    takeArrived();
+    for (auto it = frames_.begin(); it != frames_.end(); ++it) {
+        if (it->kind == 'X') {
+            AgwFrame reply = std::move(*it);
+            frames_.erase(it);
+            return reply;
+        }
+    }
+    return std::nullopt;
+}
+
+void AgwEngine::send(char kind, const QByteArray& to, const QByteArray& data, quint8 pid)
+{
+    QByteArray frame(kHeaderSize, '\0');
+    frame[0] = kRadioPort;
+    frame[kKindAt] = kind;
+    frame[kPidAt] = char(pid);
+    std::memcpy(frame.data() + kCallFromAt, ownCall_.constData(),
+        std::min<qsizetype>(ownCall_.size(), kCallField - 1));
+    std::memcpy(frame.data() + kCallToAt, to.constData(), std::min<qsizetype>(to.size(), kCallField - 1));
+    qToLittleEndian<quint32>(quint32(data.size()), frame.data() + kLengthAt);
+    socket_.write(frame + data);
+    // On the wire now: a close that follows must not lose it.
+    socket_.flush();
+}
+
+void AgwEngine::put(const QString& call, const QByteArray& data, char kind)
+{
+    if (!isStarted())
+        return;
+    const QByteArray to = call.toLatin1();
+    switch (kind) {
+    case 'P':
+        return;
+    case 'c':
+        send('C', to);
+        return;
+    case 'D':
+        send('D', to, data, kNoLayer3);
+        return;
+    default:
+        send(kind, to, data);
+    }
+}
+
+void AgwEngine::takeArrived()
+{
+    arrived_ += socket_.readAll();
+    qsizetype at = 0;
+    while (arrived_.size() - at >= kHeaderSize) {
+        const char* header = arrived_.constData() + at;
+        const quint32 length = qFromLittleEndian<quint32>(header + kLengthAt);
+        if (length > kFrameLimit) {
+            dropAsCorrupt(length);
+            return;
+        }
+        if (arrived_.size() - at < kHeaderSize + qsizetype(length))
+            break;
+        AgwFrame frame;
+        // The engine reports a new connection under the letter of the
+        // request that asked for it; the window knows it as 'c'.
+        frame.kind = header[kKindAt] == 'C' ? 'c' : header[kKindAt];
+        frame.call = callField(header + kCallFromAt);
+        frame.data = QByteArray(header + kHeaderSize, std::min<qsizetype>(length, kDataLimit));
+        frames_.push_back(std::move(frame));
+        at += kHeaderSize + length;
+    }
+    arrived_.remove(0, at);
+}
+
+void AgwEngine::dropAsCorrupt(quint32 length)
+{
+    error_
+        = QStringLiteral("The AGW engine announced a frame of %1 bytes; the session was dropped as corrupt.")
+              .arg(length);
+    socket_.abort();
+    arrived_.clear();
+    started_ = false;
+}
+
+std::optional<AgwFrame> AgwEngine::get()
+{
+    takeArrived();
+    if (frames_.empty())
+        return std::nullopt;
+    AgwFrame frame = std::move(frames_.front());
+    frames_.pop_front();
+    return frame;
+}
+
+void AgwEngine::close()
+{
+    if (isStarted())
+        send('x', {});
+    // Unread input would make the close a reset, which may cost the engine
+    // the last frames sent.
+    while (socket_.state() == QAbstractSocket::ConnectedState && socket_.waitForReadyRead(0))
+        socket_.readAll();
+    socket_.readAll();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        socket_.disconnectFromHost();
+        if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(500))
+            socket_.abort();
+    }
+    started_ = false;
+    ownCall_.clear();
+    arrived_.clear();
+    frames_.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,193 @@
+#include "spots/agw_link.h"
+
+#include "log/main_window.h"
+#include "log/records.h"
+#include "platform/prompts.h"
+#include "platform/timer.h"
+#include "spots/packet_spot_window.h"
+#include "spots/spot_line.h"
+#include "spots/text_cuts.h"
+
+#include <QCheckBox>
+
+namespace spots {
+
+namespace {
+
+const QString kCaption = QStringLiteral("DX Spotting Setup");
+
+const QString kUnableToConnect = QStringLiteral(
+    "Unable to connect to the AGW Packet Engine.  To use the AGW Packet Engine to send and receive packet "
+    "with your soundcard or devices such a Baypac:");
+const QString kDownloadLine
+    = QStringLiteral("- Download the freely available AGW Packet Engine software from its website.");
+
+// Every line break of a frame becomes CR LF, as the receive window keeps
+// lines; a CR LF pair thus becomes two.
+QString withCrLfBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n')
+            out += QLatin1String("\r\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+AgwLink::AgwLink(PacketSpotfrm& window)
+    : window_(window)
+{
+}
+
+AgwLink::~AgwLink()
+{
+    if (!AGWPeerCall.isEmpty())
+        engine_.put(AGWPeerCall, {}, 'd');
+    engine_.close();
+}
+
+void AgwLink::OpenAGW()
+{
+    PacketSpotfrm& w = window_;
+    const QString call = trimBlanks(logbook::stationInfo().OwnCall);
+    if (call.isEmpty()) {
+        platform::prompts().beep();
+        platform::prompts().messageBox(
+            QStringLiteral("Please enter your call sign on the setup form to transmit!"),
+            QStringLiteral("Call Sign Required!"), platform::MsgButtons::OK);
+        // Nothing listens without a registration.
+        w.setListening(false);
+        return;
+    }
+    // A second Open Port starts a new session; the old one ends first, and
+    // its connected station with it.
+    if (engine_.isStarted())
+        close();
+    const QString name = trimBlanks(w.mainWindow().caption().left(50));
+    if (engine_.start(call, name)) {
+        w.Timer1->setEnabled(true);
+        w.appendReceived(QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n"));
+        return;
+    }
+    platform::prompts().messageBox(kUnableToConnect + QStringLiteral("\r\n\r\n") + kDownloadLine
+            + QStringLiteral(
+                "\r\n\r\n- Make sure the AGW Packet Engine software is running and configure it as "
+                "described on the AGW Packet Engine website."),
+        QStringLiteral("Unable to connect to the AGW Packet Engine."), platform::MsgButtons::OK);
+    w.setListening(false);
+    w.appendReceived(kUnableToConnect + QStringLiteral("\r\n\r\n") + kDownloadLine
+        + QStringLiteral("\r\n\r\n- Run the Packet Engine software and configure it as described on the AGW "
+                         "Packet Engine website for your sound card or TNC.\r\n\r\n"
+                         "- Click Open from this program.\r\n\r\n"));
+    if (!w.isVisible())
+        w.show();
+    w.Command2_Click();
+    w.Timer1->setEnabled(false);
+}
+
+void AgwLink::SendAGW(const QString& text)
+{
+    if (text.startsWith(u':')) {
+        const QString command = text.mid(1, 1).toUpper();
+        const QString argument = trimBlanks(text.mid(2));
+        if (command == QLatin1String("D")) {
+            if (!AGWPeerCall.isEmpty())
+                engine_.put(AGWPeerCall, {}, 'd');
+        } else if (command == QLatin1String("C")) {
+            const QString target = upperLatin1(argument);
+            if (target.isEmpty()) {
+                platform::prompts().messageBox(
+                    QStringLiteral("You must enter a call sign to connect to such as :C Tesmar"),
+                    QStringLiteral("Call sign Required"), platform::MsgButtons::OK);
+            } else {
+                engine_.put(target, {}, 'c');
+                engine_.put(target, {}, 'P');
+            }
+        }
+        // The connection itself is taken on when the engine reports it.
+        return;
+    }
+    if (!AGWPeerCall.isEmpty())
+        engine_.put(AGWPeerCall, (text + u'\r').toLatin1(), 'D');
+}
+
+void AgwLink::showTraffic(const QString& text)
+{
+    window_.appendReceived(text);
+    window_.TrimReceiveWindow();
+}
+
+void AgwLink::PollAGW()
+{
+    PacketSpotfrm& w = window_;
+    const std::optional<platform::AgwFrame> frame = engine_.get();
+    if (!frame)
+        return;
+    const QString from = QString::fromLatin1(frame->call);
+    const QString payload = QString::fromLatin1(frame->data);
+    const QString fullText = withCrLfBreaks(QChar::fromLatin1(frame->kind) + from + u' ' + payload);
+    QString text = withCrLfBreaks(payload);
+    if (AGWPeerCall.isEmpty()) {
+        // Monitored frames begin with the engine's header line.
+        const qsizetype lineFeed = text.indexOf(u'\n');
+        if (lineFeed >= 0)
+            text.remove(0, lineFeed + 1);
+        text = trimBlanks(text);
+    }
+    if (text == QLatin1String("\r\n"))
+        text.clear();
+    if (text.size() > 4 && text.endsWith(QLatin1String("\r\n\r\n")))
+        text.chop(2);
+
+    const bool repeated = w.receiveText().holdsRecently(text);
+    const qsizetype dx = text.indexOf(QLatin1String("DX"), 0, Qt::CaseInsensitive) + 1;
+    const bool dxOnly = w.chkDX->isChecked();
+    if (!repeated && (dx == 1 || dx == 2)) {
+        w.appendReceived(text);
+        const SpotLineFields fields = cutSpotLine(text);
+        w.ForwardSpot(fields.frequency, fields.call, text);
+        w.TrimReceiveWindow();
+    }
+    if (!AGWPeerCall.isEmpty() && from.compare(AGWPeerCall, Qt::CaseInsensitive) == 0 && !dxOnly
+        && !isSpotLine(text))
+        showTraffic(text);
+    if (AGWPeerCall.isEmpty() && !dxOnly && !fullText.contains(QLatin1String("DX "), Qt::CaseInsensitive)
+        && !isSpotLine(text))
+        showTraffic(fullText);
+
+    if (frame->kind == 'd' && !AGWPeerCall.isEmpty() && from.compare(AGWPeerCall, Qt::CaseInsensitive) == 0) {
+        platform::prompts().beep();
+        platform::prompts().beep();
+        showTraffic(QStringLiteral("\r\n** Disconnected from %1 **\r\n").arg(AGWPeerCall));
+        w.setWindowTitle(kCaption);
+        AGWPeerCall.clear();
+    } else if (frame->kind == 'c' && AGWPeerCall.isEmpty()) {
+        AGWPeerCall = from;
+        w.appendReceived(QStringLiteral("** Connected to %1 **").arg(AGWPeerCall));
+        w.setWindowTitle(kCaption + QStringLiteral(" - Connected to ") + AGWPeerCall);
+        w.TrimReceiveWindow();
+        platform::prompts().beep();
+    }
+}
+
+void AgwLink::disconnectPeer()
+{
+    if (AGWPeerCall.isEmpty())
+        return;
+    engine_.put(AGWPeerCall, {}, 'd');
+    window_.setWindowTitle(kCaption);
+    AGWPeerCall.clear();
+}
+
+void AgwLink::close()
+{
+    disconnectPeer();
+    engine_.close();
+}
+
+} // namespace spots

@@ -1,0 +1,51 @@
+#pragma once
+// The AGW packet engine: the window registers the station's call with the
+// engine, takes one frame per tick of Timer1, and sends what the operator
+// types: a line to the connected station, or an engine command after a
+// colon (":C call" connects, ":D" disconnects). Without a connection the
+// monitored traffic of the channel is shown and searched for spots.
+
+#include "platform/agw_engine.h"
+#include "spots/spot_link.h"
+
+#include <QString>
+
+namespace spots {
+
+class PacketSpotfrm;
+
+class AgwLink : public SpotLink {
+public:
+    explicit AgwLink(PacketSpotfrm& window);
+    // The window unloads: the connected station is told and the
+    // registration ends.
+    ~AgwLink() override;
+
+    // The station the engine reports as connected; empty while none is.
+    QString AGWPeerCall;
+
+    // Registers the own call; on failure tells the operator and closes the
+    // links.
+    void OpenAGW();
+    // Takes one frame from the engine: shows it, hands on a spot in it, and
+    // follows the engine's connection reports.
+    void PollAGW();
+    // A typed line: an engine command after a colon, else data for the
+    // connected station.
+    void SendAGW(const QString& text);
+
+    void open() override { OpenAGW(); }
+    // Disconnects the connected station and ends the registration.
+    void close() override;
+    void poll() override { PollAGW(); }
+    void sendLine(const QString& text) override { SendAGW(text); }
+
+private:
+    void disconnectPeer();
+    void showTraffic(const QString& text);
+
+    PacketSpotfrm& window_;
+    platform::AgwEngine engine_;
+};
+
+} // namespace spots

@@ -1,0 +1,79 @@
+#include "spots/map_scale.h"
+
+#include "spots/spot_table.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace spots {
+
+void FindSpotRange(float& high, float& low, const SpotTable& table)
+{
+    float min = high;
+    float max = low;
+    // Slot 0 holds the spot that the next one pushes out.
+    for (int i = 1; i < kSpotSlots; ++i) {
+        const float f = table.SpotFreq[size_t(i)];
+        if (f > low && f < high) {
+            if (f < min)
+                min = f;
+            if (f > max)
+                max = f;
+        }
+    }
+    if (max > min) {
+        high = float(double(max) + 0.001);
+        low = float(double(min) - 0.001);
+    }
+}
+
+QString scaleCaption(float low, float high, int tick)
+{
+    // In double precision from the single-precision ends: that is what gives
+    // 10.113 and 10.137 on a window of 10.100 to 10.150.
+    const double lo = low;
+    const double hi = high;
+    return mapFrequencyText(lo + (hi - lo) * tick / 4);
+}
+
+QString mapFrequencyText(double mhz)
+{
+    if (!std::isfinite(mhz))
+        return {};
+    // to_chars rounds the exact binary value and sends a tie to the even
+    // digit; QString::number would round a tie up.
+    char buffer[64];
+    const std::to_chars_result r
+        = std::to_chars(buffer, buffer + sizeof buffer, mhz, std::chars_format::fixed, 3);
+    if (r.ec != std::errc())
+        return {};
+    QString text = QString::fromLatin1(buffer, r.ptr - buffer);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+std::optional<QColor> spotAgeColour(qint64 ageSeconds)
+{
+    if (ageSeconds < 600)
+        return QColor(255, 255, 128);
+    if (ageSeconds < 1800)
+        return QColor(255, 255, 255);
+    if (ageSeconds < kSpotShownSeconds)
+        return QColor(192, 192, 192);
+    return std::nullopt;
+}
+
+QString spotToolTip(const SpotTable& table, int slot, float utcOffsetHours)
+{
+    const size_t i = size_t(slot);
+    // The offset is added in whole minutes, so a half-hour zone keeps its half.
+    const qint64 minutes = qRound64(double(utcOffsetHours) * 60);
+    const QDateTime utc = table.SpotTime[i].addSecs(minutes * 60);
+    return table.SpotCall[i] + QStringLiteral("  ") + mapFrequencyText(table.SpotFreq[i])
+        + QStringLiteral("  ") + utc.toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace spots

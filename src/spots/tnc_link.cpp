@@ -1,0 +1,182 @@
+#include "spots/tnc_link.h"
+
+#include "platform/prompts.h"
+#include "platform/serial_port.h"
+#include "platform/showing.h"
+#include "platform/timer.h"
+#include "spots/packet_spot_window.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <cctype>
+#include <initializer_list>
+#include <utility>
+
+namespace spots {
+
+namespace {
+
+bool isSelected(PacketSpotfrm& window, const QString& option)
+{
+    auto* button = window.control<QAbstractButton>(option);
+    return button && button->isChecked();
+}
+
+// The value of the first selected option of a group, in the group's order;
+// a group with none selected leaves `value` as it was.
+void takeFirstSelected(
+    PacketSpotfrm& window, std::initializer_list<std::pair<const char*, const char*>> group, QString& value)
+{
+    for (const auto& [option, meaning] : group) {
+        if (isSelected(window, QLatin1String(option))) {
+            value = QLatin1String(meaning);
+            return;
+        }
+    }
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<char> tncCommandCharacter(const QString& hexText)
+{
+    if (hexText.isEmpty() || hexText.size() > 2)
+        return std::nullopt;
+    for (const QChar c : hexText) {
+        if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())))
+            return std::nullopt;
+    }
+    return char(hexText.toInt(nullptr, 16));
+}
+
+TncLink::TncLink(PacketSpotfrm& window)
+    : window_(window)
+    , comComm1(platform::makeSerialPort())
+{
+}
+
+TncLink::~TncLink() = default;
+
+void TncLink::ApplyCommSettings()
+{
+    PacketSpotfrm& w = window_;
+    if (w.transportIs(kNoLink))
+        return;
+    w.setListening(true);
+    for (int i = 0; i < 10; ++i) {
+        if (isSelected(w, QStringLiteral("optComm_%1").arg(i)))
+            w.TNCPort = i + 1;
+    }
+    takeFirstSelected(w,
+        {{"optBaud12", "1200"}, {"optBaud24", "2400"}, {"optBaud48", "4800"}, {"optBaud96", "9600"},
+            {"optBaud144", "14400"}, {"optBaud192", "19200"}},
+        w.TNCBaud);
+    takeFirstSelected(
+        w, {{"optParityOdd", "O"}, {"optParityNone", "N"}, {"optParityEven", "E"}}, w.TNCParity);
+    takeFirstSelected(w, {{"optData7", "7"}, {"optData8", "8"}}, w.TNCDataBits);
+    takeFirstSelected(w, {{"optStop1", "1"}, {"optStop2", "2"}}, w.TNCStopBits);
+    w.TNCSettings
+        = withoutTrailingBlanks(w.TNCBaud) + u',' + w.TNCParity + u',' + w.TNCDataBits + u',' + w.TNCStopBits;
+    takeFirstSelected(w, {{"optPowerNone", "N"}, {"optPowerRTS", "R"}, {"optPowerDTR", "D"}}, w.TNCPower);
+    for (int h = 1; h <= 4; ++h) {
+        if (isSelected(w, QStringLiteral("Option%1").arg(h)))
+            w.TNCHandshake = h;
+    }
+    if (w.transportIs(kTncLink))
+        OpenTNCPort();
+}
+
+bool TncLink::openPort()
+{
+    const PacketSpotfrm& w = window_;
+    comComm1->close();
+    comComm1->setDtr(false);
+    comComm1->setRts(false);
+    platform::Handshake handshake = platform::Handshake::None;
+    switch (w.TNCHandshake) {
+    case 2:
+        handshake = platform::Handshake::XonXoff;
+        break;
+    case 3:
+        handshake = platform::Handshake::RtsCts;
+        break;
+    case 4:
+        handshake = platform::Handshake::RtsCtsXonXoff;
+        break;
+    default:
+        break;
+    }
+    // Under RTS/CTS the TNC waits for RTS before it sends at all.
+    if (w.TNCHandshake == 3 || w.TNCHandshake == 4)
+        comComm1->setRts(true);
+    if (!comComm1->open(w.TNCPort, w.TNCSettings, handshake))
+        return false;
+    // The TNC's interface may draw its power from a control line.
+    if (w.TNCPower == QLatin1String("R") && !comComm1->setRts(true))
+        return false;
+    if (w.TNCPower == QLatin1String("D") && !comComm1->setDtr(true))
+        return false;
+    return true;
+}
+
+void TncLink::OpenTNCPort()
+{
+    PacketSpotfrm& w = window_;
+    if (openPort()) {
+        w.Timer1->setEnabled(true);
+        w.appendReceived(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
+        return;
+    }
+    comComm1->close();
+    platform::prompts().beep();
+    w.appendReceived(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
+    platform::prompts().messageBox(
+        QStringLiteral("The comm port that you selected for DX Spotting is either in use, invalid or the "
+                       "settings that you have selected are invalid.  Please select another combination "
+                       "or choose None for your DX Spot selection."),
+        QStringLiteral("Invalid Comm Settings."), platform::MsgButtons::OK);
+    // The operator sees the failure in the receive window and picks other
+    // settings there before anything else goes on.
+    if (!w.isVisible())
+        platform::showModalKept(&w);
+    w.Command2_Click();
+    w.Timer1->setEnabled(false);
+}
+
+void TncLink::ReadTNC()
+{
+    window_.reception().takeTncBytes(comComm1->readAll());
+}
+
+bool TncLink::portOpen() const
+{
+    return comComm1->isOpen();
+}
+
+bool TncLink::sendCommandCharacter()
+{
+    if (!portOpen())
+        return false;
+    auto* hex = window_.control<QLineEdit>(QStringLiteral("txtHex"));
+    const std::optional<char> c = hex ? tncCommandCharacter(hex->text()) : std::nullopt;
+    return c && comComm1->write(QByteArray(1, *c));
+}
+
+void TncLink::close()
+{
+    comComm1->close();
+}
+
+void TncLink::sendLine(const QString& text)
+{
+    if (portOpen())
+        comComm1->write(text.toLatin1() + '\r');
+}
+
+} // namespace spots

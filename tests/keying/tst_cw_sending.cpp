@@ -1,0 +1,421 @@
+// Sending the CW messages from the real main window: the function keys, the
+// macros, a key that replaces the message being sent, the F1 repeat, the
+// remaining text on the message line and the WinKey path. The keying port is
+// a recording double and the clock a fake, so that what the line keyed is
+// read back as text.
+
+#include "keying/cw_sending.h"
+#include "keying/cw_settings.h"
+#include "keying/cw_window.h"
+#include "keying/keying_state.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/timer.h"
+#include "support/call_log.h"
+#include "support/fakes.h"
+#include "support/main_window_test.h"
+#include "support/morse_reading.h"
+#include "support/port_fakes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+// 20 words per minute.
+constexpr double kUnitMs = 60;
+constexpr const char* kKeyboardNotice = "Keyboard CW Mode is on.  Press F12 to exit.";
+} // namespace
+
+class TestCWSending : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void macros_data();
+    void macros();
+    void functionKeySendsItsMessage_data();
+    void functionKeySendsItsMessage();
+    void nothingIsSentWithoutKeyingOrMessage_data();
+    void nothingIsSentWithoutKeyingOrMessage();
+    void aNewKeyReplacesTheMessageAtACharacterBoundary();
+    void remainingTextOnTheMessageLine_data();
+    void remainingTextOnTheMessageLine();
+    void exclamationLogsWhereTheKeyingReachesIt();
+    void f1Repeats();
+    void repeatNeedsAnInterval_data();
+    void repeatNeedsAnInterval();
+    void winKeyGetsTheBufferAfterTheLogging_data();
+    void winKeyGetsTheBufferAfterTheLogging();
+    void repeatIntervals_data();
+    void repeatIntervals();
+
+private:
+    keying::CWFrm* cw() { return form->childWindows().cwFrm(); }
+    keying::CWSettings& settings() { return cw()->settings(); }
+    void press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+    // The DTR line of port 3 at 20 WPM.
+    void keyOnDtr()
+    {
+        logbook::stationInfo().ContestMode = 0;
+        settings().setCWSpeed("20");
+        settings().setCWPort("3");
+        settings().selectKeyingOption(keying::kKeyingDtr);
+    }
+    testing::FakeSerialPort* comm() const { return ports->made.value(0); }
+    QString keyed() const
+    {
+        return comm() ? testing::readMorse(comm()->dtr, fx->clock.nowUs, kUnitMs) : QString();
+    }
+    testing::FakeTimer* repeatTimer() const { return timers->find("tmrRepeat"); }
+
+    std::unique_ptr<testing::FakeSerialPorts> ports;
+    std::unique_ptr<testing::FakeTimers> timers;
+};
+
+void TestCWSending::init()
+{
+    newFolder();
+    keying::resetKeyingState();
+    ports = std::make_unique<testing::FakeSerialPorts>();
+    timers = std::make_unique<testing::FakeTimers>();
+    QVERIFY(showWindow());
+}
+
+void TestCWSending::cleanup()
+{
+    closeAll();
+    ports.reset();
+    timers.reset();
+    keying::resetKeyingState();
+    logbook::entryState() = logbook::EntryState {};
+}
+
+void TestCWSending::macros_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("rst");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("rstAfter");
+
+    QTest::newRow("call and serial without their blanks, report 5NN") << "TU $ # *"
+                                                                      << " W1AW "
+                                                                      << "  123"
+                                                                      << ""
+                                                                      << "TU W1AW 123 5NN"
+                                                                      << "5NN";
+    QTest::newRow("no call: the blank before it stays") << "CQ SS $"
+                                                        << ""
+                                                        << "1"
+                                                        << ""
+                                                        << "CQ SS "
+                                                        << "";
+    QTest::newRow("599 becomes 5NN") << "* *"
+                                     << ""
+                                     << ""
+                                     << "599"
+                                     << "5NN 5NN"
+                                     << "5NN";
+    QTest::newRow("another report is sent without blanks") << "*"
+                                                           << ""
+                                                           << ""
+                                                           << "5 7 9"
+                                                           << "579"
+                                                           << "5 7 9";
+    QTest::newRow("a # inside the call is still the serial") << "$ #"
+                                                             << "A#B"
+                                                             << "12"
+                                                             << ""
+                                                             << "A12B 12"
+                                                             << "";
+    QTest::newRow("a $ inside the serial stays") << "#"
+                                                 << "W1AW"
+                                                 << "1$"
+                                                 << ""
+                                                 << "1$"
+                                                 << "";
+}
+
+void TestCWSending::macros()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, call);
+    QFETCH(QString, serial);
+    QFETCH(QString, rst);
+    QFETCH(QString, sent);
+    QFETCH(QString, rstAfter);
+    QCOMPARE(keying::expandMacros(message, call, serial, rst), sent);
+    QCOMPARE(rst, rstAfter);
+}
+
+void TestCWSending::functionKeySendsItsMessage_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("index");
+    QTest::newRow("F2") << Qt::Key_F2 << 1;
+    QTest::newRow("F10 sends the tenth message") << Qt::Key_F10 << 9;
+    QTest::newRow("F11") << Qt::Key_F11 << 10;
+}
+
+void TestCWSending::functionKeySendsItsMessage()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, index);
+    keyOnDtr();
+    settings().setMessageText(index, "TU $ # *");
+    field("txtCall")->setText(" W1AW ");
+    // The serial's caption carries blanks before the number.
+    logbook::entryState().CurNumber = "  123";
+
+    press(key);
+    QCOMPARE(keyed(), QString("TU W1AW 123 5NN"));
+    const keying::CWSendState& state = keying::cwSendState();
+    QCOMPARE(state.CWBuffer, QString());
+    QCOMPARE(state.CWSending, uint8_t(0));
+    QCOMPARE(state.CWRepeat, uint8_t(0));
+    // The call and serial are used as they stand, not changed.
+    QCOMPARE(logbook::entryState().CurCall, QString(" W1AW "));
+    QCOMPARE(logbook::entryState().CurNumber, QString("  123"));
+    QCOMPARE(logbook::contactLog().QSOCount, 0);
+}
+
+void TestCWSending::nothingIsSentWithoutKeyingOrMessage_data()
+{
+    QTest::addColumn<int>("keyingType");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("repeat");
+    QTest::newRow("keying None: F1 sends nothing, no repeat") << 0 << "CQ"
+                                                              << "10";
+    QTest::newRow("an empty message") << 2 << ""
+                                      << "0";
+    QTest::newRow("repeat seconds that are no number: F1 sends nothing") << 2 << "CQ"
+                                                                         << "x";
+}
+
+void TestCWSending::nothingIsSentWithoutKeyingOrMessage()
+{
+    QFETCH(int, keyingType);
+    QFETCH(QString, message);
+    QFETCH(QString, repeat);
+    keyOnDtr();
+    keying::cwSendState().KeyingType = uint8_t(keyingType);
+    settings().setMessageText(0, message);
+    cw()->setRepeatSeconds(repeat);
+    keying::cwSendState().CWBuffer = "LEFT";
+
+    // Called as the CW strings window calls it, whatever the keying type.
+    int key = 112;
+    cw()->FKeyCW(key);
+    QCOMPARE(keyed(), QString());
+    QCOMPARE(fx->clock.nowUs, qint64(0));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(0));
+    QVERIFY(!repeatTimer()->isEnabled());
+}
+
+void TestCWSending::aNewKeyReplacesTheMessageAtACharacterBoundary()
+{
+    keyOnDtr();
+    settings().setMessageText(1, "EEEE");
+    settings().setMessageText(2, "TEST");
+    testing::RecordedYields yields;
+    int pressed = 0;
+    QStringList sendingAtYield;
+    yields.meanwhile = [&] {
+        sendingAtYield << keyed();
+        // The operator presses F3 once, while F2 has keyed its second "E".
+        if (sendingAtYield.size() == 2 && pressed++ == 0)
+            press(Qt::Key_F3);
+    };
+
+    press(Qt::Key_F2);
+    QCOMPARE(pressed, 1);
+    QCOMPARE(keyed(), QString("EETEST"));
+    QCOMPARE(sendingAtYield.first(), QString("E"));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+}
+
+void TestCWSending::remainingTextOnTheMessageLine_data()
+{
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<int>("keyboardCW");
+    QTest::addColumn<QStringList>("lines"); // at each yield, then at the end
+
+    QTest::newRow("shown, cleared at the end") << true << 0 << QStringList {"BC", "C", "", ""};
+    QTest::newRow("keyboard CW: the notice at the end")
+        << true << 1 << QStringList {"BC", "C", "", kKeyboardNotice};
+    QTest::newRow("not shown: the line is left alone")
+        << false << 0 << QStringList {"before", "before", "before", "before"};
+}
+
+void TestCWSending::remainingTextOnTheMessageLine()
+{
+    QFETCH(bool, show);
+    QFETCH(int, keyboardCW);
+    QFETCH(QStringList, lines);
+    keyOnDtr();
+    settings().setShowRemaining(show);
+    settings().setMessageText(0, "ABC");
+    keying::cwSendState().KeyboardCW = uint8_t(keyboardCW);
+    label("lblDialog")->setText("before");
+    testing::RecordedYields yields;
+    QStringList seen;
+    bool draining = true;
+    yields.meanwhile = [&] {
+        if (draining)
+            seen << label("lblDialog")->text();
+    };
+
+    cw()->LoopThroughCWBuffer(); // an empty buffer: only the closing line
+    QCOMPARE(label("lblDialog")->text(), lines.last());
+    label("lblDialog")->setText("before");
+    keying::cwSendState().CWBuffer = "ABC";
+    cw()->LoopThroughCWBuffer();
+    draining = false;
+    seen << label("lblDialog")->text();
+    QCOMPARE(seen, lines);
+    QCOMPARE(keyed(), QString("ABC"));
+}
+
+void TestCWSending::exclamationLogsWhereTheKeyingReachesIt()
+{
+    keyOnDtr();
+    settings().setMessageText(0, "TU !EE");
+    field("txtCall")->setText("W1AW");
+    testing::CallLog log;
+    QString keyedWhenLogged;
+    log.watch(form->procedures().Mains, [&] { keyedWhenLogged = keyed(); });
+
+    press(Qt::Key_F1);
+    QCOMPARE(log.calls, QStringList {"Mains"});
+    QCOMPARE(keyedWhenLogged, QString("TU "));
+    QCOMPARE(keyed(), QString("TU EE"));
+}
+
+void TestCWSending::f1Repeats()
+{
+    keyOnDtr();
+    settings().setMessageText(0, "CQ");
+    cw()->setRepeatSeconds("10");
+    testing::FakeTimer* timer = repeatTimer();
+    QVERIFY(timer);
+    QCOMPARE(timer->interval(), 10000);
+
+    press(Qt::Key_F1);
+    QCOMPARE(keyed(), QString("CQ"));
+    QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(1));
+    // The silence runs from the end of the message.
+    QVERIFY(timer->isEnabled());
+
+    for (int round = 0; round < 2; ++round) {
+        comm()->dtr.clear();
+        fx->clock.nowUs += 10000000;
+        QVERIFY(timer->fire());
+        QCOMPARE(keyed(), QString("CQ"));
+        QVERIFY(timer->isEnabled());
+    }
+
+    // Any key in the main window ends the cycle.
+    press(Qt::Key_A);
+    QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(0));
+    QVERIFY(!timer->isEnabled());
+    comm()->dtr.clear();
+    QVERIFY(!timer->fire());
+    QCOMPARE(keyed(), QString());
+}
+
+void TestCWSending::repeatNeedsAnInterval_data()
+{
+    QTest::addColumn<bool>("accepted"); // the window gave the timer its interval
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<int>("repeat");
+    QTest::newRow("0 seconds: no repeat") << true << "0" << 0;
+    QTest::newRow("typed but not yet accepted: no interval, never started") << false << "5" << 1;
+}
+
+void TestCWSending::repeatNeedsAnInterval()
+{
+    QFETCH(bool, accepted);
+    QFETCH(QString, seconds);
+    QFETCH(int, repeat);
+    keyOnDtr();
+    settings().setMessageText(0, "CQ");
+    if (accepted)
+        cw()->setRepeatSeconds(seconds);
+    else
+        settings().setRepeatSeconds(seconds);
+    press(Qt::Key_F1);
+    QCOMPARE(keyed(), QString("CQ"));
+    QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(repeat));
+    QVERIFY(!repeatTimer()->isEnabled());
+}
+
+void TestCWSending::winKeyGetsTheBufferAfterTheLogging_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("logged"); // the buffer as the logging saw it
+    QTest::newRow("! logs first, once") << "TU ! !"
+                                        << "W1AW" << QStringList {"TU ! !"};
+    QTest::newRow("no call: nothing logged") << "TU !"
+                                             << "" << QStringList {};
+    QTest::newRow("no !: nothing logged") << "TU"
+                                          << "W1AW" << QStringList {};
+}
+
+void TestCWSending::winKeyGetsTheBufferAfterTheLogging()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, call);
+    QFETCH(QStringList, logged);
+    logbook::stationInfo().ContestMode = 0;
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    settings().setMessageText(0, message);
+    cw()->setRepeatSeconds("10");
+    field("txtCall")->setText(call);
+    label("lblDialog")->setText("before");
+    QStringList bufferWhenLogged;
+    testing::CallLog log;
+    log.watch(form->procedures().Mains, [&] { bufferWhenLogged << keying::cwSendState().CWBuffer; });
+
+    press(Qt::Key_F1);
+    QCOMPARE(bufferWhenLogged, logged);
+    // The device took the whole buffer; the port path's flag and message
+    // line are not touched, and the repeat runs from the hand-over.
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+    QCOMPARE(label("lblDialog")->text(), QString("before"));
+    QVERIFY(repeatTimer()->isEnabled());
+    QVERIFY(form->childWindows().loaded("frmWinKey"));
+}
+
+void TestCWSending::repeatIntervals_data()
+{
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<int>("ms"); // -1: none
+    QTest::newRow("whole seconds") << "10" << 10000;
+    QTest::newRow("fraction") << "2.5" << 2500;
+    QTest::newRow("half a millisecond to even") << "0.0025" << 2;
+    QTest::newRow("the longest a timer takes") << "65.535" << 65535;
+    QTest::newRow("longer") << "65.536" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("not a number") << "ten" << -1;
+}
+
+void TestCWSending::repeatIntervals()
+{
+    QFETCH(QString, seconds);
+    QFETCH(int, ms);
+    const std::optional<int> interval = keying::repeatIntervalMs(seconds);
+    QCOMPARE(interval.value_or(-1), ms);
+}
+
+QTEST_MAIN(TestCWSending)
+#include "tst_cw_sending.moc"

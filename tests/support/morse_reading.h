@@ -1,0 +1,16 @@
+#pragma once
+// Reads back what a keying line sent: its key-down and key-up stretches,
+// counted in units, decoded with the keyer's own Morse table.
+
+#include "support/port_fakes.h"
+
+#include <QString>
+
+namespace testing {
+
+// The characters keyed on a line from its calls up to `endUs`, at `unitMs`
+// per unit and the standard word space: a blank for each 8 units of silence
+// beyond the gap after a character; "~" for a pattern the table lacks.
+QString readMorse(const QList<LineCall>& calls, qint64 endUs, double unitMs);
+
+} // namespace testing
