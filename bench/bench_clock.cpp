@@ -24,8 +24,7 @@ void report(benchmark::State& state, std::vector<double> lateUs)
     state.counters["min_us"] = lateUs.front();
 }
 
-template <class Wait>
-void measure(benchmark::State& state, Wait wait)
+template<class Wait> void measure(benchmark::State& state, Wait wait)
 {
     platform::Clock& clock = platform::clock();
     std::mt19937 lengths(7);
@@ -50,7 +49,8 @@ BENCHMARK(BM_SleepUntilOvershoot)->Iterations(1)->Repetitions(1)->Unit(benchmark
 
 void BM_PlainSleepOvershoot(benchmark::State& state)
 {
-    measure(state, [](platform::Clock& c, qint64 deadline) { c.sleepMs(int((deadline - c.tickUs()) / 1000)); });
+    measure(
+        state, [](platform::Clock& c, qint64 deadline) { c.sleepMs(int((deadline - c.tickUs()) / 1000)); });
 }
 BENCHMARK(BM_PlainSleepOvershoot)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 

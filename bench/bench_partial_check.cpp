@@ -69,22 +69,7 @@ void BM_CallFieldKeystroke(benchmark::State& state)
         return;
     }
     form.mnuopen2();
-    auto* call = form.control<QLineEdit>("txtCall");
-    auto* dialog = form.control<QLabel>("lblDialog");
-    call->setFocus();
-    call->setText(QStringLiteral("K1"));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
-    for (auto _ : state) {
-        QApplication::sendEvent(call, &press);
-        state.PauseTiming();
-        if (call->text() != QStringLiteral("K1A") || dialog->text() != QStringLiteral(" ")) {
-            state.SkipWithError("the key did not reach the call field");
-            break;
-        }
-        call->setText(QStringLiteral("K1"));
-        dialog->setText(QStringLiteral("-"));
-        state.ResumeTiming();
-    }
+    bench::timeCallFieldKeystroke(state, form);
 }
 BENCHMARK(BM_CallFieldKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -16,6 +16,7 @@
 #include "platform/showing.h"
 #include "platform/timer.h"
 #include "reports/privileges_window.h"
+#include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 

@@ -29,6 +29,13 @@ QByteArray callField(const char* at)
     return QByteArray(at, end ? static_cast<const char*>(end) - at : kCallField);
 }
 
+// The kinds of the monitored traffic: unproto, information and supervisory
+// frames heard on the channel, and the program's own frames sent.
+bool isMonitorKind(char kind)
+{
+    return kind == 'U' || kind == 'I' || kind == 'S' || kind == 'T';
+}
+
 } // namespace
 
 AgwAddress agwEngineAddress()
@@ -157,7 +164,8 @@ void AgwEngine::put(const QString& call, const QByteArray& data, char kind)
 
 void AgwEngine::takeArrived()
 {
-    arrived_ += socket_.readAll();
+    if (socket_.isOpen())
+        arrived_ += socket_.readAll();
     qsizetype at = 0;
     while (arrived_.size() - at >= kHeaderSize) {
         const char* header = arrived_.constData() + at;
@@ -174,6 +182,10 @@ void AgwEngine::takeArrived()
         frame.kind = header[kKindAt] == 'C' ? 'c' : header[kKindAt];
         frame.call = callField(header + kCallFromAt);
         frame.data = QByteArray(header + kHeaderSize, std::min<qsizetype>(length, kDataLimit));
+        // The engine ends the text of a monitored frame as a C string; the
+        // NUL is no traffic.
+        if (isMonitorKind(frame.kind) && frame.data.endsWith('\0'))
+            frame.data.chop(1);
         frames_.push_back(std::move(frame));
         at += kHeaderSize + length;
     }
@@ -208,7 +220,8 @@ void AgwEngine::close()
     // the last frames sent.
     while (socket_.state() == QAbstractSocket::ConnectedState && socket_.waitForReadyRead(0))
         socket_.readAll();
-    socket_.readAll();
+    if (socket_.isOpen())
+        socket_.readAll();
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
         socket_.disconnectFromHost();
         if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(500))

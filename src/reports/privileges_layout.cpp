@@ -26,7 +26,8 @@ QString span(float low, float high)
 }
 
 // Whether the group that an "O" row begins holds a row of the class.
-bool groupHasClass(const std::vector<BandPlanRow>& rows, size_t edgesRow, const QString& licenceClass)
+bool groupHasClass(
+    const std::vector<logbook::BandPlanRow>& rows, size_t edgesRow, const QString& licenceClass)
 {
     const QString& band = rows[edgesRow].band;
     for (size_t i = edgesRow + 1; i < rows.size() && rows[i].band == band; ++i) {
@@ -36,9 +37,9 @@ bool groupHasClass(const std::vector<BandPlanRow>& rows, size_t edgesRow, const 
     return false;
 }
 
-const BandPlanRow* firstRowOfBand(const std::vector<BandPlanRow>& rows, const QString& band)
+const logbook::BandPlanRow* firstRowOfBand(const std::vector<logbook::BandPlanRow>& rows, const QString& band)
 {
-    for (const BandPlanRow& row : rows) {
+    for (const logbook::BandPlanRow& row : rows) {
         if (row.band == band)
             return &row;
     }
@@ -47,17 +48,17 @@ const BandPlanRow* firstRowOfBand(const std::vector<BandPlanRow>& rows, const QS
 
 } // namespace
 
-PrivilegesLayout layoutPrivileges(const std::vector<BandPlanRow>& rows, const QString& licenceClass,
+PrivilegesLayout layoutPrivileges(const std::vector<logbook::BandPlanRow>& rows, const QString& licenceClass,
     double width, double height, double lineY)
 {
     PrivilegesLayout layout;
     for (size_t i = 0; i < rows.size() && layout.bars.size() < size_t(kMaxPrivilegeBars); ++i) {
-        const BandPlanRow& edges = rows[i];
+        const logbook::BandPlanRow& edges = rows[i];
         if (edges.licenceClass != QLatin1String("O") || !groupHasClass(rows, i, licenceClass))
             continue;
         // The scale comes from the band's first row, its "O" row in a file
         // that keeps each band in one group.
-        const BandPlanRow* scale = firstRowOfBand(rows, edges.band);
+        const logbook::BandPlanRow* scale = firstRowOfBand(rows, edges.band);
         if (!(scale->high > scale->low))
             continue;
         PrivilegeBar bar;
@@ -79,7 +80,7 @@ PrivilegesLayout layoutPrivileges(const std::vector<BandPlanRow>& rows, const QS
         bar.nameRect = QRectF(0.04 * width, top, 0.05 * width, 0.04 * height);
     }
 
-    for (const BandPlanRow& row : rows) {
+    for (const logbook::BandPlanRow& row : rows) {
         if (row.licenceClass != licenceClass)
             continue;
         for (size_t m = 0; m < count; ++m) {

@@ -4,7 +4,7 @@
 // privilege, placed by frequency between the band's edges. Pure geometry in
 // the window's twips, so that the numbers can be checked without a window.
 
-#include "reports/band_plan.h"
+#include "log/band_plan.h"
 
 #include <QRectF>
 #include <QString>
@@ -45,7 +45,7 @@ struct PrivilegesLayout {
 // `height` twips whose separator line stands at `lineY`: bars share the space
 // below the line, the last one starting at four fifths of it. A band whose
 // edges are equal (or reversed) has no scale and gets no bar.
-PrivilegesLayout layoutPrivileges(const std::vector<BandPlanRow>& rows, const QString& licenceClass,
+PrivilegesLayout layoutPrivileges(const std::vector<logbook::BandPlanRow>& rows, const QString& licenceClass,
     double width, double height, double lineY);
 
 } // namespace reports

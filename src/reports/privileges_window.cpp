@@ -110,14 +110,14 @@ void frmBandPlan::Form_Load()
     platform::setBackColor(control<QLabel>(QStringLiteral("Label4")), kGreen);
     platform::setBackColor(control<QLabel>(QStringLiteral("Label3")), kBlue);
 
-    const BandPlanFile file = readBandPlan(start::workFile(QStringLiteral("BandPlan.txt")));
+    const logbook::BandPlanFile file = logbook::readBandPlan(start::workFile(QStringLiteral("BandPlan.txt")));
     if (file.effectiveDate)
         control<QLabel>(QStringLiteral("Label1"))
             ->setText(QStringLiteral("Frequencies Effective: ") + *file.effectiveDate);
     BandPlanTable_ = file.rows;
-    const bool tooLong = BandPlanTable_.size() > size_t(kMaxBandPlanRows);
+    const bool tooLong = BandPlanTable_.size() > size_t(logbook::kMaxBandPlanRows);
     if (tooLong)
-        BandPlanTable_.resize(kMaxBandPlanRows);
+        BandPlanTable_.resize(logbook::kMaxBandPlanRows);
     if (!file.complete || tooLong) {
         // The class buttons still draw from the rows that were read.
         platform::prompts().messageBox(QStringLiteral("Band data not available."),

@@ -5,8 +5,8 @@
 // choose the class and the window opens on Extra. The main window shows it
 // modally and unloads it once Done has hidden it.
 
+#include "log/band_plan.h"
 #include "platform/forms.h"
-#include "reports/band_plan.h"
 
 #include <QDialog>
 #include <vector>
@@ -28,7 +28,7 @@ public:
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
 
     // The rows read from the file, in file order (at most 200).
-    const std::vector<BandPlanRow>& BandPlanTable() const { return BandPlanTable_; }
+    const std::vector<logbook::BandPlanRow>& BandPlanTable() const { return BandPlanTable_; }
 
     // The class buttons: each sets the title and draws its class.
     void Command1_Click();
@@ -50,7 +50,7 @@ private:
         const QString& name, const QString& text, const QString& toolTip, const QRectF& rect);
 
     platform::DesignedForm design_;
-    std::vector<BandPlanRow> BandPlanTable_;
+    std::vector<logbook::BandPlanRow> BandPlanTable_;
     // The labels of the current drawing; they go when the next one is made.
     std::vector<platform::Control> drawing_;
 };

@@ -7,6 +7,7 @@
 // that tie the controls and the fields together live in one place and work
 // without a window. The window owns one; it lives as long as the window.
 
+#include "log/band_plan.h"
 #include "rig/rig_types.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace rig {
 
@@ -103,6 +105,9 @@ public:
     uint8_t RigLastRequest = 0; // 1 after the frequency poll, 0 after the mode poll
     uint8_t RigAwaitingReply = 0; // 0: the next tick sends; 1: it reads
     uint8_t RigVFO = 0; // VFO digit of the last "Kenwood 2" answer (1 = VFO B)
+    // The class "E" rows of "BandPlan.txt", read when the window loads: the
+    // sideband a frequency change sets first.
+    std::vector<logbook::BandPlanRow> RigBandPlan;
 
     // --- change actions: what a change of a control sets off ---
 

@@ -3,15 +3,21 @@
 #include "log/main_window.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
+#include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
+#include "platform/seqfile.h"
 #include "platform/serial_port.h"
+#include "platform/showing.h"
 #include "platform/timer.h"
 #include "rig/decoders.h"
+#include "rig/frequency_test_window.h"
 #include "rig/hex_text.h"
+#include "rig/rig_commands.h"
 #include "rig/rig_poll.h"
 #include "rig/rig_port.h"
 #include "rig/rig_settings_file.h"
+#include "start/folders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -351,6 +357,7 @@ void RigControlfrm::Form_Load()
         List1->addItem(QLatin1String(t.text));
     s_.RigLoading = 1;
     LoadRigSettings(s_);
+    LoadBandPlan();
     s_.RigLoading = 0;
     s_.RigVFO = 10;
     showSession();
@@ -409,10 +416,10 @@ void RigControlfrm::Command2_Click()
 
 void RigControlfrm::Command3_Click()
 {
-    // The frequency test window is not built yet; while polling there is
-    // nothing more to do.
-    if (polling())
+    if (polling()) {
+        platform::showModalFresh<frmFrequencyTest>(*this);
         return;
+    }
     platform::prompts().messageBox(
         QStringLiteral(
             "You must be polling your rig to test this function.  Please select your rig type and click "
@@ -496,12 +503,90 @@ void RigControlfrm::tmrGetData_Timer()
     s_.RigAwaitingReply = 0;
 }
 
-void RigControlfrm::ChangeFrequency(float&) { }
-
-frmRigTune::frmRigTune(logbook::MainWindow& main)
-    : DoneDialog(main.widget(), QStringLiteral("frmRigTune"),
-        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"))
+void RigControlfrm::LoadBandPlan()
 {
+    s_.RigBandPlan
+        = logbook::sidebandRows(logbook::readBandPlan(start::workFile(QStringLiteral("BandPlan.txt"))));
+}
+
+bool RigControlfrm::writeToRig(const QByteArray& bytes)
+{
+    return comComm1_->write(bytes);
+}
+
+QString RigControlfrm::sendFailure() const
+{
+    if (!comComm1_->isOpen())
+        return QStringLiteral("The rig port is not open.");
+    return comComm1_->errorString();
+}
+
+void RigControlfrm::ChangeFrequency(float frequency)
+{
+    if (!polling())
+        return;
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind)
+        return;
+    const std::optional<FrequencyCommand> command = frequencyCommand(*kind, frequency, s_);
+    if (!command) {
+        // Refused before the poll is held: nothing was sent, polling goes on.
+        platform::prompts().messageBox(
+            QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)),
+            QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
+        return;
+    }
+    tmrGetData_->setEnabled(false);
+    const bool pegasus = command->pegasusFile;
+    if (!pegasus)
+        comComm1_->readAll(); // a half-read reply must not be taken for the answer to the new frequency
+    s_.RigReply.clear();
+    QString mode;
+    ChangeMode(frequency, mode);
+    WaitOutputDrain(*comComm1_);
+    for (size_t i = 0; i < command->pausesMs.size(); ++i) {
+        if (i > 0)
+            platform::doEvents();
+        RigPause(command->pausesMs[i]);
+    }
+    bool sent = true;
+    if (pegasus)
+        WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
+    else if (!command->frame.isEmpty())
+        sent = comComm1_->write(command->frame);
+    if (sent)
+        WaitOutputDrain(*comComm1_);
+    else
+        platform::prompts().messageBox(sendFailure(), QStringLiteral("Error Changing Frequency"),
+            platform::MsgButtons::OK, platform::MsgIcon::None);
+    // Polling resumes after a failed change too, unless it was ended
+    // meanwhile (End Test, or the port gone): the window must never say
+    // "Polling Rig" while nothing polls.
+    if (Command2->isEnabled() && (pegasus || comComm1_->isOpen()))
+        tmrGetData_->setEnabled(true);
+    else
+        Command2_Click();
+}
+
+void RigControlfrm::ChangeMode(float frequency, QString& mode)
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
+        return;
+    if (mode.isEmpty())
+        mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    if (!mode.isEmpty()) {
+        platform::doEvents();
+        WaitOutputDrain(*comComm1_);
+        RigPause(99);
+        const QByteArray frame = modeFrame(*kind, mode, s_);
+        if (!frame.isEmpty() && !comComm1_->write(frame)) {
+            platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
+                QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
+            return;
+        }
+    }
+    WaitOutputDrain(*comComm1_);
 }
 
 } // namespace rig

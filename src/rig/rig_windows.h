@@ -1,6 +1,5 @@
 #pragma once
 // The rig windows as the main window opens them.
-#include "platform/done_dialog.h"
 #include "platform/forms.h"
 #include "rig/rig_session.h"
 
@@ -55,8 +54,20 @@ public:
     void SetPollRate();
 
     // Tunes the rig to `frequency` MHz while it is being polled, and does
-    // nothing at all while it is not. Not built yet: does nothing.
-    void ChangeFrequency(float& frequency);
+    // nothing at all while it is not: the band plan's mode first, then the
+    // type's frequency frame, with the poll held off meanwhile. A frequency
+    // the type's frame cannot carry is refused with a message before
+    // anything is sent.
+    void ChangeFrequency(float frequency);
+    // Sets the rig's mode; an empty `mode` is first filled in from the band
+    // plan for `frequency`. Sends nothing for a mode the type has no frame
+    // for. Polling or not, it only needs a rig type other than "None".
+    void ChangeMode(float frequency, QString& mode);
+    // Fills the band plan rows of the sideband choice from "BandPlan.txt".
+    void LoadBandPlan();
+    // Writes `bytes` to the rig port as they are (the frequency test
+    // window's raw command); false when the port did not take them.
+    bool writeToRig(const QByteArray& bytes);
 
     RigSession& session() { return s_; }
     bool polling() const;
@@ -69,6 +80,8 @@ private:
     void showSession();
     void followUp(RigChangeFollowUp f);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Why the port did not take a command, for the error messages.
+    QString sendFailure() const;
 
     logbook::MainWindow& main_;
     platform::DesignedForm design_;
@@ -90,14 +103,6 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     bool showing_ = false; // the widgets are being set from the session
-};
-
-// " Change Frequency and Mode (Ctrl G (Go))": shown modally, unloaded when
-// it closes.
-class frmRigTune : public platform::DoneDialog {
-    Q_OBJECT
-public:
-    explicit frmRigTune(logbook::MainWindow& main);
 };
 
 } // namespace rig

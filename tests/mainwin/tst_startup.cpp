@@ -9,6 +9,7 @@
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "log/station_dialog.h"
+#include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
 #include "platform/seqfile.h"
@@ -17,6 +18,7 @@
 #include "start/folders.h"
 #include "start/startup_step.h"
 #include "support/call_log.h"
+#include "support/fake_rig.h"
 #include "support/key_typing.h"
 #include "support/log_fixture.h"
 
@@ -114,6 +116,7 @@ private slots:
     void waveFileIsReadIntoTheVoiceKeyer();
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
+    void savedRigPollsFromStartUp();
 
 private:
     // Runs the start-up step; `drive` works the station dialog, `configure`
@@ -137,6 +140,7 @@ private:
     int logosShown = 0;
     bool logoBeforeFolders = false;
     bool dialogDriven = false;
+    bool realRig = false; // the start-up starts the real rig window
 };
 
 void TestStartup::init()
@@ -149,6 +153,7 @@ void TestStartup::init()
     rigStarts = programEnds = backupCalls = logosShown = 0;
     logoBeforeFolders = false;
     dialogDriven = false;
+    realRig = false;
     form = nullptr;
 }
 
@@ -182,7 +187,8 @@ bool TestStartup::startProgram(const Drive& drive, const std::function<void(main
     steps.showMainWindow = [&] {
         form = new mainwin::Form1;
         mainwin::StartupSteps& s = form->startup().steps();
-        s.RigControlfrm_Command1_Click = [this] { ++rigStarts; };
+        if (!realRig)
+            s.RigControlfrm_Command1_Click = [this] { ++rigStarts; };
         s.endAfterUnload = [this] { ++programEnds; };
         loadSteps.watch(s.LoadCWFile);
         loadSteps.watch(s.ApplyFormSize);
@@ -756,6 +762,34 @@ void TestStartup::exitEndsAtOnce()
     QCOMPARE(backupCalls, 0);
     QVERIFY(backups().isEmpty());
     QCOMPARE(fx->readFile("nsonoff.txt"), onOffAtEnd);
+}
+
+void TestStartup::savedRigPollsFromStartUp()
+{
+    // A Kenwood saved on port 5, and a fake one behind that port.
+    testing::FakeTimers timers;
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 5);
+    writePreferences(*fx, "40", 1, "Kenwood");
+    fx->writeFile("RigCntrl.txt",
+        "\"9600 \"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"9600,N,8,1\"\r\n5\r\n"
+        "\"N\"\r\n\"M\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
+    fx->prompts.messageAnswers << MsgResult::No;
+    realRig = true;
+    QVERIFY(startProgram(typeCall("w1aw")));
+
+    // The rig window is loaded, not shown, and polls: the first poll went
+    // out during the start-up.
+    QDialog* rigWindow = form->childWindows().loaded("RigControlfrm");
+    QVERIFY(rigWindow);
+    QVERIFY(!rigWindow->isVisible());
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    testing::FakeTimer* poll = timers.find("tmrGetData");
+    QVERIFY(poll && poll->isEnabled());
+    QCOMPARE(poll->interval(), 250);
+    QVERIFY(poll->fire());
+    QCOMPARE(label("Label30")->text(), QString("20"));
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.025"));
+    QCOMPARE(QApplication::activeWindow(), form);
 }
 
 QTEST_MAIN(TestStartup)

@@ -23,6 +23,7 @@ private slots:
     void framesSent();
     void framesPutTogetherFromPieces();
     void longDataIsCut();
+    void monitorTextLosesItsEndingNul();
     void oversizeLengthDropsTheSession();
     void closeWithdrawsTheRegistration();
 };
@@ -181,6 +182,26 @@ void TestAgwEngine::longDataIsCut()
     QCOMPARE(f->data, QByteArray(platform::AgwEngine::kDataLimit, 'a'));
     QVERIFY(QTest::qWaitFor([&] { return bool(f = engine.get()); }));
     QCOMPARE(f->data, QByteArray("next"));
+}
+
+void TestAgwEngine::monitorTextLosesItsEndingNul()
+{
+    FakeAgwEngine fake;
+    platform::AgwEngine engine;
+    QVERIFY(engine.start("K1ZZ", "Quenda"));
+    const QByteArray text(" 1:Fm W1AW To CQ <UI pid=F0 Len=3 >[12:00:00]\rabc\r");
+    for (const char kind : {'U', 'I', 'S', 'T'})
+        fake.send({kind, "W1AW", "CQ", text + '\0'});
+    // Connected data is passed on byte for byte.
+    fake.send({'D', "W1AW", "K1ZZ", QByteArray("bin\0", 4)});
+    std::optional<platform::AgwFrame> f;
+    for (const char kind : {'U', 'I', 'S', 'T'}) {
+        QVERIFY(QTest::qWaitFor([&] { return bool(f = engine.get()); }));
+        QCOMPARE(f->kind, kind);
+        QCOMPARE(f->data, text);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return bool(f = engine.get()); }));
+    QCOMPARE(f->data, QByteArray("bin\0", 4));
 }
 
 void TestAgwEngine::oversizeLengthDropsTheSession()

@@ -2,7 +2,7 @@
 // privileges of one class are drawn: the plan shipped beside the program and
 // small plans written into a temporary folder.
 
-#include "reports/band_plan.h"
+#include "log/band_plan.h"
 #include "reports/privileges_layout.h"
 
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using reports::BandPlanRow;
+using logbook::BandPlanRow;
 
 Q_DECLARE_METATYPE(std::vector<BandPlanRow>)
 
@@ -98,7 +98,7 @@ void TestBandPlan::readsWhatTheFileHolds()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    const reports::BandPlanFile file = reports::readBandPlan(path);
+    const logbook::BandPlanFile file = logbook::readBandPlan(path);
     QCOMPARE(file.complete, complete);
     QCOMPARE(file.effectiveDate.has_value(), !date.isNull());
     if (file.effectiveDate)
@@ -118,11 +118,11 @@ void TestBandPlan::shippedPlanFollowsTheRowRules()
 {
     const QString path = shippedPlanPath();
     QVERIFY2(QFile::exists(path), "data/seed/BandPlan.txt ships beside the program");
-    const reports::BandPlanFile file = reports::readBandPlan(path);
+    const logbook::BandPlanFile file = logbook::readBandPlan(path);
     QVERIFY(file.complete);
     QVERIFY(file.effectiveDate && !file.effectiveDate->isEmpty());
     QVERIFY(!file.rows.empty());
-    QVERIFY(file.rows.size() <= size_t(reports::kMaxBandPlanRows));
+    QVERIFY(file.rows.size() <= size_t(logbook::kMaxBandPlanRows));
 
     const QSet<QString> classes = {"N", "T", "P", "G", "A", "E"};
     QSet<QString> bandsSeen;
@@ -172,21 +172,21 @@ void TestBandPlan::shippedPlanFollowsTheRowRules()
 
 void TestBandPlan::sidebandRowsAreTheExtraClassOfAWholeFile()
 {
-    reports::BandPlanFile file;
+    logbook::BandPlanFile file;
     file.complete = true;
     file.rows.push_back(row("40", "O", "", 7.0f, 7.3f));
     for (int i = 0; i < 250; ++i) {
         file.rows.push_back(row("40", "G", "PH", 7.175f, 7.3f));
         file.rows.push_back(row("40", "E", "CW", 7.0f + i / 1000.0f, 7.125f));
     }
-    std::vector<BandPlanRow> rows = reports::sidebandRows(file);
-    QCOMPARE(int(rows.size()), reports::kMaxBandPlanRows);
+    std::vector<BandPlanRow> rows = logbook::sidebandRows(file);
+    QCOMPARE(int(rows.size()), logbook::kMaxBandPlanRows);
     for (const BandPlanRow& r : rows)
         QCOMPARE(r.licenceClass, QString("E"));
     QCOMPARE(rows.back().low, 7.0f + 199 / 1000.0f);
 
     file.complete = false;
-    QVERIFY(reports::sidebandRows(file).empty());
+    QVERIFY(logbook::sidebandRows(file).empty());
 }
 
 void TestBandPlan::sideband_data()
@@ -226,9 +226,9 @@ void TestBandPlan::sideband()
     QFETCH(float, frequency);
     QFETCH(QString, mode);
     if (rows.empty())
-        rows = reports::sidebandRows(reports::readBandPlan(shippedPlanPath()));
+        rows = logbook::sidebandRows(logbook::readBandPlan(shippedPlanPath()));
     QVERIFY(!rows.empty());
-    QCOMPARE(reports::SidebandForFrequency(rows, frequency), mode);
+    QCOMPARE(logbook::SidebandForFrequency(rows, frequency), mode);
 }
 
 // ---- the drawing --------------------------------------------------------------------

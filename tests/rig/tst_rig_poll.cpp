@@ -11,6 +11,7 @@
 #include "support/fake_rig.h"
 #include "support/fakes.h"
 #include "support/log_fixture.h"
+#include "support/rig_window_driver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,11 +35,19 @@ private slots:
     void icomWithEchoDecodesOverFourTicks();
     void silentRigLeavesNoResponse();
     void closingTheMainWindowHandsTheYaesuBack();
+    void scalesToTheWorkArea();
+    void readsTheBandPlanAtLoad();
 
 private:
     // The rig window of the main window, shown, with `type` chosen on port 5
     // and Test pressed.
-    rig::RigControlfrm* startPolling(const QString& type);
+    rig::RigControlfrm* startPolling(const QString& type)
+    {
+        rig::RigControlfrm* w = testing::startPolling(form, type);
+        if (w)
+            w->show();
+        return w;
+    }
     void tick() { QVERIFY(timers->find("tmrGetData")->fire()); }
 
     std::unique_ptr<testing::LogFixture> fx;
@@ -127,26 +136,6 @@ void TestRigPoll::modeByFrequency()
     QTEST(rig::ModeByFrequency(mhz, "AM"), "mode");
 }
 
-rig::RigControlfrm* TestRigPoll::startPolling(const QString& type)
-{
-    form = std::make_unique<mainwin::Form1>();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
-    form->mnuopen2();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
-    w->show();
-    auto* list = w->findChild<QListWidget*>("List1");
-    const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
-    if (items.size() != 1)
-        return nullptr;
-    list->setCurrentItem(items.first());
-    w->findChild<QRadioButton*>("optComm_4")->click();
-    w->findChild<QRadioButton*>("optPollMed")->click();
-    w->findChild<QPushButton*>("Command1")->click();
-    return w;
-}
-
 void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()
 {
     FakeRig rig(FakeRig::Family::Kenwood, 5);
@@ -232,6 +221,41 @@ void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
     rig.received(50); // the opening frame and the first poll
     form->close();
     QCOMPARE(rig.received(200), QByteArray::fromHex("0000000080"));
+}
+
+void TestRigPoll::scalesToTheWorkArea()
+{
+    // Three times the design screen: places and sizes follow the work area
+    // in full, the fonts grow by half at most.
+    testing::FakeScreen screen(28800, 21600);
+    screen.workArea = QSizeF(28800, 20160);
+    form = std::make_unique<mainwin::Form1>();
+    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
+    QVERIFY(w);
+    QCOMPARE(w->geometry().size(), QSize(1890, 1246));
+    QCOMPARE(w->pos(), QPoint(15, 49));
+    auto* test = w->findChild<QPushButton*>("Command1");
+    QCOMPARE(test->geometry(), QRect(528, 560, 243, 70));
+    QCOMPARE(test->font().pointSizeF(), 8.25 * 1.5);
+    auto* rate = w->findChild<QRadioButton*>("optPollMed");
+    QCOMPARE(rate->font().pointSizeF(), 8.25 * 1.5);
+    QCOMPARE(w->findChild<QLabel*>("Label1")->font().pointSizeF(), 8.25 * 1.5);
+}
+
+void TestRigPoll::readsTheBandPlanAtLoad()
+{
+    fx->writeFile("BandPlan.txt",
+        "\"1/1/2026\"\r\n\"40\",\"O\",\"\",7,7.3\r\n\"40\",\"G\",\"PH\",7.175,7.3\r\n"
+        "\"40\",\"E\",\"PH\",7.125,7.3\r\n\"20\",\"E\",\"CW\",14,14.15\r\n");
+    form = std::make_unique<mainwin::Form1>();
+    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
+    QVERIFY(w);
+    // Only the Extra class rows, in file order.
+    const std::vector<logbook::BandPlanRow>& rows = w->session().RigBandPlan;
+    QCOMPARE(int(rows.size()), 2);
+    QCOMPARE(rows[0].band, QString("40"));
+    QCOMPARE(rows[0].low, 7.125f);
+    QCOMPARE(rows[1].mode, QString("CW"));
 }
 
 QTEST_MAIN(TestRigPoll)

@@ -83,6 +83,10 @@ bool FakeSerialPort::write(const QByteArray& bytes)
 {
     if (!isOpen())
         return false;
+    if (!refuseWrite.isEmpty()) {
+        error_ = refuseWrite;
+        return false;
+    }
     written += bytes;
     return true;
 }

@@ -60,6 +60,9 @@ public:
     QString refuseOpen;
     QByteArray input;
     qint64 pending = 0;
+    // When set, every write is refused with this error (a device that no
+    // longer takes output), the port staying open.
+    QString refuseWrite;
 
     // Bytes arrive from the device.
     void receive(const QByteArray& bytes);

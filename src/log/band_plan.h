@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace reports {
+namespace logbook {
 
 struct BandPlanRow {
     QString band; // metres as text: "160", "80", "60", "40" ...
@@ -54,4 +54,4 @@ std::vector<BandPlanRow> sidebandRows(const BandPlanFile& file);
 // 160 m and where no row holds the frequency.
 QString SidebandForFrequency(const std::vector<BandPlanRow>& rows, float frequency);
 
-} // namespace reports
+} // namespace logbook

@@ -1,10 +1,10 @@
-#include "reports/band_plan.h"
+#include "log/band_plan.h"
 
 #include "platform/seqfile.h"
 
 #include <QFile>
 
-namespace reports {
+namespace logbook {
 
 BandPlanFile parseBandPlan(const QByteArray& bytes)
 {
@@ -73,4 +73,4 @@ QString SidebandForFrequency(const std::vector<BandPlanRow>& rows, float frequen
     return {};
 }
 
-} // namespace reports
+} // namespace logbook

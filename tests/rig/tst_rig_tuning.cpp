@@ -1,0 +1,562 @@
+// Tuning the rig: the frequency and mode frames of every rig type, the
+// tuning window on Ctrl+G and the frequency test window, against a fake
+// Kenwood on a real pseudo-terminal behind the real main and rig windows.
+
+#include "keying/keying_state.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "rig/frequency_test_window.h"
+#include "rig/rig_commands.h"
+#include "rig/rig_tune_window.h"
+#include "rig/rig_windows.h"
+#include "support/fake_rig.h"
+#include "support/fakes.h"
+#include "support/log_fixture.h"
+#include "support/modal_closer.h"
+#include "support/port_fakes.h"
+#include "support/rig_window_driver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+
+using testing::FakeRig;
+
+Q_DECLARE_METATYPE(rig::RigKind)
+
+namespace {
+
+// A band plan in the working folder's format: the date, then class rows.
+QByteArray bandPlan(const QList<QByteArray>& rows)
+{
+    QByteArray out = "\"1/1/2026\"\r\n";
+    for (const QByteArray& r : rows)
+        out += r + "\r\n";
+    return out;
+}
+
+const QByteArray kPhone40 = "\"40\",\"E\",\"PH\",7.125,7.3";
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+} // namespace
+
+class TestRigTuning : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void frequencyFrames_data();
+    void frequencyFrames();
+    void frequencyNumbers_data();
+    void frequencyNumbers();
+    void modeFrames_data();
+    void modeFrames();
+    void pegasusFile();
+    void scanArithmetic_data();
+    void scanArithmetic();
+
+    void typedFrequencySetsTheSidebandThenTunes();
+    void bandButtonAndScanTune();
+    void notPollingSendsNothing();
+    void stepButtonsFollowTheBox();
+    void failedChangeResumesPolling();
+    void refusedFrequencySendsNothing();
+    void frequencyTestWindowSends();
+    void dialogsScaleToTheScreen();
+
+private:
+    // The main window with the rig window loaded, `type` chosen on port 5,
+    // polling at "500 ms".
+    rig::RigControlfrm* startPolling(const QString& type) { return testing::startPolling(form, type); }
+    // Ctrl+G on the main window; `drive` works the tuning window.
+    bool tune(const std::function<void(rig::frmRigTune&)>& drive);
+    static void type(QWidget* w, const QString& keys);
+
+    std::unique_ptr<testing::LogFixture> fx;
+    std::unique_ptr<testing::FakeTimers> timers;
+    std::unique_ptr<mainwin::Form1> form;
+};
+
+void TestRigTuning::init()
+{
+    fx = std::make_unique<testing::LogFixture>();
+    timers = std::make_unique<testing::FakeTimers>();
+    keying::resetKeyingState();
+}
+
+void TestRigTuning::cleanup()
+{
+    form.reset();
+    timers.reset();
+    fx.reset();
+    logbook::resetRecords();
+}
+
+// ---- the frames --------------------------------------------------------------------
+
+void TestRigTuning::frequencyFrames_data()
+{
+    QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<int>("vfo");
+    QTest::addColumn<float>("mhz");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QList<float>>("pauses");
+
+    using K = rig::RigKind;
+    const QList<float> p205 {205};
+    QTest::newRow("Kenwood") << K::Kenwood << "FA;" << 10 << 14.025f << QByteArray("FA00014025000;") << p205;
+    QTest::newRow("Kenwood 2 on VFO B")
+        << K::Kenwood2 << "IF;" << 1 << 14.025f << QByteArray("FB00014025000;") << p205;
+    QTest::newRow("Kenwood 2 on VFO A")
+        << K::Kenwood2 << "IF;" << 0 << 14.025f << QByteArray("FA00014025000;") << p205;
+    QTest::newRow("Elecraft") << K::Elecraft << "FA;" << 10 << 14.025f << QByteArray("FA00014025000;")
+                              << QList<float> {205, 1000};
+    QTest::newRow("Icom") << K::Icom << "FE FE 64 E0 03 FD" << 10 << 14.025f << hex("FEFE64E0050050021400FD")
+                          << QList<float> {140};
+    QTest::newRow("Icom at 7.2") << K::Icom << "FE FE 64 E0 03 FD" << 10 << 7.2f
+                                 << hex("FEFE64E0050000200700FD") << QList<float> {140};
+    QTest::newRow("Icom 735") << K::Icom735 << "FE FE 04 E0 03 FD" << 10 << 14.025f
+                              << hex("FEFE04E0050050021400FD") << QList<float> {140};
+    QTest::newRow("Omni VI") << K::TenTecOmniVI << "FE FE 04 E0 03 FD" << 10 << 14.025f
+                             << hex("FEFE04E0050050021400FD") << QList<float> {140, 220};
+    QTest::newRow("Yaesu") << K::Yaesu << "00 00 00 00 03" << 10 << 14.025f << hex("0140250001") << p205;
+    for (auto [kind, name] : {std::pair {K::Yaesu757GXII, "Yaesu 757 GX II"}, {K::Yaesu890, "Yaesu 890"},
+             {K::Yaesu920, "Yaesu 920"}, {K::Yaesu990, "Yaesu 990"}, {K::Yaesu1000D, "Yaesu 1000 D"}}) {
+        QTest::newRow(name) << kind << "00 00 00 00 F7" << 10 << 14.025f << hex("002540010A") << p205;
+    }
+    QTest::newRow("Yaesu 1000") << K::Yaesu1000 << "00 00 00 00 F7" << 10 << 14.025f << hex("002540010A")
+                                << QList<float> {10};
+    QTest::newRow("FTdx9000") << K::YaesuFTdx9000 << "FA;" << 10 << 14.025f << QByteArray("FA14025000;")
+                              << p205;
+    QTest::newRow("Ten-Tec front panel")
+        << K::TenTecFntPnl << "3F" << 10 << 14.025f << hex("2A4100D601280D") << p205;
+    QTest::newRow("Orion in MHz") << K::TenTecOrion << "?AF" << 10 << 14.025f << QByteArray("*AF14.025\r")
+                                  << p205;
+    QTest::newRow("Other sends nothing")
+        << K::Other << "FA;" << 10 << 14.025f << QByteArray() << QList<float> {};
+}
+
+void TestRigTuning::frequencyFrames()
+{
+    QFETCH(rig::RigKind, kind);
+    QFETCH(QString, freqCmd);
+    QFETCH(int, vfo);
+    QFETCH(float, mhz);
+    QFETCH(QByteArray, frame);
+    QFETCH(QList<float>, pauses);
+    rig::RigSession s;
+    s.setTxtFreq(freqCmd);
+    s.RigVFO = uint8_t(vfo);
+    const float asked = mhz;
+    const std::optional<rig::FrequencyCommand> c = rig::frequencyCommand(kind, mhz, s);
+    QVERIFY(c);
+    QCOMPARE(c->frame.toHex(' '), frame.toHex(' '));
+    QCOMPARE(QList<float>(c->pausesMs.begin(), c->pausesMs.end()), pauses);
+    QVERIFY(!c->pegasusFile);
+    QCOMPARE(mhz, asked);
+}
+
+void TestRigTuning::frequencyNumbers_data()
+{
+    QTest::addColumn<float>("mhz");
+    QTest::addColumn<double>("units");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("digits"); // empty: refused
+
+    QTest::newRow("half down to even") << 0.5f << 1.0 << 3 << "000";
+    QTest::newRow("half up to even") << 1.5f << 1.0 << 3 << "002";
+    QTest::newRow("two and a half") << 2.5f << 1.0 << 3 << "002";
+    QTest::newRow("single precision 14.025") << 14.025f << 1e6 << 11 << "00014025000";
+    QTest::newRow("10-Hz units") << 7.2f << 1e5 << 8 << "00720000";
+    QTest::newRow("fills the width") << 99.99999f << 1e5 << 8 << "09999999";
+    QTest::newRow("too many digits") << 1000.0f << 1e5 << 8 << "";
+    QTest::newRow("negative") << -7.2f << 1e6 << 11 << "";
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 1e6 << 11 << "";
+    QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 1e6 << 11 << "";
+    QTest::newRow("zero") << 0.0f << 1e6 << 11 << "00000000000";
+}
+
+void TestRigTuning::frequencyNumbers()
+{
+    QFETCH(float, mhz);
+    QFETCH(double, units);
+    QFETCH(int, width);
+    QFETCH(QString, digits);
+    const std::optional<QString> got = rig::frequencyDigits(mhz, units, width);
+    QCOMPARE(got.value_or(QString()), digits);
+
+    // A frequency a type's frame cannot carry gives no command at all.
+    rig::RigSession s;
+    s.setTxtFreq("FA;");
+    if (digits.isEmpty() && width == 11)
+        QVERIFY(!rig::frequencyCommand(rig::RigKind::Kenwood, mhz, s));
+}
+
+void TestRigTuning::modeFrames_data()
+{
+    QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("frame");
+
+    using K = rig::RigKind;
+    QTest::newRow("Kenwood LSB") << K::Kenwood << "LSB" << QByteArray("MD1;");
+    QTest::newRow("Elecraft FSK") << K::Elecraft << "FSK" << QByteArray("MD6;");
+    QTest::newRow("Kenwood has no PKT") << K::Kenwood << "PKT" << QByteArray();
+    QTest::newRow("case matters") << K::Kenwood << "usb" << QByteArray();
+    QTest::newRow("Icom CW") << K::Icom << "CW" << hex("FEFE64E00603FD");
+    QTest::newRow("Omni VI RTTY-R") << K::TenTecOmniVI << "RTTY-R" << hex("FEFE64E00608FD");
+    QTest::newRow("Icom 735 has no mode command") << K::Icom735 << "CW" << QByteArray();
+    QTest::newRow("Yaesu DIG") << K::Yaesu << "DIG" << hex("0A00000007");
+    QTest::newRow("Yaesu 990 CW-R") << K::Yaesu990 << "CW-R" << hex("000000030C");
+    QTest::newRow("status family has no DIG") << K::Yaesu890 << "DIG" << QByteArray();
+    QTest::newRow("FTdx9000 USB") << K::YaesuFTdx9000 << "USB" << QByteArray("MD02;");
+    QTest::newRow("Orion") << K::TenTecOrion << "CW" << QByteArray();
+    QTest::newRow("Pegasus") << K::TenTecPegasus << "USB" << QByteArray();
+}
+
+void TestRigTuning::modeFrames()
+{
+    QFETCH(rig::RigKind, kind);
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, frame);
+    rig::RigSession s;
+    s.setTxtFreq("FE FE 64 E0 03 FD");
+    s.setTxtMode("MD0;");
+    QCOMPARE(rig::modeFrame(kind, mode, s).toHex(' '), frame.toHex(' '));
+}
+
+void TestRigTuning::pegasusFile()
+{
+    QCOMPARE(rig::pegasusInContents(14.025f, " USB "), QByteArray("14.025\r\nUSB\r\n"));
+    qputenv("QUENDA_PEGASUS_DIR", fx->dir.path().toLocal8Bit());
+    QVERIFY(rig::WritePegasusFile(7.2f, "PH"));
+    QCOMPARE(fx->readFile("PEGASUS.IN"), QByteArray("7.2\r\nPH\r\n"));
+    qputenv("QUENDA_PEGASUS_DIR", fx->path("missing").toLocal8Bit());
+    QVERIFY(!rig::WritePegasusFile(7.2f, "PH"));
+    qunsetenv("QUENDA_PEGASUS_DIR");
+
+    rig::RigSession s;
+    const std::optional<rig::FrequencyCommand> c
+        = rig::frequencyCommand(rig::RigKind::TenTecPegasus, 7.2f, s);
+    QVERIFY(c && c->pegasusFile && c->frame.isEmpty());
+}
+
+void TestRigTuning::scanArithmetic_data()
+{
+    QTest::addColumn<float>("from");
+    QTest::addColumn<float>("to");
+    QTest::addColumn<float>("frequency");
+    QTest::addColumn<float>("step");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("first step from 1.8") << 1.8f << 54.0f << 1.8f << 0.00001f << "1.80001";
+    QTest::newRow("a whole number keeps its point") << 1.8f << 60.0f << 53.9975f << 0.0025f << "54.";
+    QTest::newRow("equal to To does not wrap") << 1.8f << 54.0f << 53.9975f << 0.0025f << "54.";
+    QTest::newRow("past To wraps to From") << 1.8f << 54.0f << 54.0f << 0.00001f << "1.8";
+    QTest::newRow("From above To") << 60.0f << 54.0f << 60.0f << 0.00001f << "60.";
+    QTest::newRow("too fine a step near 1270") << 1.8f << 2000.0f << 1270.0f << 0.00001f << "1270.";
+    QTest::newRow("below one MHz") << 0.1f << 54.0f << 0.5f << 0.0005f << ".5005";
+}
+
+void TestRigTuning::scanArithmetic()
+{
+    QFETCH(float, from);
+    QFETCH(float, to);
+    QFETCH(float, frequency);
+    QFETCH(float, step);
+    QTEST(rig::scanText(rig::scanNext(frequency, step, from, to)), "text");
+}
+
+// ---- the windows -------------------------------------------------------------------
+
+bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
+{
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return false;
+    // The window comes up inside the key's handling; the drive waits for it
+    // there.
+    bool reached = false;
+    std::function<void()> driveWhenUp = [&] {
+        auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
+        if (!t) {
+            QTimer::singleShot(10, form.get(), driveWhenUp);
+            return;
+        }
+        if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) {
+            t->close();
+            return;
+        }
+        reached = true;
+        drive(*t);
+        if (t->isVisible())
+            t->close();
+    };
+    QTimer::singleShot(0, form.get(), driveWhenUp);
+    QTest::keyClick(form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    return reached;
+}
+
+void TestRigTuning::type(QWidget* w, const QString& keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(w->windowHandle(), c.toLatin1());
+}
+
+void TestRigTuning::typedFrequencySetsTheSidebandThenTunes()
+{
+    fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;")); // the first poll, answered
+
+    bool caretAtEnd = false;
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        auto* box = t.findChild<QLineEdit*>("txtFreq");
+        QCOMPARE(QApplication::focusWidget(), box);
+        type(&t, "7.2");
+        QTest::keyClick(t.windowHandle(), Qt::Key_Return);
+        caretAtEnd = QApplication::focusWidget() == box && box->cursorPosition() == 3;
+    }));
+    QVERIFY(caretAtEnd);
+    // The sideband of the band plan first, then the frequency; the answer
+    // to the poll before was thrown away, not taken for the new frequency.
+    QCOMPARE(rig.received(100), QByteArray("MD1;FA00007200000;"));
+    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+    QVERIFY(fx->prompts.records.isEmpty());
+
+    // Polling goes on where it stood, at the receive tick that finds
+    // nothing; then the rig reports 7.2 MHz.
+    rig.hertz = 7200000;
+    QVERIFY(timers->find("tmrGetData")->fire());
+    QVERIFY(timers->find("tmrGetData")->fire());
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    QVERIFY(timers->find("tmrGetData")->fire());
+    QCOMPARE(logbook::bandState().CurBand, QString("40"));
+    QCOMPARE(logbook::bandState().RigFreq, QString("7.200"));
+}
+
+void TestRigTuning::bandButtonAndScanTune()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    QVERIFY(startPolling("Kenwood"));
+    rig.serve();
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        t.findChild<QPushButton*>("cmdBand_5")->click();
+        QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("14.175"));
+        // No band plan in the folder: no mode frame.
+        QCOMPARE(rig.received(50), QByteArray("FA00014175000;"));
+
+        t.findChild<QLineEdit*>("txtFreq")->clear();
+        t.findChild<QCheckBox*>("chkScan")->click();
+        QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("1.8"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command1"));
+        QVERIFY(timers->find("Timer1")->fire());
+        QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("1.80001"));
+        QCOMPARE(rig.received(50), QByteArray("FA00001800010;"));
+
+        // A key typed anywhere in the window stops the scan.
+        QTest::keyClick(t.windowHandle(), Qt::Key_5);
+        QVERIFY(!t.findChild<QCheckBox*>("chkScan")->isChecked());
+        QVERIFY(timers->find("Timer1")->fire());
+        QCOMPARE(rig.received(20), QByteArray());
+
+        // A mode button goes to the rig as it is.
+        t.findChild<QPushButton*>("cmdUSB")->click();
+        QCOMPARE(rig.received(50), QByteArray("MD2;"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdDone"));
+    }));
+}
+
+void TestRigTuning::notPollingSendsNothing()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    w->findChild<QPushButton*>("Command2")->click(); // End Test
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        t.findChild<QPushButton*>("cmdBand_3")->click();
+        t.findChild<QCheckBox*>("chkScan")->click();
+        QVERIFY(timers->find("Timer1")->fire());
+        QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("7.15001"));
+    }));
+    form->ChangeFrequency(14.2f); // as a spot click would
+    QCOMPARE(rig.received(50), QByteArray());
+    QVERIFY(fx->prompts.records.isEmpty());
+    QVERIFY(!timers->find("tmrGetData")->isEnabled());
+}
+
+void TestRigTuning::stepButtonsFollowTheBox()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    QVERIFY(startPolling("Kenwood"));
+    rig.serve();
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        auto* box = t.findChild<QLineEdit*>("txtFreq");
+        auto* up10 = t.findChild<QPushButton*>("cmdTune_0");
+        auto* down1M = t.findChild<QPushButton*>("cmdTune_3");
+        QVERIFY(!up10->isEnabled());
+        type(&t, "7");
+        QVERIFY(up10->isEnabled());
+        type(&t, "/a");
+        QCOMPARE(box->text(), QString("7/")); // letters are filtered out
+        QVERIFY(!up10->isEnabled());
+        t.findChild<QPushButton*>("Command1")->click();
+        QCOMPARE(rig.received(20), QByteArray());
+
+        box->setText("14.175");
+        up10->click();
+        QCOMPARE(box->text(), QString("14.17501"));
+        QCOMPARE(rig.received(50), QByteArray("FA00014175010;"));
+        box->setText("14.175");
+        down1M->click();
+        QCOMPARE(box->text(), QString("13.175"));
+        QCOMPARE(rig.received(50), QByteArray("FA00013175000;"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdDone"));
+
+        // Enter in the scan limits does nothing.
+        t.findChild<QLineEdit*>("txtTo")->setFocus();
+        QTest::keyClick(t.windowHandle(), Qt::Key_Return);
+        QCOMPARE(t.findChild<QLineEdit*>("txtTo")->text(), QString("54"));
+        QVERIFY(t.isVisible());
+    }));
+}
+
+void TestRigTuning::failedChangeResumesPolling()
+{
+    testing::FakeSerialPorts ports;
+    fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    testing::FakeSerialPort* port = ports.holding(5);
+    QVERIFY(port);
+    port->written.clear();
+    port->refuseWrite = QStringLiteral("The device took no output.");
+    w->ChangeFrequency(7.2f);
+    // The mode's failure, then the frequency's, each with its own title.
+    QCOMPARE(fx->prompts.records.size(), 2);
+    QCOMPARE(fx->prompts.records[0].title, QString("Error Changing Mode"));
+    QCOMPARE(fx->prompts.records[0].text, QString("The device took no output. LSB"));
+    QCOMPARE(fx->prompts.records[1].title, QString("Error Changing Frequency"));
+    QCOMPARE(fx->prompts.records[1].text, QString("The device took no output."));
+    QCOMPARE(port->written, QByteArray());
+    // Still polling, and saying so.
+    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+
+    // A port that is gone ends polling instead of resuming it.
+    port->hangUp();
+    QVERIFY(!timers->find("tmrGetData")->isEnabled());
+    QVERIFY(!w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+}
+
+void TestRigTuning::refusedFrequencySendsNothing()
+{
+    testing::FakeSerialPorts ports;
+    rig::RigControlfrm* w = startPolling("Yaesu FTdx9000");
+    QVERIFY(w);
+    testing::FakeSerialPort* port = ports.holding(5);
+    QVERIFY(port);
+    for (float f : {146.0f, -7.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        port->written.clear();
+        fx->prompts.records.clear();
+        w->ChangeFrequency(f);
+        QCOMPARE(port->written, QByteArray());
+        QCOMPARE(fx->prompts.records.size(), 1);
+        QCOMPARE(fx->prompts.records[0].title, QString("Error Changing Frequency"));
+        QVERIFY(timers->find("tmrGetData")->isEnabled());
+    }
+    w->ChangeFrequency(14.025f);
+    QCOMPARE(port->written, QByteArray("FA14025000;"));
+}
+
+void TestRigTuning::frequencyTestWindowSends()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* change = w->findChild<QPushButton*>("Command3");
+    QVERIFY(testing::driveModal<rig::frmFrequencyTest>(
+        w, [&] { change->click(); },
+        [&](rig::frmFrequencyTest& t) {
+            QCOMPARE(t.windowTitle(), QString("Test Change Frequency Function"));
+            auto* text1 = t.findChild<QLineEdit*>("Text1");
+            QCOMPARE(QApplication::focusWidget(), text1);
+            QCOMPARE(text1->text(), QString("FA00028475000;"));
+            QCOMPARE(t.findChild<QLineEdit*>("Text2")->text(), QString("28.475"));
+            auto* send = t.findChild<QPushButton*>("Command1");
+            text1->setText("  FA00028475000; ");
+            send->click();
+            QCOMPARE(rig.received(50), QByteArray("FA00028475000;"));
+            t.findChild<QCheckBox*>("Check1")->setChecked(true);
+            text1->setText("FE FE 64 E0 03 FD");
+            send->click();
+            QCOMPARE(rig.received(50), hex("FEFE64E003FD"));
+            text1->setText("FEFE"); // pairs read at every third place
+            send->click();
+            QCOMPARE(rig.received(50), hex("FE0E"));
+            text1->setText("FE GG");
+            send->click();
+            QCOMPARE(rig.received(20), QByteArray());
+
+            t.findChild<QPushButton*>("Command2")->click();
+            QCOMPARE(rig.received(50), QByteArray("FA00028475000;"));
+            t.findChild<QLineEdit*>("Text2")->setText("abc");
+            t.findChild<QPushButton*>("Command2")->click();
+            QCOMPARE(rig.received(20), QByteArray());
+        }));
+    QVERIFY(!w->findChild<rig::frmFrequencyTest*>());
+    QVERIFY(timers->find("tmrGetData")->isEnabled());
+}
+
+void TestRigTuning::dialogsScaleToTheScreen()
+{
+    testing::FakeScreen screen(19200, 14400);
+    testing::FakeSerialPorts ports;
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    const double mainFont = form->design().window().fontSize();
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        auto* go = t.findChild<QPushButton*>("Command1");
+        // Positions and sizes double, fonts grow by half.
+        QCOMPARE(go->geometry(), QRect(464, 232, 114, 50));
+        QCOMPARE(go->font().pointSizeF(), 8.25 * 1.5);
+        QCOMPARE(t.findChild<QLabel*>("Label2")->font().pointSizeF(), 9.75 * 1.5);
+        QCOMPARE(t.findChild<QRadioButton*>("Option4")->geometry(), QRect(512, 32, 114, 26));
+        QCOMPARE(t.font().pointSizeF(), mainFont * 2);
+    }));
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(testing::driveModal<rig::frmFrequencyTest>(
+        w, [&] { w->findChild<QPushButton*>("Command3")->click(); },
+        [&](rig::frmFrequencyTest& t) {
+            // Centred exactly; the same doubling, fonts by half again.
+            QCOMPARE(t.frameGeometry(), QRect(271, 215, 738, 530));
+            auto* send = t.findChild<QPushButton*>("Command1");
+            QCOMPARE(send->geometry(), QRect(640, 208, 82, 50));
+            QCOMPARE(send->font().pointSizeF(), 8.25 * 1.5);
+            QCOMPARE(t.findChild<QLabel*>("Label4")->font().pointSizeF(), 8.25 * 1.5);
+        }));
+}
+
+QTEST_MAIN(TestRigTuning)
+#include "tst_rig_tuning.moc"
