@@ -1,21 +1,29 @@
 #pragma once
 // "CW String Selections": the CW keyer's settings window, made with the main
-// window's interface.
+// window's interface. Its controls show and edit the CW settings; the
+// keyer, the sender and its F1 repeat timer live with it, from its first
+// use until the main window unloads it.
 
-#include "platform/done_dialog.h"
+#include "platform/forms.h"
 
 #include <QChar>
+#include <QDialog>
 #include <memory>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace logbook {
 class MainWindow;
 }
 
 namespace platform {
+class KeyPreview;
 class Timer;
-}
+} // namespace platform
 
 namespace keying {
 
@@ -23,14 +31,11 @@ class CWKeyer;
 class CWSender;
 class CWSettings;
 
-// "CW String Selections": the CW keyer's settings window. It holds the
-// settings, the keyer that keys on their lines, and the sender with its F1
-// repeat timer. As it is made it reads the timing method and the loop count
-// from the settings store. A stand-in until the window is built: of the
-// controls it has only the speed box, bound to the settings.
-class CWFrm : public platform::DoneDialog {
+class CWFrm : public QDialog {
     Q_OBJECT
 public:
+    // Lays the window out on the work area and reads the timing method and
+    // the loop count from the settings store.
     explicit CWFrm(logbook::MainWindow& main);
     ~CWFrm() override;
 
@@ -53,18 +58,54 @@ public:
     // repeat timer takes its interval, or 0 when it names none.
     void setRepeatSeconds(const QString& seconds);
 
+    // The buttons' actions.
+    void Command1_Click(); // Done: saves, hides, shows the CW strings window minimised
+    void Command4_Click(); // Test: sends the F9 message
+    void Command5_Click(); // Less: word space - 1
+    void Command6_Click(); // More: word space + 1
+    void Command7_Click(); // Send Code Practice
+    void cmdConfWinkey_Click();
+
+    // The message boxes in key order F1..F11, by message index.
+    QLineEdit* messageBox(int index);
+    QLineEdit* Text10 = nullptr; // keying port
     QLineEdit* Text11 = nullptr; // speed, words per minute
+    QLineEdit* Text14 = nullptr; // parallel port address
+    QLineEdit* txtSpace = nullptr;
+    QLineEdit* txtCWLoop = nullptr;
+    QLineEdit* txtLoop = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* cmdConfWinkey = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* Label23 = nullptr; // "Sending!"
     platform::Timer* tmrRepeat = nullptr;
 
     // The main window that the sender logs through and writes its message
     // line in.
     logbook::MainWindow& mainWindow() const { return main_; }
+    platform::DesignedForm& design() { return design_; }
 
 private:
+    void bindMessages();
+    void bindNumberBoxes();
+    void bindOptions();
+    void bindButtons();
+    QRadioButton* option(const char* name);
+    // Leaving the repeat box: seconds from 0 to under 60 give the repeat
+    // its interval; anything else becomes "0" and no repeat.
+    void txtCWLoop_LostFocus();
+    void stepWordSpace(int by);
+
     logbook::MainWindow& main_;
+    platform::DesignedForm design_;
+    platform::KeyPreview* keys_ = nullptr;
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
     CWSender* sender_ = nullptr;
+    bool unloading_ = false;
 };
+
+// The window's controls in their order, in twips of the design screen.
+std::vector<platform::ControlSpec> cwFrmDesignTable();
 
 } // namespace keying

@@ -1,6 +1,7 @@
 #include "mainwin/child_windows.h"
 
 #include "keying/blind_frm.h"
+#include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/phone_frm.h"

@@ -1,6 +1,7 @@
 #include "mainwin/hot_keys.h"
 
 #include "keying/blind_frm.h"
+#include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -153,18 +154,59 @@ void guardTextBoxes()
     qApp->installEventFilter(guard);
 }
 
+namespace {
+
+// The one application filter through which every key preview sees the keys,
+// the newest first. The previews are not application filters themselves:
+// Qt walks its filter list by position, so a window made by a key (a keyer
+// window loaded by its function key) would put its new filter in front and
+// the same key would reach the running preview a second time.
+class KeyPreviews : public QObject {
+public:
+    using QObject::QObject;
+    QList<QPointer<QObject>> previews;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        // Walks a copy: a preview made or deleted by a key changes the list.
+        const QList<QPointer<QObject>> now = previews;
+        for (const QPointer<QObject>& p : now) {
+            if (p && p->eventFilter(watched, event))
+                return true;
+        }
+        return false;
+    }
+};
+
+KeyPreviews* keyPreviews()
+{
+    static QPointer<KeyPreviews> all;
+    if (!all && qApp) {
+        guardTextBoxes();
+        all = new KeyPreviews(qApp);
+        qApp->installEventFilter(all);
+    }
+    return all;
+}
+
+} // namespace
+
 KeyPreview::KeyPreview(QWidget* window)
     : QObject(window)
     , window_(window)
 {
-    guardTextBoxes();
-    qApp->installEventFilter(this);
+    if (KeyPreviews* all = keyPreviews())
+        all->previews.prepend(this);
 }
 
 KeyPreview::~KeyPreview()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (KeyPreviews* all = keyPreviews())
+        all->previews.removeAll(this);
 }
 
 void KeyPreview::setKeyDown(QWidget* control, KeyDownHandler h)
@@ -240,6 +282,11 @@ bool KeyPreview::handleKeyPress(QWidget* receiver, QKeyEvent* e)
             edit->backspace();
         else if (ascii >= key::Space && !edit->isReadOnly())
             edit->insert(QString(QChar(ascii)));
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(receiver)) {
+        if (ascii == key::Back)
+            text->textCursor().deletePreviousChar();
+        else if (ascii >= key::Space && !text->isReadOnly())
+            text->insertPlainText(QString(QChar(ascii)));
     }
     return true;
 }

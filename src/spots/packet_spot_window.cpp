@@ -1,58 +1,70 @@
 #include "spots/packet_spot_window.h"
 
 #include "log/main_window.h"
+#include "log/records.h"
+#include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
 #include "platform/timer.h"
-#include "spots/agw_link.h"
 #include "spots/receive_view.h"
+#include "spots/spot_help.h"
+#include "spots/spot_last.h"
 #include "spots/spot_line.h"
 #include "spots/spot_link.h"
+#include "spots/spot_links.h"
+#include "spots/spot_settings_file.h"
+#include "spots/spot_window_design.h"
 #include "spots/spots.h"
+#include "spots/text_cuts.h"
 #include "spots/tnc_link.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
 
 namespace spots {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
-// The client area as designed for the 9600 x 7200 twip screen.
-constexpr double kClientWidth = 9420;
-constexpr double kClientHeight = 5955;
+// The window's outer size as designed: the client area with its border and
+// title bar.
+constexpr double kOuterWidth = kSpotClientWidth + 90;
+constexpr double kOuterHeight = kSpotClientHeight + 405;
 
-const QColor kWhite(255, 255, 255);
-const QColor kNavy(0, 0, 128);
-const QColor kBlue(0, 0, 255);
+const char* const kLinkNames[] = {kNoLink, kTncLink, kTelnetLink, kAgwLink};
 
-std::vector<platform::ControlSpec> packetSpotDesignTable()
+// Selects the option, or clears it, even where it is the group's only
+// selected one: a restored value that matches no option leaves the whole
+// group unselected.
+void setOption(QRadioButton* o, bool on)
 {
-    using namespace platform;
-    std::vector<ControlSpec> t;
-    t.push_back(button("Command1", "Open Port").at(8680, 720, 660, 495));
-    t.push_back(label("Label4", "Listening")
-                    .at(8640, 1920, 735, 300)
-                    .font(6.75)
-                    .colors(kWhite, kBlue)
-                    .align(Qt::AlignCenter)
-                    .hidden());
-    t.push_back(textBox("txtHex").at(2520, 2400, 375, 315).maxLen(2).disabled());
-    t.push_back(
-        textBox("txtUnProcessed").at(120, 2880, 9135, 2535).font(9).colors(kWhite, kNavy).multiLine());
-    t.push_back(textBox("txtSent").at(4080, 5520, 4575, 315).font(9, true).tab(0));
-    t.push_back(checkBox("chkDX", "List DX Only (also controls main form)").at(1080, 0, 1815, 495).hidden());
-    return t;
+    if (!o || o->isChecked() == on)
+        return;
+    if (on) {
+        o->setChecked(true);
+        return;
+    }
+    o->setAutoExclusive(false);
+    o->setChecked(false);
+    o->setAutoExclusive(true);
+}
+
+bool same(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
-    : DoneDialog(main.widget(), QStringLiteral("PacketSpotfrm"), QStringLiteral(" DX Spotting Setup"))
+    : QDialog(main.widget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , main_(main)
     , spots_(spots)
     , reception_(
@@ -61,41 +73,144 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
               ForwardSpot(freq, call, line);
           })
 {
-    setFont(platform::designFont(kDesignFont));
-    design_.build(this, packetSpotDesignTable(), kDesignFont);
-    setFixedSize(platform::twipsToPixels(kClientWidth), platform::twipsToPixels(kClientHeight));
-    doneButton()->setText(QStringLiteral("&Done"));
-    doneButton()->setFont(platform::designFont(kDesignFont, true));
-    doneButton()->setGeometry(platform::twipsToPixels(8640), platform::twipsToPixels(120),
-        platform::twipsToPixels(735), platform::twipsToPixels(500));
-
+    setObjectName(QStringLiteral("PacketSpotfrm"));
+    setWindowTitle(QStringLiteral(" DX Spotting Setup"));
+    setFont(platform::designFont(kSpotDesignFont));
+    setFixedSize(platform::twipsToPixels(kOuterWidth), platform::twipsToPixels(kOuterHeight));
+    design_.build(this, packetSpotDesignTable(), kSpotDesignFont);
+    // The cluster's lines are laid out in columns: a fixed-pitch face.
+    design_.find(QStringLiteral("txtUnProcessed"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
     Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));
     Timer1->setInterval(kTimer1Ms);
+    bindControls();
+    view_ = std::make_unique<ReceiveView>(received_, txtUnProcessed);
+    for (const char* name : {kTncLink, kTelnetLink, kAgwLink})
+        setLink(QLatin1String(name), makeSpotLink(QLatin1String(name), *this));
+    Form_Load();
+}
+
+PacketSpotfrm::~PacketSpotfrm()
+{
+    // The view goes before the text it shows; the links, which say goodbye
+    // to their peers as they go, before the window they work on.
+    view_.reset();
+    links_.clear();
+}
+
+void PacketSpotfrm::bindControls()
+{
+    List1 = control<QListWidget>(QStringLiteral("List1"));
     txtUnProcessed = control<QPlainTextEdit>(QStringLiteral("txtUnProcessed"));
     txtSent = control<QLineEdit>(QStringLiteral("txtSent"));
+    txtHex = control<QLineEdit>(QStringLiteral("txtHex"));
+    txtTelnetHost = control<QLineEdit>(QStringLiteral("txtTelnetHost"));
+    txtTelnetPort = control<QLineEdit>(QStringLiteral("txtTelnetPort"));
     chkDX = control<QCheckBox>(QStringLiteral("chkDX"));
+    chkConvToHex = control<QCheckBox>(QStringLiteral("chkConvToHex"));
+    OptList = option(QStringLiteral("OptList"));
+    OptBand = option(QStringLiteral("OptBand"));
     Label4 = control<QLabel>(QStringLiteral("Label4"));
-    // The fixed-pitch face keeps the columns of the cluster's lines.
-    design_.find(QStringLiteral("txtUnProcessed"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
-    view_ = std::make_unique<ReceiveView>(received_, txtUnProcessed);
+    Label6 = control<QLabel>(QStringLiteral("Label6"));
+    cmdDone = control<QPushButton>(QStringLiteral("cmdDone"));
+    Command1 = control<QPushButton>(QStringLiteral("Command1"));
+    Command2 = control<QPushButton>(QStringLiteral("Command2"));
+    Command3 = control<QPushButton>(QStringLiteral("Command3"));
+    for (int i = 0; i < int(optComm.size()); ++i)
+        optComm[size_t(i)] = option(portOptionName(i + 1));
 
+    // The designed selections.
+    for (const char* name : {"optComm_0", "optBaud192", "optParityNone", "optData8", "optStop1",
+             "optPowerNone", "Option1", "OptBand"})
+        option(QLatin1String(name))->setChecked(true);
+    // Enter belongs to the send box: no button takes it as the default.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    // The chosen link is the selected entry. The list making an entry
+    // current as it takes the focus chooses nothing.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty())
+            List1_Click();
+    });
+    for (const SerialOptionGroup& g : serialOptionGroups()) {
+        for (const QString& name : g.options) {
+            connect(option(name), &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    serialOption_Click();
+            });
+        }
+    }
     connect(Timer1, &platform::Timer::timeout, this, [this] { Timer1_Timer(); });
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-        [this] { Command1_Click(); });
     keys_ = new platform::KeyPreview(this);
     keys_->setFormKeyDown([this](int& code, int shift) { Form_KeyDown(code, shift); });
     keys_->setKeyPress(txtSent, [this](int& ascii) { txtSent_KeyPress(ascii); });
     connect(txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
-
-    setLink(QLatin1String(kTncLink), std::make_unique<TncLink>(*this));
-    setLink(QLatin1String(kAgwLink), std::make_unique<AgwLink>(*this));
 }
 
-PacketSpotfrm::~PacketSpotfrm() = default;
+QRadioButton* PacketSpotfrm::option(const QString& name)
+{
+    return control<QRadioButton>(name);
+}
+
+bool PacketSpotfrm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(e);
+}
+
+void PacketSpotfrm::scaleToScreen()
+{
+    // Fitted like the other dialogs, but put at the top of the screen, its
+    // own font following its new width and the controls' fonts the screen's
+    // width (at most half as large again). A step that fails ends the
+    // scaling, silently; the window is still usable as it stands.
+    platform::FormGeometry& w = design_.window();
+    const QSizeF screen = platform::screen().sizeTwips();
+    const double wide = screen.width() / platform::kDesignWidth;
+    const double high = screen.height() / platform::kDesignHeight;
+    if (w.setWidth(w.width() * wide) || w.setHeight(w.height() * high)
+        || w.setLeft((screen.width() - w.width()) / 2) || w.setTop(2)
+        || w.setFontSize(w.fontSize() * w.width() / platform::kDesignWidth))
+        return;
+    platform::ControlScaling c;
+    c.kinds = platform::ControlScaling::Kinds::Dialog;
+    c.widthFactor = wide;
+    c.heightFactor = high;
+    c.fontFactor = std::min(wide, 1.5);
+    c.order = {platform::ControlProperty::FontSize, platform::ControlProperty::Height,
+        platform::ControlProperty::Left, platform::ControlProperty::Top, platform::ControlProperty::Width};
+    (void)platform::scaleControls(design_, c);
+}
+
+void PacketSpotfrm::Form_Load()
+{
+    scaleToScreen();
+    List1->clear();
+    for (const char* name : kLinkNames)
+        List1->addItem(QLatin1String(name));
+    HideTransportControls();
+    SpotLoading = true;
+    LoadSpotSettings();
+    SpotLoading = false;
+    reception_.resetTNCBuffer();
+}
+
+QString PacketSpotfrm::List1Text() const
+{
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
 
 bool PacketSpotfrm::transportIs(const char* name) const
 {
-    return SpotTransport.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return same(SpotTransport, name);
 }
 
 bool PacketSpotfrm::noLinkChosen() const
@@ -151,6 +266,19 @@ void PacketSpotfrm::ForwardSpot(const QString& freq, const QString& call, const 
     spots_.BandMapSpots(call, freq, spotLineComment(line));
 }
 
+void PacketSpotfrm::cmdDone_Click()
+{
+    if (!noLinkChosen() && !isListening())
+        Command1_Click();
+    // Without the preferences saved nothing more is done: the operator
+    // still sees the window and can try again.
+    if (!main_.procedures().SavePref())
+        return;
+    SaveSpotSettings();
+    spots_.calls().PacketResize(List1Text(), OptList->isChecked());
+    hide();
+}
+
 void PacketSpotfrm::Command1_Click()
 {
     received_.replace(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
@@ -172,16 +300,215 @@ void PacketSpotfrm::Command2_Click()
     if (!isListening())
         return;
     setListening(false);
-    appendReceived(QStringLiteral("\r\n\r\n** Port Closed **"));
+    received_.append(QStringLiteral("\r\n\r\n** Port Closed **"));
     TrimReceiveWindow();
-    for (auto& [name, l] : links_) {
-        if (l)
-            l->close();
+    if (SpotLink* tnc = link(QLatin1String(kTncLink)))
+        tnc->close();
+    if (SpotLink* telnet = link(QLatin1String(kTelnetLink)))
+        telnet->close();
+    if (transportIs(kAgwLink)) {
+        if (SpotLink* agw = link(QLatin1String(kAgwLink)))
+            agw->close();
     }
     Timer1->setEnabled(false);
 }
 
-void PacketSpotfrm::Command3_Click() { }
+void PacketSpotfrm::Command3_Click()
+{
+    // Row 0 of an empty log holds empty texts.
+    const logbook::ContactLog& log = logbook::contactLog();
+    const SpotDraft draft = spotLastDraft(log.row(std::max(0, log.QSOCount)));
+    txtSent->setEnabled(true);
+    txtSent->setText(draft.text);
+    txtSent->setFocus();
+    if (draft.selectFrom >= 0)
+        txtSent->setSelection(int(draft.selectFrom), int(draft.selectLength));
+    else
+        txtSent->setCursorPosition(int(draft.text.size()));
+}
+
+void PacketSpotfrm::List1_Click()
+{
+    chkDX->setChecked(false);
+    if (!SpotLoading) {
+        Command2_Click();
+        HideTransportControls();
+        SpotTransport = List1Text();
+        if (transportIs(kTncLink)) {
+            for (const char* name : {"optBaud96", "optParityNone", "optData8", "optStop1", "Option3"})
+                option(QLatin1String(name))->setChecked(true);
+            txtHex->setText(QStringLiteral("03"));
+            ShowTNCControls();
+        }
+    }
+    ShowSpotHelp();
+    if (transportIs(kTelnetLink))
+        ShowTelnetControls();
+    else if (transportIs(kAgwLink))
+        ShowAGWControls();
+    if (transportIs(kTncLink))
+        Label6->setText(QStringLiteral("Send text  (Ctrl C or Esc for TNC Command mode):"));
+    else if (transportIs(kAgwLink))
+        Label6->setText(QStringLiteral("Send text (use : to send cmds such as :C Tesmar or :D)"));
+    else if (transportIs(kTelnetLink))
+        Label6->setText(QStringLiteral("Type text to send and press enter:"));
+}
+
+void PacketSpotfrm::serialOption_Click()
+{
+    // A changed serial setting closes an open TNC link; the next Open Port
+    // or Done opens it with the new settings.
+    if (!SpotLoading)
+        Command2_Click();
+}
+
+void PacketSpotfrm::Form_Activate()
+{
+    if (transportIs(kNoLink))
+        return;
+    TrimReceiveWindow();
+    if (txtSent->isEnabled())
+        txtSent->setFocus();
+}
+
+void PacketSpotfrm::setControlsEnabled(const QStringList& names, bool on)
+{
+    for (const QString& name : names) {
+        if (QWidget* w = design_.widget(name))
+            w->setEnabled(on);
+    }
+}
+
+void PacketSpotfrm::HideTransportControls()
+{
+    setControlsEnabled(transportControls(), false);
+}
+
+void PacketSpotfrm::ShowTNCControls()
+{
+    setControlsEnabled(tncControls(), true);
+}
+
+void PacketSpotfrm::ShowTelnetControls()
+{
+    setControlsEnabled(telnetControls(), true);
+}
+
+void PacketSpotfrm::ShowAGWControls()
+{
+    setControlsEnabled(agwControls(), true);
+}
+
+void PacketSpotfrm::ShowSpotHelp()
+{
+    received_.replace(spotHelpText(List1Text()));
+    // The beginning of the help is what the operator reads first.
+    received_.setCaret(1);
+}
+
+void PacketSpotfrm::LoadSpotSettings()
+{
+    const std::optional<SpotSettingsRead> file = readSpotSettings();
+    if (!file)
+        return;
+    const SpotSettings& s = file->items;
+    // What was read before a missing or damaged item stays; restoring ends
+    // there.
+    const int n = file->count;
+    if (n >= 1)
+        TNCBaud = s.TNCBaud;
+    if (n >= 2)
+        TNCParity = s.TNCParity;
+    if (n >= 3)
+        TNCDataBits = s.TNCDataBits;
+    if (n >= 4)
+        TNCStopBits = s.TNCStopBits;
+    if (n >= 5)
+        TNCPort = s.TNCPort;
+    if (n >= 6)
+        TNCPower = s.TNCPower;
+    if (n >= 7)
+        SpotTransport = s.SpotTransport;
+    if (n < kSpotSettingsItems)
+        return;
+    TNCHandshake = s.TNCHandshake;
+    if (!file->convToHex)
+        return;
+    chkConvToHex->setChecked(s.convToHex == 1);
+    if (!file->list)
+        return;
+    setOption(OptList, s.list);
+    setOption(OptBand, !s.list);
+    txtHex->setText(s.hex);
+    txtTelnetPort->setText(s.telnetPort);
+    txtTelnetHost->setText(s.telnetHost);
+
+    for (int row = 0; row < List1->count(); ++row) {
+        if (List1->item(row)->text().compare(SpotTransport, Qt::CaseInsensitive) == 0)
+            List1->setCurrentRow(row);
+    }
+    // A port with no option (0 is saved until the TNC settings were first
+    // applied) leaves the serial options as designed. Only a TNC link ends
+    // restoring there, unopened: it must not open a port nobody chose. The
+    // other links do not use the port and open as saved.
+    if (TNCPort < 1 || TNCPort > optComm.size()) {
+        if (transportIs(kTncLink))
+            return;
+        restoreLayoutAndOpen();
+        return;
+    }
+    setOption(optComm[TNCPort - 1u], true);
+    const QString baud = withoutTrailingBlanks(TNCBaud);
+    const std::pair<const char*, const char*> bauds[] = {{"optBaud12", "1200"}, {"optBaud24", "2400"},
+        {"optBaud48", "4800"}, {"optBaud96", "9600"}, {"optBaud144", "14400"}, {"optBaud192", "19200"}};
+    for (const auto& [name, value] : bauds)
+        setOption(option(QLatin1String(name)), baud == QLatin1String(value));
+    const std::tuple<const char*, const QString*, const char*> others[] = {{"optParityOdd", &TNCParity, "O"},
+        {"optParityNone", &TNCParity, "N"}, {"optParityEven", &TNCParity, "E"},
+        {"optData7", &TNCDataBits, "7"}, {"optData8", &TNCDataBits, "8"}, {"optStop1", &TNCStopBits, "1"},
+        {"optStop2", &TNCStopBits, "2"}, {"optPowerNone", &TNCPower, "N"}, {"optPowerRTS", &TNCPower, "R"},
+        {"optPowerDTR", &TNCPower, "D"}};
+    for (const auto& [name, field, value] : others)
+        setOption(option(QLatin1String(name)), same(*field, value));
+    if (TNCHandshake >= 1 && TNCHandshake <= 4)
+        setOption(option(QStringLiteral("Option%1").arg(TNCHandshake)), true);
+    restoreLayoutAndOpen();
+}
+
+void PacketSpotfrm::restoreLayoutAndOpen()
+{
+    SpotLoading = false;
+    if (transportIs(kTncLink))
+        ShowTNCControls();
+    else if (transportIs(kTelnetLink))
+        ShowTelnetControls();
+    else if (transportIs(kAgwLink))
+        ShowAGWControls();
+    if (!noLinkChosen())
+        Command1_Click();
+}
+
+void PacketSpotfrm::SaveSpotSettings()
+{
+    SpotSettings s;
+    s.TNCBaud = TNCBaud;
+    s.TNCParity = TNCParity;
+    s.TNCDataBits = TNCDataBits;
+    s.TNCStopBits = TNCStopBits;
+    s.TNCPort = TNCPort;
+    s.TNCPower = TNCPower;
+    s.SpotTransport = SpotTransport;
+    s.convToHex = chkConvToHex->isChecked() ? 1 : 0;
+    s.TNCHandshake = TNCHandshake;
+    s.dxOnly = chkDX->isChecked() ? 1 : 0;
+    s.list = OptList->isChecked();
+    s.hex = txtHex->text();
+    s.telnetPort = txtTelnetPort->text();
+    s.telnetHost = txtTelnetHost->text();
+    // A file that cannot be written keeps the settings it had; the link
+    // runs on with what the window holds.
+    (void)writeSpotSettings(s);
+}
 
 void PacketSpotfrm::Form_KeyDown(int& KeyCode, int Shift)
 {
@@ -208,7 +535,7 @@ void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
     // it never closes this window, which the operator leaves with Done.
     if (event->key() == Qt::Key_Escape)
         return;
-    DoneDialog::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)

@@ -1,27 +1,36 @@
 #pragma once
-// " DX Spotting Setup": the window that holds the spot link, its timer, the
-// receive window in which the cluster traffic scrolls and the send box. It
-// stays loaded once shown; Done hides it and the link keeps running.
+// " DX Spotting Setup": the window in which the operator chooses the link
+// that brings DX-cluster spots in (none, a TNC, a telnet cluster, the AGW
+// Packet Engine), its settings, and how the main window shows spots. It
+// holds the link, its timer, the receive window in which the cluster traffic
+// scrolls and the send box. It is loaded the first time it is shown, which
+// restores "PackSpot.txt" and opens the saved link; Done hides it and the
+// link keeps running.
 //
 // What the links share lives here: Timer1's tick (the polled links read, and
 // the band map is redrawn when spots stop coming), the cutting of the TNC
 // stream into lines, the hand-over of a spot to the main window, the size
 // limit of the receive window, and the send box's keys. Each link plugs in
-// as a SpotLink under its name.
+// as a SpotLink under its name (see makeSpotLink).
 
-#include "platform/done_dialog.h"
 #include "platform/forms.h"
 #include "spots/receive_text.h"
 #include "spots/spot_reception.h"
 
+#include <QDialog>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace logbook {
 class MainWindow;
@@ -44,7 +53,7 @@ inline constexpr char kTncLink[] = "TNC";
 inline constexpr char kTelnetLink[] = "Telnet";
 inline constexpr char kAgwLink[] = "AGW Packet Engine";
 
-class PacketSpotfrm : public platform::DoneDialog {
+class PacketSpotfrm : public QDialog {
     Q_OBJECT
 public:
     // Timer1's interval; about two minutes of ticks without a spot redraw
@@ -52,28 +61,38 @@ public:
     static constexpr int kTimer1Ms = 333;
     static constexpr int kIdleTicksBeforeRedraw = 360;
 
-    // Spots go to the main window's spot concern.
+    // Spots go to the main window's spot concern. Making the window loads
+    // it: the saved settings are restored and the saved link is opened.
     PacketSpotfrm(logbook::MainWindow& main, Spots& spots);
     ~PacketSpotfrm() override;
 
     platform::DesignedForm& design() { return design_; }
     logbook::MainWindow& mainWindow() { return main_; }
     template<class T> T* control(const QString& name) { return design_.get<T>(name); }
+    QRadioButton* option(const QString& name);
 
     // The chosen link, one of the names above (or empty until one is
     // chosen); compared without regard to case.
     QString SpotTransport;
     bool transportIs(const char* name) const;
+    // The entry selected in the link list; empty while none is.
+    QString List1Text() const;
     // Ticks of Timer1 since a spot was last handed over.
     int SpotIdleTicks = 0;
+    // True only while the saved settings are being restored: the clicks
+    // that restoring fires then neither close the link nor apply presets.
+    bool SpotLoading = false;
 
-    // The TNC's serial choices as last applied or restored: port number,
-    // baud, parity letter, data bits, stop bits, the settings text built from
-    // them, the power line ("N", "R" or "D") and the handshaking (1 none,
-    // 2 XON/XOFF, 3 RTS/CTS, 4 both). Empty and 0 until then.
-    quint8 TNCPort = 0;
-    QString TNCBaud, TNCParity, TNCDataBits, TNCStopBits, TNCSettings, TNCPower;
-    quint8 TNCHandshake = 0;
+    // The TNC's serial settings as last applied or restored; these, not
+    // the option buttons, are what "PackSpot.txt" stores.
+    uint8_t TNCPort = 0; // 1..10
+    QString TNCBaud; // "1200" .. "19200"
+    QString TNCParity; // "O", "N", "E"
+    QString TNCDataBits; // "7", "8"
+    QString TNCStopBits; // "1", "2"
+    QString TNCSettings; // "9600,N,8,1"
+    QString TNCPower; // "N" none, "R" RTS, "D" DTR
+    uint8_t TNCHandshake = 0; // 1 none, 2 Xon Xoff, 3 RTS, 4 RTS OnOff
 
     // The link of a name; the window owns it. Null when none is set.
     void setLink(const QString& transport, std::unique_ptr<SpotLink> link);
@@ -99,12 +118,34 @@ public:
     // and the whole line. Restarts the idle count.
     void ForwardSpot(const QString& freq, const QString& call, const QString& line);
 
+    // "&Done": opens the chosen link if it is not open, saves the
+    // preferences and "PackSpot.txt", lays out the main window's spot area
+    // and hides the window.
+    void cmdDone_Click();
     // "Open Port": opens the chosen link.
     void Command1_Click();
-    // "Close Port": closes every link while one is open.
+    // "Close Port": closes every link; nothing while none is open.
     void Command2_Click();
-    // "&Spot Last": a spot of the last logged contact into the send box.
+    // "&Spot Last": a spot of the last logged contact into the send box,
+    // ready to be completed and sent.
     void Command3_Click();
+    // A choice in the link list.
+    void List1_Click();
+    // A click on any of the TNC's serial options.
+    void serialOption_Click();
+    void Form_Activate();
+
+    // The layouts of the links: which controls the operator can use.
+    void HideTransportControls();
+    void ShowTNCControls();
+    void ShowTelnetControls();
+    void ShowAGWControls();
+    // The help for the link chosen in the list, in the receive window.
+    void ShowSpotHelp();
+
+    // "PackSpot.txt".
+    void LoadSpotSettings();
+    void SaveSpotSettings();
 
     // The send box's keys (the character may be changed; 0 swallows it) and
     // its text change.
@@ -115,15 +156,35 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift);
 
     platform::Timer* Timer1 = nullptr; // stopped until a link opens
+    platform::KeyPreview* keys() const { return keys_; }
+    QListWidget* List1 = nullptr;
     QPlainTextEdit* txtUnProcessed = nullptr;
     QLineEdit* txtSent = nullptr;
+    QLineEdit* txtHex = nullptr;
+    QLineEdit* txtTelnetHost = nullptr;
+    QLineEdit* txtTelnetPort = nullptr;
     QCheckBox* chkDX = nullptr;
+    QCheckBox* chkConvToHex = nullptr;
+    QRadioButton* OptList = nullptr;
+    QRadioButton* OptBand = nullptr;
     QLabel* Label4 = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    std::array<QRadioButton*, 10> optComm {}; // port i + 1
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bindControls();
+    void Form_Load();
+    void restoreLayoutAndOpen();
+    void scaleToScreen();
+    void setControlsEnabled(const QStringList& names, bool on);
     bool noLinkChosen() const;
     SpotLink* chosenLink() const;
 

@@ -17,6 +17,12 @@ void ReceiveText::replace(const QString& text)
     changed();
 }
 
+void ReceiveText::setCaret(qsizetype position)
+{
+    caret_ = std::clamp<qsizetype>(position, 0, text_.size());
+    changed();
+}
+
 bool ReceiveText::holdsRecently(const QString& line) const
 {
     const qsizetype from = std::max<qsizetype>(0, text_.size() - kRepeatWindow - 1);

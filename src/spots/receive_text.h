@@ -24,6 +24,8 @@ public:
     qsizetype caret() const { return caret_; }
 
     void append(const QString& more);
+    // Puts the caret at `position` (0-based), within the text.
+    void setCaret(qsizetype position);
     // Replaces the whole text (a link's connect notice, the setup window).
     void replace(const QString& text);
     // True when `line` stands in the text, in any case, at 1-based position

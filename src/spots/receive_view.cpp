@@ -61,12 +61,19 @@ void ReceiveView::render()
     if (!box_)
         return;
     qsizetype caret = text_.caret();
-    box_->setPlainText(shownText(text_.text(), caret));
+    const QString shown = shownText(text_.text(), caret);
+    box_->setPlainText(shown);
     QTextCursor cursor = box_->textCursor();
     cursor.setPosition(int(caret));
     box_->setTextCursor(cursor);
-    // The newest text is what the operator watches.
-    box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum());
+    // The newest text is what the operator watches; a caret put near the
+    // start (the help) shows the start instead.
+    if (caret + 2 >= shown.size()) {
+        box_->verticalScrollBar()->setValue(box_->verticalScrollBar()->maximum());
+    } else {
+        box_->verticalScrollBar()->setValue(0);
+        box_->ensureCursorVisible();
+    }
 }
 
 } // namespace spots

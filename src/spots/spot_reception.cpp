@@ -5,10 +5,11 @@
 
 namespace spots {
 
-SpotReception::SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward)
+SpotReception::SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward, Source source)
     : window_(window)
     , dxOnly_(std::move(dxOnly))
     , forward_(std::move(forward))
+    , source_(source)
 {
 }
 
@@ -24,6 +25,24 @@ void SpotReception::takeTncBytes(const QByteArray& bytes)
     buffer_ += QString::fromLatin1(bytes);
     if (buffer_.size() > 2)
         SplitSpotLines();
+}
+
+void SpotReception::takeTelnetBytes(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const QString text = QString::fromLatin1(bytes);
+    if (!dxOnly()) {
+        window_.append(text);
+        window_.trim();
+    }
+    buffer_ += text;
+    SplitSpotLines();
+}
+
+bool SpotReception::dxOnly() const
+{
+    return dxOnly_ && dxOnly_();
 }
 
 void SpotReception::SplitSpotLines()
@@ -48,10 +67,22 @@ void SpotReception::SplitSpotLines()
 
 void SpotReception::handleLine(const QString& line)
 {
+    const bool spot = isSpotLine(line);
+    if (source_ == Source::Telnet) {
+        // The block was shown as it came, unless only spots are shown.
+        if (!spot)
+            return;
+        const SpotLineFields fields = cutSpotLine(line);
+        forward_(fields.frequency, fields.call, line);
+        if (dxOnly()) {
+            window_.append(line);
+            window_.trim();
+        }
+        return;
+    }
     if (window_.holdsRecently(line))
         return;
-    const bool spot = isSpotLine(line);
-    if (!spot && dxOnly_ && dxOnly_())
+    if (!spot && dxOnly())
         return;
     window_.append(line);
     window_.trim();

@@ -1,8 +1,14 @@
 #pragma once
-// The TNC's character stream cut into lines: each new line is shown in the
-// receive window, a repeat of a recent one is dropped, and a spot line is
-// cut into its fields and handed on. Apart from the window's widgets, so
-// that a stream can be fed to it in any pieces.
+// A link's character stream cut into lines, each spot line cut into its
+// fields and handed on. Apart from the window's widgets, so that a stream
+// can be fed to it in any pieces.
+//
+// From the TNC each new line is shown in the receive window and a repeat of
+// a recent one is dropped. From the telnet cluster every block is shown as
+// it arrives (a login prompt has no line end to wait for) and every spot
+// line is handed on, repeats too; only the spot finding waits for whole
+// lines, so that a block holding several spots files them all and a spot
+// split over two blocks is filed whole.
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +31,9 @@ public:
     // are well under a hundred characters.
     static constexpr qsizetype kLineLimit = 4096;
 
-    SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward);
+    enum class Source { Tnc, Telnet };
+
+    SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward, Source source = Source::Tnc);
 
     // Characters received and not yet cut into lines: a line feed followed
     // by an unfinished line. It starts as a lone line feed, so that the
@@ -36,16 +44,20 @@ public:
     // Bytes read from the TNC, one character per byte; lines are cut once
     // the buffer holds more than two characters.
     void takeTncBytes(const QByteArray& bytes);
+    // A block of bytes from the telnet cluster.
+    void takeTelnetBytes(const QByteArray& bytes);
     // Cuts every finished line out of the buffer and handles it in order;
     // the unfinished one stays for the next read.
     void SplitSpotLines();
 
 private:
+    bool dxOnly() const;
     void handleLine(const QString& line);
 
     ReceiveText& window_;
     DxOnly dxOnly_;
     Forward forward_;
+    Source source_;
     QString buffer_ = QStringLiteral("\n");
     bool splitting_ = false;
 };

@@ -26,6 +26,8 @@ Spots::Spots(logbook::MainWindow& main)
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
     calls_.DisplayBandMapLabels = [this] { bandMap_->DisplayBandMapLabels(); };
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
+    // The spot area of the main window is not laid out yet.
+    calls_.PacketResize = [](const QString&, bool) {};
     calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     calls_.BandMapLabelDisplay = [this] {
         if (spectrumMap_)

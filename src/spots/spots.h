@@ -38,6 +38,10 @@ public:
         Hook<void()> MarkNeededSpots {"MarkNeededSpots"};
         // The open spectrum map's redraw of its spot labels.
         Hook<void()> BandMapLabelDisplay {"BandMapLabelDisplay"};
+        // The spotting window's Done lays out the main window's spot area:
+        // the link chosen in its list, and true for the spot list, false for
+        // the band map.
+        Hook<void(const QString& link, bool list)> PacketResize {"PacketResize"};
         // Tunes the rig to a spot's frequency in MHz while it is polled.
         Hook<void(float)> ChangeFrequency {"ChangeFrequency"};
     };

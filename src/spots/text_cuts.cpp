@@ -40,4 +40,11 @@ QString upperLatin1(const QString& text)
     return out;
 }
 
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
 } // namespace spots

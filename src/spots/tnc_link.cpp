@@ -5,6 +5,7 @@
 #include "platform/showing.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
+#include "spots/text_cuts.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -33,13 +34,6 @@ void takeFirstSelected(
             return;
         }
     }
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // into the real window.
 
 #include "keying/cw_settings.h"
+#include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keyer_windows.h"
 #include "keying/keying_state.h"

@@ -5,11 +5,13 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 class TestKeys : public QObject {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void swallowedCharacterNeverReachesTheField();
     void replacedCharacterIsInserted();
     void keyDownStopsAFunctionKey();
+    void aWindowMadeByAKeySeesItOnce();
+    void replacedCharacterInAMultiLineBox();
     void classicCodes_data();
     void classicCodes();
     void focusHandlersRunInsideSetFocus();
@@ -105,6 +109,43 @@ void TestKeys::replacedCharacterIsInserted()
     QTest::keyClick(window->windowHandle(), Qt::Key_9);
     QCOMPARE(first->text(), QString("K1ABC9"));
     QCOMPARE(QApplication::focusWidget(), second);
+}
+
+void TestKeys::aWindowMadeByAKeySeesItOnce()
+{
+    // F1 loads a window with a preview of its own, as a function key loads
+    // the keyer window; the key is still handled once.
+    int calls = 0;
+    std::unique_ptr<QWidget> made;
+    preview->setFormKeyDown([&](int& code, int) {
+        if (code != platform::key::F1)
+            return;
+        ++calls;
+        if (!made) {
+            made = std::make_unique<QWidget>();
+            new platform::KeyPreview(made.get());
+        }
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(calls, 1);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(calls, 2);
+}
+
+void TestKeys::replacedCharacterInAMultiLineBox()
+{
+    auto* box = new QPlainTextEdit(window);
+    window->layout()->addWidget(box);
+    box->show();
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    preview->setKeyPress(box, [](int& ascii) {
+        if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    for (char c : QByteArray("cq de"))
+        QTest::keyClick(window->windowHandle(), c);
+    QCOMPARE(box->toPlainText(), QString("CQ DE"));
 }
 
 void TestKeys::keyDownStopsAFunctionKey()

@@ -99,6 +99,8 @@ bool TestAgwLink::openLink()
 
 bool TestAgwLink::showWithFocusInSendBox()
 {
+    // The send box as the AGW link's layout leaves it: usable.
+    w->ShowAGWControls();
     return testing::showWithFocusIn(w, w->txtSent);
 }
 

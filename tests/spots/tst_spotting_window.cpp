@@ -20,6 +20,7 @@
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
 #include "support/spot_lines.h"
+#include "support/stub_spot_link.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,28 +29,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
-
-namespace {
-
-// A link that notes what the window asks of it.
-class StubLink : public spots::SpotLink {
-public:
-    StubLink(QString name, QStringList& log)
-        : name_(std::move(name))
-        , log_(log)
-    {
-    }
-    void open() override { log_ << name_ + " open"; }
-    void close() override { log_ << name_ + " close"; }
-    void poll() override { log_ << name_ + " poll"; }
-    void sendLine(const QString& text) override { log_ << name_ + " send " + text; }
-
-private:
-    QString name_;
-    QStringList& log_;
-};
-
-} // namespace
 
 class TestSpottingWindow : public testing::MainWindowTest {
     Q_OBJECT
@@ -142,11 +121,13 @@ void TestSpottingWindow::showBandMap(bool shown)
 void TestSpottingWindow::useStubLinks()
 {
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
-        w->setLink(name, std::make_unique<StubLink>(name, linkLog));
+        w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
 }
 
 bool TestSpottingWindow::showWithFocusInSendBox()
 {
+    // The send box is usable on every link.
+    w->ShowAGWControls();
     return testing::showWithFocusIn(w, w->txtSent);
 }
 

@@ -20,8 +20,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <termios.h>
 
@@ -55,6 +57,9 @@ private slots:
 private:
     // The TNC link chosen with 9600,N,8,1, no handshaking and no power line.
     void chooseTnc(quint8 handshake = 1, const QString& power = "N");
+    // Selects the option of the frame's group as the operator would; with
+    // none selected the value the window holds is used.
+    void select(const QString& frame, const QString& option);
     [[nodiscard]] bool openOnPseudoTerminal();
     [[nodiscard]] bool showWithFocusInSendBox();
     // Ticks until the receive window holds `text`, or two seconds passed.
@@ -86,9 +91,26 @@ void TestTncLink::cleanup()
     timers = nullptr;
 }
 
+void TestTncLink::select(const QString& frame, const QString& option)
+{
+    for (QRadioButton* o : w->control<QGroupBox>(frame)->findChildren<QRadioButton*>()) {
+        o->setAutoExclusive(false);
+        o->setChecked(o->objectName() == option);
+        o->setAutoExclusive(true);
+    }
+}
+
 void TestTncLink::chooseTnc(quint8 handshake, const QString& power)
 {
     w->SpotTransport = spots::kTncLink;
+    w->ShowTNCControls();
+    select("fraPort", QString("optComm_%1").arg(kTncPortNumber - 1));
+    select("fraBaud", "optBaud96");
+    select("fraParity", "optParityNone");
+    select("fraData", "optData8");
+    select("fraStop", "optStop1");
+    select("fraPower", power == "D" ? "optPowerDTR" : power == "R" ? "optPowerRTS" : "optPowerNone");
+    select("Frame1", handshake >= 1 && handshake <= 4 ? QString("Option%1").arg(handshake) : QString());
     w->TNCPort = kTncPortNumber;
     w->TNCBaud = "9600";
     w->TNCParity = "N";
@@ -273,6 +295,7 @@ void TestTncLink::portThatCannotBeOpened()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     chooseTnc();
     w->TNCSettings.clear();
+    select("fraBaud", "");
     w->TNCBaud = "9600x"; // refused by the port
     bool listeningAtBox = false;
     fx->prompts.onMessage = [&](const testing::PromptRecord&) { listeningAtBox = w->isListening(); };
@@ -299,7 +322,7 @@ void TestTncLink::portThatCannotBeOpened()
 void TestTncLink::failureWhileHiddenShowsTheWindow()
 {
     chooseTnc();
-    w->TNCPort = 9; // no device behind it
+    select("fraPort", "optComm_8"); // port 9: no device behind it
     qputenv("QUENDA_COM9", QDir(fx->dir.path()).filePath("no-such-device").toLocal8Bit());
     testing::ModalCloser closer;
     closer.arm();
@@ -365,6 +388,7 @@ void TestTncLink::changedSettingsReopen()
 {
     QVERIFY(openOnPseudoTerminal());
     // A baud text with trailing blanks, as a settings file may hold it.
+    select("fraBaud", "");
     w->TNCBaud = "4800  ";
     w->Command1_Click();
     QCOMPARE(w->TNCSettings, QString("4800,N,8,1"));

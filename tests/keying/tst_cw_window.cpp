@@ -1,0 +1,575 @@
+// The CW settings window, the CW strings window and the code-practice
+// window, driven by keys and clicks in the real windows over the real main
+// window; the keying port is a recording double read back as text.
+
+#include "keying/code_practice.h"
+#include "keying/cw_file.h"
+#include "keying/cw_keyer.h"
+#include "keying/cw_settings.h"
+#include "keying/cw_strings_window.h"
+#include "keying/cw_window.h"
+#include "keying/keying_state.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/timer.h"
+#include "support/fakes.h"
+#include "support/key_typing.h"
+#include "support/main_window_test.h"
+#include "support/morse_reading.h"
+#include "support/port_fakes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+class TestCWWindow : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    // CW String Selections
+    void typedKeys_data();
+    void typedKeys();
+    void leavingTheBoxes_data();
+    void leavingTheBoxes();
+    void portBoxOpensAndClosesThePort();
+    void speedAndWordSpaceSteps();
+    void keyingOptions();
+    void testSendsF9_data();
+    void testSendsF9();
+    void doneSavesAndShowsTheStrings_data();
+    void doneSavesAndShowsTheStrings();
+    void showsTheValuesOfCwTxt();
+
+    // CW Strings
+    void clickSendsTheKeysMessage_data();
+    void clickSendsTheKeysMessage();
+    void activationRefreshesTheMessages();
+    void keysPassOnToTheMainWindow();
+
+    // Code practice
+    void randomGroups_data();
+    void randomGroups();
+    void generateResetsBadCounts();
+    void sendKeysEachCharacter();
+    void stopEndsTheSending();
+    void liveTyping();
+    void speedButtons();
+    void closeRefusedWhileKeying();
+
+private:
+    keying::CWFrm* cw() { return form->childWindows().cwFrm(); }
+    keying::CWSettings& settings() { return cw()->settings(); }
+    template<class T = QWidget> T* control(QWidget* w, const QString& name) const
+    {
+        return w->findChild<T*>(name);
+    }
+    [[nodiscard]] bool showActive(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        // The window system's activation reaches the application a moment
+        // later.
+        return QTest::qWaitForWindowActive(w)
+            && QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    }
+    void keyOnDtr()
+    {
+        logbook::stationInfo().ContestMode = 0;
+        settings().setCWSpeed("20");
+        settings().setCWPort("3");
+        settings().selectKeyingOption(keying::kKeyingDtr);
+    }
+    QString keyed() const
+    {
+        testing::FakeSerialPort* comm = ports->made.value(0);
+        return comm ? testing::readMorse(comm->dtr, fx->clock.nowUs, 60) : QString();
+    }
+    void click(QWidget* w, const QString& name) { QTest::mouseClick(control(w, name), Qt::LeftButton); }
+
+    std::unique_ptr<testing::FakeSerialPorts> ports;
+    std::unique_ptr<testing::FakeTimers> timers;
+    std::unique_ptr<testing::FakeSettingsStore> store;
+};
+
+void TestCWWindow::init()
+{
+    newFolder();
+    keying::resetKeyingState();
+    ports = std::make_unique<testing::FakeSerialPorts>();
+    timers = std::make_unique<testing::FakeTimers>();
+    store = std::make_unique<testing::FakeSettingsStore>();
+    QVERIFY(showWindow());
+}
+
+void TestCWWindow::cleanup()
+{
+    closeAll();
+    ports.reset();
+    timers.reset();
+    store.reset();
+    keying::resetKeyingState();
+}
+
+// ---- CW String Selections ------------------------------------------------------------
+
+void TestCWWindow::typedKeys_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message: letters raised") << "Text1"
+                                             << "cq 7!$"
+                                             << "CQ 7!$";
+    QTest::newRow("message: no double quote") << "Text12"
+                                              << "a\"b"
+                                              << "AB";
+    QTest::newRow("port: digits only") << "Text10"
+                                       << "1:a2"
+                                       << "12";
+    QTest::newRow("speed: digits only") << "Text11"
+                                        << "2x5"
+                                        << "25";
+    QTest::newRow("word space: sign, point, slash") << "txtSpace"
+                                                    << "-1.5/a"
+                                                    << "-1.5/";
+    QTest::newRow("repeat: digits and point") << "txtCWLoop"
+                                              << "2.5s-"
+                                              << "2.5";
+}
+
+void TestCWWindow::typedKeys()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QVERIFY(showActive(cw()));
+    auto* edit = control<QLineEdit>(cw(), box);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->clear();
+    testing::typeKeys(cw()->windowHandle(), keys);
+    QCOMPARE(edit->text(), text);
+}
+
+void TestCWWindow::leavingTheBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("interval"); // the repeat timer's, -1: not looked at
+    QTest::newRow("speed emptied") << "Text11"
+                                   << ""
+                                   << "0" << -1;
+    QTest::newRow("word space that is no number") << "txtSpace"
+                                                  << "-"
+                                                  << "0" << -1;
+    QTest::newRow("word space -12 shows -8 at once") << "txtSpace"
+                                                     << "-12"
+                                                     << "-8" << -1;
+    QTest::newRow("repeat 60 is too long") << "txtCWLoop"
+                                           << "60"
+                                           << "0" << 0;
+    QTest::newRow("repeat 2.5 s") << "txtCWLoop"
+                                  << "2.5"
+                                  << "2.5" << 2500;
+    QTest::newRow("repeat that is no number") << "txtCWLoop"
+                                              << "."
+                                              << "0" << 0;
+}
+
+void TestCWWindow::leavingTheBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, interval);
+    QVERIFY(showActive(cw()));
+    cw()->setRepeatSeconds("5");
+    auto* edit = control<QLineEdit>(cw(), box);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->clear();
+    testing::typeKeys(cw()->windowHandle(), typed);
+    cw()->messageBox(0)->setFocus();
+    QCOMPARE(edit->text(), kept);
+    if (interval >= 0) {
+        QCOMPARE(cw()->tmrRepeat->interval(), interval);
+        QCOMPARE(settings().RepeatSeconds(), kept);
+    }
+}
+
+void TestCWWindow::portBoxOpensAndClosesThePort()
+{
+    QVERIFY(showActive(cw()));
+    cw()->Text10->setFocus();
+    testing::typeKeys(cw()->windowHandle(), "3");
+    cw()->messageBox(0)->setFocus();
+    platform::SerialPort& comm = cw()->keyer().Comm();
+    QVERIFY(comm.isOpen());
+    QCOMPARE(comm.portNumber(), 3);
+
+    cw()->Text10->setFocus();
+    cw()->Text10->clear();
+    cw()->messageBox(0)->setFocus();
+    QCOMPARE(cw()->Text10->text(), QString("0"));
+    QVERIFY(!comm.isOpen());
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestCWWindow::speedAndWordSpaceSteps()
+{
+    cw()->Text11->setText("13");
+    click(cw(), "Command2");
+    QCOMPARE(cw()->Text11->text(), QString("14"));
+    QCOMPARE(settings().CWSpeed(), QString("14"));
+    cw()->Text11->setText("99");
+    click(cw(), "Command2");
+    QCOMPARE(cw()->Text11->text(), QString("100"));
+    click(cw(), "Command3");
+    click(cw(), "Command3");
+    QCOMPARE(cw()->Text11->text(), QString("98"));
+
+    cw()->txtSpace->setText("-7");
+    click(cw(), "Command5");
+    click(cw(), "Command5");
+    QCOMPARE(cw()->txtSpace->text(), QString("-8"));
+    click(cw(), "Command6");
+    QCOMPARE(cw()->txtSpace->text(), QString("-7"));
+    cw()->txtSpace->setText("/");
+    click(cw(), "Command6");
+    QCOMPARE(cw()->txtSpace->text(), QString("0"));
+}
+
+void TestCWWindow::keyingOptions()
+{
+    QVERIFY(showActive(cw()));
+    QVERIFY(control<QRadioButton>(cw(), "Option4")->isChecked());
+    QVERIFY(!cw()->cmdConfWinkey->isVisible());
+    click(cw(), "Option5");
+    QCOMPARE(keying::cwSendState().KeyingType, keying::kKeyingWinKey);
+    QVERIFY(cw()->cmdConfWinkey->isVisible());
+    QVERIFY(form->childWindows().loaded("frmWinKey"));
+    QVERIFY(!form->childWindows().loaded("frmWinKey")->isVisible());
+    click(cw(), "Option2");
+    QCOMPARE(keying::cwSendState().KeyingType, keying::kKeyingDtr);
+    QVERIFY(cw()->cmdConfWinkey->isVisible());
+
+    // The timing options and the loop count's controls.
+    QVERIFY(!cw()->txtLoop->isEnabled());
+    settings().setLoopsPer60ms(1200000);
+    click(cw(), "optLoop");
+    QCOMPARE(settings().timingMode(), keying::TimingMode::Loop);
+    QVERIFY(cw()->txtLoop->isEnabled());
+    click(cw(), "cmdLoopFaster");
+    QCOMPARE(cw()->txtLoop->text(), QString("1080000"));
+    QCOMPARE(QApplication::focusWidget(), cw()->Command1);
+    click(cw(), "OptSleep");
+    QVERIFY(!cw()->txtLoop->isEnabled());
+
+    click(cw(), "Check1");
+    QVERIFY(!settings().ShowRemaining());
+}
+
+void TestCWWindow::testSendsF9_data()
+{
+    QTest::addColumn<int>("keyingType");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("DTR: the F9 message") << 2 << "3"
+                                         << "VVV" << QStringList {};
+    QTest::newRow("None: nothing") << 0 << "3" << QString() << QStringList {};
+    QTest::newRow("DTR without a port: asked for one")
+        << 2 << "0" << QString() << QStringList {"Please enter a com port for CW rig interface."};
+}
+
+void TestCWWindow::testSendsF9()
+{
+    QFETCH(int, keyingType);
+    QFETCH(QString, port);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, messages);
+    keyOnDtr();
+    settings().setCWPort(port);
+    keying::cwSendState().KeyingType = uint8_t(keyingType);
+    settings().setMessageText(8, "VVV");
+    QVERIFY(showActive(cw()));
+    testing::RecordedYields yields;
+    QList<bool> sendingShown;
+    yields.meanwhile = [&] { sendingShown << cw()->Label23->isVisible(); };
+
+    click(cw(), "Command4");
+    QCOMPARE(keyed(), sent);
+    QCOMPARE(fx->prompts.messageTexts(), messages);
+    QVERIFY(!cw()->Label23->isVisible());
+    if (messages.isEmpty()) {
+        QVERIFY(!sendingShown.isEmpty());
+        QVERIFY(sendingShown.first());
+        QCOMPARE(QApplication::focusWidget(), cw()->messageBox(0));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), cw()->Text10);
+    }
+}
+
+void TestCWWindow::doneSavesAndShowsTheStrings_data()
+{
+    QTest::addColumn<int>("keyingType");
+    QTest::addColumn<bool>("strings");
+    QTest::newRow("None: hidden, nothing more") << 0 << false;
+    QTest::newRow("DTR: the strings window minimised") << 2 << true;
+}
+
+void TestCWWindow::doneSavesAndShowsTheStrings()
+{
+    QFETCH(int, keyingType);
+    QFETCH(bool, strings);
+    QVERIFY(showActive(cw()));
+    keying::cwSendState().KeyingType = uint8_t(keyingType);
+    cw()->Text11->setText("28");
+    click(cw(), "Command1");
+    QVERIFY(!cw()->isVisible());
+    const keying::CWFileItems items = keying::readCWFile(fx->readFile("cw.txt"));
+    QCOMPARE(items.count, keying::CWFileItems::kItems);
+    QCOMPARE(items.speed, QString("28"));
+    QCOMPARE(store->setting("UserCWSelection"), QString("Timer"));
+    QDialog* window = form->childWindows().loaded("frmCWStrings");
+    QCOMPARE(window != nullptr, strings);
+    if (window) {
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+    }
+}
+
+void TestCWWindow::showsTheValuesOfCwTxt()
+{
+    fx->writeFile("cw.txt",
+        "\"CQ SS "
+        "$\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"4\"\r\n\"22\"\r\n\"TEN\"\r"
+        "\n"
+        "\"ELEVEN\"\r\n\"-2\"\r\n3\r\n\"&H278\"\r\n0\r\n\"7\"\r\n");
+    keying::LoadCWFile(*form);
+    keying::CWFrm* w = cw();
+    QCOMPARE(w->messageBox(0)->text(), QString("CQ SS $"));
+    QCOMPARE(w->messageBox(8)->text(), QString("VVV DE "));
+    QCOMPARE(w->messageBox(9)->text(), QString("TEN"));
+    QCOMPARE(w->messageBox(10)->text(), QString("ELEVEN"));
+    QCOMPARE(w->Text10->text(), QString("4"));
+    QCOMPARE(w->Text11->text(), QString("22"));
+    QCOMPARE(w->txtSpace->text(), QString("-2"));
+    QCOMPARE(w->Text14->text(), QString("&H278"));
+    QVERIFY(!w->Check1->isChecked());
+    QCOMPARE(w->txtCWLoop->text(), QString("7"));
+    QVERIFY(control<QRadioButton>(w, "Option3")->isChecked());
+    QVERIFY(control<QRadioButton>(w, "optTimer")->isChecked());
+}
+
+// ---- CW Strings -----------------------------------------------------------------------
+
+void TestCWWindow::clickSendsTheKeysMessage_data()
+{
+    QTest::addColumn<int>("keyingType");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("bufferAfter");
+    QTest::newRow("F10's message") << 2 << "lblCWString_9"
+                                   << "TEN"
+                                   << "";
+    QTest::newRow("F10's key name") << 2 << "Label1_9"
+                                    << "TEN"
+                                    << "";
+    QTest::newRow("F1") << 2 << "Label1_0"
+                        << "ONE"
+                        << "";
+    QTest::newRow("F12 does nothing") << 2 << "lblCWString_11" << QString() << "LEFT";
+    QTest::newRow("no keying: nothing") << 0 << "lblCWString_0" << QString() << "LEFT";
+}
+
+void TestCWWindow::clickSendsTheKeysMessage()
+{
+    QFETCH(int, keyingType);
+    QFETCH(QString, label);
+    QFETCH(QString, sent);
+    QFETCH(QString, bufferAfter);
+    keyOnDtr();
+    keying::cwSendState().KeyingType = uint8_t(keyingType);
+    settings().setMessageText(0, "ONE");
+    settings().setMessageText(9, "TEN");
+    keying::cwSendState().CWBuffer = "LEFT";
+    keying::frmCWStrings* strings = form->childWindows().cwStrings();
+    QVERIFY(showActive(strings));
+    click(strings, label);
+    QCOMPARE(keyed(), sent);
+    QCOMPARE(keying::cwSendState().CWBuffer, bufferAfter);
+}
+
+void TestCWWindow::activationRefreshesTheMessages()
+{
+    keying::frmCWStrings* strings = form->childWindows().cwStrings();
+    QVERIFY(showActive(strings));
+    QCOMPARE(strings->lblCWString(11)->text(), QString("Keyboard"));
+    QCOMPARE(strings->Label1(9)->text(), QString("F10"));
+    settings().setMessageText(4, "NR # A");
+    settings().setMessageText(10, "ELEVEN");
+    QCOMPARE(strings->lblCWString(4)->text(), QString());
+    QVERIFY(showActive(cw()));
+    QVERIFY(showActive(strings));
+    QCOMPARE(strings->lblCWString(4)->text(), QString("NR # A"));
+    QCOMPARE(strings->lblCWString(10)->text(), QString("ELEVEN"));
+    QCOMPARE(strings->lblCWString(11)->text(), QString("Keyboard"));
+}
+
+void TestCWWindow::keysPassOnToTheMainWindow()
+{
+    keyOnDtr();
+    settings().setMessageText(4, "FIVE");
+    keying::frmCWStrings* strings = form->childWindows().cwStrings();
+    QVERIFY(showActive(strings));
+    QTest::keyClick(strings->windowHandle(), Qt::Key_F5);
+    QCOMPARE(keyed(), QString("FIVE"));
+    click(strings, "Command1");
+    QVERIFY(strings->isMinimized());
+}
+
+// ---- code practice ----------------------------------------------------------------------
+
+void TestCWWindow::randomGroups_data()
+{
+    QTest::addColumn<bool>("lettersOnly");
+    QTest::addColumn<double>("groups");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("10 groups of 5, all") << false << 10.0 << 5.0 << "^([A-Z0-9.,?/-]{5} ){10}$";
+    QTest::newRow("letters only") << true << 10.0 << 5.0 << "^([A-Z]{5} ){10}$";
+    QTest::newRow("fractions count their whole part") << false << 2.9 << 3.5 << "^([A-Z0-9.,?/-]{3} ){2}$";
+    QTest::newRow("no groups") << false << 0.0 << 5.0 << "^$";
+    QTest::newRow("empty groups") << false << 3.0 << -1.0 << "^   $";
+}
+
+void TestCWWindow::randomGroups()
+{
+    QFETCH(bool, lettersOnly);
+    QFETCH(double, groups);
+    QFETCH(double, length);
+    QFETCH(QString, pattern);
+    testing::FakeRandom random;
+    // The whole range, both ends included.
+    for (int i = 0; i < 50; ++i)
+        random.values << (i == 49 ? 0.9999999999 : i / 49.0);
+    const QString text = keying::practiceGroups(groups, length, lettersOnly, random);
+    QVERIFY2(QRegularExpression(pattern).match(text).hasMatch(), qPrintable(text));
+    if (!lettersOnly && groups == 10) {
+        QVERIFY(text.startsWith('A'));
+        QVERIFY(text.contains('-')); // the last of the alphabet is reached
+    }
+}
+
+void TestCWWindow::generateResetsBadCounts()
+{
+    testing::FakeRandom random;
+    keying::frmCodePractice practice(*cw());
+    practice.Text3->setText("x");
+    practice.Command2_Click();
+    QCOMPARE(practice.Text3->text(), QString("10"));
+    QCOMPARE(practice.Text1->toPlainText(), QString("AAAAA ").repeated(10));
+    QCOMPARE(random.reseeds, 1);
+    practice.Text3->setText("0");
+    practice.Command2_Click();
+    QCOMPARE(practice.Text1->toPlainText(), QString());
+    QApplication::clipboard()->setText("cq test");
+    practice.Command1_Click();
+    QCOMPARE(practice.Text1->toPlainText(), QString("cq test"));
+}
+
+void TestCWWindow::sendKeysEachCharacter()
+{
+    keyOnDtr();
+    keying::frmCodePractice practice(*cw());
+    QVERIFY(showActive(&practice));
+    practice.Text1->setPlainText("ABC");
+    QStringList buffers;
+    testing::RecordedYields yields;
+    yields.meanwhile = [&] { buffers << keyed(); };
+    practice.Command3_Click();
+    QCOMPARE(keyed(), QString("ABC"));
+    QCOMPARE(practice.Text2->toPlainText(), QString("ABC"));
+    QCOMPARE(practice.Text1->textCursor().position(), 3);
+    // One drain per character, each yielding after its character, and the
+    // loop's own yield after each.
+    QCOMPARE(buffers, (QStringList {"A", "A", "AB", "AB", "ABC", "ABC"}));
+}
+
+void TestCWWindow::stopEndsTheSending()
+{
+    keyOnDtr();
+    keying::frmCodePractice practice(*cw());
+    QVERIFY(showActive(&practice));
+    practice.Text1->setPlainText("ABCDE");
+    testing::RecordedYields yields;
+    yields.meanwhile = [&] {
+        if (keyed() == "AB")
+            practice.Command4_Click();
+    };
+    practice.Command3_Click();
+    QCOMPARE(keyed(), QString("AB"));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestCWWindow::liveTyping()
+{
+    keyOnDtr();
+    keying::frmCodePractice practice(*cw());
+    QVERIFY(showActive(&practice));
+    practice.Text5->setFocus();
+    testing::typeKeys(practice.windowHandle(), "k");
+    QCOMPARE(keyed(), QString("K"));
+    QCOMPARE(practice.Text2->toPlainText(), QString("K"));
+    QCOMPARE(practice.Text5->text(), QString());
+    testing::typeKeys(practice.windowHandle(), "{BS}");
+    QCOMPARE(practice.Text2->toPlainText(), QString());
+    QCOMPARE(keyed(), QString("K"));
+
+    // In "Text to Send" letters are raised as typed.
+    practice.Text1->setFocus();
+    testing::typeKeys(practice.windowHandle(), "cq 5");
+    QCOMPARE(practice.Text1->toPlainText(), QString("CQ 5"));
+}
+
+void TestCWWindow::speedButtons()
+{
+    settings().setCWSpeed("13");
+    keying::frmCodePractice practice(*cw());
+    QCOMPARE(practice.Label8->text(), QString("13"));
+    practice.Command7_Click();
+    QCOMPARE(settings().CWSpeed(), QString("14"));
+    QCOMPARE(practice.Label8->text(), QString("14"));
+    practice.Command8_Click();
+    practice.Command8_Click();
+    QCOMPARE(practice.Label8->text(), QString("12"));
+}
+
+void TestCWWindow::closeRefusedWhileKeying()
+{
+    keying::frmCodePractice practice(*cw());
+    QVERIFY(showActive(&practice));
+    keying::CWSendState& state = keying::cwSendState();
+    state.CWSending = 1;
+    state.CWBuffer = "REST";
+    QVERIFY(!practice.close());
+    QVERIFY(practice.isVisible());
+    QCOMPARE(state.CWBuffer, QString());
+    state.CWSending = 0;
+    QVERIFY(practice.close());
+}
+
+QTEST_MAIN(TestCWWindow)
+#include "tst_cw_window.moc"
