@@ -2,8 +2,8 @@
 
 #include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
+#include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "platform/events.h"

@@ -25,8 +25,11 @@ struct CWSendState {
 };
 
 struct WinKeyState {
-    int WKOpen = 0;
-    int32_t WKStatus = 0;
+    uint8_t WKPort = 0; // serial port of the device; 0 for none
+    int32_t WKStatus = 0; // the last wk_getstatus
+    uint8_t WKOpen = 0; // 0 closed, else the version byte the device gave
+    uint8_t WKPinCfg = 0; // pin configuration byte (the window loads 6, Tone)
+    uint8_t WKMode = 0; // keyer mode byte (0, Iambic B)
 };
 
 CWSendState& cwSendState();

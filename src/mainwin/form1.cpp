@@ -3,7 +3,6 @@
 #include "keying/blind_frm.h"
 #include "keying/cw_file.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/phone_frm.h"
 #include "keying/voice_keyer_settings.h"
 #include "keying/winkey_library.h"

@@ -3,7 +3,6 @@
 #include "keying/blind_frm.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/phone_frm.h"
 #include "log/entry_row.h"

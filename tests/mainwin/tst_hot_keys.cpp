@@ -4,7 +4,6 @@
 #include "keying/cw_settings.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/phone_frm.h"
 #include "log/records.h"

@@ -93,7 +93,16 @@ public:
         nowUs += advancePerReadingUs;
         return t;
     }
-    void sleepMs(int ms) override { sleptMs += ms, nowUs += qint64(ms) * 1000; }
+    // Runs at every sleepMs, after the time has moved on: what a device
+    // does meanwhile.
+    std::function<void(int ms)> onSleep;
+
+    void sleepMs(int ms) override
+    {
+        sleptMs += ms, nowUs += qint64(ms) * 1000;
+        if (onSleep)
+            onSleep(ms);
+    }
     void sleepUntilUs(qint64 deadlineUs) override
     {
         if (deadlineUs > nowUs) {

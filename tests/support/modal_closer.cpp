@@ -37,10 +37,14 @@ void ModalCloser::closeActive()
 
 QPushButton* doneButton(QWidget* window)
 {
-    for (QPushButton* b : window->findChildren<QPushButton*>()) {
-        const QString text = b->text();
-        if (text == QLatin1String("Done") || text == QLatin1String("&Done") || text == QLatin1String("Close"))
-            return b;
+    // Done before Close: a window with both (the WinKey window's Close
+    // closes its device) leaves by Done.
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    for (const char* caption : {"Done", "&Done", "Close"}) {
+        for (QPushButton* b : buttons) {
+            if (b->text() == QLatin1String(caption))
+                return b;
+        }
     }
     return nullptr;
 }

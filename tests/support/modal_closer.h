@@ -33,7 +33,7 @@ private:
     QTimer* poll_ = nullptr;
 };
 
-// The window's button that closes it: captioned "Done", "&Done" or "Close".
+// The window's button that closes it: captioned "Done" or "&Done", else "Close".
 QPushButton* doneButton(QWidget* window);
 
 // Runs `open`, which shows a window of class Window modally; once that

@@ -1,6 +1,8 @@
 #include "support/pseudo_terminal.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QList>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,14 +12,43 @@
 
 namespace testing {
 
+namespace {
+
+// Qt's serial port locks its device by name (/dev/pts/3 -> LCK..pts_3). A
+// program that still holds a port whose far end has gone keeps that lock
+// while the kernel hands the number out again, so a pseudo-terminal whose
+// name is locked would be refused to the program under test.
+bool nameIsLocked(const QString& path)
+{
+    QString name = path;
+    name.remove(0, 5).replace('/', '_'); // without "/dev/"
+    return QFileInfo::exists("/var/lock/LCK.." + name) || QFileInfo::exists("/run/lock/LCK.." + name);
+}
+
+} // namespace
+
 PseudoTerminal::PseudoTerminal()
 {
-    char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+    // Locked ones are held open until a free one is found, so that the same
+    // number does not come back.
+    QList<int> locked;
+    for (int tries = 0; tries < 32; ++tries) {
+        char name[256] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+            master_ = slave_ = -1;
+            break;
+        }
+        path_ = QString::fromLocal8Bit(name);
+        if (!nameIsLocked(path_))
+            break;
+        locked << master_ << slave_;
         master_ = slave_ = -1;
-        return;
+        path_.clear();
     }
-    path_ = QString::fromLocal8Bit(name);
+    for (int fd : locked)
+        ::close(fd);
+    if (master_ < 0)
+        return;
     // Raw from the start: no echo of what the far end writes before the
     // program has opened the device.
     termios t {};
@@ -67,6 +98,19 @@ QByteArray PseudoTerminal::read(int count, int timeoutMs)
 QByteArray PseudoTerminal::readFor(int ms)
 {
     return read(1 << 20, ms);
+}
+
+QByteArray PseudoTerminal::readAvailable()
+{
+    QByteArray got;
+    char buf[4096];
+    while (master_ >= 0) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got.append(buf, n);
+    }
+    return got;
 }
 
 bool PseudoTerminal::write(const QByteArray& bytes)

@@ -27,6 +27,8 @@ public:
     QByteArray read(int count, int timeoutMs = 2000);
     // Whatever the program writes within `ms`.
     QByteArray readFor(int ms);
+    // What the program has written so far, without waiting.
+    QByteArray readAvailable();
     // Bytes for the program to read.
     bool write(const QByteArray& bytes);
     // Closes the far end, as a device that is switched off or unplugged.

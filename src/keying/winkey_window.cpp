@@ -1,0 +1,515 @@
+#include "keying/winkey_window.h"
+
+#include "keying/cw_settings.h"
+#include "keying/cw_window.h"
+#include "keying/keying_state.h"
+#include "keying/winkey_checks.h"
+#include "keying/winkey_file.h"
+#include "keying/winkey_library.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/form_scaling.h"
+#include "platform/keys.h"
+#include "platform/prompts.h"
+#include "platform/screen.h"
+#include "platform/seqfile.h"
+#include "platform/winkey_device.h"
+
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+namespace keying {
+
+namespace {
+
+constexpr double kDesignFont = 8.25;
+constexpr double kWidth = 7455;
+constexpr double kHeight = 6090;
+// Between the characters handed over, and between two looks at a device
+// that cannot take one.
+constexpr int kPollMs = 10;
+// The highest status at which the device still takes a character.
+constexpr int32_t kHighestStatusTaking = 4;
+
+const QString kClosed = QStringLiteral("Closed");
+const QString kVersion = QStringLiteral("Version #");
+
+// The keyer-mode and pin options: what each stores, in which byte.
+struct WinKeyOption {
+    const char* name;
+    const char* caption;
+    bool pins; // WKPinCfg; else WKMode
+    uint8_t value;
+};
+constexpr std::array<WinKeyOption, 8> kOptions {{
+    {"optIambicA", "Iambic A", false, 0x10},
+    {"optIambicB", "Iambic B", false, 0x00},
+    {"optUltimatic", "Ultimatic", false, 0x20},
+    {"optBug", "Bug Keyer", false, 0x30},
+    {"optKey5Out3Off", "P5 Key Out, P3 Off", true, 8},
+    {"optKey5Off3Out", "P5 Off, P3 Key Out", true, 4},
+    {"optTone", "Tone", true, 6},
+    {"optPTT", "PTT", true, 5},
+}};
+
+// The words for what opening the device gave; nothing for a code the label
+// has no words for, which leaves it as it was.
+std::optional<QString> openStatusText(int32_t status)
+{
+    switch (status) {
+    case 0:
+        return QStringLiteral("WK Success!");
+    case -1:
+        return QStringLiteral("No Echo Response");
+    case -2:
+        return QStringLiteral("Echo Mismatch");
+    case -3:
+        return QStringLiteral("No Open Response");
+    case -4:
+        return QStringLiteral("Com Open Failed");
+    case -5:
+        return QStringLiteral("Get Com ST Failed");
+    case -6:
+        return QStringLiteral("Set Com ST Failed");
+    case -8:
+        return QStringLiteral("WK Already Open");
+    case -9:
+        return QStringLiteral("WK Not Open");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<platform::ControlSpec> designTable()
+{
+    using namespace platform;
+    std::vector<ControlSpec> t;
+    t.push_back(
+        label(QStringLiteral("Label1"), QStringLiteral("Settings:")).at(240, 120, 1800, 255).font(0, true));
+    // The setting rows: caption, box, and what the box means.
+    struct Row {
+        const char* label;
+        const char* caption;
+        const char* box;
+        const char* note;
+        const char* noteText;
+    };
+    const std::array<Row, 6> rows {{
+        {"Label2", "Com Port:", "txtWKComPort", nullptr, nullptr},
+        {"Label3", "WPM:", "txtWKWPM", "Label4", "Up / down arrows from main form change speeds."},
+        {"Label5", "Weight:", "txtWeight", "Label6",
+            "Proportional amount added or subtracted (50 is standard)."},
+        {"Label7", "Lead In:", "txtLeadIn", "Label8", "Lead in time for transmitter (10 ms increments)."},
+        {"Label9", "Tail:", "txtTail", "Label10", "Tail time after keying has stopped (10 ms increments)."},
+        {"Label11", "Ratio:", "txtRatio", "Label12", "Ratio of dits to dahs (Range: 33 - 66)."},
+    }};
+    const std::array<const char*, 6> designTexts {"5", "18", "50", "0", "0", "50"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double top = 480 + 420 * double(i);
+        t.push_back(label(QLatin1String(rows[i].label), QLatin1String(rows[i].caption))
+                        .at(240, top, 1080, 285)
+                        .align(Qt::AlignRight | Qt::AlignVCenter));
+        ControlSpec box = textBox(QLatin1String(rows[i].box)).at(1440, top, 615, 285).tab(int(i));
+        box.caption = QLatin1String(designTexts[i]);
+        t.push_back(box);
+        if (rows[i].note)
+            t.push_back(
+                label(QLatin1String(rows[i].note), QLatin1String(rows[i].noteText)).at(2160, top, 5055, 285));
+    }
+    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Keyer Mode")).at(240, 3000, 3360, 1320));
+    t.push_back(
+        frame(QStringLiteral("Frame2"), QStringLiteral("Pin 5 Configuration")).at(3840, 3000, 3375, 1320));
+    for (size_t i = 0; i < kOptions.size(); ++i) {
+        const WinKeyOption& o = kOptions[i];
+        t.push_back(optionButton(QLatin1String(o.name), QLatin1String(o.caption))
+                        .at(120, 240 + 255 * double(i % 4), 3000, 255)
+                        .in(o.pins ? QStringLiteral("Frame2") : QStringLiteral("Frame1"))
+                        .tab(6 + int(i)));
+    }
+    t.push_back(label(QStringLiteral("Label13"), QStringLiteral("WinKey Status:")).at(240, 4440, 1440, 255));
+    t.push_back(label(QStringLiteral("lblOpenStatus"), kClosed).at(1800, 4440, 2400, 255).font(0, true));
+    t.push_back(label(QStringLiteral("Label14"), QStringLiteral("WinKey Version:")).at(240, 4800, 1440, 255));
+    t.push_back(label(QStringLiteral("lblVersion"), kVersion).at(1800, 4800, 2400, 255).font(0, true));
+    const std::array<std::pair<const char*, const char*>, 5> buttons {{
+        {"cmdOpenWinkey", "Open"},
+        {"cmdCloseWinkey", "Close"},
+        {"Command3", "Test"},
+        {"cmdStop", "Stop"},
+        {"cmdDone", "&Done"},
+    }};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        t.push_back(button(QLatin1String(buttons[i].first), QLatin1String(buttons[i].second))
+                        .at(240 + 1440 * double(i), 5280, 1215, 375)
+                        .tab(14 + int(i)));
+    }
+    return t;
+}
+
+} // namespace
+
+frmWinKey::frmWinKey(logbook::MainWindow& main)
+    : QDialog(main.widget())
+    , main_(main)
+{
+    setObjectName(QStringLiteral("frmWinKey"));
+    setWindowTitle(QStringLiteral(" WinKey Setup"));
+    // No close box, no minimise or maximise button: "&Done" is the way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::designFont(kDesignFont));
+    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    design_.build(this, designTable(), kDesignFont);
+    bindControls();
+    main_.keyerPorts().setCloser(logbook::KeyerPort::WinKey, [this] {
+        if (winKeyState().WKOpen > 0)
+            cmdCloseWinkey_Click();
+    });
+    Form_Load();
+}
+
+frmWinKey::~frmWinKey()
+{
+    main_.keyerPorts().clearCloser(logbook::KeyerPort::WinKey);
+    wk_close();
+    winKeyState().WKOpen = 0;
+}
+
+void frmWinKey::bindControls()
+{
+    txtWKComPort = design_.get<QLineEdit>(QStringLiteral("txtWKComPort"));
+    txtWKWPM = design_.get<QLineEdit>(QStringLiteral("txtWKWPM"));
+    txtWeight = design_.get<QLineEdit>(QStringLiteral("txtWeight"));
+    txtLeadIn = design_.get<QLineEdit>(QStringLiteral("txtLeadIn"));
+    txtTail = design_.get<QLineEdit>(QStringLiteral("txtTail"));
+    txtRatio = design_.get<QLineEdit>(QStringLiteral("txtRatio"));
+    lblOpenStatus = design_.get<QLabel>(QStringLiteral("lblOpenStatus"));
+    lblVersion = design_.get<QLabel>(QStringLiteral("lblVersion"));
+    cmdDone = design_.get<QPushButton>(QStringLiteral("cmdDone"));
+
+    for (QLineEdit* box : {txtWKComPort, txtWKWPM, txtWeight, txtLeadIn, txtTail, txtRatio})
+        box->installEventFilter(this);
+
+    WinKeyState& wk = winKeyState();
+    for (const WinKeyOption& o : kOptions) {
+        auto* option = design_.get<QRadioButton>(QLatin1String(o.name));
+        uint8_t& field = o.pins ? wk.WKPinCfg : wk.WKMode;
+        const uint8_t value = o.value;
+        connect(option, &QRadioButton::toggled, this, [this, &field, value](bool on) {
+            if (on)
+                optionClicked(field, value);
+        });
+    }
+    // As designed: Iambic B and Tone.
+    design_.get<QRadioButton>(QStringLiteral("optIambicB"))->setChecked(true);
+    design_.get<QRadioButton>(QStringLiteral("optTone"))->setChecked(true);
+
+    auto clicked = [this](const char* name, void (frmWinKey::*action)()) {
+        connect(design_.get<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, action);
+    };
+    clicked("cmdOpenWinkey", &frmWinKey::cmdOpenWinkey_Click);
+    clicked("cmdCloseWinkey", &frmWinKey::cmdCloseWinkey_Click);
+    clicked("Command3", &frmWinKey::Command3_Click);
+    clicked("cmdStop", &frmWinKey::cmdStop_Click);
+    clicked("cmdDone", &frmWinKey::cmdDone_Click);
+}
+
+bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
+{
+    // The boxes take digits and Backspace only. (Filtered here rather than
+    // by a window-wide key preview: this window is often made while the
+    // main window handles a key, and a preview installed then would have
+    // the main window's own preview see that key twice.)
+    if (event->type() == QEvent::KeyPress) {
+        const int ascii = platform::keyAscii(static_cast<QKeyEvent*>(event));
+        if (ascii != 0 && ascii != platform::key::Back && (ascii < '0' || ascii > '9'))
+            return true;
+    }
+    // A box is left when the focus moves on within the program, not when
+    // another program's window (or a message box) takes the keyboard.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            if (watched == txtWKComPort)
+                txtWKComPort_LostFocus();
+            else if (watched == txtWKWPM)
+                txtWKWPM_LostFocus();
+            else if (watched == txtWeight)
+                txtWeight_LostFocus();
+            else if (watched == txtLeadIn)
+                txtLeadIn_LostFocus();
+            else if (watched == txtTail)
+                txtTail_LostFocus();
+            else if (watched == txtRatio)
+                txtRatio_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmWinKey::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmWinKey::Form_Load()
+{
+    const QSizeF screen = platform::screen().sizeTwips();
+    platform::ResizeControls(design_, float(screen.width()), float(screen.height()),
+        float(platform::kDesignWidth), float(platform::kDesignHeight), 0, 1.0f, QStringLiteral("Arial"));
+
+    WinKeyState& wk = winKeyState();
+    wk.WKPinCfg = 6;
+    wk.WKMode = 0;
+    const QString path = winKeyFilePath();
+    QFile file(path);
+    if (!path.isEmpty() && file.exists()) {
+        WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
+            txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};
+        const bool whole = file.open(QIODevice::ReadOnly) && readWinKeyFile(file.readAll(), v);
+        wk.WKPort = v.port;
+        txtWKWPM->setText(v.wpm);
+        txtWeight->setText(v.weight);
+        txtLeadIn->setText(v.leadIn);
+        txtTail->setText(v.tail);
+        txtRatio->setText(v.ratio);
+        wk.WKPinCfg = v.pinCfg;
+        wk.WKMode = v.mode;
+        // A file that cannot be read to its end ends the load where it stopped.
+        if (!whole)
+            return;
+    }
+    // The device keys at the speed of the CW settings, whatever was saved.
+    auto* cw = qobject_cast<CWFrm*>(main_.loadedWindow(QStringLiteral("CWFrm")));
+    if (!cw)
+        cw = main_.loadWindowAs<CWFrm>(QStringLiteral("CWFrm"));
+    if (cw)
+        txtWKWPM->setText(cw->settings().CWSpeed());
+    txtWKComPort->setText(QString::number(wk.WKPort));
+    selectOptions();
+}
+
+void frmWinKey::selectOptions()
+{
+    const WinKeyState& wk = winKeyState();
+    // Copies: selecting an option stores into these very fields.
+    const uint8_t pins = wk.WKPinCfg;
+    const uint8_t mode = wk.WKMode;
+    for (const WinKeyOption& o : kOptions) {
+        if (o.value == (o.pins ? pins : mode))
+            design_.get<QRadioButton>(QLatin1String(o.name))->setChecked(true);
+    }
+}
+
+void frmWinKey::optionClicked(uint8_t& field, uint8_t value)
+{
+    field = value;
+    if (winKeyState().WKOpen > 0)
+        ApplyWinKeySettings();
+}
+
+void frmWinKey::focusDone()
+{
+    if (isVisible())
+        cmdDone->setFocus();
+}
+
+// ---- the setting boxes ---------------------------------------------------------
+
+namespace {
+
+void applyCheck(QLineEdit* box, const BoxCheck& check, void (*send)(uint8_t))
+{
+    if (check.send)
+        send(*check.send);
+    if (check.resetTo)
+        box->setText(*check.resetTo);
+}
+
+} // namespace
+
+void frmWinKey::txtWKComPort_LostFocus()
+{
+    const PortCheck check = checkPortBox(txtWKComPort->text());
+    if (check.resetTo)
+        txtWKComPort->setText(*check.resetTo);
+    winKeyState().WKPort = check.port;
+}
+
+void frmWinKey::txtWKWPM_LostFocus()
+{
+    applyCheck(txtWKWPM, checkSettingBox(txtWKWPM->text(), 0, 99, QStringLiteral("18")), wk_wpm);
+}
+
+void frmWinKey::txtWeight_LostFocus()
+{
+    applyCheck(txtWeight, checkSettingBox(txtWeight->text(), 0, 99, QStringLiteral("50")), wk_weight);
+}
+
+void frmWinKey::txtRatio_LostFocus()
+{
+    // A little wider than the 33 to 66 the label gives.
+    applyCheck(txtRatio, checkSettingBox(txtRatio->text(), 32, 67, QStringLiteral("50")), wk_ditdah_ratio);
+}
+
+void frmWinKey::txtLeadIn_LostFocus()
+{
+    leadTailLostFocus(txtLeadIn);
+}
+
+void frmWinKey::txtTail_LostFocus()
+{
+    leadTailLostFocus(txtTail);
+}
+
+void frmWinKey::leadTailLostFocus(QLineEdit* left)
+{
+    const LeadTailCheck check = checkLeadTail(txtLeadIn->text(), txtTail->text());
+    if (check.send)
+        wk_ptt_leadtail(check.send->first, check.send->second);
+    if (check.resetLeftBox)
+        left->setText(QStringLiteral("0"));
+}
+
+void frmWinKey::ApplyWinKeySettings()
+{
+    txtWKWPM_LostFocus();
+    txtWeight_LostFocus();
+    txtLeadIn_LostFocus(); // the tail goes with it
+    txtRatio_LostFocus();
+    const WinKeyState& wk = winKeyState();
+    wk_pincfg(wk.WKPinCfg);
+    wk_setmode(wk.WKMode);
+}
+
+// ---- the device ----------------------------------------------------------------
+
+void frmWinKey::cmdOpenWinkey_Click()
+{
+    // One serial port serves one keyer at a time.
+    main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
+    main_.keyerPorts().close(logbook::KeyerPort::Comm);
+
+    WinKeyState& wk = winKeyState();
+    uint8_t version = 0;
+    const int32_t status = wk_open(version, wk.WKPort);
+    if (version == 0 && status != platform::winkey::kAlreadyOpen) {
+        platform::prompts().messageBox(
+            QStringLiteral(
+                "Unable to establish connection with WinKey on com port %1.  Please check to make sure "
+                "that you have specified the correct port and that the Winkey device is properly "
+                "connected.")
+                .arg(wk.WKPort),
+            QStringLiteral("Unable to establish connection with Winkey."), platform::MsgButtons::OK);
+    }
+    if (const std::optional<QString> text = openStatusText(status))
+        lblOpenStatus->setText(*text);
+    if (status == platform::winkey::kAlreadyOpen)
+        return;
+    ApplyWinKeySettings();
+    if (version > 0) {
+        wk.WKOpen = version;
+        lblVersion->setText(QStringLiteral("Version # %1").arg(version));
+    }
+    focusDone();
+}
+
+void frmWinKey::cmdCloseWinkey_Click()
+{
+    wk_close();
+    lblOpenStatus->setText(kClosed);
+    lblVersion->setText(kVersion);
+    winKeyState().WKOpen = 0;
+    focusDone();
+}
+
+void frmWinKey::WKTransmit()
+{
+    WinKeyState& wk = winKeyState();
+    QString& buffer = cwSendState().CWBuffer;
+    if (wk.WKOpen == 0)
+        cmdOpenWinkey_Click();
+    if (wk.WKOpen == 0) {
+        buffer.clear();
+        return;
+    }
+    platform::Clock& clock = platform::clock();
+    while (!buffer.isEmpty()) {
+        wk.WKStatus = wk_getstatus();
+        const qint64 waitStart = clock.tickMs();
+        // Once Stop or Esc has emptied the buffer there is nothing left to
+        // wait for.
+        while (wk.WKStatus > kHighestStatusTaking && !buffer.isEmpty()) {
+            if (clock.tickMs() - waitStart >= kStallMs) {
+                // A device that takes nothing any more would keep the
+                // sending waiting for ever; what it holds is dropped with
+                // the rest of the message.
+                wk_clearbuf();
+                buffer.clear();
+                platform::prompts().messageBox(
+                    QStringLiteral(
+                        "The WinKey on com port %1 has not taken a character for %2 seconds.  The CW "
+                        "message has been cleared.")
+                        .arg(wk.WKPort)
+                        .arg(kStallMs / 1000),
+                    QStringLiteral("WinKey not responding"), platform::MsgButtons::OK);
+                return;
+            }
+            clock.sleepMs(kPollMs);
+            platform::doEvents();
+            wk.WKStatus = wk_getstatus();
+        }
+        // A function key may have replaced the buffer during the wait: the
+        // next character is taken only now.
+        if (buffer.isEmpty())
+            break;
+        const uint8_t code = uint8_t(QString(buffer.front()).toLatin1().at(0));
+        if (code > 0)
+            wk_char(code);
+        buffer.remove(0, 1);
+        clock.sleepMs(kPollMs);
+    }
+}
+
+// ---- the buttons ---------------------------------------------------------------
+
+void frmWinKey::Command3_Click()
+{
+    QString& buffer = cwSendState().CWBuffer;
+    const bool idle = buffer.isEmpty();
+    buffer += QStringLiteral("VVV TEST DE ") + logbook::stationInfo().OwnCall;
+    if (idle)
+        WKTransmit();
+    cmdDone->setFocus();
+}
+
+void frmWinKey::cmdStop_Click()
+{
+    wk_clearbuf();
+    cwSendState().CWBuffer.clear();
+    cmdDone->setFocus();
+}
+
+void frmWinKey::cmdDone_Click()
+{
+    const WinKeyState& wk = winKeyState();
+    const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
+        txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};
+    const QString path = winKeyFilePath();
+    // Unwritten, the settings live on in memory; there is nothing to tell.
+    if (!path.isEmpty())
+        (void)platform::writeFileAtomically(path, writeWinKeyFile(v));
+    hide();
+}
+
+} // namespace keying

@@ -1,0 +1,86 @@
+#pragma once
+// " WinKey Setup": the WinKey keyer device's settings, its opening and
+// closing, and the sender that feeds the CW buffer to it. The window is
+// loaded (hidden) when WinKey keying is chosen or the first message goes to
+// the device, and stays loaded until the main window closes; unloading it
+// closes the device.
+
+#include "platform/forms.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace logbook {
+class MainWindow;
+}
+
+namespace keying {
+
+class frmWinKey : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWinKey(logbook::MainWindow& main);
+    ~frmWinKey() override;
+
+    // "Open": lets go of the CW and voice keyers' serial ports, opens the
+    // device on `WKPort`, shows the outcome and sends every setting.
+    void cmdOpenWinkey_Click();
+    // "Close": closes the device.
+    void cmdCloseWinkey_Click();
+    // Hands `CWBuffer` to the device one character at a time, opening the
+    // device first when it is closed, and returns when the buffer is empty.
+    // While the device cannot take a character it waits, letting the windows
+    // live; a device that takes nothing for kStallMs has its buffer and
+    // `CWBuffer` cleared, and the operator is told.
+    void WKTransmit();
+    // Checks and sends speed, weight, lead-in with tail and ratio as leaving
+    // their boxes does, then the pin configuration and the keyer mode.
+    void ApplyWinKeySettings();
+    // "Test": "VVV TEST DE " and the own call, sent now unless a sending is
+    // already under way, which then sends it too.
+    void Command3_Click();
+    // "Stop": the device and `CWBuffer` drop what is still to be sent.
+    void cmdStop_Click();
+    // "&Done": writes "WK.txt" and hides the window.
+    void cmdDone_Click();
+
+    // How long the device may refuse characters before the sending gives up.
+    static constexpr int kStallMs = 5000;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // "&Done" is the operator's way out; Esc does not close the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void bindControls();
+    void selectOptions();
+    void txtWKComPort_LostFocus();
+    void txtWKWPM_LostFocus();
+    void txtWeight_LostFocus();
+    void txtLeadIn_LostFocus();
+    void txtTail_LostFocus();
+    void txtRatio_LostFocus();
+    void leadTailLostFocus(QLineEdit* left);
+    void optionClicked(uint8_t& field, uint8_t value);
+    void focusDone();
+
+    logbook::MainWindow& main_;
+    platform::DesignedForm design_;
+
+    QLineEdit* txtWKComPort = nullptr;
+    QLineEdit* txtWKWPM = nullptr;
+    QLineEdit* txtWeight = nullptr;
+    QLineEdit* txtLeadIn = nullptr;
+    QLineEdit* txtTail = nullptr;
+    QLineEdit* txtRatio = nullptr;
+    QLabel* lblOpenStatus = nullptr;
+    QLabel* lblVersion = nullptr;
+    QPushButton* cmdDone = nullptr;
+};
+
+} // namespace keying

@@ -1,0 +1,490 @@
+// The WinKey keyer device through its setup window in the real main window,
+// against a fake device on a real pseudo-terminal: opening and the settings
+// it sends, feeding the CW buffer while the device's buffer fills, Stop, a
+// device that stops taking characters, the setting boxes, and "WK.txt".
+
+#include "keying/keying_state.h"
+#include "keying/winkey_window.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "start/folders.h"
+#include "support/fake_winkey.h"
+#include "support/fakes.h"
+#include "support/key_typing.h"
+#include "support/main_window_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+using testing::FakeWinKey;
+
+namespace {
+
+constexpr int kPort = 7;
+const QStringList kDesignSettings {"wpm 13", "weight 50", "leadtail 0 0", "ratio 50", "pins 6", "mode 0"};
+
+QString noDeviceText(int port)
+{
+    return QString(
+        "Unable to establish connection with WinKey on com port %1.  Please check to make sure that you "
+        "have specified the correct port and that the Winkey device is properly connected.")
+        .arg(port);
+}
+
+} // namespace
+
+class TestWinKey : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openSendsTheSettingsOnce();
+    void openFailuresAreShownAndEmptyTheBuffer_data();
+    void openFailuresAreShownAndEmptyTheBuffer();
+    void sendsEachCharacterAsTheDeviceTakesIt();
+    void stopDuringAWaitClearsTheDevice();
+    void aDeviceThatTakesNothingIsGivenUpOnce();
+    void testButtonOpensAndSendsTheTestText();
+    void leavingABoxChecksAndSendsIt_data();
+    void leavingABoxChecksAndSendsIt();
+    void boxesTakeDigitsOnly();
+    void optionsStoreTheirByteAndResend();
+    void closingAndUnloadingCloseTheDevice();
+    void doneWritesTheFile();
+    void loadReadsTheFile_data();
+    void loadReadsTheFile();
+    void escInTheMainWindowClearsTheDevice();
+
+private:
+    keying::frmWinKey* window() { return form->childWindows().winKey(); }
+    template<class T> T* control(const QString& name) { return window()->findChild<T*>(name); }
+    QString text(const QString& name) { return control<QLineEdit>(name)->text(); }
+    QString caption(const QString& name) { return control<QLabel>(name)->text(); }
+    void click(const QString& name) { control<QPushButton>(name)->click(); }
+    // The device settles at every sleep of the sender, so that what it says
+    // about a character is there when the sender looks next.
+    void settleAtSleeps(FakeWinKey& device)
+    {
+        fx->clock.onSleep = [&device](int) { device.settle(); };
+    }
+    // Shows the window, not modally, with the keyboard.
+    [[nodiscard]] bool showActive()
+    {
+        window()->show();
+        window()->activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window(); });
+    }
+    // The device outlives the program's hold on its port: the program lets
+    // go of the port (and its lock) before the pseudo-terminal goes.
+    FakeWinKey& newDevice(FakeWinKey::Answers answers = {})
+    {
+        device_.reset(); // first: it takes the port's name with it
+        device_ = std::make_unique<FakeWinKey>(kPort, answers);
+        return *device_;
+    }
+    std::unique_ptr<FakeWinKey> device_;
+    QString dataDir;
+};
+
+void TestWinKey::init()
+{
+    newFolder();
+    keying::resetKeyingState();
+    dataDir = fx->dir.filePath("data");
+    QDir().mkpath(dataDir);
+    start::folders().DataDir = dataDir;
+    keying::winKeyState().WKPort = kPort;
+    QVERIFY(showWindow());
+}
+
+void TestWinKey::cleanup()
+{
+    fx->clock.onSleep = {};
+    closeAll();
+    device_.reset();
+    keying::resetKeyingState();
+}
+
+void TestWinKey::openSendsTheSettingsOnce()
+{
+    FakeWinKey& device = newDevice();
+    QStringList closed;
+    window();
+    form->keyerPorts().setCloser(logbook::KeyerPort::Comm, [&] { closed << "Comm"; });
+    form->keyerPorts().setCloser(logbook::KeyerPort::CommPhone, [&] { closed << "CommPhone"; });
+
+    click("cmdOpenWinkey");
+    QCOMPARE(fx->prompts.records.size(), 0);
+    QCOMPARE(caption("lblOpenStatus"), QString("WK Success!"));
+    QCOMPARE(caption("lblVersion"), QString("Version # 23"));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 23);
+    QCOMPARE(device.commands(), QStringList({"echo 85", "host open"}) + kDesignSettings);
+    QCOMPARE(closed, QStringList({"CommPhone", "Comm"}));
+
+    device.forget();
+    click("cmdOpenWinkey");
+    QCOMPARE(caption("lblOpenStatus"), QString("WK Already Open"));
+    QCOMPARE(caption("lblVersion"), QString("Version # 23"));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 23);
+    QCOMPARE(device.commands(), QStringList());
+    QCOMPARE(fx->prompts.records.size(), 0);
+    QCOMPARE(closed, QStringList({"CommPhone", "Comm", "CommPhone", "Comm"}));
+}
+
+void TestWinKey::openFailuresAreShownAndEmptyTheBuffer_data()
+{
+    QTest::addColumn<QString>("device"); // "none" for a port with no device file
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a device that is silent") << "silent"
+                                             << "No Echo Response";
+    QTest::newRow("a device that echoes wrong") << "wrong echo"
+                                                << "Echo Mismatch";
+    QTest::newRow("a device that does not open") << "no open"
+                                                 << "No Open Response";
+    QTest::newRow("no device file at all") << "none"
+                                           << "Com Open Failed";
+}
+
+void TestWinKey::openFailuresAreShownAndEmptyTheBuffer()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, status);
+    FakeWinKey::Answers answers;
+    answers.echo = device != "silent";
+    answers.wrongEcho = device == "wrong echo";
+    answers.open = device != "no open";
+    FakeWinKey* fake = nullptr;
+    if (device != "none")
+        fake = &newDevice(answers);
+    else
+        qputenv("QUENDA_COM7", fx->dir.filePath("no-such-device").toLocal8Bit());
+
+    keying::cwSendState().CWBuffer = "CQ TEST";
+    window()->WKTransmit();
+    qunsetenv("QUENDA_COM7");
+
+    QCOMPARE(fx->prompts.messageTexts(), QStringList({noDeviceText(kPort)}));
+    QCOMPARE(fx->prompts.records.first().title, QString("Unable to establish connection with Winkey."));
+    QCOMPARE(caption("lblOpenStatus"), status);
+    QCOMPARE(caption("lblVersion"), QString("Version #"));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 0);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    if (fake)
+        QCOMPARE(fake->characters(), QList<int>());
+}
+
+void TestWinKey::sendsEachCharacterAsTheDeviceTakesIt()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    device.fullAfter('b');
+    settleAtSleeps(device);
+    testing::RecordedYields yields;
+    int waits = 0;
+    yields.meanwhile = [&] {
+        // The device says "full" at the two looks after "b", then takes more.
+        if (++waits == 2)
+            device.report(FakeWinKey::kBusy);
+    };
+
+    keying::cwSendState().CWBuffer = "ab!c";
+    window()->WKTransmit();
+
+    QCOMPARE(device.characters(), QList<int>({97, 98, 33, 99}));
+    QCOMPARE(waits, 2);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestWinKey::stopDuringAWaitClearsTheDevice()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    device.fullAfter('b');
+    settleAtSleeps(device);
+    testing::RecordedYields yields;
+    yields.meanwhile = [&] {
+        if (yields.doEvents == 1)
+            click("cmdStop");
+    };
+    device.forget();
+
+    keying::cwSendState().CWBuffer = "abcdef";
+    window()->WKTransmit();
+
+    QCOMPARE(device.commands(), QStringList({"char 97", "char 98", "clear"}));
+    QCOMPARE(yields.doEvents, 1);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestWinKey::aDeviceThatTakesNothingIsGivenUpOnce()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    device.fullAfter('a');
+    settleAtSleeps(device);
+    testing::RecordedYields yields;
+    device.forget();
+
+    keying::cwSendState().CWBuffer = "abc";
+    const qint64 start = fx->clock.tickMs();
+    window()->WKTransmit();
+
+    QCOMPARE(device.commands(), QStringList({"char 97", "clear"}));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(fx->prompts.messageTexts(),
+        QStringList(
+            {"The WinKey on com port 7 has not taken a character for 5 seconds.  The CW message has been "
+             "cleared."}));
+    // Looked at every 10 ms until five seconds had gone.
+    QVERIFY(fx->clock.tickMs() - start >= keying::frmWinKey::kStallMs);
+    QVERIFY(fx->clock.tickMs() - start <= keying::frmWinKey::kStallMs + 30);
+}
+
+void TestWinKey::testButtonOpensAndSendsTheTestText()
+{
+    FakeWinKey& device = newDevice();
+    logbook::stationInfo().OwnCall = "W1AW";
+    settleAtSleeps(device);
+
+    click("Command3");
+
+    QCOMPARE(caption("lblOpenStatus"), QString("WK Success!"));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 23);
+    QList<int> expected;
+    for (QChar c : QString("VVV TEST DE W1AW"))
+        expected << c.unicode();
+    QCOMPARE(device.characters(), expected);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestWinKey::leavingABoxChecksAndSendsIt_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("speed in range") << "txtWKWPM"
+                                    << "25"
+                                    << "25" << QStringList {"wpm 25"};
+    QTest::newRow("speed out of range: kept, nothing sent") << "txtWKWPM"
+                                                            << "150"
+                                                            << "150" << QStringList {};
+    QTest::newRow("speed empty: the fallback") << "txtWKWPM"
+                                               << ""
+                                               << "18" << QStringList {};
+    QTest::newRow("weight empty: the fallback") << "txtWeight"
+                                                << ""
+                                                << "50" << QStringList {};
+    QTest::newRow("weight 99") << "txtWeight"
+                               << "99"
+                               << "99" << QStringList {"weight 99"};
+    QTest::newRow("ratio 32, the lowest taken") << "txtRatio"
+                                                << "32"
+                                                << "32" << QStringList {"ratio 32"};
+    QTest::newRow("ratio 67, the highest taken") << "txtRatio"
+                                                 << "67"
+                                                 << "67" << QStringList {"ratio 67"};
+    QTest::newRow("ratio 31: not sent") << "txtRatio"
+                                        << "31"
+                                        << "31" << QStringList {};
+    QTest::newRow("ratio 68: not sent") << "txtRatio"
+                                        << "68"
+                                        << "68" << QStringList {};
+    QTest::newRow("lead-in with the tail") << "txtLeadIn"
+                                           << "5"
+                                           << "5" << QStringList {"leadtail 5 0"};
+    QTest::newRow("lead-in that no byte holds") << "txtLeadIn"
+                                                << "300"
+                                                << "0" << QStringList {};
+    QTest::newRow("tail empty: reset, nothing sent") << "txtTail"
+                                                     << ""
+                                                     << "0" << QStringList {};
+}
+
+void TestWinKey::leavingABoxChecksAndSendsIt()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(QStringList, sent);
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    QVERIFY(showActive());
+    control<QLineEdit>(box)->setFocus();
+    control<QLineEdit>(box)->setText(typed);
+    device.forget();
+
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+
+    QCOMPARE(text(box), after);
+    QCOMPARE(device.commands(), sent);
+}
+
+void TestWinKey::boxesTakeDigitsOnly()
+{
+    QVERIFY(showActive());
+    QLineEdit* port = control<QLineEdit>("txtWKComPort");
+    port->setFocus();
+    port->clear();
+    testing::typeKeys(window()->windowHandle(), "a1-b2.");
+    QCOMPARE(port->text(), QString("12"));
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Backspace);
+    QCOMPARE(port->text(), QString("1"));
+
+    // A port that no byte holds is port 0, and the box keeps what was typed.
+    port->setText("300");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(int(keying::winKeyState().WKPort), 0);
+    QCOMPARE(port->text(), QString("300"));
+    port->setFocus();
+    port->setText("");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(port->text(), QString("0"));
+    port->setFocus();
+    port->setText("4");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(int(keying::winKeyState().WKPort), 4);
+}
+
+void TestWinKey::optionsStoreTheirByteAndResend()
+{
+    // Closed: the byte is kept, nothing is sent.
+    control<QRadioButton>("optUltimatic")->click();
+    QCOMPARE(int(keying::winKeyState().WKMode), 0x20);
+
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    device.forget();
+    control<QRadioButton>("optPTT")->click();
+    QCOMPARE(int(keying::winKeyState().WKPinCfg), 5);
+    QCOMPARE(device.commands(),
+        QStringList({"wpm 13", "weight 50", "leadtail 0 0", "ratio 50", "pins 5", "mode 32"}));
+}
+
+void TestWinKey::closingAndUnloadingCloseTheDevice()
+{
+    {
+        FakeWinKey& device = newDevice();
+        click("cmdOpenWinkey");
+        device.forget();
+        click("cmdCloseWinkey");
+        QCOMPARE(device.commands(), QStringList({"host close"}));
+        QCOMPARE(caption("lblOpenStatus"), QString("Closed"));
+        QCOMPARE(caption("lblVersion"), QString("Version #"));
+        QCOMPARE(int(keying::winKeyState().WKOpen), 0);
+    }
+    {
+        // The voice keyer takes the port through the keyer ports.
+        FakeWinKey& device = newDevice();
+        click("cmdOpenWinkey");
+        device.forget();
+        form->keyerPorts().close(logbook::KeyerPort::WinKey);
+        QCOMPARE(device.commands(), QStringList({"host close"}));
+        QCOMPARE(int(keying::winKeyState().WKOpen), 0);
+    }
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    device.forget();
+    form->unloadWindow("frmWinKey");
+    QCOMPARE(device.commands(), QStringList({"host close"}));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 0);
+}
+
+void TestWinKey::doneWritesTheFile()
+{
+    keying::winKeyState().WKPort = 5;
+    QVERIFY(showActive());
+    control<QLineEdit>("txtWKWPM")->setText("18");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+    QVERIFY2(window()->isVisible(), "only Done leaves the window");
+    click("cmdDone");
+    QVERIFY(!window()->isVisible());
+    QCOMPARE(testing::readBytes(dataDir + "/WK.txt"),
+        QByteArray("5\r\n\"18\"\r\n\"50\"\r\n\"0\"\r\n\"0\"\r\n\"50\"\r\n6\r\n0\r\n"));
+
+    // A data folder that cannot be written to: the window hides all the same.
+    start::folders().DataDir = fx->dir.filePath("missing/folder");
+    window()->show();
+    click("cmdDone");
+    QVERIFY(!window()->isVisible());
+}
+
+void TestWinKey::loadReadsTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-" for no file
+    QTest::addColumn<QStringList>("boxes"); // port, WPM, weight, lead-in, tail, ratio
+    QTest::addColumn<QString>("pinOption");
+    QTest::addColumn<QString>("modeOption");
+    const QByteArray six = "9\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n";
+    QTest::newRow("no file: the defaults and the CW speed")
+        << QByteArray("-") << QStringList {"0", "13", "50", "0", "0", "50"} << "optTone"
+        << "optIambicB";
+    QTest::newRow("all eight lines") << six + "5\r\n48\r\n"
+                                     << QStringList {"9", "13", "60", "3", "4", "45"} << "optPTT"
+                                     << "optBug";
+    QTest::newRow("six lines: Tone and Iambic B stay")
+        << six << QStringList {"9", "13", "60", "3", "4", "45"} << "optTone"
+        << "optIambicB";
+    QTest::newRow("seven lines: the pins only")
+        << six + "8\r\n"
+        << QStringList {"9", "13", "60", "3", "4", "45"} << "optKey5Out3Off"
+        << "optIambicB";
+    QTest::newRow("a mode no option has: the design's stays")
+        << six + "4\r\n7\r\n"
+        << QStringList {"9", "13", "60", "3", "4", "45"} << "optKey5Off3Out"
+        << "optIambicB";
+    // Short: what was read stays, the rest keeps its design text, and
+    // the speed, the port box and the options are left alone.
+    QTest::newRow("three lines") << QByteArray("9\r\n\"20\"\r\n\"60\"\r\n")
+                                 << QStringList {"5", "20", "60", "0", "0", "50"} << "optTone"
+                                 << "optIambicB";
+    QTest::newRow("a port above 255") << QByteArray("300\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n")
+                                      << QStringList {"5", "18", "50", "0", "0", "50"} << "optTone"
+                                      << "optIambicB";
+}
+
+void TestWinKey::loadReadsTheFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, pinOption);
+    QFETCH(QString, modeOption);
+    keying::winKeyState().WKPort = 0;
+    if (file != "-")
+        fx->writeFile("data/WK.txt", file);
+
+    QStringList shown;
+    for (const char* box : {"txtWKComPort", "txtWKWPM", "txtWeight", "txtLeadIn", "txtTail", "txtRatio"})
+        shown << text(box);
+    QCOMPARE(shown, boxes);
+    QVERIFY(control<QRadioButton>(pinOption)->isChecked());
+    QVERIFY(control<QRadioButton>(modeOption)->isChecked());
+}
+
+void TestWinKey::escInTheMainWindowClearsTheDevice()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.report(FakeWinKey::kBusy);
+    device.forget();
+    keying::cwSendState().CWBuffer = "TEST";
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+
+    QCOMPARE(keying::winKeyState().WKStatus, 1);
+    QCOMPARE(device.commands(), QStringList({"clear"}));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+QTEST_MAIN(TestWinKey)
+#include "tst_winkey.moc"
