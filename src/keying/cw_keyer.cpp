@@ -1,6 +1,7 @@
 #include "keying/cw_keyer.h"
 
 #include "keying/cw_settings.h"
+#include "keying/keying_ports.h"
 #include "keying/keying_state.h"
 #include "keying/morse_code.h"
 #include "keying/morse_keying.h"
@@ -15,17 +16,6 @@
 #include <cmath>
 
 namespace keying {
-
-namespace {
-
-// Only the control lines are used; nothing is ever sent on the port.
-const QString kCommSettings = QStringLiteral("9600,N,8,1");
-
-// The control register sits at the base address + 2, and the port's address
-// space ends at 32,767.
-constexpr double kHighestBaseAddress = 32767 - 2;
-
-} // namespace
 
 CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
     : main_(main)
@@ -78,12 +68,12 @@ void CWKeyer::keyOnParallelPort(QChar ch)
     if (ch != QLatin1Char(' ') && morsePattern(ch).isEmpty())
         return;
     // An address that names no port ends the character before it keys.
-    const std::optional<double> base = platform::parseNumber(settings_.LPTAddress());
-    if (!base || *base < 0 || *base > kHighestBaseAddress)
+    const std::optional<int> base = parallelBaseAddress(settings_.LPTAddress());
+    if (!base)
         return;
     // Held for the character only: between characters the voice keyer's
     // push-to-talk may claim the same port.
-    if (!lpt_->open(int(std::nearbyint(*base))))
+    if (!lpt_->open(*base))
         return;
     platform::ParallelKeyingLine line(*lpt_);
     keyCharacter(ch, settings_, &line);
@@ -101,7 +91,7 @@ void CWKeyer::CWSetup()
         main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
         comm_->setDtr(false);
         comm_->setRts(false);
-        if (comm_->open(int(std::nearbyint(*port)), kCommSettings))
+        if (comm_->open(int(std::nearbyint(*port)), kKeyingPortSettings))
             return;
     }
     platform::Prompts& prompts = platform::prompts();

@@ -35,6 +35,23 @@ void resetVoiceKeyerSettings()
     theSettings = VoiceKeyerSettings {};
 }
 
+QByteArray voiceKeyerFileText(const VoiceKeyerSettings& s)
+{
+    platform::SeqWriter w;
+    for (const QString& waveFile : s.Text)
+        w.text(waveFile.trimmed()).endLine();
+    w.text(s.Text10).endLine();
+    w.integer(s.PttLine).endLine();
+    w.text(s.txtPHLoop).endLine();
+    w.text(s.Text11).endLine();
+    return w.bytes();
+}
+
+bool saveVoiceKeyerSettings(const VoiceKeyerSettings& s)
+{
+    return platform::writeFileAtomically(start::workFile(QStringLiteral("wave2.txt")), voiceKeyerFileText(s));
+}
+
 void loadVoiceKeyerSettings()
 {
     std::optional<platform::SeqReader> file

@@ -1,7 +1,8 @@
 #pragma once
-// The voice keyer's settings as its window's controls hold them. Until the
-// voice keyer window exists they live here, under the names of the controls
-// that will show them; the start-up fills them from "wave2.txt".
+// The voice keyer's settings as "wave2.txt" keeps them, under the names of
+// the window's controls that hold them. The start-up reads the file into
+// them, and the voice keyer window takes them into its controls as it loads;
+// from then on its controls are the live settings.
 
 #include <QString>
 #include <array>
@@ -22,6 +23,14 @@ struct VoiceKeyerSettings {
 
 VoiceKeyerSettings& voiceKeyerSettings();
 void resetVoiceKeyerSettings();
+
+// The thirteen lines of "wave2.txt" for these settings: the wave files
+// without leading and trailing blanks, the port, the line option as a bare
+// number, the repeat seconds and the parallel address, each as it was typed.
+QByteArray voiceKeyerFileText(const VoiceKeyerSettings& s);
+// Replaces "wave2.txt" in the working folder; false when it cannot be
+// written (the old file then stays as it was).
+bool saveVoiceKeyerSettings(const VoiceKeyerSettings& s);
 
 // Reads "wave2.txt" from the working folder into the settings, one item at a
 // time. Reading stops quietly at the first item that is missing or cannot be

@@ -1,28 +1,30 @@
 #pragma once
-// Spoken prompts for operators who navigate by ear. Until the voice
-// navigation window exists this keeps only what it was asked to say, so the
-// entry row and the dupe check can already ask for their prompts.
+// Spoken prompts for operators who navigate by ear. A prompt is the wave file
+// "<name>.wav" in the working folder; it plays on its own playback control,
+// apart from the voice keyer's, and never keys the transmitter.
+
+#include "keying/wave_control.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace keying {
 
 class VoiceNavigation {
 public:
-    // Starts the prompt `name` (the wave file "<name>.wav" in the working
-    // folder) and returns at once. It never reports a failure: a prompt that
-    // cannot be played is simply not heard.
+    // A prompt's wait never holds the program longer than this, whatever the
+    // player reports.
+    static constexpr int kPromptWaitLimitMs = 5000;
+
+    // Cuts off the prompt that is playing, starts the prompt `name` and
+    // returns at once. It never reports a failure: a prompt that cannot be
+    // played (no such file) is simply not heard.
     void BlindKeyPhone(const QString& name);
-    // True while a prompt is being played.
-    bool isPlaying() const { return false; }
+    bool isPlaying() const { return MMControl1.playing(); }
+    // Waits until the prompt has ended: timers and the sound's own events
+    // run meanwhile, the operator's keys and clicks wait.
+    void waitWhilePlaying();
 
-    // Every prompt asked for, oldest first.
-    const QStringList& promptsAsked() const { return asked_; }
-    void forgetPrompts() { asked_.clear(); }
-
-private:
-    QStringList asked_;
+    WavePlayerControl MMControl1;
 };
 
 } // namespace keying

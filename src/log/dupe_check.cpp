@@ -5,6 +5,7 @@
 #include "log/message_line.h"
 #include "log/recent_contacts.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/forms.h"
 #include "platform/prompts.h"
 
@@ -88,10 +89,9 @@ DupeCheck::DupeCheck(MainView& view, Procedures& procedures)
 
 void DupeCheck::waitForDupePrompt()
 {
-    platform::Clock& clock = platform::clock();
-    const qint64 start = clock.tickMs();
-    while (p_.BlindFrmPlaying() && clock.tickMs() - start < kDupePromptLimitMs)
-        clock.sleepMs(kWaitSliceMs);
+    // The prompt's end arrives as an event; the operator's keys wait, so
+    // that none of them is taken while the entry row is about to be emptied.
+    (void)platform::waitWithoutInput([this] { return p_.BlindFrmPlaying(); }, kDupePromptLimitMs);
 }
 
 void DupeCheck::dupcheck()

@@ -1,8 +1,9 @@
 #include "mainwin/child_windows.h"
 
+#include "keying/blind_frm.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "keying/winkey_window.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"

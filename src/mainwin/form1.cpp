@@ -1,10 +1,10 @@
 #include "mainwin/form1.h"
 
+#include "keying/blind_frm.h"
 #include "keying/cw_file.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "keying/voice_keyer_settings.h"
-#include "keying/voice_navigation.h"
 #include "keying/winkey_library.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
@@ -114,9 +114,13 @@ void Form1::wireConcerns()
     if (view_.cmdDelete)
         connect(view_.cmdDelete, &QPushButton::clicked, this, [this] { maintenance_->cmdDelete_Click(); });
 
-    voiceNavigation_ = std::make_unique<keying::VoiceNavigation>();
-    procedures_.BlindKeyPhone = [this](const QString& name) { voiceNavigation_->BlindKeyPhone(name); };
-    procedures_.BlindFrmPlaying = [this] { return voiceNavigation_->isPlaying(); };
+    // The first prompt asked for loads the voice navigation window.
+    procedures_.BlindKeyPhone = [this](const QString& name) { children_->blindFrm()->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] {
+        const auto* navigation
+            = static_cast<keying::BlindFrm*>(children_->loaded(QStringLiteral("BlindFrm")));
+        return navigation && navigation->playing();
+    };
 
     dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
     procedures_.dupcheck = [this] { dupes_->dupcheck(); };
@@ -185,6 +189,7 @@ void Form1::wireStartup()
     s.LoadPref = [this] { logbook::LoadPref(this); };
     s.CheckUTCOffset = logbook::CheckUTCOffset;
     s.showCurrentBand = [this] { bands_->showCurrentBand(); };
+    s.loadVoiceKeyer = [this] { children_->phoneFrm(); };
     s.station.SetXMLValue = start::SetXMLValue;
     s.station.ResizeToScreen = platform::ResizeToScreen;
     s.station.SavePref = logbook::SavePref;

@@ -25,9 +25,6 @@ class OperatingTime;
 class PostContestMode;
 class RecentContacts;
 } // namespace logbook
-namespace keying {
-class VoiceNavigation;
-}
 namespace spots {
 class Spots;
 }
@@ -78,7 +75,6 @@ public:
     // call.
     SubsystemCalls& subsystemCalls() { return calls_; }
     logbook::EntryRow& entryRow() { return *entryRow_; }
-    keying::VoiceNavigation& voiceNavigation() { return *voiceNavigation_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
     // The spot concern: the way into the spot table, the band map and the
@@ -135,7 +131,6 @@ private:
     logbook::Procedures procedures_;
     SubsystemCalls calls_;
     logbook::KeyerPorts keyerPorts_;
-    std::unique_ptr<keying::VoiceNavigation> voiceNavigation_;
     std::unique_ptr<spots::Spots> spots_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     std::unique_ptr<ChildWindows> children_;

@@ -1,9 +1,10 @@
 #include "mainwin/hot_keys.h"
 
+#include "keying/blind_frm.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
+#include "keying/phone_frm.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
 #include "log/message_line.h"
@@ -130,7 +131,7 @@ void HotKeys::stopRepeats()
     if (cw.PhoneRepeat > 0) {
         // A voice message that is playing plays on to its end.
         cw.PhoneRepeat = 0;
-        windows_.phoneFrm()->tmrRepeat->stop();
+        windows_.phoneFrm()->tmrRepeat->setEnabled(false);
     }
 }
 

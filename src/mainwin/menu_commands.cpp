@@ -1,7 +1,8 @@
 #include "mainwin/menu_commands.h"
 
+#include "keying/blind_frm.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
+#include "keying/phone_frm.h"
 #include "log/main_window.h"
 #include "log/preferences_file.h"
 #include "log/records.h"

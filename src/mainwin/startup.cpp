@@ -85,6 +85,8 @@ void Startup::Form_Load()
     steps_.tickTabOrderMenu();
 
     keying::loadVoiceKeyerSettings();
+    if (keying::voiceKeyerSettings().loaded)
+        steps_.loadVoiceKeyer();
 
     OpenLogAtStartup();
 

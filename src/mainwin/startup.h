@@ -37,6 +37,9 @@ struct StartupSteps {
     Hook<void()> ApplyFormSize {"ApplyFormSize"};
     Hook<void()> showCurrentBand {"showCurrentBand"}; // band label and band menu ticks
     Hook<void()> tickTabOrderMenu {"tickTabOrderMenu"}; // the begin-field option's menu tick
+    // Loads the voice keyer's window, hidden, with the settings just read
+    // from "wave2.txt".
+    Hook<void()> loadVoiceKeyer {"loadVoiceKeyer"};
     logbook::StationSetupHooks station; // the station dialog's calls
     Hook<void()> mnuopen2 {"mnuopen2"};
     Hook<void()> NewLog {"NewLog"}; // ends with a load of the log, whatever the answer

@@ -1,5 +1,7 @@
 #include "platform/events.h"
 
+#include "platform/clock.h"
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <unistd.h>
@@ -38,6 +40,22 @@ void doEventsWithoutInput()
 void setDoEventsWithoutInputHook(std::function<void()> hook)
 {
     withoutInputHook = std::move(hook);
+}
+
+bool waitWithoutInput(const std::function<bool()>& busy, int limitMs)
+{
+    // Short enough that the end of a sound is seen at once, long enough
+    // that the wait does not spin the processor.
+    constexpr int kSliceMs = 10;
+    Clock& c = clock();
+    const qint64 start = c.tickMs();
+    while (busy()) {
+        if (c.tickMs() - start >= limitMs)
+            return false;
+        c.sleepMs(kSliceMs);
+        doEventsWithoutInput();
+    }
+    return true;
 }
 
 void endProgram(int code)

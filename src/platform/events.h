@@ -16,6 +16,11 @@ void setDoEventsHook(std::function<void()> hook);
 void doEventsWithoutInput();
 void setDoEventsWithoutInputHook(std::function<void()> hook);
 
+// Waits while `busy` holds, yielding without input between short sleeps of
+// the clock, but for at most `limitMs` of it: a sound that never reports its
+// end must not hold the program for good. True when `busy` ended first.
+bool waitWithoutInput(const std::function<bool()>& busy, int limitMs);
+
 // Ends the program at once: no close handler, no unload step runs. In the
 // real program this does not return; a test hook may record the call and
 // return, so callers return right after calling it.

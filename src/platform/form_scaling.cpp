@@ -262,19 +262,27 @@ double workAreaFontFactor()
 
 namespace {
 
-// The walk of the windows that fit the work area: every control, each
-// property it has, a refused one passed over.
-void scaleControlsToWorkArea(DesignedForm& form, double widthFactor, double heightFactor)
+// The walk of the windows fitted to the work area or the screen: each
+// property a control has, a refused one passed over, fonts by at most 1.5.
+void scaleControlsPassingOver(DesignedForm& form, double widthFactor, double heightFactor,
+    ControlScaling::Kinds kinds, std::vector<ControlProperty> order)
 {
     ControlScaling how;
-    how.kinds = ControlScaling::Kinds::Any;
+    how.kinds = kinds;
     how.widthFactor = widthFactor;
     how.heightFactor = heightFactor;
     how.fontFactor = workAreaFontFactor();
-    how.order = {ControlProperty::Left, ControlProperty::Width, ControlProperty::Top, ControlProperty::Height,
-        ControlProperty::FontSize};
+    how.order = std::move(order);
     how.passOverFailures = true;
     (void)scaleControls(form, how);
+}
+
+// The windows that fit the work area scale every control.
+void scaleControlsToWorkArea(DesignedForm& form, double widthFactor, double heightFactor)
+{
+    scaleControlsPassingOver(form, widthFactor, heightFactor, ControlScaling::Kinds::Any,
+        {ControlProperty::Left, ControlProperty::Width, ControlProperty::Top, ControlProperty::Height,
+            ControlProperty::FontSize});
 }
 
 } // namespace
@@ -292,6 +300,23 @@ void FitToWorkArea(DesignedForm& form)
     (void)w.setTop((work.height() - w.height()) / 2);
     (void)w.setFontSize(w.fontSize() * w.width() / kDesignWidth);
     scaleControlsToWorkArea(form, w.width() / designWidth, w.height() / designHeight);
+}
+
+void FitToScreen(DesignedForm& form)
+{
+    FormGeometry& w = form.window();
+    const QSizeF screenSize = screen().sizeTwips();
+    const double widthFactor = screenSize.width() / kDesignWidth;
+    const double heightFactor = screenSize.height() / kDesignHeight;
+    (void)w.setWidth(w.width() * widthFactor);
+    (void)w.setHeight(w.height() * heightFactor);
+    (void)w.setLeft((screenSize.width() - w.width()) / 2);
+    (void)w.setTop((screenSize.height() - w.height()) / 2);
+    (void)w.setFontSize(w.fontSize() * w.width() / kDesignWidth);
+
+    scaleControlsPassingOver(form, widthFactor, heightFactor, ControlScaling::Kinds::Dialog,
+        {ControlProperty::Height, ControlProperty::Left, ControlProperty::Top, ControlProperty::Width,
+            ControlProperty::FontSize});
 }
 
 void FillWorkArea(DesignedForm& form)

@@ -94,6 +94,12 @@ void FitToWorkArea(DesignedForm& form);
 // 1.5. Failures are passed over silently.
 void FillWorkArea(DesignedForm& form);
 
+// Fits the window to the whole screen, centred on it, its own font grown by
+// its new width over the design screen's and its controls' fonts by at most
+// 1.5; controls other than the dialog kinds (lines apart) keep their size.
+// Failures are passed over silently.
+void FitToScreen(DesignedForm& form);
+
 // The box that reports a failed window scaling.
 void showFormResizeError(const QString& description);
 

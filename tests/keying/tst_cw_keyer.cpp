@@ -5,7 +5,6 @@
 #include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "log/main_window.h"
 #include "log/records.h"

@@ -2,7 +2,6 @@
 // made with: the caption and the band switch, as the keying code sees them.
 
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "mainwin/band_selection.h"

@@ -3,7 +3,6 @@
 // it sends, feeding the CW buffer while the device's buffer fills, Stop, a
 // device that stops taking characters, the setting boxes, and "WK.txt".
 
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
 #include "keying/winkey_window.h"
 #include "log/main_window.h"

@@ -1,10 +1,10 @@
 // Refusing a duplicate, the hold after it and the partial-call list, driven
 // by keys typed into the real main window.
 
-#include "keying/voice_navigation.h"
 #include "log/dupe_check.h"
 #include "log/log_file.h"
 #include "log/records.h"
+#include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/events.h"
 #include "platform/forms.h"
@@ -110,6 +110,14 @@ private slots:
     void listSwitchedOff();
 
 private:
+    QStringList prompts() const { return fx->players.playedNames(); }
+    // The voice navigation window speaks its level's prompt as it loads:
+    // loaded first, so that only what follows is heard.
+    void forgetPrompts()
+    {
+        form->childWindows().blindFrm();
+        fx->players.forgetPlayed();
+    }
     bool rowIsEmpty() { return rowTexts() == QStringList(5, QString()); }
     void openLog(const std::vector<LogRecord>& rows)
     {
@@ -269,7 +277,7 @@ void TestDupeCheck::duplicateIsRefused()
     openLog(rows);
     const QByteArray before = fx->readFile("log.txt");
     choose(option);
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
 
     // What the operator sees while the keyboard is held.
     PaintWatch painted(label("lblDialog"));
@@ -285,7 +293,7 @@ void TestDupeCheck::duplicateIsRefused()
     QCOMPARE(platform::backColor(label("lblDialog")), finalMessage == kDuplicate ? kRed : kTeal);
     QCOMPARE(label("lblDupe")->text(), QString());
     QCOMPARE(fx->prompts.beeps, 1);
-    QCOMPARE(form->voiceNavigation().promptsAsked(), QStringList {"Dupe"});
+    QCOMPARE(prompts(), QStringList {"Dupe"});
     QCOMPARE(fx->readFile("log.txt"), before);
     QCOMPARE(contactLog().QSOCount, 14);
     QVERIFY(rowIsEmpty());
@@ -425,12 +433,17 @@ void TestDupeCheck::waitForDupePromptIsBounded()
     preferences().VoiceNavLevel = quint8(level);
     form->procedures().BlindFrmPlaying = [playing] { return playing; };
     field("txtCall")->setText("K1ABC");
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
+    const int sleptBefore = fx->clock.sleptMs;
+    testing::RecordedYields yields;
 
     form->procedures().dupcheck();
 
-    QVERIFY(form->voiceNavigation().promptsAsked().startsWith("Dupe"));
-    QCOMPARE(fx->clock.sleptMs, waitedMs);
+    QVERIFY(prompts().startsWith("Dupe"));
+    QCOMPARE(fx->clock.sleptMs - sleptBefore, waitedMs);
+    // The sound's events run meanwhile; the operator's keys wait.
+    QCOMPARE(yields.withoutInput > 0, waitedMs > 0);
+    QCOMPARE(yields.doEvents, 0);
     QCOMPARE(entryState().DupeFlag, quint8(1));
 }
 

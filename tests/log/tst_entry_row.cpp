@@ -2,9 +2,9 @@
 // handed on between fields, Space and Enter, the begin-field options, Clear,
 // the focus rules and the spoken field names.
 
-#include "keying/voice_navigation.h"
 #include "log/entry_row.h"
 #include "log/records.h"
+#include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "support/main_window_test.h"
@@ -73,7 +73,14 @@ private slots:
     void noQuoteOrLineBreakGetsIn();
 
 private:
-    QStringList prompts() const { return form->voiceNavigation().promptsAsked(); }
+    QStringList prompts() const { return fx->players.playedNames(); }
+    // The voice navigation window speaks its level's prompt as it loads:
+    // loaded first, so that only what follows is heard.
+    void forgetPrompts()
+    {
+        form->childWindows().blindFrm();
+        fx->players.forgetPlayed();
+    }
 };
 
 void TestEntryRow::init()
@@ -150,7 +157,7 @@ void TestEntryRow::callTwicePassesThroughCheckToNumber()
     FocusPath arrivals;
     for (const QString& f : rowFields())
         field(f)->installEventFilter(&arrivals);
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
 
     // The first digit after the call: the check's first arrival is sent on
     // to the number, silently.
@@ -431,12 +438,12 @@ void TestEntryRow::spokenFieldNames()
 
     // The Tab key moves between the fields as well.
     field("txtCall")->setFocus();
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
     type("{BackTab}{BackTab}{Tab}");
     QCOMPARE(prompts(), (level == 2 ? QStringList {"Prec", "Number", "Prec"} : QStringList {}));
 
     // A command that sets the focus, Space through every field, and Clear.
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
     choose("numopt");
     type("1 a k1abc 85 ");
     form->entryRow().cmdClear_Click();
@@ -457,7 +464,9 @@ void TestEntryRow::callTwiceStartsInTheCall()
 
     QCOMPARE(focused(), QString("txtCall"));
     QCOMPARE(entryState().NumFocusSeen, quint8(1));
-    QCOMPARE(prompts(), (QStringList {"Call", "Number"}));
+    // The first prompt loads the voice navigation window, which speaks its
+    // level first.
+    QCOMPARE(prompts(), (QStringList {"NavEn", "Call", "Number"}));
 
     type("{BackTab}");
     QCOMPARE(focused(), QString("txtPre"));
@@ -480,7 +489,7 @@ void TestEntryRow::leavingTheWindowIsNotLeavingTheCall()
     preferences().VoiceNavLevel = 2;
     choose("callopt");
     type("k1abc");
-    form->voiceNavigation().forgetPrompts();
+    forgetPrompts();
 
     if (away == "window") {
         QWidget other;

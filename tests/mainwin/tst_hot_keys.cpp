@@ -4,8 +4,8 @@
 #include "keying/cw_settings.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "keying/keying_state.h"
+#include "keying/phone_frm.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
@@ -344,7 +344,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     cw.PhoneRepeat = 1;
     cw.CWBuffer = "CQ CQ";
     cwFrm()->tmrRepeat->setEnabled(true);
-    phone->tmrRepeat->start();
+    phone->tmrRepeat->setEnabled(true);
 
     const Qt::KeyboardModifiers mods = withCtrl ? Qt::ControlModifier : Qt::NoModifier;
     // The key alone, without the Ctrl press that keyClick would add.
@@ -359,7 +359,7 @@ void TestHotKeys::anyKeyStopsTheRepeats()
     QCOMPARE(cw.CWRepeat, uint8_t(cwRepeatAfter));
     QCOMPARE(cwFrm()->tmrRepeat->isEnabled(), !stopped);
     QCOMPARE(cw.PhoneRepeat, uint8_t(stopped ? 0 : 1));
-    QCOMPARE(phone->tmrRepeat->isActive(), !stopped);
+    QCOMPARE(phone->tmrRepeat->isEnabled(), !stopped);
     QCOMPARE(cw.CWBuffer.isEmpty(), stopped);
 }
 
@@ -511,7 +511,7 @@ void TestHotKeys::escape()
     this->wkStatus = wkStatus;
     keying::PhoneFrm* phone = form->childWindows().phoneFrm();
     if (playing)
-        phone->MMControl1.startPlaying();
+        QVERIFY(phone->MMControl1.play(fx->path("cq.wav")));
     field("txtCall")->setText("W1AW");
 
     press(Qt::Key_Escape);

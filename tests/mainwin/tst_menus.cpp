@@ -2,7 +2,6 @@
 // needed-spot options, chosen from the real main window's menu bar.
 
 #include "keying/cw_window.h"
-#include "keying/keyer_windows.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"

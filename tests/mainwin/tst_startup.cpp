@@ -4,6 +4,7 @@
 // prompts.
 
 #include "keying/keying_state.h"
+#include "keying/phone_frm.h"
 #include "keying/voice_keyer_settings.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
@@ -12,6 +13,8 @@
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
 #include "platform/seqfile.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
 #include "start/folders.h"
 #include "start/startup_step.h"
 #include "support/call_log.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -108,6 +112,8 @@ private slots:
     void unwrittenTimeIsReportedAndTheProgramEnds();
     void childWindowsUnloadInOrder_data();
     void childWindowsUnloadInOrder();
+    void waveFileIsReadIntoTheVoiceKeyer_data();
+    void waveFileIsReadIntoTheVoiceKeyer();
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void savedRigPollsFromStartUp();
@@ -674,6 +680,40 @@ void TestStartup::childWindowsUnloadInOrder()
     QVERIFY(!keying::voiceKeyerSettings().loaded); // the voice keyer was unloaded
     QCOMPARE(mainwin::childWindowNames().front(), "PhoneFrm");
     QCOMPARE(backupCalls, 1);
+}
+
+void TestStartup::waveFileIsReadIntoTheVoiceKeyer_data()
+{
+    QTest::addColumn<QByteArray>("lineOption");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("1 selects DTR") << QByteArray("1") << "Option2";
+    QTest::newRow("2 selects Parallel") << QByteArray("2") << "Option3";
+    QTest::newRow("5 leaves the design's RTS") << QByteArray("5") << "Option1";
+}
+
+void TestStartup::waveFileIsReadIntoTheVoiceKeyer()
+{
+    QFETCH(QByteArray, lineOption);
+    QFETCH(QString, selected);
+    fx->writeFile("wave2.txt",
+        "\"/home/op/cq.wav\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+        "\"/home/op/tu.wav\"\r\n\"3\"\r\n"
+            + lineOption + "\r\n\"2.5\"\r\n\"&H278\"\r\n");
+    QVERIFY(startProgram());
+
+    // Loaded by the reading, hidden, its controls holding the file.
+    auto* phone = form->findChild<keying::PhoneFrm*>("PhoneFrm");
+    QVERIFY(phone);
+    QVERIFY(phone->isHidden());
+    QCOMPARE(phone->Text[0]->text(), "/home/op/cq.wav");
+    QCOMPARE(phone->Text[8]->text(), "/home/op/tu.wav");
+    QCOMPARE(phone->Text10->text(), "3");
+    QVERIFY(phone->findChild<QRadioButton*>(selected)->isChecked());
+    QCOMPARE(phone->txtPHLoop->text(), "2.5");
+    QCOMPARE(phone->tmrRepeat->interval(), 2500);
+    QCOMPARE(phone->Text11->text(), "&H278");
+    // The port opens at the first message, not at start-up.
+    QVERIFY(!phone->CommPhone().isOpen());
 }
 
 void TestStartup::exitEndsAtOnce_data()

@@ -2,7 +2,6 @@
 // cannot be saved through the hook reported, and the interface through which
 // the other subsystems' windows reach the main window and each other.
 
-#include "keying/keyer_windows.h"
 #include "log/main_window.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"

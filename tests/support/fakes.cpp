@@ -2,6 +2,8 @@
 
 #include "platform/events.h"
 
+#include <QFileInfo>
+
 namespace testing {
 
 FakePrompts::FakePrompts()
@@ -197,6 +199,26 @@ FakeWavePlayers::FakeWavePlayers()
 FakeWavePlayers::~FakeWavePlayers()
 {
     platform::setWavePlayerMaker({});
+}
+
+QStringList FakeWavePlayers::playedNames() const
+{
+    QStringList names;
+    for (const QPointer<FakeWavePlayer>& p : made) {
+        if (!p)
+            continue;
+        for (const QString& path : p->played)
+            names << QFileInfo(path).completeBaseName();
+    }
+    return names;
+}
+
+void FakeWavePlayers::forgetPlayed()
+{
+    for (const QPointer<FakeWavePlayer>& p : made) {
+        if (p)
+            p->played.clear();
+    }
 }
 
 FakeWavePlayer* FakeWavePlayers::last() const

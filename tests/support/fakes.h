@@ -228,6 +228,10 @@ public:
     ~FakeWavePlayers();
     // The newest player still alive, or nullptr.
     FakeWavePlayer* last() const;
+    // What every living player was given to play, oldest first, as bare
+    // names ("/work/Call.wav" is "Call"); the same, forgotten.
+    QStringList playedNames() const;
+    void forgetPlayed();
     QList<QPointer<FakeWavePlayer>> made;
 };
 

@@ -23,6 +23,8 @@ public:
     QTemporaryDir dir;
     FakePrompts prompts;
     FakeClock clock;
+    // Prompts and voice messages are recorded, never heard.
+    FakeWavePlayers players;
     int endProgramCalls = 0;
 };
 

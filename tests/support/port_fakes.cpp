@@ -98,6 +98,12 @@ QByteArray FakeSerialPort::readAll()
     return std::exchange(input, {});
 }
 
+FakeSerialPort::~FakeSerialPort()
+{
+    if (all_)
+        all_->retired.append({dtr, rts, isOpen()});
+}
+
 FakeSerialPorts::FakeSerialPorts()
 {
     platform::setSerialPortMaker([this] {
@@ -108,6 +114,10 @@ FakeSerialPorts::FakeSerialPorts()
 }
 FakeSerialPorts::~FakeSerialPorts()
 {
+    for (const auto& p : made) {
+        if (p)
+            p->detach();
+    }
     platform::setSerialPortMaker({});
 }
 
@@ -118,6 +128,14 @@ FakeSerialPort* FakeSerialPorts::holding(int number) const
             return p;
     }
     return nullptr;
+}
+
+FakeParallelPort::~FakeParallelPort()
+{
+    if (all_) {
+        all_->retired.append({writes, open_});
+        all_->made.removeAll(this);
+    }
 }
 
 bool FakeParallelPort::open(int baseAddress)
@@ -151,13 +169,15 @@ void FakeParallelPort::close()
 FakeParallelPorts::FakeParallelPorts()
 {
     platform::setParallelPortMaker([this] {
-        auto p = std::make_unique<FakeParallelPort>();
+        auto p = std::make_unique<FakeParallelPort>(this);
         made.append(p.get());
         return p;
     });
 }
 FakeParallelPorts::~FakeParallelPorts()
 {
+    for (FakeParallelPort* p : made)
+        p->detach();
     platform::setParallelPortMaker({});
 }
 

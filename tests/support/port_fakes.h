@@ -41,6 +41,9 @@ public:
         : all_(all)
     {
     }
+    // Leaves its lines' record with its maker, while that lives.
+    ~FakeSerialPort() override;
+    void detach() { all_ = nullptr; }
 
     struct OpenCall {
         int number = 0;
@@ -92,10 +95,26 @@ public:
     QList<QPointer<FakeSerialPort>> made;
     // The living port that holds `number` open, or nullptr.
     FakeSerialPort* holding(int number) const;
+    // What the ports that are gone did with their lines, and whether they
+    // were still open as they went, in the order they went.
+    struct Retired {
+        QList<LineCall> dtr, rts;
+        bool open = false;
+    };
+    QList<Retired> retired;
 };
+
+class FakeParallelPorts;
 
 class FakeParallelPort final : public platform::ParallelPort {
 public:
+    explicit FakeParallelPort(FakeParallelPorts* all = nullptr)
+        : all_(all)
+    {
+    }
+    // Leaves its writes with its maker, while that lives.
+    ~FakeParallelPort() override;
+    void detach() { all_ = nullptr; }
     QList<int> opens; // base addresses
     QList<std::pair<qint64, quint8>> writes; // (clock's tickUs, value)
     int closes = 0;
@@ -108,6 +127,7 @@ public:
     QString errorString() const override { return error_; }
 
 private:
+    FakeParallelPorts* all_;
     bool open_ = false;
     QString error_;
 };
@@ -120,6 +140,9 @@ public:
     // In making order; the ports belong to their makers, so a test reads
     // them only while those live.
     QList<FakeParallelPort*> made;
+    // The writes of the ports that are gone, and whether each was still
+    // open as it went, in the order they went.
+    QList<std::pair<QList<std::pair<qint64, quint8>>, bool>> retired;
 };
 
 } // namespace testing

@@ -1,0 +1,17 @@
+#pragma once
+// What the CW keyer and the voice keyer share about their keying ports.
+
+#include <QString>
+#include <optional>
+
+namespace keying {
+
+// Only the control lines are used; nothing is ever sent on the port.
+inline const QString kKeyingPortSettings = QStringLiteral("9600,N,8,1");
+
+// The parallel port's base address as a settings box holds it, decimal or
+// "&H" hexadecimal, rounded to a whole number; nothing when the text names
+// no address a control register (base + 2) can follow.
+std::optional<int> parallelBaseAddress(const QString& text);
+
+} // namespace keying

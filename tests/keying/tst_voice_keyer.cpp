@@ -1,0 +1,516 @@
+// The voice keyer of the real main window: F1 to F9 play their wave files
+// with push-to-talk on the recorded lines, the 40 ms tick releases it when
+// the sound has ended, F1 repeats, failures never leave the transmitter
+// keyed, the port is shared with the other keyers, and "wave2.txt" is
+// written as the start-up reads it.
+
+#include "keying/keying_state.h"
+#include "keying/phone_frm.h"
+#include "keying/voice_keyer_settings.h"
+#include "log/main_window.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/timer.h"
+#include "support/main_window_test.h"
+#include "support/port_fakes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using testing::LineCall;
+
+namespace {
+
+constexpr const char* kInvalidPortText
+    = "The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.";
+
+// The states a line went through, each change once: a line set on twice in
+// a row stayed on.
+QList<bool> changes(const QList<LineCall>& calls)
+{
+    QList<bool> out;
+    for (const LineCall& c : calls) {
+        if (out.isEmpty() || out.last() != c.on)
+            out << c.on;
+    }
+    return out;
+}
+
+QList<bool> changes(const QList<std::pair<qint64, quint8>>& writes)
+{
+    QList<LineCall> calls;
+    for (const auto& [us, value] : writes)
+        calls << LineCall {us, value == 3};
+    return changes(calls);
+}
+
+} // namespace
+
+class TestVoiceKeyer : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void f1RepeatsWithPushToTalk();
+    void anotherKeyDuringAMessageKeepsPushToTalk();
+    void eachLineOptionKeysItsLines_data();
+    void eachLineOptionKeysItsLines();
+    void failureReleasesPushToTalkAtOnce_data();
+    void failureReleasesPushToTalkAtOnce();
+    void escapeStopsTheSound();
+    void testAndStopButtons();
+    void portBoxOpensThePort_data();
+    void portBoxOpensThePort();
+    void onlyOneKeyerHoldsASerialPort();
+    void loopBoxTakesUnderAMinute_data();
+    void loopBoxTakesUnderAMinute();
+    void boxesFilterTheirKeys();
+    void doneWritesTheSettingsFile();
+    void browseChoosesAFile();
+    void unloadReleasesEverything();
+
+private:
+    keying::PhoneFrm* phone() { return form->childWindows().phoneFrm(); }
+    testing::FakeWavePlayer* player() { return fx->players.last(); }
+    testing::FakeSerialPort* port() { return serialPorts->made.value(0); }
+    void setUp(const QString& port, QRadioButton* option, const QString& loop = "0")
+    {
+        phone()->Text10->setText(port);
+        option->setChecked(true);
+        phone()->setRepeatSeconds(loop.toDouble());
+    }
+    // Shown and given the keyboard, as the operator opens it.
+    bool showPhone()
+    {
+        phone()->show();
+        phone()->activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == phone(); });
+    }
+    void press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+    // The sound ends, and the 40 ms tick comes.
+    void soundEnds()
+    {
+        player()->playing = false;
+        QVERIFY(timers->find("Timer1")->fire());
+    }
+
+    testing::FakeTimers* timers = nullptr;
+    testing::FakeSerialPorts* serialPorts = nullptr;
+    testing::FakeParallelPorts* parallelPorts = nullptr;
+};
+
+void TestVoiceKeyer::init()
+{
+    newFolder();
+    keying::resetKeyingState();
+    keying::resetVoiceKeyerSettings();
+    QVERIFY(showWindow());
+    logbook::stationInfo().ContestMode = 1;
+    timers = new testing::FakeTimers;
+    serialPorts = new testing::FakeSerialPorts;
+    parallelPorts = new testing::FakeParallelPorts;
+    for (int k = 0; k < 9; ++k)
+        phone()->Text[size_t(k)]->setText(fx->path(QString("F%1.wav").arg(k + 1)));
+}
+
+void TestVoiceKeyer::cleanup()
+{
+    // The window goes first: its unload still reaches its ports and timers.
+    if (form)
+        form->unloadWindow("PhoneFrm");
+    delete timers;
+    delete serialPorts;
+    delete parallelPorts;
+    closeAll();
+    keying::resetKeyingState();
+    keying::resetVoiceKeyerSettings();
+}
+
+void TestVoiceKeyer::f1RepeatsWithPushToTalk()
+{
+    setUp("3", phone()->Option1, "5");
+    platform::Timer* tick = timers->find("Timer1");
+    platform::Timer* repeat = timers->find("tmrRepeat");
+    QCOMPARE(tick->interval(), 40);
+    QCOMPARE(repeat->interval(), 5000);
+
+    press(Qt::Key_F1);
+    QCOMPARE(player()->played, QStringList {fx->path("F1.wav")});
+    QCOMPARE(port()->opens.size(), 1);
+    QCOMPARE(port()->opens.first().number, 3);
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true}));
+    QCOMPARE(phone()->MMControl1.Mode(), keying::WavePlayerControl::kModePlaying);
+    // While the sound plays the tick keeps the line keyed.
+    QVERIFY(timers->find("Timer1")->fire());
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true}));
+
+    soundEnds();
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true, false}));
+    QVERIFY(!tick->isEnabled());
+    QVERIFY(repeat->isEnabled());
+
+    // Five seconds later F1 plays again, keyed again.
+    QVERIFY(timers->find("tmrRepeat")->fire());
+    QVERIFY(!repeat->isEnabled());
+    QCOMPARE(player()->played.size(), 2);
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true, false, true}));
+
+    // Any key ends the cycle; the message plays on to its end.
+    press(Qt::Key_A);
+    QCOMPARE(keying::cwSendState().PhoneRepeat, 0);
+    QVERIFY(player()->playing);
+    soundEnds();
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true, false, true, false}));
+    QVERIFY(!repeat->isEnabled());
+    QCOMPARE(port()->dtr.last().on, false);
+}
+
+void TestVoiceKeyer::anotherKeyDuringAMessageKeepsPushToTalk()
+{
+    setUp("3", phone()->Option1);
+    press(Qt::Key_F1);
+    press(Qt::Key_F3);
+    QCOMPARE(player()->played, (QStringList {fx->path("F1.wav"), fx->path("F3.wav")}));
+    QCOMPARE(player()->closes, 2);
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true}));
+    QVERIFY(phone()->pttKeyed());
+
+    // A key with no file stops the sound; the next tick releases the line.
+    phone()->Text[1]->setText("  ");
+    press(Qt::Key_F2);
+    QCOMPARE(player()->played.size(), 2);
+    QVERIFY(!player()->playing);
+    QVERIFY(timers->find("Timer1")->fire());
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true, false}));
+    QVERIFY(!phone()->pttKeyed());
+
+    // F10 is no message key in the phone contest.
+    press(Qt::Key_F10);
+    QCOMPARE(player()->played.size(), 2);
+}
+
+void TestVoiceKeyer::eachLineOptionKeysItsLines_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QList<bool>>("rts");
+    QTest::addColumn<QList<bool>>("dtr");
+    QTest::addColumn<QList<bool>>("parallel");
+    const QList<bool> keyed {false, true, false};
+    const QList<bool> wasOff {false};
+    QTest::newRow("RTS on port 3") << "3"
+                                   << "Option1" << keyed << wasOff << QList<bool> {};
+    QTest::newRow("DTR on port 3") << "3"
+                                   << "Option2" << wasOff << keyed << QList<bool> {};
+    QTest::newRow("parallel keys port 3's RTS too")
+        << "3"
+        << "Option3" << keyed << wasOff << QList<bool> {true, false};
+    QTest::newRow("parallel alone") << "0"
+                                    << "Option3" << QList<bool> {} << QList<bool> {}
+                                    << QList<bool> {true, false};
+    QTest::newRow("no port: the message plays for VOX")
+        << "0"
+        << "Option1" << QList<bool> {} << QList<bool> {} << QList<bool> {};
+}
+
+void TestVoiceKeyer::eachLineOptionKeysItsLines()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, option);
+    QFETCH(QList<bool>, rts);
+    QFETCH(QList<bool>, dtr);
+    QFETCH(QList<bool>, parallel);
+    setUp(port, phone()->findChild<QRadioButton*>(option));
+
+    press(Qt::Key_F5);
+    QCOMPARE(player()->played, QStringList {fx->path("F5.wav")});
+    soundEnds();
+
+    testing::FakeSerialPort* serial = this->port();
+    QCOMPARE(changes(serial->rts), rts);
+    QCOMPARE(changes(serial->dtr), dtr);
+    testing::FakeParallelPort* lpt = parallelPorts->made.value(0);
+    QCOMPARE(changes(lpt->writes), parallel);
+    if (!parallel.isEmpty()) {
+        QCOMPARE(lpt->opens, QList<int> {0x378});
+        QVERIFY(!lpt->isOpen());
+    }
+    QVERIFY(!phone()->pttKeyed());
+}
+
+void TestVoiceKeyer::failureReleasesPushToTalkAtOnce_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fileMissing");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("missing wave file, RTS") << "Option1"
+                                            << "&H378" << true << false;
+    QTest::newRow("missing wave file, RTS and parallel") << "Option3"
+                                                         << "&H378" << true << false;
+    QTest::newRow("no parallel port at the address, RTS keyed first") << "Option3"
+                                                                      << "&H3BD" << false << false;
+    QTest::newRow("an address that is no number") << "Option3"
+                                                  << "LPT1" << false << false;
+}
+
+void TestVoiceKeyer::failureReleasesPushToTalkAtOnce()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, address);
+    QFETCH(bool, fileMissing);
+    QFETCH(bool, plays);
+    setUp("3", phone()->findChild<QRadioButton*>(option), "5");
+    phone()->Text11->setText(address);
+    parallelPorts->made.value(0)->refuseOpen = address == "&H3BD" ? "No such port" : QString();
+    if (fileMissing)
+        player()->failWith = "The sound file cannot be read.";
+
+    press(Qt::Key_F1);
+
+    QCOMPARE(player()->playing, plays);
+    QVERIFY(!phone()->pttKeyed());
+    QCOMPARE(port()->rts.last().on, false);
+    testing::FakeParallelPort* lpt = parallelPorts->made.value(0);
+    QVERIFY(lpt->writes.isEmpty() || lpt->writes.last().second == 2);
+    QVERIFY(!lpt->isOpen());
+    // Nothing is left to watch, and no repeat follows.
+    QVERIFY(!timers->find("Timer1")->isEnabled());
+    QVERIFY(!timers->find("tmrRepeat")->isEnabled());
+}
+
+void TestVoiceKeyer::escapeStopsTheSound()
+{
+    setUp("3", phone()->Option2, "5");
+    press(Qt::Key_F1);
+    QVERIFY(player()->playing);
+
+    press(Qt::Key_Escape);
+    QVERIFY(!player()->playing);
+    QCOMPARE(player()->stops, 1);
+    QVERIFY(timers->find("Timer1")->fire());
+    QCOMPARE(changes(port()->dtr), (QList<bool> {false, true, false}));
+    QVERIFY(!timers->find("tmrRepeat")->isEnabled());
+}
+
+void TestVoiceKeyer::testAndStopButtons()
+{
+    // Test plays F1 in the CW contest too.
+    logbook::stationInfo().ContestMode = 0;
+    setUp("0", phone()->Option1, "5");
+    phone()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone()));
+    QVERIFY(phone()->Command12->isHidden());
+
+    phone()->Command11->click();
+    QCOMPARE(player()->played, QStringList {fx->path("F1.wav")});
+    QVERIFY(phone()->Command12->isVisible());
+    soundEnds();
+    QVERIFY(timers->find("tmrRepeat")->isEnabled());
+
+    phone()->Command12->click();
+    QVERIFY(phone()->Command12->isHidden());
+    QCOMPARE(keying::cwSendState().PhoneRepeat, 0);
+    QVERIFY(!timers->find("tmrRepeat")->isEnabled());
+
+    // The main window plays nothing in the CW contest.
+    press(Qt::Key_F1);
+    QCOMPARE(player()->played.size(), 1);
+}
+
+void TestVoiceKeyer::portBoxOpensThePort_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("portExists");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("opened"); // the ports it tried to open
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("port 4") << "4" << true << "4" << QList<int> {4} << false;
+    QTest::newRow("2.5 goes to the even neighbour") << "2.5" << true << "2.5" << QList<int> {2} << false;
+    QTest::newRow("letters become 0, the open port stays") << "com" << true << "0" << QList<int> {} << false;
+    QTest::newRow("a port that does not exist") << "9" << false << "9" << QList<int> {9} << true;
+}
+
+void TestVoiceKeyer::portBoxOpensThePort()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, portExists);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, opened);
+    QFETCH(bool, reported);
+    phone()->Text10->setText("1");
+    phone()->PhoneSetup();
+    QCOMPARE(port()->portNumber(), 1);
+    if (!portExists)
+        port()->refuseOpen = "No such device";
+    port()->opens.clear();
+    QVERIFY(showPhone());
+
+    phone()->Text10->setFocus();
+    QCOMPARE(phone()->Text10->selectedText(), "1");
+    QTest::keyClicks(phone()->Text10, typed);
+    phone()->txtPHLoop->setFocus();
+
+    QCOMPARE(phone()->Text10->text(), text);
+    QList<int> numbers;
+    for (const auto& o : port()->opens)
+        numbers << o.number;
+    QCOMPARE(numbers, opened);
+    QCOMPARE(fx->prompts.messageTexts(), reported ? QStringList {kInvalidPortText} : QStringList {});
+    QCOMPARE(fx->prompts.beeps, reported ? 1 : 0);
+    if (reported) {
+        QCOMPARE(fx->prompts.records.first().title, "Invalid port.");
+        QVERIFY(!port()->isOpen());
+    } else {
+        QCOMPARE(port()->portNumber(), opened.isEmpty() ? 1 : opened.first());
+    }
+}
+
+void TestVoiceKeyer::onlyOneKeyerHoldsASerialPort()
+{
+    QStringList closed;
+    logbook::KeyerPorts& ports = form->keyerPorts();
+    ports.setCloser(logbook::KeyerPort::Comm, [&closed] { closed << "Comm"; });
+    ports.setCloser(logbook::KeyerPort::WinKey, [&closed] { closed << "WinKey"; });
+    setUp("3", phone()->Option1);
+
+    press(Qt::Key_F1);
+    QCOMPARE(closed, (QStringList {"WinKey", "Comm"}));
+    QVERIFY(port()->isOpen());
+
+    // The CW keyer takes the port: push-to-talk goes with it, and the end of
+    // the message finds nothing more to release.
+    ports.close(logbook::KeyerPort::CommPhone);
+    QVERIFY(!port()->isOpen());
+    QVERIFY(!phone()->pttKeyed());
+    soundEnds();
+    QCOMPARE(changes(port()->rts), (QList<bool> {false, true}));
+
+    // The next message opens it again.
+    press(Qt::Key_F2);
+    QVERIFY(port()->isOpen());
+    QCOMPARE(port()->rts.last().on, true);
+    ports.clearCloser(logbook::KeyerPort::Comm);
+    ports.clearCloser(logbook::KeyerPort::WinKey);
+}
+
+void TestVoiceKeyer::loopBoxTakesUnderAMinute_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("5 seconds") << "5"
+                               << "5" << 5000;
+    QTest::newRow("half a second") << "0.5"
+                                   << "0.5" << 500;
+    QTest::newRow("59.9995 rounds to whole milliseconds") << "59.9995"
+                                                          << "59.9995" << 60000;
+    QTest::newRow("a minute is too long") << "60"
+                                          << "0" << 0;
+    QTest::newRow("75") << "75"
+                        << "0" << 0;
+    QTest::newRow("two points") << "1.2.3"
+                                << "0" << 0;
+}
+
+void TestVoiceKeyer::loopBoxTakesUnderAMinute()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, intervalMs);
+    QVERIFY(showPhone());
+    phone()->txtPHLoop->setFocus();
+    phone()->txtPHLoop->clear();
+    QTest::keyClicks(phone()->txtPHLoop, typed);
+    phone()->Command1->setFocus();
+    QCOMPARE(phone()->txtPHLoop->text(), text);
+    QCOMPARE(timers->find("tmrRepeat")->interval(), intervalMs);
+}
+
+void TestVoiceKeyer::boxesFilterTheirKeys()
+{
+    QVERIFY(showPhone());
+    phone()->Text11->setFocus();
+    phone()->Text11->clear();
+    QTest::keyClicks(phone()->Text11, "&h3\"78");
+    QCOMPARE(phone()->Text11->text(), "&H378");
+    phone()->txtPHLoop->setFocus();
+    phone()->txtPHLoop->clear();
+    QTest::keyClicks(phone()->txtPHLoop, "1a5.-5");
+    QTest::keyClick(phone()->txtPHLoop, Qt::Key_Backspace);
+    QCOMPARE(phone()->txtPHLoop->text(), "15.");
+}
+
+void TestVoiceKeyer::doneWritesTheSettingsFile()
+{
+    phone()->Text[0]->setText("  /home/op/cq.wav ");
+    for (int k = 1; k < 9; ++k)
+        phone()->Text[size_t(k)]->clear();
+    phone()->Text[8]->setText("/home/op/tu.wav");
+    phone()->Text10->setText("0");
+    phone()->Option3->setChecked(true);
+    phone()->txtPHLoop->setText("5");
+    phone()->Text11->setText("&H378");
+    phone()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone()));
+
+    phone()->Command1->click();
+
+    QVERIFY(phone()->isHidden());
+    QCOMPARE(fx->readFile("wave2.txt"),
+        QByteArray("\"/home/op/cq.wav\"\r\n"
+                   "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+                   "\"/home/op/tu.wav\"\r\n"
+                   "\"0\"\r\n"
+                   "2\r\n"
+                   "\"5\"\r\n"
+                   "\"&H378\"\r\n"));
+
+    // What the start-up reads back is what the window held.
+    keying::resetVoiceKeyerSettings();
+    keying::loadVoiceKeyerSettings();
+    const keying::VoiceKeyerSettings& read = keying::voiceKeyerSettings();
+    QCOMPARE(read.Text[0], "/home/op/cq.wav");
+    QCOMPARE(read.Text[8], "/home/op/tu.wav");
+    QCOMPARE(read.PttLine, 2);
+    QCOMPARE(read.tmrRepeatInterval, 5000);
+    QCOMPARE(read.Text11, "&H378");
+}
+
+void TestVoiceKeyer::browseChoosesAFile()
+{
+    phone()->Text[3]->setText("/old.wav");
+    phone()->findChild<QPushButton*>("Command5")->click();
+    QCOMPARE(fx->prompts.beeps, 1);
+    QCOMPARE(phone()->Text[3]->text(), "/old.wav");
+
+    fx->prompts.fileAnswers << "/home/op/f4.wav";
+    phone()->findChild<QPushButton*>("Command5")->click();
+    QCOMPARE(phone()->Text[3]->text(), "/home/op/f4.wav");
+    QCOMPARE(fx->prompts.records.last().filter, "(*.wav)");
+}
+
+void TestVoiceKeyer::unloadReleasesEverything()
+{
+    setUp("3", phone()->Option3);
+    press(Qt::Key_F1);
+    QVERIFY(phone()->pttKeyed());
+    QPointer<testing::FakeWavePlayer> sound = player();
+
+    form->unloadWindow("PhoneFrm");
+
+    QVERIFY(!sound);
+    QCOMPARE(serialPorts->retired.size(), 1);
+    QCOMPARE(changes(serialPorts->retired.first().rts), (QList<bool> {false, true, false}));
+    QVERIFY(!serialPorts->retired.first().open);
+    QCOMPARE(parallelPorts->retired.size(), 1);
+    QCOMPARE(changes(parallelPorts->retired.first().first), (QList<bool> {true, false}));
+    QVERIFY(!parallelPorts->retired.first().second);
+}
+
+QTEST_MAIN(TestVoiceKeyer)
+#include "tst_voice_keyer.moc"
