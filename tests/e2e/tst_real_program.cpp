@@ -355,13 +355,31 @@ public:
     }
 
     // Begin-field option 1, 2 or 3 from the TabOrder menu, by keyboard.
+    // The keys meant for the menu wait until it is open, and the next typing
+    // until it has closed: on a busy machine keys sent at once reach the
+    // window under the menu before the menu takes the keyboard.
     bool choose(int tabOrder) const
     {
-        QStringList k {QStringLiteral("alt+t")};
+        const int closed = visibleWindows();
+        if (!op_.keys({QStringLiteral("alt+t")})
+            || !waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs))
+            return false;
+        QStringList k;
         for (int i = 1; i < tabOrder; ++i)
             k << QStringLiteral("Down");
         k << QStringLiteral("Return");
-        return op_.keys(k);
+        return op_.keys(k) && waitUntil([&] { return visibleWindows() <= closed; }, kWindowWaitMs);
+    }
+
+    // The program's windows on the screen, its open menu among them.
+    int visibleWindows() const
+    {
+        QString out;
+        if (!op_.run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                         QStringLiteral("quenda")},
+                &out))
+            return 0;
+        return int(out.split('\n', Qt::SkipEmptyParts).size());
     }
 
     // The contacts in "log.txt", each as its first six fields. A record the
