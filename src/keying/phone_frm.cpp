@@ -49,19 +49,20 @@ std::vector<platform::ControlSpec> designTable()
     t.push_back(
         label(QStringLiteral("Label11"), QStringLiteral("Setup:")).at(120, 120, 1200, 255).font(0, true));
     t.push_back(label(QStringLiteral("Label12"),
-        QStringLiteral(
-            "Record each message with your operating system's sound recorder and save it as a wave "
-            "file.  Connect the line output of your sound card to the audio input of your "
-            "transceiver, and raise the level gradually from the lowest setting."))
+        QStringLiteral("Record each message with your system's sound recorder as a wave file.  Connect the "
+                       "sound card's line output to the "
+                       "transceiver's audio input and raise the level gradually from the lowest setting."))
                     .at(120, 360, 5760, 615)
-                    .wrap());
+                    .wrap()
+                    .condensed());
     t.push_back(label(QStringLiteral("Label13"),
         QStringLiteral("When playing the wave file, you can key your transmitter manually, use VOX, or an "
                        "interface connected to your PC's serial or parallel (printer) port.  To use the "
                        "serial port, please enter the valid comm setting (or 0 for none) and select whether "
                        "you want to use the RTS or DTR line to key your radio."))
                     .at(120, 1020, 5760, 855)
-                    .wrap());
+                    .wrap()
+                    .condensed());
     t.push_back(label(QStringLiteral("Label14"), QStringLiteral("Caution, RF feedback can damage your PC!"))
                     .at(120, 1980, 5760, 255)
                     .font(0, true)
