@@ -1,6 +1,7 @@
 #include "keying/blind_frm.h"
 
 #include "log/main_window.h"
+#include "log/preferences_file.h"
 #include "log/records.h"
 #include "platform/form_scaling.h"
 #include "start/folders.h"
@@ -124,9 +125,9 @@ void BlindFrm::Command1_Click()
     if (Option3->isChecked())
         p.VoiceNavLevel = 2;
     hide();
-    // A preferences file that cannot be written is not reported here; the
-    // level holds for this session.
-    (void)main_.procedures().SavePref();
+    // The level holds for this session even when it cannot be stored.
+    if (!main_.procedures().SavePref())
+        logbook::reportPrefUnsaved(QStringLiteral("voice navigation level"));
 }
 
 } // namespace keying

@@ -424,9 +424,11 @@ void PhoneFrm::closeCommPhone()
 void PhoneFrm::Command1_Click()
 {
     hide();
-    // A file that cannot be written changes nothing; the settings stay in
-    // the window for this session.
-    (void)saveVoiceKeyerSettings(settings());
+    // The settings stay in the window for this session even when they cannot
+    // be stored.
+    if (!saveVoiceKeyerSettings(settings()))
+        platform::reportUnwritten(
+            QStringLiteral("The voice keyer settings could not be saved in \"wave2.txt\"."));
 }
 
 void PhoneFrm::Browse_Click(int key)

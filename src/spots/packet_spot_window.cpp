@@ -525,7 +525,9 @@ void PacketSpotfrm::SaveSpotSettings()
     s.telnetHost = txtTelnetHost->text();
     // A file that cannot be written keeps the settings it had; the link
     // runs on with what the window holds.
-    (void)writeSpotSettings(s);
+    if (!writeSpotSettings(s))
+        platform::reportUnwritten(
+            QStringLiteral("The spotting settings could not be saved in \"PackSpot.txt\"."));
 }
 
 void PacketSpotfrm::Form_KeyDown(int& KeyCode, int Shift)
