@@ -16,6 +16,7 @@
 #include "support/port_fakes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,7 @@ private slots:
     void loopBoxTakesUnderAMinute();
     void boxesFilterTheirKeys();
     void doneWritesTheSettingsFile();
+    void aFailedSaveIsReported();
     void browseChoosesAFile();
     void unloadReleasesEverything();
 
@@ -443,6 +445,20 @@ void TestVoiceKeyer::boxesFilterTheirKeys()
     QTest::keyClicks(phone()->txtPHLoop, "1a5.-5");
     QTest::keyClick(phone()->txtPHLoop, Qt::Key_Backspace);
     QCOMPARE(phone()->txtPHLoop->text(), "15.");
+}
+
+void TestVoiceKeyer::aFailedSaveIsReported()
+{
+    // A folder where the file should be: nothing can be written there.
+    QVERIFY(QDir().mkpath(fx->path("wave2.txt")));
+    phone()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone()));
+
+    phone()->Command1->click();
+
+    QVERIFY(phone()->isHidden());
+    QCOMPARE(fx->prompts.messageTexts(),
+        QStringList {"The voice keyer settings could not be saved in \"wave2.txt\"."});
 }
 
 void TestVoiceKeyer::doneWritesTheSettingsFile()
