@@ -116,7 +116,8 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
     t.push_back(checkBox("chkConvToHex", "Convert to Hex").at(7080, 4200, 1575, 375).hidden());
     t.push_back(label("Label6", "Send text  (Ctrl  C or Esc for TNC Command mode):")
                     .at(0, 5595, 3975, 375)
-                    .align(kRight));
+                    .align(kRight)
+                    .condensed());
     t.push_back(textBox("txtSent").at(4080, 5520, 4575, 315).font(9, true).tab(0));
     t.push_back(button("Command3", "&Spot Last").at(8760, 5440, 615, 495).font(6.75).condensed().tab(8));
     t.push_back(checkBox("chkDX", "List DX Only (also controls main form)").at(1080, 0, 1815, 495).hidden());
