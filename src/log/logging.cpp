@@ -53,7 +53,8 @@ void setNumCurCon(MainView& v, const QString& caption)
     entryState().CurNumber = caption;
 }
 
-ContactLogger::ContactLogger(MainView& view, DupeCheck& dupes, RecentContacts& list, OperatingTime& operatingTime)
+ContactLogger::ContactLogger(
+    MainView& view, DupeCheck& dupes, RecentContacts& list, OperatingTime& operatingTime)
     : v_(view)
     , dupes_(dupes)
     , list_(list)
@@ -178,8 +179,8 @@ void ContactLogger::Mains()
         return;
 
     // The row as it stands now is the contact: the checks below may empty it.
-    const Exchange x {v_.txtNum->text(), v_.txtPre->text(), v_.txtCall->text(), v_.txtCK->text(),
-        v_.txtSec->text()};
+    const Exchange x {
+        v_.txtNum->text(), v_.txtPre->text(), v_.txtCall->text(), v_.txtCK->text(), v_.txtSec->text()};
     // Every attempt ends the exchange of a duplicate found before it.
     const int openDuplicate = dupes_.takeOpenDuplicate();
 

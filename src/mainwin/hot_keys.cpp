@@ -44,7 +44,8 @@ QColor keyboardCWYellow()
 
 } // namespace
 
-HotKeys::HotKeys(logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls)
+HotKeys::HotKeys(
+    logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls)
     : main_(main)
     , v_(main.view())
     , entryRow_(entryRow)

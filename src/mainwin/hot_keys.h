@@ -21,7 +21,8 @@ struct SubsystemCalls;
 
 class HotKeys {
 public:
-    HotKeys(logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls);
+    HotKeys(
+        logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls);
 
     // Key codes and characters are the classic ones (platform/keys.h). Each
     // handler sets its argument to 0 to take the key or character.

@@ -429,7 +429,8 @@ public:
             || !waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs)
             || !op_.keys({QStringLiteral("n")}))
             return false;
-        const QString box = waitForWindow(QStringLiteral("^WARNING - Your existing log file will be ERASED!$"));
+        const QString box
+            = waitForWindow(QStringLiteral("^WARNING - Your existing log file will be ERASED!$"));
         return !box.isEmpty() && op_.focus(box) && op_.type(answer) && op_.keys({QStringLiteral("Return")})
             && waitUntil([&] { return visibleWindows() <= closed; }, kWindowWaitMs) && op_.focus(mainWindow_);
     }

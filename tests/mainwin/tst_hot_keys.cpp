@@ -94,7 +94,10 @@ private:
         logbook::entryState().CKFocusSeen = 1;
         field("txtCall")->setText("W1AW");
     }
-    bool entryRowCleared() { return logbook::entryState().CKFocusSeen == 0 && field("txtCall")->text().isEmpty(); }
+    bool entryRowCleared()
+    {
+        return logbook::entryState().CKFocusSeen == 0 && field("txtCall")->text().isEmpty();
+    }
     // The keyers' and spotting's procedures that the keys call, in order;
     // the WinKey device answers with `wkStatus`.
     testing::CallLog keyerCalls;
