@@ -594,7 +594,16 @@ void TestWindowsReadWhole::everyWindowReadsWhole()
         w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     saveShot(w, screenPixels);
-    const QStringList faults = readingFaults(w, screenPixels);
+    QStringList faults = readingFaults(w, screenPixels);
+    // The privileges view draws each licence class afresh: every drawing
+    // must read whole, not only the one it opens on.
+    if (window == QLatin1String("frmBandPlan")) {
+        for (const char* button : {"Command1", "Command2", "Command3", "Command4", "Command5"}) {
+            w->findChild<QPushButton*>(button)->click();
+            for (const QString& fault : readingFaults(w, screenPixels))
+                faults << QString("after %1: %2").arg(QLatin1String(button), fault);
+        }
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
