@@ -149,6 +149,10 @@ void TestAccessibility::optionsAndBoxesActAsWhenClicked_data()
             << "chkFrequency" << how << Effect([](mainwin::Form1& f) {
                    return f.childWindows().rigControl()->session().chkFrequency == 0;
                });
+        QTest::addRow("voice navigation level by %s", name)
+            << "BlindFrm" << "Option3" << how << Effect([this](mainwin::Form1&) {
+                   return fx->players.playedNames().contains(QLatin1String("NavEn"));
+               });
         QTest::addRow("WinKey keyer mode by %s", name)
             << "frmWinKey"
             << "optUltimatic" << how
