@@ -29,6 +29,7 @@ class SystemClock final : public Clock {
 public:
     QDateTime localNow() const override { return wholeSeconds(QDateTime::currentDateTime()); }
     QDateTime utcNow() const override { return wholeSeconds(QDateTime::currentDateTimeUtc()); }
+    qint64 secsSinceEpoch() const override { return QDateTime::currentSecsSinceEpoch(); }
     qint64 tickMs() const override { return (monotonicNs() - start_) / 1000000; }
     qint64 tickUs() const override { return (monotonicNs() - start_) / 1000; }
     void sleepMs(int ms) override

@@ -10,6 +10,11 @@ public:
     virtual ~Clock() = default;
     // Local date and time, in whole seconds.
     virtual QDateTime localNow() const = 0;
+    // The instant localNow() stands for, in whole seconds since 1970 UTC:
+    // what ages are counted in. The system clock reads it without going
+    // through the time-zone rules, which the C library applies by reading
+    // the zone file's status on every call.
+    virtual qint64 secsSinceEpoch() const { return localNow().toSecsSinceEpoch(); }
     // The system's UTC date and time, in whole seconds.
     virtual QDateTime utcNow() const = 0;
     // A millisecond counter that only goes forward.
