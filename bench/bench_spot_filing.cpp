@@ -5,12 +5,12 @@
 // with 10000 characters already shown. The program's own clock is used, so
 // that the local-time arithmetic costs what it costs in the program.
 //
-// After each read the work the read left for the event loop is done: the
-// redraws of the maps and of the receive view that wait until the read is
-// handled. Where the argument "painted" is 1, the event loop also runs until
-// idle, so that the toolkit's painting of what changed is in the figure too;
-// where it is 0, painting is left to the end, as a screen that refreshes
-// less often than spots arrive would leave it.
+// After each read the event loop runs until it is idle, so that the work the
+// read left for it is in the figure: the redraws of the maps and of the
+// receive view, which wait until the read has been handled. Where the
+// argument "painted" is 1, the toolkit's painting of what changed is in the
+// figure too; where it is 0, the windows do not paint (their updates are
+// turned off), which leaves what the program itself does for a spot.
 
 #include "log/records.h"
 #include "log/recent_contacts.h"
@@ -24,7 +24,6 @@
 #include "support.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -33,14 +32,16 @@
 namespace {
 
 // A spot line of a standard cluster, spot n of a run: calls of several
-// widths, all on 20 m, so that every label has its place on the band map.
+// widths, all on 20 m, so that every label has its place on the band map,
+// at frequencies spread over the band as a cluster's are.
 QByteArray spotLine(int n)
 {
+    const quint32 spread = (quint32(n) * 2654435761u) >> 8;
     const QString call = QStringLiteral("K%1Z%2%3")
                              .arg(n % 10)
                              .arg(QChar(u'A' + n % 26))
                              .arg(QString::number(n / 26).left(3));
-    const QString khz = QString::number(14000.5 + (n * 37 % 3490) * 0.1, 'f', 1);
+    const QString khz = QString::number(14000.5 + (spread % 3490) * 0.1, 'f', 1);
     const QString line = QStringLiteral("DX de W3LPL:").leftJustified(15) + khz.rightJustified(9)
         + QStringLiteral("  ") + call.leftJustified(13)
         + QStringLiteral("CQ SS %1").arg(n).leftJustified(30) + QStringLiteral(" 1234Z FN20\r\n");
@@ -78,17 +79,17 @@ public:
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 
-    void read(const QByteArray& bytes, bool painted = true)
+    void read(const QByteArray& bytes)
     {
         window->reception().takeTncBytes(bytes);
-        settle(painted);
+        QCoreApplication::processEvents();
     }
-    static void settle(bool painted)
+    // Painting on or off in both windows.
+    void paint(bool on)
     {
-        if (painted)
-            QCoreApplication::processEvents();
-        else
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        form.setUpdatesEnabled(on);
+        window->setUpdatesEnabled(on);
+        QCoreApplication::processEvents();
     }
 
     testing::LogFixture fx;
@@ -99,6 +100,7 @@ public:
 void fileOneSpotPerRead(benchmark::State& state, bool bandMap)
 {
     const bool painted = state.range(0) != 0;
+
     Station s(bandMap);
     if (bandMap != s.form.spots().bandMapShown()) {
         state.SkipWithError("the spot area is not the one asked for");
@@ -107,12 +109,13 @@ void fileOneSpotPerRead(benchmark::State& state, bool bandMap)
     // Enough different lines that none is still in the receive window when
     // it comes round again.
     const std::vector<QByteArray> lines = spotLines(4000);
+    s.paint(painted);
     size_t n = 0;
     for (auto _ : state) {
-        s.read(lines[n], painted);
+        s.read(lines[n]);
         n = (n + 1) % lines.size();
     }
-    QCoreApplication::processEvents();
+    s.paint(true);
     benchmark::DoNotOptimize(spots::spotTable().SpotFreq[spots::kNewestSlot]);
     state.counters["spots"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -150,29 +153,34 @@ void BM_10000SpotsOneReadBandMapShown(benchmark::State& state)
 BENCHMARK(BM_10000SpotsOneReadBandMapShown)->Unit(benchmark::kMillisecond);
 
 // A read of one cluster line into the receive window, as the links append
-// and trim it. The text shown after the read is state.range(0) characters
-// (or the line alone for 0), set again before each read, under the trim.
+// and trim it, the spotting window shown. With "shown" 0 the text is
+// emptied before each read (outside the timing); with 10000 the reads go on
+// one after another at the limit, where the trim keeps between 9000 and
+// 10000 characters.
 void BM_ReceiveViewRead(benchmark::State& state)
 {
     Station s(false);
     s.window->show();
-    QCoreApplication::processEvents();
+    const bool empty = state.range(0) == 0;
     const QString line = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
-    const qsizetype target = state.range(0) > 0 ? state.range(0) - line.size() : 0;
-    QString shown;
-    while (shown.size() < target)
-        shown += QString::fromLatin1(spotLine(int(shown.size())));
-    shown.truncate(target);
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.window->receiveText().replace(shown);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    s.window->receiveText().replace({});
+    while (!empty && s.window->receiveText().length() < 9500) {
         s.window->appendReceived(line);
         s.window->TrimReceiveWindow();
-        Station::settle(state.range(1) != 0);
     }
-    QCoreApplication::processEvents();
+    s.paint(state.range(1) != 0);
+    for (auto _ : state) {
+        if (empty) {
+            state.PauseTiming();
+            s.window->receiveText().replace({});
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        s.window->appendReceived(line);
+        s.window->TrimReceiveWindow();
+        QCoreApplication::processEvents();
+    }
+    s.paint(true);
     state.counters["shown"] = double(s.window->receiveText().length());
 }
 BENCHMARK(BM_ReceiveViewRead)
@@ -180,25 +188,23 @@ BENCHMARK(BM_ReceiveViewRead)
     ->ArgsProduct({{0, 10000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// The same reads one after another, the text kept at its limit by the trim:
-// the window shown, and hidden as after Done.
-void BM_ReceiveViewSteadyReads(benchmark::State& state)
+// The same reads at the limit with the spotting window hidden, as after its
+// Done: the text keeps its rules, the box waits.
+void BM_ReceiveViewReadHidden(benchmark::State& state)
 {
     Station s(false);
-    const bool shown = state.range(0) != 0;
-    s.window->setVisible(shown);
     const QString line = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
-    for (int n = 0; n < 200; ++n)
+    while (s.window->receiveText().length() < 9500) {
         s.window->appendReceived(line);
-    s.window->TrimReceiveWindow();
+        s.window->TrimReceiveWindow();
+    }
     QCoreApplication::processEvents();
     for (auto _ : state) {
         s.window->appendReceived(line);
         s.window->TrimReceiveWindow();
         QCoreApplication::processEvents();
     }
-    state.SetLabel(shown ? "window shown" : "window hidden");
 }
-BENCHMARK(BM_ReceiveViewSteadyReads)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveViewReadHidden)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -128,8 +128,7 @@ void BandMap::placeSpots(std::array<bool, kSpotSlots>& shown)
         labels_.place(i, spotLabelPlace(f, scale_, axis, QSizeF(c->width(), c->height()), gap));
         // The spots are filed in order: once one is an hour old, so are all
         // the older ones.
-        const std::optional<qint64> age = labels_.age(i, now);
-        const std::optional<QColor> colour = age ? spotAgeColour(*age) : std::nullopt;
+        const std::optional<QColor> colour = labels_.ageColour(i, now);
         if (!colour)
             return;
         labels_.setColour(i, *colour);

@@ -287,8 +287,7 @@ void SpectrumMap::placeSpots(std::array<bool, kSpotSlots>& shown)
             placed = true;
         }
 
-        const std::optional<qint64> age = labels_.age(i, now);
-        const std::optional<QColor> colour = age ? spotAgeColour(*age) : std::nullopt;
+        const std::optional<QColor> colour = labels_.ageColour(i, now);
         if (!colour)
             return;
         labels_.setColour(i, *colour);

@@ -136,10 +136,10 @@ void SpotLabels::setShown(int slot, bool shown)
         l->setVisible(shown);
 }
 
-std::optional<qint64> SpotLabels::age(int slot, qint64 nowSecs) const
+std::optional<QColor> SpotLabels::ageColour(int slot, qint64 nowSecs) const
 {
     const std::optional<qint64>& filed = drawn_[size_t(slot)].filedSecs;
-    return filed ? std::optional<qint64>(nowSecs - *filed) : std::nullopt;
+    return filed ? spotAgeColour(nowSecs - *filed) : std::nullopt;
 }
 
 } // namespace spots

@@ -53,9 +53,10 @@ public:
     void place(int slot, QPointF topLeft);
     void setColour(int slot, const QColor& colour);
     void setShown(int slot, bool shown);
-    // Seconds since the spot of the slot was filed, at `nowSecs` seconds
-    // since 1970 UTC; nothing for a slot never filled.
-    std::optional<qint64> age(int slot, qint64 nowSecs) const;
+    // The colour of the slot's spot at `nowSecs` seconds since 1970 UTC, by
+    // its age (spotAgeColour); nothing for a slot never filled or a spot
+    // an hour old.
+    std::optional<QColor> ageColour(int slot, qint64 nowSecs) const;
 
 private:
     // What a label shows, kept with its widget.

@@ -84,7 +84,9 @@ void Spots::BandMapSpots(const QString& call, const QString& frequency, const QS
     const std::optional<ScreenedSpot> spot = screenSpot(call, frequency, comment);
     if (!spot)
         return;
-    fileSpot(spotTable(), *spot, platform::clock().localNow());
+    // The filing time keeps its offset from UTC, so that the maps age and
+    // tip the spot by arithmetic alone.
+    fileSpot(spotTable(), *spot, platform::clock().localNowFixed());
     {
         // A read may bring a cluster's whole backlog: the maps are drawn
         // once, when the read has been handled, not once per spot.
