@@ -12,8 +12,8 @@
 // figure too; where it is 0, the windows do not paint (their updates are
 // turned off), which leaves what the program itself does for a spot.
 
-#include "log/records.h"
 #include "log/recent_contacts.h"
+#include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/clock.h"
@@ -43,8 +43,8 @@ QByteArray spotLine(int n)
                              .arg(QString::number(n / 26).left(3));
     const QString khz = QString::number(14000.5 + (spread % 3490) * 0.1, 'f', 1);
     const QString line = QStringLiteral("DX de W3LPL:").leftJustified(15) + khz.rightJustified(9)
-        + QStringLiteral("  ") + call.leftJustified(13)
-        + QStringLiteral("CQ SS %1").arg(n).leftJustified(30) + QStringLiteral(" 1234Z FN20\r\n");
+        + QStringLiteral("  ") + call.leftJustified(13) + QStringLiteral("CQ SS %1").arg(n).leftJustified(30)
+        + QStringLiteral(" 1234Z FN20\r\n");
     return line.toLatin1();
 }
 
@@ -162,7 +162,8 @@ void BM_ReceiveViewRead(benchmark::State& state)
     Station s(false);
     s.window->show();
     const bool empty = state.range(0) == 0;
-    const QString line = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
+    const QString line
+        = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
     s.window->receiveText().replace({});
     while (!empty && s.window->receiveText().length() < 9500) {
         s.window->appendReceived(line);
@@ -193,7 +194,8 @@ BENCHMARK(BM_ReceiveViewRead)
 void BM_ReceiveViewReadHidden(benchmark::State& state)
 {
     Station s(false);
-    const QString line = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
+    const QString line
+        = QStringLiteral("W3LPL de K1TTT 14-Nov 2130Z  SS CW tonight, QRV 40 and 20  <K1TTT>\r\n");
     while (s.window->receiveText().length() < 9500) {
         s.window->appendReceived(line);
         s.window->TrimReceiveWindow();

@@ -36,11 +36,16 @@ void TestDesignedForm::findsByName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption"); // empty: none found
-    QTest::newRow("a plain control") << "lblTitle" << "first";
-    QTest::newRow("a member of an array") << "lblSpot_2" << "2";
-    QTest::newRow("an array's name alone") << "lblSpot" << "";
-    QTest::newRow("unknown") << "lblNone" << "";
-    QTest::newRow("case counts") << "LBLTITLE" << "";
+    QTest::newRow("a plain control") << "lblTitle"
+                                     << "first";
+    QTest::newRow("a member of an array") << "lblSpot_2"
+                                          << "2";
+    QTest::newRow("an array's name alone") << "lblSpot"
+                                           << "";
+    QTest::newRow("unknown") << "lblNone"
+                             << "";
+    QTest::newRow("case counts") << "LBLTITLE"
+                                 << "";
 }
 
 void TestDesignedForm::findsByName()

@@ -73,8 +73,9 @@ void TestReceiveView::init()
     text = std::make_unique<spots::ReceiveText>();
     view = std::make_unique<spots::ReceiveView>(*text, box);
     changes.clear();
-    connect(box->document(), &QTextDocument::contentsChange, box,
-        [this](int at, int removed, int added) { changes.append({at, removed, added}); });
+    connect(box->document(), &QTextDocument::contentsChange, box, [this](int at, int removed, int added) {
+        changes.append({at, removed, added});
+    });
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
@@ -113,25 +114,24 @@ void TestReceiveView::boxShowsTheText_data()
     QTest::newRow("lone CR and lone LF") << QStringList {"a:a\rb\nc", "t", "a:\r", "a:d\n\n", "t"};
     QTest::newRow("a burst over the limit keeps the end")
         << QStringList {"a:" + lines(0, 100), "t", "a:" + many, "t", "a:" + lines(300, 5), "t"};
-    QTest::newRow("the trim cuts a CR LF in two")
-        << QStringList {"a:" + QString(9000, u'x') + "\r\n" + QString(999, u'y'), "t", "a:" + QString(2, u'z'),
-               "t"};
+    QTest::newRow("the trim cuts a CR LF in two") << QStringList {
+        "a:" + QString(9000, u'x') + "\r\n" + QString(999, u'y'), "t", "a:" + QString(2, u'z'), "t"};
     QTest::newRow("a trim in each of many reads") << [] {
         QStringList steps {"a:" + lines(0, 160), "t"};
         for (int n = 160; n < 220; ++n)
             steps << "a:" + lines(n, 1) << "t";
         return steps;
     }();
-    QTest::newRow("replaced, then read on")
-        << QStringList {"a:" + lines(0, 10), "t", "r:** Attempting to Open Port **\r\n\r\n", "a:" + lines(10, 2), "t"};
+    QTest::newRow("replaced, then read on") << QStringList {
+        "a:" + lines(0, 10), "t", "r:** Attempting to Open Port **\r\n\r\n", "a:" + lines(10, 2), "t"};
     QTest::newRow("help with the caret at its start")
         << QStringList {"a:" + lines(0, 30), "t", "r:Use this form\r\n\r\n" + lines(50, 40), "c:1"};
     QTest::newRow("hidden over a trim, shown again")
         << QStringList {"a:" + lines(0, 20), "t", "h", "a:" + many, "t", "a:" + lines(400, 3), "t", "s"};
     QTest::newRow("hidden over a replace, shown again")
         << QStringList {"a:" + lines(0, 20), "t", "h", "r:new text\r\n", "a:more\r", "s", "a:\nend\r\n", "t"};
-    QTest::newRow("hidden over reads that keep the start, shown again")
-        << QStringList {"a:" + lines(0, 20), "t", "h", "a:" + lines(20, 3), "t", "s", "a:" + lines(23, 1), "t"};
+    QTest::newRow("hidden over reads that keep the start, shown again") << QStringList {
+        "a:" + lines(0, 20), "t", "h", "a:" + lines(20, 3), "t", "s", "a:" + lines(23, 1), "t"};
 }
 
 void TestReceiveView::boxShowsTheText()
@@ -157,7 +157,8 @@ void TestReceiveView::boxShowsTheText()
             continue;
         const Shown want = expected();
         const Shown got = inBox();
-        QVERIFY2(got.text == want.text, qPrintable(QStringLiteral("after %1: the box differs").arg(step.left(12))));
+        QVERIFY2(got.text == want.text,
+            qPrintable(QStringLiteral("after %1: the box differs").arg(step.left(12))));
         QCOMPARE(got.caret, want.caret);
     }
 }

@@ -409,11 +409,14 @@ void TestSpotPanel::verifyMapShowsTheTable() const
         QCOMPARE(l->text(), t.SpotPrefix[size_t(i)]);
         const QString utc = t.SpotTime[size_t(i)].addSecs(qRound64(offset * 60) * 60).toString("hh:mm:ss");
         QCOMPARE(l->toolTip(), t.SpotCall[size_t(i)] + "  " + QString::number(f, 'f', 3) + "  " + utc);
-        const QColor colour = age < 600 ? QColor(255, 255, 128) : age < 1800 ? QColor(255, 255, 255) : QColor(192, 192, 192);
+        const QColor colour = age < 600 ? QColor(255, 255, 128)
+            : age < 1800                ? QColor(255, 255, 255)
+                                        : QColor(192, 192, 192);
         QCOMPARE(platform::foreColor(l), colour);
         platform::Control* c = control(name);
         QVERIFY(near(c->top(), axis->y1() - c->height() - gap));
-        QVERIFY(near(c->left() + c->width() / 2, axis->x1() + (f - f0) / (f4 - f0) * (axis->x2() - axis->x1())));
+        QVERIFY(
+            near(c->left() + c->width() / 2, axis->x1() + (f - f0) / (f4 - f0) * (axis->x2() - axis->x1())));
     }
     // Stacked in the order they came, the newest on top.
     const QObjectList siblings = form->control<QLabel>("lblDXSpot_0")->parentWidget()->children();
@@ -455,7 +458,8 @@ void TestSpotPanel::aNewSpotDrawsOneLabelAfresh()
     auto khz = [](int n) { return n % 10 == 0 ? 14100.0 : n % 10 == 5 ? 14200.0 : 14110.0 + (n * 7) % 80; };
     for (int n = 0; n < 60; ++n) {
         fx->clock.advance(20);
-        feed(testing::clusterSpotLine(QString("K%1AB%2").arg(n % 10).arg(QChar('A' + n % 26)), QString::number(khz(n), 'f', 1)));
+        feed(testing::clusterSpotLine(
+            QString("K%1AB%2").arg(n % 10).arg(QChar('A' + n % 26)), QString::number(khz(n), 'f', 1)));
     }
     QCoreApplication::processEvents();
     verifyMapShowsTheTable();
