@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace spots {
 
@@ -214,15 +215,27 @@ void SpectrumMap::SetSpectrumScale()
         if (low != scale.low || high != scale.high || scale.captions.front().isEmpty())
             scale = mapScale(low, high);
         const platform::Control* axis = lineHF(b);
+        const platform::Control& strip = design_.controls()[size_t(b)];
         for (int k = 0; k < kScaleTicks; ++k) {
             platform::Control* tick = lblFreqSpot(5 * b + k);
-            if (auto* l = qobject_cast<QLabel*>(tick->widget()); l && l->text() != scale.captions[size_t(k)])
+            auto* l = qobject_cast<QLabel*>(tick->widget());
+            if (l && l->text() != scale.captions[size_t(k)])
                 l->setText(scale.captions[size_t(k)]);
-            // Hung under its quarter point of the row's line.
             const double top = axis->y1() + 0.004 * windowHeight;
-            const double left = axis->x1() + (axis->x2() - axis->x1()) * k / 4 - tick->width() / 2;
             if (tick->top() != top)
                 (void)tick->trySet(platform::ControlProperty::Top, top);
+            // Centred under its quarter point. The end figures, centred under
+            // the line's ends, could stick out past the row's strip over the
+            // window's light ground, where white does not show: they move
+            // in just enough to stay on the strip.
+            const double quarter = axis->x1() + (axis->x2() - axis->x1()) * k / 4;
+            double half = 0;
+            if (l)
+                half = platform::pixelsToTwips(l->fontMetrics().horizontalAdvance(l->text()) + 2) / 2;
+            const double first = strip.left() + half;
+            const double last = strip.left() + strip.width() - half;
+            const double centre = first <= last ? std::clamp(quarter, first, last) : quarter;
+            const double left = centre - tick->width() / 2;
             if (tick->left() != left)
                 (void)tick->trySet(platform::ControlProperty::Left, left);
         }
