@@ -153,7 +153,7 @@ void ContactLogger::prepareNextEntry()
 {
     emptyEntryFields(v_);
     entryState().CKFocusSeen = 0;
-    setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
+    setNumCurCon(v_, u' ' + signedNumber(nextSerial(contactLog())));
     focusBeginField(v_);
 }
 
@@ -231,15 +231,15 @@ void ContactLogger::mnuopen2()
     for (int i = 1; i <= t.SecCount; ++i)
         paintSectionLabel(v_, i);
 
-    v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
-    v_.lblTotScore->setText(' ' + signedNumber(contestScore(t, log)));
+    v_.lblTotSec->setText(u' ' + signedNumber(t.SecWorked));
+    v_.lblTotScore->setText(u' ' + signedNumber(contestScore(t, log)));
     p_.ListContacts();
-    v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
+    v_.lblTotCon->setText(u' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)
         setNumCurCon(v_, signedNumber(nextSerial(log)));
     else
         setNumCurCon(v_, QStringLiteral("1"));
-    v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));
+    v_.lblsectogo->setText(u' ' + signedNumber(t.SecCount - t.SecWorked));
     p_.TimeStats();
     if (log.QSOCountAtOpen == 0)
         log.QSOCountAtOpen = float(log.QSOCount);
