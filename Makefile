@@ -8,10 +8,14 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 deps:
 	@./tools/install-deps
 
-$(BUILD_DIR)/build.ninja:
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings are errors here, for `make run` as for `make test` and CI, so that
+# the build a newcomer makes is the one CI checks. The stamp sees to it that a
+# build tree made before a change of these options takes them up.
+$(BUILD_DIR)/.configured: Makefile
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_WERROR=ON >/dev/null
+	@touch $@
 
-configure: deps $(BUILD_DIR)/build.ninja
+configure: deps $(BUILD_DIR)/.configured
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

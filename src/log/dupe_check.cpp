@@ -42,7 +42,7 @@ bool digitOrSlash(QChar c)
 
 QString duplicateMessage(const LogRecord& r, int row)
 {
-    return QStringLiteral("Duplicate ") + r.LogCall + ' ' + r.LogSec + ' ' + listDateText(r.LogDate) + ' '
+    return QStringLiteral("Duplicate ") + r.LogCall + u' ' + r.LogSec + u' ' + listDateText(r.LogDate) + u' '
         + r.LogTime + QStringLiteral(" ON ") + r.LogBand + QStringLiteral("  Rec# ") + signedNumber(row)
         + QStringLiteral("  Serial Rcvd: ") + r.LogNumRec;
 }
@@ -74,7 +74,7 @@ QString partialCallList(const ContactLog& log, const QString& typed)
     list.reserve(length);
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
         list += **it;
-        list += ' ';
+        list += u' ';
     }
     return list;
 }

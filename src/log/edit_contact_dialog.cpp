@@ -95,30 +95,36 @@ std::vector<platform::ControlSpec> frmEditConDesignTable()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
-    t.push_back(
-        label("lblEditTitle", "Edit Contact:").at(kLabelLeft, 120, 2400, kRowHeight).font(9.75, true));
+    t.push_back(label(QStringLiteral("lblEditTitle"), QStringLiteral("Edit Contact:"))
+                    .at(kLabelLeft, 120, 2400, kRowHeight)
+                    .font(9.75, true));
     int tab = 0;
     for (const FieldRow& f : kFields) {
         const double top = rowTop(tab);
-        t.push_back(label(f.label, f.caption).at(kLabelLeft, top, kLabelWidth, kRowHeight));
-        t.push_back(textBox(f.field).at(kFieldLeft, top - 30, kFieldWidth, kRowHeight + 30).tab(tab));
+        t.push_back(label(QString::fromLatin1(f.label), QString::fromLatin1(f.caption))
+                        .at(kLabelLeft, top, kLabelWidth, kRowHeight));
+        t.push_back(textBox(QString::fromLatin1(f.field))
+                        .at(kFieldLeft, top - 30, kFieldWidth, kRowHeight + 30)
+                        .tab(tab));
         ++tab;
     }
     // The serial sent: room for far more than any log, short of a number too
     // large to count on from.
     t[2].maxLen(9);
-    t.push_back(label("Label1", " Dupe!")
+    t.push_back(label(QStringLiteral("Label1"), QStringLiteral(" Dupe!"))
                     .at(kWarnLeft, rowTop(3), kWarnWidth, kRowHeight)
                     .colors(kWhite, kDarkRed)
                     .font(kDesignFont, true)
                     .hidden());
-    t.push_back(label("Label2", "   Invalid!")
+    t.push_back(label(QStringLiteral("Label2"), QStringLiteral("   Invalid!"))
                     .at(kWarnLeft, rowTop(5), kWarnWidth, kRowHeight)
                     .colors(kWhite, kDarkRed)
                     .font(kDesignFont, true)
                     .hidden());
-    t.push_back(button("cmdDone", "Done").at(kFieldLeft, kButtonTop, kFieldWidth, kButtonHeight).tab(tab++));
-    t.push_back(button("cmdDeleteDupe", "Delete Dupe")
+    t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("Done"))
+                    .at(kFieldLeft, kButtonTop, kFieldWidth, kButtonHeight)
+                    .tab(tab++));
+    t.push_back(button(QStringLiteral("cmdDeleteDupe"), QStringLiteral("Delete Dupe"))
                     .at(kWarnLeft, kButtonTop, kWarnWidth, kButtonHeight)
                     .tab(tab++)
                     .hidden());

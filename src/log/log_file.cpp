@@ -37,7 +37,7 @@ QString logFilePath()
 
 QString signedNumber(qint64 n)
 {
-    return n >= 0 ? ' ' + QString::number(n) : QString::number(n);
+    return n >= 0 ? u' ' + QString::number(n) : QString::number(n);
 }
 
 std::optional<qint64> serialValue(const QString& text)

@@ -101,10 +101,10 @@ std::optional<QString> backupLogFile()
     // with it a log. A taken name gets "_2", "_3", ... before ".log"; the
     // rename never replaces a file, so a name taken meanwhile is passed by.
     const QString stem
-        = backupFolder() + '/' + platform::clock().localNow().toString(QStringLiteral("yyyyMMddHHmm"));
+        = backupFolder() + u'/' + platform::clock().localNow().toString(QStringLiteral("yyyyMMddHHmm"));
     for (int n = 1; n <= kMostCopiesAMinute; ++n) {
         const QString target
-            = stem + (n == 1 ? QString() : '_' + QString::number(n)) + QStringLiteral(".log");
+            = stem + (n == 1 ? QString() : u'_' + QString::number(n)) + QStringLiteral(".log");
         if (QFileInfo::exists(target))
             continue;
         if (copy.rename(target)) {

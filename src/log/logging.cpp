@@ -164,7 +164,7 @@ void ContactLogger::prepareNextEntry()
 {
     emptyEntryFields(v_);
     entryState().CKFocusSeen = 0;
-    setNumCurCon(v_, ' ' + signedNumber(nextSerial(contactLog())));
+    setNumCurCon(v_, u' ' + signedNumber(nextSerial(contactLog())));
     focusBeginField(v_);
 }
 
@@ -252,15 +252,15 @@ void ContactLogger::mnuopen2()
     for (int i = 1; i <= t.SecCount; ++i)
         paintSectionLabel(v_, i);
 
-    v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
-    v_.lblTotScore->setText(' ' + signedNumber(contestScore(t, log)));
+    v_.lblTotSec->setText(u' ' + signedNumber(t.SecWorked));
+    v_.lblTotScore->setText(u' ' + signedNumber(contestScore(t, log)));
     list_.ListContacts();
-    v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
+    v_.lblTotCon->setText(u' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)
         setNumCurCon(v_, signedNumber(nextSerial(log)));
     else
         setNumCurCon(v_, QStringLiteral("1"));
-    v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));
+    v_.lblsectogo->setText(u' ' + signedNumber(t.SecCount - t.SecWorked));
     TimeStats(v_);
     // The count the run began with; the reloads of later edits and deletes
     // must not make the contacts logged since look like old ones.

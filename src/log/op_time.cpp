@@ -27,7 +27,7 @@ constexpr qint64 kBreakSeconds = 1800;
 
 QString twoDigits(qint64 n)
 {
-    return n < 10 ? '0' + QString::number(n) : QString::number(n).right(2);
+    return n < 10 ? u'0' + QString::number(n) : QString::number(n).right(2);
 }
 } // namespace
 
@@ -37,7 +37,7 @@ QString formatHms(double seconds)
     const qint64 hours = s / 3600;
     const qint64 minutes = s / 60 - hours * 60;
     const qint64 secs = s - (s / 60) * 60;
-    return twoDigits(hours) + ':' + twoDigits(minutes) + ':' + twoDigits(secs);
+    return twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(secs);
 }
 
 QString clockText12(const QTime& t)
@@ -183,7 +183,7 @@ void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
         o.OpTimeSaved = o.OpTimeTotal;
         const QDateTime utc = appendRecord(0);
         const QString time = utc.toString(QStringLiteral("HH:mm:ss"));
-        v_.lblDialog->setText(QStringLiteral("Logged Off at ") + shortDateText(utc.date()) + ' ' + time
+        v_.lblDialog->setText(QStringLiteral("Logged Off at ") + shortDateText(utc.date()) + u' ' + time
             + QStringLiteral(" Log On after ")
             + utc.addSecs(kBreakSeconds).toString(QStringLiteral("HH:mm:ss")));
         if (!SavePref())

@@ -48,10 +48,10 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
     const QStringView date = QStringView(logDate).trimmed();
     qsizetype p = 0;
     const auto y = date.size() >= 4 ? digitsAt(date, p, 4) : std::nullopt;
-    if (!y || p != 4 || !separatorAt(date, p, '/'))
+    if (!y || p != 4 || !separatorAt(date, p, u'/'))
         return std::nullopt;
     const auto m = digitsAt(date, p, 2);
-    if (!m || !separatorAt(date, p, '/'))
+    if (!m || !separatorAt(date, p, u'/'))
         return std::nullopt;
     const auto d = digitsAt(date, p, 2);
     if (!d || p != date.size())
@@ -63,13 +63,13 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
     const QStringView time = QStringView(logTime).trimmed();
     p = 0;
     const auto h = digitsAt(time, p, 2);
-    if (!h || !separatorAt(time, p, ':'))
+    if (!h || !separatorAt(time, p, u':'))
         return std::nullopt;
     const auto mi = digitsAt(time, p, 2);
     if (!mi)
         return std::nullopt;
     int sec = 0;
-    if (separatorAt(time, p, ':')) {
+    if (separatorAt(time, p, u':')) {
         const auto s = digitsAt(time, p, 2);
         if (!s)
             return std::nullopt;

@@ -400,7 +400,7 @@ void RecentContacts::setListColumnWidths(double factor)
 void RecentContacts::CreateListColumns()
 {
     v_.lblDialog->setText(QStringLiteral("Select a band from the menu bar and click Log \"Time On\" below!"));
-    setNumCurCon(v_, ' ' + signedNumber(qint64(contactLog().QSOCount) + 1));
+    setNumCurCon(v_, u' ' + signedNumber(qint64(contactLog().QSOCount) + 1));
 
     const double factor = form_.window().width() / platform::kDesignWidth;
     setListColumnWidths(factor);

@@ -30,24 +30,35 @@ std::vector<platform::ControlSpec> stationIDDesignTable()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
-    t.push_back(image("Image1").at(120, 120, 480, 480));
-    t.push_back(label("Label1", "Please Enter your Call Sign:").at(720, 240, 2640, 255));
-    t.push_back(textBox("Text1").at(3420, 180, 1575, 315).tab(0));
-    t.push_back(label("Label2", "Precedence:").at(120, 840, 1215, 255));
-    t.push_back(textBox("Text3").at(1380, 780, 495, 315).tab(1));
-    t.push_back(label("Label3", "(Q, A, B, U, M, or S)").at(1980, 840, 3000, 255));
-    t.push_back(label("Label4", "Check:").at(120, 1320, 1215, 255));
-    t.push_back(textBox("Text4").at(1380, 1260, 495, 315).tab(2));
-    t.push_back(label("Label5", "(Last 2 digits of year licensed)").at(1980, 1320, 3000, 255));
-    t.push_back(label("Label6", "Section:").at(120, 1800, 1215, 255));
-    t.push_back(textBox("Text5").at(1380, 1740, 735, 315).tab(3));
-    t.push_back(label("Label7", "(ARRL Section: ENY, MDC, etc.)").at(2220, 1800, 2760, 255));
-    t.push_back(label("Label8", "Hours added for UTC:").at(120, 2280, 1815, 255));
-    t.push_back(textBox("Text6").at(1980, 2220, 735, 315).maxLen(7).tab(4));
-    t.push_back(frame("Frame1", "Contest:").at(120, 2700, 3000, 735));
-    t.push_back(optionButton("Option1", "CW").at(240, 330, 1020, 255).in("Frame1").tab(5));
-    t.push_back(optionButton("Option2", "Phone").at(1500, 330, 1260, 255).in("Frame1").tab(6));
-    t.push_back(button("Command1", "Done").at(3660, 2880, 1215, 435).tab(7));
+    t.push_back(image(QStringLiteral("Image1")).at(120, 120, 480, 480));
+    t.push_back(label(QStringLiteral("Label1"), QStringLiteral("Please Enter your Call Sign:"))
+                    .at(720, 240, 2640, 255));
+    t.push_back(textBox(QStringLiteral("Text1")).at(3420, 180, 1575, 315).tab(0));
+    t.push_back(label(QStringLiteral("Label2"), QStringLiteral("Precedence:")).at(120, 840, 1215, 255));
+    t.push_back(textBox(QStringLiteral("Text3")).at(1380, 780, 495, 315).tab(1));
+    t.push_back(
+        label(QStringLiteral("Label3"), QStringLiteral("(Q, A, B, U, M, or S)")).at(1980, 840, 3000, 255));
+    t.push_back(label(QStringLiteral("Label4"), QStringLiteral("Check:")).at(120, 1320, 1215, 255));
+    t.push_back(textBox(QStringLiteral("Text4")).at(1380, 1260, 495, 315).tab(2));
+    t.push_back(label(QStringLiteral("Label5"), QStringLiteral("(Last 2 digits of year licensed)"))
+                    .at(1980, 1320, 3000, 255));
+    t.push_back(label(QStringLiteral("Label6"), QStringLiteral("Section:")).at(120, 1800, 1215, 255));
+    t.push_back(textBox(QStringLiteral("Text5")).at(1380, 1740, 735, 315).tab(3));
+    t.push_back(label(QStringLiteral("Label7"), QStringLiteral("(ARRL Section: ENY, MDC, etc.)"))
+                    .at(2220, 1800, 2760, 255));
+    t.push_back(
+        label(QStringLiteral("Label8"), QStringLiteral("Hours added for UTC:")).at(120, 2280, 1815, 255));
+    t.push_back(textBox(QStringLiteral("Text6")).at(1980, 2220, 735, 315).maxLen(7).tab(4));
+    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Contest:")).at(120, 2700, 3000, 735));
+    t.push_back(optionButton(QStringLiteral("Option1"), QStringLiteral("CW"))
+                    .at(240, 330, 1020, 255)
+                    .in(QStringLiteral("Frame1"))
+                    .tab(5));
+    t.push_back(optionButton(QStringLiteral("Option2"), QStringLiteral("Phone"))
+                    .at(1500, 330, 1260, 255)
+                    .in(QStringLiteral("Frame1"))
+                    .tab(6));
+    t.push_back(button(QStringLiteral("Command1"), QStringLiteral("Done")).at(3660, 2880, 1215, 435).tab(7));
     return t;
 }
 

@@ -53,7 +53,7 @@ QString withTimeColon(const QString& text)
     if (!digitsOnly.match(text).hasMatch())
         return text;
     QString withColon = text;
-    withColon.insert(text.size() - 2, ':');
+    withColon.insert(text.size() - 2, u':');
     return withColon;
 }
 

@@ -44,7 +44,7 @@ namespace mainwin {
 QString form1Caption()
 {
     // The title bar shows the program's name and version in a field of 50.
-    return QStringLiteral("Tesmar's Quenda 4.7").leftJustified(50, ' ');
+    return QStringLiteral("Tesmar's Quenda 4.7").leftJustified(50, u' ');
 }
 
 Form1::Form1(QWidget* parent)

@@ -140,22 +140,31 @@ GridPlaces gridPlaces()
 void addRecentContacts(std::vector<ControlSpec>& t)
 {
     using namespace platform;
-    t.push_back(label("lblRecentContacts", "Recent Contacts").at(60, 60, 1650, 240).font(0, true));
-    t.push_back(button("cmdEdit", "Edit Contact").at(2370, 15, 1260, 300).hidden());
-    t.push_back(button("cmdDelete", "Delete Contact").at(3690, 15, 1470, 300).hidden());
-    t.push_back(button("cmdList", "Last 20")
+    t.push_back(label(QStringLiteral("lblRecentContacts"), QStringLiteral("Recent Contacts"))
+                    .at(60, 60, 1650, 240)
+                    .font(0, true));
+    t.push_back(
+        button(QStringLiteral("cmdEdit"), QStringLiteral("Edit Contact")).at(2370, 15, 1260, 300).hidden());
+    t.push_back(button(QStringLiteral("cmdDelete"), QStringLiteral("Delete Contact"))
+                    .at(3690, 15, 1470, 300)
+                    .hidden());
+    t.push_back(button(QStringLiteral("cmdList"), QStringLiteral("Last 20"))
                     .at(5220, 15, 870, 300)
-                    .tip("List all or last 20 contacts (Listing all will slow the program)"));
+                    .tip(QStringLiteral("List all or last 20 contacts (Listing all will slow the program)")));
     // The columns keep their given widths; the narrow face lets a five-digit
     // serial and a call with a portable suffix show whole in them.
-    t.push_back(
-        listView("ListView1").at(kLeft, 345, kLeftWidth, 2655).colors(QColor(), kListGrey).condensed());
+    t.push_back(listView(QStringLiteral("ListView1"))
+                    .at(kLeft, 345, kLeftWidth, 2655)
+                    .colors(QColor(), kListGrey)
+                    .condensed());
 }
 
 void addScoreStatistics(std::vector<ControlSpec>& t)
 {
     using namespace platform;
-    t.push_back(label("lblScorStats", "Score Statistics").at(kRightText, 30, 2250, 240).font(0, true));
+    t.push_back(label(QStringLiteral("lblScorStats"), QStringLiteral("Score Statistics"))
+                    .at(kRightText, 30, 2250, 240)
+                    .font(0, true));
     struct Stat {
         const char* caption;
         const char* captionText;
@@ -171,8 +180,9 @@ void addScoreStatistics(std::vector<ControlSpec>& t)
     };
     double top = kStatTop;
     for (const Stat& s : stats) {
-        t.push_back(label(s.caption, s.captionText).at(kRightText, top, kStatCaptionWidth, kStatPitch));
-        t.push_back(label(s.value).at(kStatValueLeft, top, kStatValueWidth, kStatPitch));
+        t.push_back(label(QString::fromLatin1(s.caption), QString::fromLatin1(s.captionText))
+                        .at(kRightText, top, kStatCaptionWidth, kStatPitch));
+        t.push_back(label(QString::fromLatin1(s.value)).at(kStatValueLeft, top, kStatValueWidth, kStatPitch));
         top += kStatPitch;
     }
 }
@@ -195,47 +205,55 @@ void addEntryRow(std::vector<ControlSpec>& t)
     };
     int i = 0;
     for (const Field& f : fields)
-        t.push_back(labelAt("lblStation", i++, f.heading).at(f.left, 3045, f.width, 210));
+        t.push_back(labelAt(QStringLiteral("lblStation"), i++, QString::fromLatin1(f.heading))
+                        .at(f.left, 3045, f.width, 210));
     i = 0;
     for (const Field& f : fields)
-        t.push_back(textBox(f.name).at(f.left, 3255, f.width, 315).maxLen(f.maxLength).tab(i++));
+        t.push_back(
+            textBox(QString::fromLatin1(f.name)).at(f.left, 3255, f.width, 315).maxLen(f.maxLength).tab(i++));
     // The post-contest fields continue the tab order after the section.
-    t.push_back(button("cmdClear", "&Clear")
+    t.push_back(button(QStringLiteral("cmdClear"), QStringLiteral("&Clear"))
                     .at(5130, 3255, 960, 315)
                     .tab(7)
-                    .tip("Click to clear entry fields or press ALT C"));
+                    .tip(QStringLiteral("Click to clear entry fields or press ALT C")));
 
     t.push_back(
-        label("lblDialog")
+        label(QStringLiteral("lblDialog"))
             .at(kLeft, 3630, kLeftWidth, 450)
             .colors(QColor(), kTeal)
             .wrap()
-            .tip("It is not necessary to press Space or Tab to tab unless the Callsign includes a \"/\"."));
+            .tip(QStringLiteral(
+                "It is not necessary to press Space or Tab to tab unless the Callsign includes a \"/\".")));
 
-    t.push_back(label("lblPostConTime", "Time").at(30, 4185, 450, 225).hidden());
-    t.push_back(textBox("txtPostConTime").at(510, 4140, 750, 315).maxLen(5).tab(5).hidden());
-    t.push_back(label("lblPostConDate", "Date").at(1410, 4185, 450, 225).hidden());
-    t.push_back(textBox("txtPostConDate").at(1890, 4140, 1260, 315).maxLen(10).tab(6).hidden());
+    t.push_back(
+        label(QStringLiteral("lblPostConTime"), QStringLiteral("Time")).at(30, 4185, 450, 225).hidden());
+    t.push_back(textBox(QStringLiteral("txtPostConTime")).at(510, 4140, 750, 315).maxLen(5).tab(5).hidden());
+    t.push_back(
+        label(QStringLiteral("lblPostConDate"), QStringLiteral("Date")).at(1410, 4185, 450, 225).hidden());
+    t.push_back(
+        textBox(QStringLiteral("txtPostConDate")).at(1890, 4140, 1260, 315).maxLen(10).tab(6).hidden());
 
-    t.push_back(label("lblPossDup", "               Possible Duplicates")
+    t.push_back(label(QStringLiteral("lblPossDup"), QStringLiteral("               Possible Duplicates"))
                     .at(kLeft, 4515, 5100, 270)
                     .colors(kWhite, kGreen));
-    t.push_back(button("cmdDup", "On")
+    t.push_back(button(QStringLiteral("cmdDup"), QStringLiteral("On"))
                     .at(5190, 4500, 900, 300)
-                    .tip("Displaying partial dupes slows the program on older pc's."));
-    t.push_back(label("lblDupe").at(kLeft, 4845, kLeftWidth, 990).align(kTopLeft).wrap());
+                    .tip(QStringLiteral("Displaying partial dupes slows the program on older pc's.")));
+    t.push_back(label(QStringLiteral("lblDupe")).at(kLeft, 4845, kLeftWidth, 990).align(kTopLeft).wrap());
 }
 
 void addSectionGrid(std::vector<ControlSpec>& t)
 {
     using namespace platform;
-    t.push_back(label("lblSecWkd", "  Sections Worked").at(kRightText, 1590, 2250, 225).font(0, true));
+    t.push_back(label(QStringLiteral("lblSecWkd"), QStringLiteral("  Sections Worked"))
+                    .at(kRightText, 1590, 2250, 225)
+                    .font(0, true));
 
     const GridPlaces places = gridPlaces();
     for (int g = 0; g < logbook::kSectionGroupCount; ++g) {
         const auto& group = logbook::kSectionGroups[g];
         const Cell c = places.heading[g];
-        t.push_back(label(group.name, group.heading)
+        t.push_back(label(QString::fromLatin1(group.name), QString::fromLatin1(group.heading))
                         .at(c.left, c.top, kBlockWidth, kCellHeight)
                         .colors(kWhite, kGreen)
                         .font(0, true)
@@ -245,7 +263,7 @@ void addSectionGrid(std::vector<ControlSpec>& t)
     // caption only reserves the room of the widest.
     for (int i = 1; i <= logbook::kSectionCount; ++i) {
         const Cell c = places.section[i];
-        t.push_back(labelAt("Label10", i, "WWW")
+        t.push_back(labelAt(QStringLiteral("Label10"), i, QStringLiteral("WWW"))
                         .at(c.left, c.top, kCellWidth, kCellHeight)
                         .colors(kDarkRed, kCellGrey)
                         .align(kCentre));
@@ -256,62 +274,86 @@ void addSectionGrid(std::vector<ControlSpec>& t)
     // "Canada"; where blocks of neighbouring stacks end on the same row, one
     // line serves both.
     const double a = kFrameLeft, ab = kStackDivider[0], bc = kStackDivider[1], c = kFrameRight;
-    t.push_back(line("Line1", a, kFrameTop, c, kFrameTop));
-    t.push_back(line("Line2", a, kFrameBottom, c, kFrameBottom));
-    t.push_back(line("Line3", a, kFrameTop, a, kFrameBottom));
-    t.push_back(line("Line5", c, kFrameTop, c, kFrameBottom));
-    t.push_back(line("Line9", ab, kFrameTop, ab, kFrameBottom));
-    t.push_back(line("Line10", bc, kFrameTop, bc, kFrameBottom));
-    t.push_back(line("Line12", a, dividerY(5), bc, dividerY(5))); // "1" | "2" and "5" | "6"
-    t.push_back(line("Line14", a, dividerY(9), ab, dividerY(9))); // "2" | "3"
-    t.push_back(line("Line15", a, dividerY(12), ab, dividerY(12))); // "3" | "4"
-    t.push_back(line("Line19", ab, dividerY(11), c, dividerY(11))); // "6" | "7" and "0" | "Canada"
-    t.push_back(line("Line22", bc, dividerY(3), c, dividerY(3))); // "8" | "9"
-    t.push_back(line("Line24", bc, dividerY(6), c, dividerY(6))); // "9" | "0"
+    t.push_back(line(QStringLiteral("Line1"), a, kFrameTop, c, kFrameTop));
+    t.push_back(line(QStringLiteral("Line2"), a, kFrameBottom, c, kFrameBottom));
+    t.push_back(line(QStringLiteral("Line3"), a, kFrameTop, a, kFrameBottom));
+    t.push_back(line(QStringLiteral("Line5"), c, kFrameTop, c, kFrameBottom));
+    t.push_back(line(QStringLiteral("Line9"), ab, kFrameTop, ab, kFrameBottom));
+    t.push_back(line(QStringLiteral("Line10"), bc, kFrameTop, bc, kFrameBottom));
+    t.push_back(line(QStringLiteral("Line12"), a, dividerY(5), bc,
+        dividerY(
+            5))); // QStringLiteral("1") | QStringLiteral("2") and QStringLiteral("5") | QStringLiteral("6")
+    t.push_back(line(QStringLiteral("Line14"), a, dividerY(9), ab,
+        dividerY(9))); // QStringLiteral("2") | QStringLiteral("3")
+    t.push_back(line(QStringLiteral("Line15"), a, dividerY(12), ab,
+        dividerY(12))); // QStringLiteral("3") | QStringLiteral("4")
+    t.push_back(line(QStringLiteral("Line19"), ab, dividerY(11), c,
+        dividerY(11))); // QStringLiteral("6") | QStringLiteral("7") and QStringLiteral("0") |
+                        // QStringLiteral("Canada")
+    t.push_back(line(QStringLiteral("Line22"), bc, dividerY(3), c,
+        dividerY(3))); // QStringLiteral("8") | QStringLiteral("9")
+    t.push_back(line(QStringLiteral("Line24"), bc, dividerY(6), c,
+        dividerY(6))); // QStringLiteral("9") | QStringLiteral("0")
 }
 
 void addBottomRow(std::vector<ControlSpec>& t)
 {
     using namespace platform;
     const double h = kBottomLineHeight;
-    t.push_back(label("lblBandSwitch", " Band").at(30, kBottomUpper, 660, h).align(kCentre));
-    t.push_back(label("Label30", "160").at(30, kBottomLower, 660, h).font(0, true).align(kCentre));
+    t.push_back(label(QStringLiteral("lblBandSwitch"), QStringLiteral(" Band"))
+                    .at(30, kBottomUpper, 660, h)
+                    .align(kCentre));
+    t.push_back(label(QStringLiteral("Label30"), QStringLiteral("160"))
+                    .at(30, kBottomLower, 660, h)
+                    .font(0, true)
+                    .align(kCentre));
 
-    t.push_back(label("Label12", " Total Op Time").at(780, kBottomUpper, 1290, h));
-    t.push_back(label("lblttrack", "00:00:00").at(2100, kBottomUpper, 840, h));
-    t.push_back(label("Label14", " Time On Band").at(780, kBottomLower, 1290, h));
-    t.push_back(label("lbltimeon", "00:00:00").at(2100, kBottomLower, 840, h));
-    t.push_back(button("cmdLogOn", "&Log \"Time On\"")
+    t.push_back(
+        label(QStringLiteral("Label12"), QStringLiteral(" Total Op Time")).at(780, kBottomUpper, 1290, h));
+    t.push_back(
+        label(QStringLiteral("lblttrack"), QStringLiteral("00:00:00")).at(2100, kBottomUpper, 840, h));
+    t.push_back(
+        label(QStringLiteral("Label14"), QStringLiteral(" Time On Band")).at(780, kBottomLower, 1290, h));
+    t.push_back(
+        label(QStringLiteral("lbltimeon"), QStringLiteral("00:00:00")).at(2100, kBottomLower, 840, h));
+    t.push_back(button(QStringLiteral("cmdLogOn"), QStringLiteral("&Log \"Time On\""))
                     .at(3060, kBottomTop, 1560, 525)
-                    .tip("Records On/Off times and controls duration clock."));
+                    .tip(QStringLiteral("Records On/Off times and controls duration clock.")));
 
     // The next serial number to send, followed by the own exchange.
-    t.push_back(label("lblNumCurCon").at(4770, kBottomMiddle, 660, h).font(0, true));
-    t.push_back(label("Label1", "PRE").at(5460, kBottomMiddle, 390, h));
-    t.push_back(label("Label2", "CALL").at(5880, kBottomMiddle, 1290, h));
-    t.push_back(label("Label3", "CK").at(7200, kBottomMiddle, 360, h));
-    t.push_back(label("Label4", "SEC").at(7590, kBottomMiddle, 510, h));
+    t.push_back(label(QStringLiteral("lblNumCurCon")).at(4770, kBottomMiddle, 660, h).font(0, true));
+    t.push_back(label(QStringLiteral("Label1"), QStringLiteral("PRE")).at(5460, kBottomMiddle, 390, h));
+    t.push_back(label(QStringLiteral("Label2"), QStringLiteral("CALL")).at(5880, kBottomMiddle, 1290, h));
+    t.push_back(label(QStringLiteral("Label3"), QStringLiteral("CK")).at(7200, kBottomMiddle, 360, h));
+    t.push_back(label(QStringLiteral("Label4"), QStringLiteral("SEC")).at(7590, kBottomMiddle, 510, h));
 
-    t.push_back(label("lblCurTime", "Reg Time").at(8220, kBottomUpper, 840, h));
-    t.push_back(label("Label16", "am").at(9090, kBottomUpper, 450, h));
-    t.push_back(label("lblutctime", "UTC TIME").at(8220, kBottomLower, 840, h));
-    t.push_back(label("Label11", "UTC").at(9090, kBottomLower, 450, h));
+    t.push_back(
+        label(QStringLiteral("lblCurTime"), QStringLiteral("Reg Time")).at(8220, kBottomUpper, 840, h));
+    t.push_back(label(QStringLiteral("Label16"), QStringLiteral("am")).at(9090, kBottomUpper, 450, h));
+    t.push_back(
+        label(QStringLiteral("lblutctime"), QStringLiteral("UTC TIME")).at(8220, kBottomLower, 840, h));
+    t.push_back(label(QStringLiteral("Label11"), QStringLiteral("UTC")).at(9090, kBottomLower, 450, h));
 }
 
 void addSpotArea(std::vector<ControlSpec>& t)
 {
     using namespace platform;
-    t.push_back(
-        listView("txtDX").at(kSpotLeft, kParkTop, kSpotWidth, kSpotHeight).colors(kWhite, kNavy).hidden());
-    t.push_back(
-        label("lblDX").at(kSpotLeft, kParkTop, kSpotWidth, kSpotHeight).colors(kWhite, kNavy).hidden());
+    t.push_back(listView(QStringLiteral("txtDX"))
+                    .at(kSpotLeft, kParkTop, kSpotWidth, kSpotHeight)
+                    .colors(kWhite, kNavy)
+                    .hidden());
+    t.push_back(label(QStringLiteral("lblDX"))
+                    .at(kSpotLeft, kParkTop, kSpotWidth, kSpotHeight)
+                    .colors(kWhite, kNavy)
+                    .hidden());
     const double axisY = kParkTop + kSpotHeight / 2;
     const double inset = kSpotLabelWidth / 2;
-    t.push_back(line("LineDX", kSpotLeft + inset, axisY, kSpotLeft + kSpotWidth - inset, axisY)
-                    .colors(kWhite)
-                    .hidden());
+    t.push_back(
+        line(QStringLiteral("LineDX"), kSpotLeft + inset, axisY, kSpotLeft + kSpotWidth - inset, axisY)
+            .colors(kWhite)
+            .hidden());
     for (int i = 0; i < 50; ++i) {
-        t.push_back(labelAt("lblDXSpot", i, "DXLBL")
+        t.push_back(labelAt(QStringLiteral("lblDXSpot"), i, QStringLiteral("DXLBL"))
                         .at(kSpotLeft, kParkTop, kSpotLabelWidth, kSpotLabelHeight)
                         .font(6.75)
                         .colors(kWhite)
@@ -320,7 +362,7 @@ void addSpotArea(std::vector<ControlSpec>& t)
     }
     for (int k = 0; k < 5; ++k) {
         const double centre = kSpotLeft + inset + k * (kSpotWidth - 2 * inset) / 4;
-        t.push_back(labelAt("lblFreqSpot", k, "lblFreqSpot")
+        t.push_back(labelAt(QStringLiteral("lblFreqSpot"), k, QStringLiteral("lblFreqSpot"))
                         .at(centre - kScaleLabelWidth / 2, axisY + 30, kScaleLabelWidth, kSpotLabelHeight)
                         .colors(kWhite)
                         .align(kCentre)
@@ -340,10 +382,10 @@ std::vector<platform::ControlSpec> form1DesignTable()
     addSectionGrid(t);
     addBottomRow(t);
     addSpotArea(t);
-    t.push_back(timer("Timer1").every(60000));
-    t.push_back(timer("Timer2").every(1000));
-    t.push_back(other("SysInfo1"));
-    t.push_back(other("cdbFile"));
+    t.push_back(timer(QStringLiteral("Timer1")).every(60000));
+    t.push_back(timer(QStringLiteral("Timer2")).every(1000));
+    t.push_back(other(QStringLiteral("SysInfo1")));
+    t.push_back(other(QStringLiteral("cdbFile")));
     return t;
 }
 

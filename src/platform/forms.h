@@ -149,7 +149,7 @@ struct ControlSpec {
         lineStyle = Qt::DotLine;
         return *this;
     }
-    QString objectName() const { return index >= 0 ? name + '_' + QString::number(index) : name; }
+    QString objectName() const { return index >= 0 ? name + u'_' + QString::number(index) : name; }
 };
 
 ControlSpec label(const QString& name, const QString& caption = {});

@@ -83,7 +83,7 @@ public:
     QString saveFileName(const QString& title, const QString& folder, const QString& defaultName,
         const QString& filter) override
     {
-        const QString start = defaultName.isEmpty() ? folder : folder + '/' + defaultName;
+        const QString start = defaultName.isEmpty() ? folder : folder + u'/' + defaultName;
         return QFileDialog::getSaveFileName(activeParent(), title, start, filter);
     }
 

@@ -177,7 +177,7 @@ std::optional<double> parseNumber(const QString& raw)
     }
     // Only the characters of a plain decimal number: no locale, no thousands.
     for (QChar c : text) {
-        if (!(c.isDigit() || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+        if (!(c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
             return std::nullopt;
     }
     bool ok = false;
@@ -192,7 +192,7 @@ QString formatNumber(double value, int significantDigits)
     if (value == 0)
         return QStringLiteral("0");
     QString s = QString::number(value, 'g', significantDigits);
-    if (s.contains('e')) {
+    if (s.contains(u'e')) {
         s = s.toUpper();
     }
     if (s.startsWith(QLatin1String("0.")))
@@ -215,7 +215,7 @@ SeqWriter& SeqWriter::text(const QString& value)
     // A quote or a line break inside a text would end the item early and
     // shift every later item; the format cannot carry them.
     QString clean = value;
-    clean.remove('"').remove('\r').remove('\n');
+    clean.remove(u'"').remove(u'\r').remove(u'\n');
     out_.append('"').append(clean.toLatin1()).append('"');
     return *this;
 }

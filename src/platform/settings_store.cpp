@@ -14,7 +14,7 @@ public:
         const QString& defaultValue) const override
     {
         QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenda"), application);
-        const QVariant v = s.value(section + '/' + key);
+        const QVariant v = s.value(section + u'/' + key);
         return v.isValid() ? v.toString() : defaultValue;
     }
 
@@ -24,7 +24,7 @@ public:
         QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenda"), application);
         if (!s.isWritable())
             return false;
-        s.setValue(section + '/' + key, value);
+        s.setValue(section + u'/' + key, value);
         s.sync();
         return s.status() == QSettings::NoError;
     }

@@ -20,12 +20,12 @@ QString generalDateTimeText(const QDateTime& t)
     QString timeFormat;
     bool quoted = false;
     for (const QChar c : longFormat) {
-        if (c == '\'')
+        if (c == u'\'')
             quoted = !quoted;
-        if (quoted || c != 't')
+        if (quoted || c != u't')
             timeFormat += c;
     }
-    return logbook::shortDateText(t.date()) + ' ' + QLocale().toString(t.time(), timeFormat.trimmed());
+    return logbook::shortDateText(t.date()) + u' ' + QLocale().toString(t.time(), timeFormat.trimmed());
 }
 
 // A stored "yyyy/mm/dd" date as "YYYYMMDD"; nothing when it is no date.
@@ -51,12 +51,12 @@ QString continentOf(int dxcc)
 QString adifTimeOn(const QString& storedTime)
 {
     QString t = storedTime.trimmed();
-    const qsizetype colon = t.indexOf(':');
+    const qsizetype colon = t.indexOf(u':');
     if (colon >= 0)
         t = t.left(colon) + t.mid(colon + 1, 2);
     t = t.left(4);
     while (t.size() < 4)
-        t.prepend('0');
+        t.prepend(u'0');
     return t;
 }
 
@@ -78,7 +78,7 @@ QByteArray AdifRecord(const logbook::LogRecord& r, uint8_t contestMode, const Ad
     if (!date.isEmpty())
         out += adifField(QStringLiteral("Qso_Date"), date, QStringLiteral("d")) + ' ';
     if (!r.LogBand.isEmpty())
-        out += adifField(QStringLiteral("Band"), r.LogBand + 'M') + ' ';
+        out += adifField(QStringLiteral("Band"), r.LogBand + u'M') + u' ';
     out += adifField(QStringLiteral("Mode"), contestMode == 1 ? QStringLiteral("SSB") : QStringLiteral("CW"));
     out += "\r\n";
 

@@ -90,11 +90,11 @@ QByteArray CabrilloQsoLine(const logbook::LogRecord& r, const CabrilloStation& s
     ColumnText t(PastColumn::OneBlank);
     QString section = r.LogSec;
     if (section.size() == 2)
-        section += ' ';
+        section += u' ';
     t.at(1, QStringLiteral("QSO:"))
         .at(6, bandKHz(r.LogBand))
         .at(12, phoneContest(station) ? QStringLiteral("PH") : QStringLiteral("CW"))
-        .at(15, QString(r.LogDate).replace('/', '-'))
+        .at(15, QString(r.LogDate).replace(u'/', u'-'))
         .at(26, hoursAndMinutes(r.LogTime))
         .at(31, station.OwnCall)
         // The serials stand right-aligned, ending in columns 45 and 70.

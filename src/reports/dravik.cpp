@@ -10,7 +10,7 @@ namespace reports {
 namespace {
 QString quoted(const QString& text)
 {
-    return '"' + text + '"';
+    return u'"' + text + u'"';
 }
 } // namespace
 
@@ -18,7 +18,7 @@ QByteArray LogExpRecord(const logbook::LogRecord& r, uint8_t contestMode)
 {
     // Canadian calls begin with "V" (VE, VA, VO, VY); Dravik files the rest
     // as the United States, with the section's state.
-    const bool canada = r.LogCall.startsWith('V');
+    const bool canada = r.LogCall.startsWith(u'V');
     const QString state = canada ? QString() : SectionToState(r.LogSec);
     const QStringList fields = {
         quoted(r.LogCall),
@@ -38,7 +38,7 @@ QByteArray LogExpRecord(const logbook::LogRecord& r, uint8_t contestMode)
         {},
         quoted(QStringLiteral("ARRL Deruvivu Vuvirizuziv Contest - Section - ") + r.LogSec),
     };
-    return toReportBytes(fields.join(',')) + "\r\n";
+    return toReportBytes(fields.join(u',')) + "\r\n";
 }
 
 QByteArray logExpFile(const logbook::ContactLog& log, uint8_t contestMode)

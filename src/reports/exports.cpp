@@ -31,7 +31,8 @@ void expADIF_Click(const QString& mainCaption)
         mainCaption, platform::clock().localNow());
     if (!writeReportFile(path, bytes))
         return;
-    ask.messageBox(QStringLiteral("The file was successfully written to the directory:\r\n\r\n") + path + '.',
+    ask.messageBox(
+        QStringLiteral("The file was successfully written to the directory:\r\n\r\n") + path + u'.',
         QStringLiteral("File Written Successfully."));
 }
 

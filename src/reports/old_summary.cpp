@@ -36,7 +36,7 @@ std::pair<QString, QString> sectionLists(const logbook::SectionTable& t)
 {
     QString worked, notWorked;
     for (int i = 1; i <= t.SecCount; ++i)
-        (t.SecQSOs[size_t(i)] > 0 ? worked : notWorked) += ' ' + t.SecAbbr[size_t(i)];
+        (t.SecQSOs[size_t(i)] > 0 ? worked : notWorked) += u' ' + t.SecAbbr[size_t(i)];
     return {worked, notWorked};
 }
 
@@ -60,7 +60,7 @@ QStringList wrapSectionList(QString list)
         }
         // A blank at the very start would give an empty cut and no progress;
         // a list without any blank to cut at is cut at the width.
-        const qsizetype blank = list.lastIndexOf(' ', kListWidth - 1);
+        const qsizetype blank = list.lastIndexOf(u' ', kListWidth - 1);
         const qsizetype cut = blank > 0 ? blank + 1 : kListWidth;
         lines << list.left(cut);
         list = list.mid(cut);
@@ -124,7 +124,7 @@ PaperReport summarySheet(SheetForm form, const SummaryInfo& info, const OldSheet
     r.line(QStringLiteral("Antennas: ") + old.antennas);
     r.line();
     r.line(QStringLiteral("Please enclose log, photos, comments, ideas, etc. with your entry and"));
-    r.line(QStringLiteral("mail promptly to: ") + sponsor.postalAddress + '.');
+    r.line(QStringLiteral("mail promptly to: ") + sponsor.postalAddress + u'.');
     r.line();
     r.line(QStringLiteral("Internet: ") + (phone ? sponsor.emailPhone : sponsor.emailCW));
     r.line(QStringLiteral("Anonymous FTP: ") + sponsor.ftpHost);

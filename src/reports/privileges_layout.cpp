@@ -7,13 +7,13 @@ namespace reports {
 QString formatPrivilegeFrequency(double mhz)
 {
     const QString fixed = QString::number(std::fabs(mhz), 'f', 3);
-    const qsizetype point = fixed.indexOf('.');
+    const qsizetype point = fixed.indexOf(u'.');
     QString whole = fixed.left(point);
     const QString decimals = fixed.mid(point);
     if (whole == QLatin1String("0"))
         whole.clear();
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, ',');
+        whole.insert(at, u',');
     const bool negative = mhz < 0 && fixed != QLatin1String("0.000");
     return (negative ? QStringLiteral("-") : QString()) + whole + decimals;
 }

@@ -29,28 +29,32 @@ std::vector<platform::ControlSpec> bandPlanDesignTable()
     using namespace platform;
     const Qt::Alignment centred = Qt::AlignCenter;
     std::vector<ControlSpec> t;
-    t.push_back(button("Command1", "Novice").at(120, 80, 855, 300));
-    t.push_back(button("Command2", "Technician").at(1080, 80, 975, 300));
-    t.push_back(button("Command3", "Tech +").at(2160, 80, 975, 300));
-    t.push_back(button("Command4", "General").at(3240, 80, 1095, 300));
-    t.push_back(button("Command5", "Advanced").at(4440, 80, 975, 300));
-    t.push_back(button("Command6", "Extra").at(5520, 80, 975, 300));
-    t.push_back(button("Command7", "Done").at(4080, 6360, 1215, 300));
-    t.push_back(label("Label1", "Frequencies Effective")
+    t.push_back(button(QStringLiteral("Command1"), QStringLiteral("Novice")).at(120, 80, 855, 300));
+    t.push_back(button(QStringLiteral("Command2"), QStringLiteral("Technician")).at(1080, 80, 975, 300));
+    t.push_back(button(QStringLiteral("Command3"), QStringLiteral("Tech +")).at(2160, 80, 975, 300));
+    t.push_back(button(QStringLiteral("Command4"), QStringLiteral("General")).at(3240, 80, 1095, 300));
+    t.push_back(button(QStringLiteral("Command5"), QStringLiteral("Advanced")).at(4440, 80, 975, 300));
+    t.push_back(button(QStringLiteral("Command6"), QStringLiteral("Extra")).at(5520, 80, 975, 300));
+    t.push_back(button(QStringLiteral("Command7"), QStringLiteral("Done")).at(4080, 6360, 1215, 300));
+    t.push_back(label(QStringLiteral("Label1"), QStringLiteral("Frequencies Effective"))
                     .at(120, 400, 6375, 300)
                     .font(9)
                     .colors(Qt::white, kDarkBlue)
                     .align(centred));
-    t.push_back(label("Label2", "Privelages")
+    t.push_back(label(QStringLiteral("Label2"), QStringLiteral("Privelages"))
                     .at(6600, 120, 2775, 255)
                     .font(8.25)
                     .condensed()
                     .colors(Qt::white, kDarkBlue)
                     .align(centred));
-    t.push_back(label("Label3", "CW").at(6600, 420, 1335, 255).colors(Qt::white).align(centred));
-    t.push_back(label("Label4", "Phone").at(8040, 420, 1335, 255).align(centred));
-    t.push_back(line("Line1", 120, 720, 9360, 720));
-    t.push_back(other("SysInfo1"));
+    t.push_back(label(QStringLiteral("Label3"), QStringLiteral("CW"))
+                    .at(6600, 420, 1335, 255)
+                    .colors(Qt::white)
+                    .align(centred));
+    t.push_back(
+        label(QStringLiteral("Label4"), QStringLiteral("Phone")).at(8040, 420, 1335, 255).align(centred));
+    t.push_back(line(QStringLiteral("Line1"), 120, 720, 9360, 720));
+    t.push_back(other(QStringLiteral("SysInfo1")));
     return t;
 }
 

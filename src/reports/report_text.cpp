@@ -23,7 +23,7 @@ ColumnStep stepToColumn(int p, int c, PastColumn rule, bool endsInBlank)
 
 QString numberText(qint64 n)
 {
-    return logbook::signedNumber(n) + ' ';
+    return logbook::signedNumber(n) + u' ';
 }
 
 QString hoursAndMinutes(const QString& logTime)

@@ -56,75 +56,152 @@ std::vector<platform::ControlSpec> form2DesignTable()
     using namespace platform;
     std::vector<ControlSpec> t;
     // The entry.
-    t.push_back(frame("Frame5", "Category:").at(120, 60, 9000, 615));
-    t.push_back(optionButton("Option11", "Single-Op").at(120, 270, 1260, 255).in("Frame5").tab(0));
+    t.push_back(frame(QStringLiteral("Frame5"), QStringLiteral("Category:")).at(120, 60, 9000, 615));
+    t.push_back(optionButton(QStringLiteral("Option11"), QStringLiteral("Single-Op"))
+                    .at(120, 270, 1260, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .tab(0));
+    t.push_back(optionButton(QStringLiteral("Option12"), QStringLiteral("Single-Op-Assisted"))
+                    .at(1500, 270, 1260, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .hidden()
+                    .tab(1));
+    t.push_back(optionButton(QStringLiteral("Option13"), QStringLiteral("Multi-Op"))
+                    .at(1500, 270, 1260, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .tab(2));
+    t.push_back(optionButton(QStringLiteral("Option14"), QStringLiteral("Multi-Two"))
+                    .at(2880, 270, 1320, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .disabled()
+                    .tab(3));
+    t.push_back(optionButton(QStringLiteral("Option15"), QStringLiteral("Multi-Multi"))
+                    .at(4320, 270, 1380, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .disabled()
+                    .tab(4));
+    t.push_back(optionButton(QStringLiteral("Option16"), QStringLiteral("School-Club"))
+                    .at(5820, 270, 1560, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .tab(5));
+    t.push_back(optionButton(QStringLiteral("Option17"), QStringLiteral("Checklog"))
+                    .at(7560, 270, 1320, 255)
+                    .in(QStringLiteral("Frame5"))
+                    .tab(6));
     t.push_back(
-        optionButton("Option12", "Single-Op-Assisted").at(1500, 270, 1260, 255).in("Frame5").hidden().tab(1));
-    t.push_back(optionButton("Option13", "Multi-Op").at(1500, 270, 1260, 255).in("Frame5").tab(2));
+        label(QStringLiteral("Label6"), QStringLiteral("If multioperator, list calls of all operators:"))
+            .at(120, 780, 5400, 255));
+    t.push_back(textBox(QStringLiteral("Text2")).at(120, 1035, 9000, 315).tab(7));
+    t.push_back(frame(QStringLiteral("Frame6"), QStringLiteral("Power Category:")).at(120, 1440, 4380, 615));
+    t.push_back(optionButton(QStringLiteral("Option20"), QStringLiteral("QRP"))
+                    .at(240, 270, 1200, 255)
+                    .in(QStringLiteral("Frame6"))
+                    .tab(8));
+    t.push_back(optionButton(QStringLiteral("Option19"), QStringLiteral("Low"))
+                    .at(1620, 270, 1200, 255)
+                    .in(QStringLiteral("Frame6"))
+                    .tab(9));
+    t.push_back(optionButton(QStringLiteral("Option18"), QStringLiteral("High"))
+                    .at(3000, 270, 1200, 255)
+                    .in(QStringLiteral("Frame6"))
+                    .tab(10));
     t.push_back(
-        optionButton("Option14", "Multi-Two").at(2880, 270, 1320, 255).in("Frame5").disabled().tab(3));
-    t.push_back(
-        optionButton("Option15", "Multi-Multi").at(4320, 270, 1380, 255).in("Frame5").disabled().tab(4));
-    t.push_back(optionButton("Option16", "School-Club").at(5820, 270, 1560, 255).in("Frame5").tab(5));
-    t.push_back(optionButton("Option17", "Checklog").at(7560, 270, 1320, 255).in("Frame5").tab(6));
-    t.push_back(label("Label6", "If multioperator, list calls of all operators:").at(120, 780, 5400, 255));
-    t.push_back(textBox("Text2").at(120, 1035, 9000, 315).tab(7));
-    t.push_back(frame("Frame6", "Power Category:").at(120, 1440, 4380, 615));
-    t.push_back(optionButton("Option20", "QRP").at(240, 270, 1200, 255).in("Frame6").tab(8));
-    t.push_back(optionButton("Option19", "Low").at(1620, 270, 1200, 255).in("Frame6").tab(9));
-    t.push_back(optionButton("Option18", "High").at(3000, 270, 1200, 255).in("Frame6").tab(10));
-    t.push_back(frame("Frame7", "Category Assisted:").at(4740, 1440, 4380, 615));
-    t.push_back(optionButton("optCatNo", "No").at(240, 270, 1200, 255).in("Frame7").tab(19));
-    t.push_back(optionButton("OptCatYes", "Yes").at(1620, 270, 1200, 255).in("Frame7").tab(20));
+        frame(QStringLiteral("Frame7"), QStringLiteral("Category Assisted:")).at(4740, 1440, 4380, 615));
+    t.push_back(optionButton(QStringLiteral("optCatNo"), QStringLiteral("No"))
+                    .at(240, 270, 1200, 255)
+                    .in(QStringLiteral("Frame7"))
+                    .tab(19));
+    t.push_back(optionButton(QStringLiteral("OptCatYes"), QStringLiteral("Yes"))
+                    .at(1620, 270, 1200, 255)
+                    .in(QStringLiteral("Frame7"))
+                    .tab(20));
     // The operator.
-    t.push_back(label("Label7", "Your Name:").at(120, 2220, 1440, 255));
-    t.push_back(textBox("Text5").at(1620, 2160, 2520, 315).tab(11));
-    t.push_back(label("Label8", "Address Line 1:").at(120, 2640, 1440, 255));
-    t.push_back(textBox("Text6").at(1620, 2580, 2520, 315).tab(12));
-    t.push_back(label("Label9", "Address Line 2:").at(120, 3060, 1440, 255));
-    t.push_back(textBox("Text7").at(1620, 3000, 2520, 315).tab(13));
-    t.push_back(label("Label12", "       ARRL Affiliated Club:").at(4260, 2220, 2400, 255));
-    t.push_back(textBox("Text10").at(6720, 2160, 2400, 315).tab(14));
-    t.push_back(label("Label13", "Email Address:").at(4260, 2640, 2400, 255));
-    t.push_back(textBox("Text8").at(6720, 2580, 2400, 315).tab(15));
-    t.push_back(label("Label14", "Soapbox - add any comments you would like to make about the contest):")
+    t.push_back(label(QStringLiteral("Label7"), QStringLiteral("Your Name:")).at(120, 2220, 1440, 255));
+    t.push_back(textBox(QStringLiteral("Text5")).at(1620, 2160, 2520, 315).tab(11));
+    t.push_back(label(QStringLiteral("Label8"), QStringLiteral("Address Line 1:")).at(120, 2640, 1440, 255));
+    t.push_back(textBox(QStringLiteral("Text6")).at(1620, 2580, 2520, 315).tab(12));
+    t.push_back(label(QStringLiteral("Label9"), QStringLiteral("Address Line 2:")).at(120, 3060, 1440, 255));
+    t.push_back(textBox(QStringLiteral("Text7")).at(1620, 3000, 2520, 315).tab(13));
+    t.push_back(label(QStringLiteral("Label12"), QStringLiteral("       ARRL Affiliated Club:"))
+                    .at(4260, 2220, 2400, 255));
+    t.push_back(textBox(QStringLiteral("Text10")).at(6720, 2160, 2400, 315).tab(14));
+    t.push_back(label(QStringLiteral("Label13"), QStringLiteral("Email Address:")).at(4260, 2640, 2400, 255));
+    t.push_back(textBox(QStringLiteral("Text8")).at(6720, 2580, 2400, 315).tab(15));
+    t.push_back(label(QStringLiteral("Label14"),
+        QStringLiteral("Soapbox - add any comments you would like to make about the contest):"))
                     .at(120, 3480, 9000, 255));
-    t.push_back(textBox("Text11").at(120, 3735, 9000, 315).tab(16));
-    t.push_back(button("Command4", "Write Cabrillo File").at(3600, 4260, 2160, 435).tab(17));
-    t.push_back(button("Command3", "Done").at(7380, 4260, 1740, 435).tab(18));
+    t.push_back(textBox(QStringLiteral("Text11")).at(120, 3735, 9000, 315).tab(16));
+    t.push_back(button(QStringLiteral("Command4"), QStringLiteral("Write Cabrillo File"))
+                    .at(3600, 4260, 2160, 435)
+                    .tab(17));
+    t.push_back(button(QStringLiteral("Command3"), QStringLiteral("Done")).at(7380, 4260, 1740, 435).tab(18));
 
     // The older text summary sheet: hidden, reached by no command.
-    t.push_back(frame("Frame1", "Your License Class:").at(120, 60, 4380, 615).hidden());
-    t.push_back(optionButton("Option1", "Novice").at(240, 270, 1200, 255).in("Frame1"));
-    ControlSpec technician = optionButton("Option2", "Technician").at(1500, 270, 1380, 255).in("Frame1");
+    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Your License Class:"))
+                    .at(120, 60, 4380, 615)
+                    .hidden());
+    t.push_back(optionButton(QStringLiteral("Option1"), QStringLiteral("Novice"))
+                    .at(240, 270, 1200, 255)
+                    .in(QStringLiteral("Frame1")));
+    ControlSpec technician = optionButton(QStringLiteral("Option2"), QStringLiteral("Technician"))
+                                 .at(1500, 270, 1380, 255)
+                                 .in(QStringLiteral("Frame1"));
     technician.index = 0;
     t.push_back(technician);
-    t.push_back(optionButton("Option3", "Other").at(3000, 270, 1200, 255).in("Frame1"));
+    t.push_back(optionButton(QStringLiteral("Option3"), QStringLiteral("Other"))
+                    .at(3000, 270, 1200, 255)
+                    .in(QStringLiteral("Frame1")));
     t.push_back(
-        label("Label1", "Call of operator if different from call used: ").at(120, 780, 3600, 255).hidden());
-    t.push_back(textBox("Text1").at(3720, 720, 1560, 315).hidden());
-    t.push_back(frame("Frame2", "Operator license class if different from call used:")
-                    .at(4740, 60, 4380, 615)
+        label(QStringLiteral("Label1"), QStringLiteral("Call of operator if different from call used: "))
+            .at(120, 780, 3600, 255)
+            .hidden());
+    t.push_back(textBox(QStringLiteral("Text1")).at(3720, 720, 1560, 315).hidden());
+    t.push_back(
+        frame(QStringLiteral("Frame2"), QStringLiteral("Operator license class if different from call used:"))
+            .at(4740, 60, 4380, 615)
+            .hidden());
+    t.push_back(optionButton(QStringLiteral("Option4"), QStringLiteral("Novice"))
+                    .at(240, 270, 1200, 255)
+                    .in(QStringLiteral("Frame2")));
+    t.push_back(optionButton(QStringLiteral("Option8"), QStringLiteral("Technician"))
+                    .at(1500, 270, 1380, 255)
+                    .in(QStringLiteral("Frame2")));
+    t.push_back(optionButton(QStringLiteral("Option5"), QStringLiteral("Other"))
+                    .at(3000, 270, 1200, 255)
+                    .in(QStringLiteral("Frame2")));
+    t.push_back(
+        frame(QStringLiteral("Frame3"), QStringLiteral("Operator")).at(120, 1440, 2160, 615).hidden());
+    t.push_back(optionButton(QStringLiteral("Option6"), QStringLiteral("Single"))
+                    .at(120, 270, 960, 255)
+                    .in(QStringLiteral("Frame3")));
+    t.push_back(optionButton(QStringLiteral("Option7"), QStringLiteral("Multiple"))
+                    .at(1080, 270, 1020, 255)
+                    .in(QStringLiteral("Frame3")));
+    t.push_back(frame(QStringLiteral("Frame4"), QStringLiteral("Club Participation?"))
+                    .at(2400, 1440, 2100, 615)
                     .hidden());
-    t.push_back(optionButton("Option4", "Novice").at(240, 270, 1200, 255).in("Frame2"));
-    t.push_back(optionButton("Option8", "Technician").at(1500, 270, 1380, 255).in("Frame2"));
-    t.push_back(optionButton("Option5", "Other").at(3000, 270, 1200, 255).in("Frame2"));
-    t.push_back(frame("Frame3", "Operator").at(120, 1440, 2160, 615).hidden());
-    t.push_back(optionButton("Option6", "Single").at(120, 270, 960, 255).in("Frame3"));
-    t.push_back(optionButton("Option7", "Multiple").at(1080, 270, 1020, 255).in("Frame3"));
-    t.push_back(frame("Frame4", "Club Participation?").at(2400, 1440, 2100, 615).hidden());
-    t.push_back(optionButton("Option9", "Yes").at(120, 270, 900, 255).in("Frame4"));
-    t.push_back(optionButton("Option10", "No").at(1080, 270, 900, 255).in("Frame4"));
-    t.push_back(label("Label2", "Equipment Desc:").at(120, 3480, 1440, 255).hidden());
-    t.push_back(label("Label3", "Rigs:").at(120, 3780, 720, 255).hidden());
-    t.push_back(textBox("Text3").at(840, 3720, 3660, 315).hidden());
-    t.push_back(label("Label4", "Antennas:").at(4620, 3780, 900, 255).hidden());
-    t.push_back(textBox("Text4").at(5520, 3720, 3600, 315).hidden());
-    t.push_back(label("Label5", "Power:").at(120, 4320, 720, 255).hidden());
-    t.push_back(textBox("Text9").at(840, 4260, 1200, 315).hidden());
+    t.push_back(optionButton(QStringLiteral("Option9"), QStringLiteral("Yes"))
+                    .at(120, 270, 900, 255)
+                    .in(QStringLiteral("Frame4")));
+    t.push_back(optionButton(QStringLiteral("Option10"), QStringLiteral("No"))
+                    .at(1080, 270, 900, 255)
+                    .in(QStringLiteral("Frame4")));
     t.push_back(
-        button("Command1", "Write Sum File (ASCIISum.txt - old format)").at(120, 4260, 3360, 435).hidden());
-    t.push_back(button("Command2", "Print Sum Form").at(5880, 4260, 1380, 435).hidden());
+        label(QStringLiteral("Label2"), QStringLiteral("Equipment Desc:")).at(120, 3480, 1440, 255).hidden());
+    t.push_back(label(QStringLiteral("Label3"), QStringLiteral("Rigs:")).at(120, 3780, 720, 255).hidden());
+    t.push_back(textBox(QStringLiteral("Text3")).at(840, 3720, 3660, 315).hidden());
+    t.push_back(
+        label(QStringLiteral("Label4"), QStringLiteral("Antennas:")).at(4620, 3780, 900, 255).hidden());
+    t.push_back(textBox(QStringLiteral("Text4")).at(5520, 3720, 3600, 315).hidden());
+    t.push_back(label(QStringLiteral("Label5"), QStringLiteral("Power:")).at(120, 4320, 720, 255).hidden());
+    t.push_back(textBox(QStringLiteral("Text9")).at(840, 4260, 1200, 315).hidden());
+    t.push_back(
+        button(QStringLiteral("Command1"), QStringLiteral("Write Sum File (ASCIISum.txt - old format)"))
+            .at(120, 4260, 3360, 435)
+            .hidden());
+    t.push_back(button(QStringLiteral("Command2"), QStringLiteral("Print Sum Form"))
+                    .at(5880, 4260, 1380, 435)
+                    .hidden());
     return t;
 }
 

@@ -23,7 +23,7 @@ QString contestKind(const CabrilloStation& own)
 
 QString sentExchange(const CabrilloStation& own)
 {
-    return own.OwnPrecedence + ' ' + own.OwnCall + ' ' + own.OwnCheck + ' ' + own.OwnSection;
+    return own.OwnPrecedence + u' ' + own.OwnCall + u' ' + own.OwnCheck + u' ' + own.OwnSection;
 }
 
 QList<PrintItem> totalsLine(const QString& lead, const LogTotals& totals)
@@ -37,8 +37,8 @@ QList<PrintItem> totalsLine(const QString& lead, const LogTotals& totals)
 void dupeSheetHeader(PaperReport& r, const CabrilloStation& own)
 {
     r.line();
-    r.line(QString(38, ' ') + QStringLiteral("ARRL Sweepstakes"));
-    r.line(QString(43, ' ') + QStringLiteral("Dupe Sheet"));
+    r.line(QString(38, u' ') + QStringLiteral("ARRL Sweepstakes"));
+    r.line(QString(43, u' ') + QStringLiteral("Dupe Sheet"));
     r.line();
     r.line({{1, QStringLiteral("   Call Used: ")}, after(own.OwnCall),
         {52, QStringLiteral("ARRL Section: ") + own.OwnSection}});
@@ -49,7 +49,7 @@ void dupeSheetHeader(PaperReport& r, const CabrilloStation& own)
 void mergedLogHeader(PaperReport& r, const CabrilloStation& own)
 {
     r.line();
-    r.line(QString(35, ' ') + QStringLiteral("ARRL Sweepstakes"));
+    r.line(QString(35, u' ') + QStringLiteral("ARRL Sweepstakes"));
     r.line();
     r.line({{1, QStringLiteral("    Call Used: ")}, after(own.OwnCall),
         {54, QStringLiteral("ARRL Section: ") + own.OwnSection}});
@@ -107,8 +107,8 @@ std::optional<qint64> onOffSeconds(const logbook::OnOffRecord& o)
 
 QString dupeSheetKey(const QString& call)
 {
-    const auto digit = std::find_if(call.begin(), call.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-    return (digit == call.end() ? QChar(' ') : *digit) + call;
+    const auto digit = std::find_if(call.begin(), call.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return (digit == call.end() ? QChar(u' ') : *digit) + call;
 }
 
 QStringList dupeSheetCalls(const logbook::ContactLog& log)
@@ -218,10 +218,10 @@ PaperReport mergedLogPrintout(const std::vector<MergedEntry>& merged, const Cabr
             r.line(textLogLine(e, kPrintColumns));
             break;
         case MergedEntry::Kind::TimeOn:
-            r.line(' ' + onOffLine(e)).line();
+            r.line(u' ' + onOffLine(e)).line();
             break;
         case MergedEntry::Kind::TimeOff:
-            r.line().line(' ' + onOffLine(e));
+            r.line().line(u' ' + onOffLine(e));
             break;
         }
     }

@@ -65,12 +65,15 @@ std::vector<platform::ControlSpec> spectrumMapDesignTable()
     std::vector<ControlSpec> t;
     // Back to front: the strips, then the lines, then the labels.
     for (int b = 0; b < kSpectrumRows; ++b)
-        t.push_back(labelAt("lblHFSpots", b).at(120, 120 + 600 * b, 9255, 495).colors(Qt::white, kNavy));
+        t.push_back(labelAt(QStringLiteral("lblHFSpots"), b)
+                        .at(120, 120 + 600 * b, 9255, 495)
+                        .colors(Qt::white, kNavy));
     for (int b = 0; b < kSpectrumRows; ++b)
-        t.push_back(lineAt("lineHF", b, 360, 360 + 600 * b, 9120, 360 + 600 * b).colors(Qt::white));
+        t.push_back(
+            lineAt(QStringLiteral("lineHF"), b, 360, 360 + 600 * b, 9120, 360 + 600 * b).colors(Qt::white));
     for (int i = 0; i < kScaleLabels; ++i) {
         const double height = (i == 0 || i == 2 || i == 3) ? 180 : 255;
-        t.push_back(labelAt("lblFreqSpot", i)
+        t.push_back(labelAt(QStringLiteral("lblFreqSpot"), i)
                         .at(0, 0, 615, height)
                         .font(kLabelFont)
                         .colors(Qt::white)
@@ -78,14 +81,14 @@ std::vector<platform::ControlSpec> spectrumMapDesignTable()
                         .hidden());
     }
     for (int i = 0; i < kSpotSlots; ++i) {
-        t.push_back(labelAt("lblDXSpot", i)
+        t.push_back(labelAt(QStringLiteral("lblDXSpot"), i)
                         .at(0, 0, 600, 180)
                         .font(kLabelFont)
                         .colors(Qt::white)
                         .align(Qt::AlignHCenter | Qt::AlignTop)
                         .hidden());
     }
-    t.push_back(other("SysInfo1"));
+    t.push_back(other(QStringLiteral("SysInfo1")));
     return t;
 }
 

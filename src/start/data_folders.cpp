@@ -35,7 +35,7 @@ QString errorText(int code)
 // The folder and the last name of a path.
 std::pair<QString, QString> splitLast(const QString& path)
 {
-    const qsizetype cut = path.lastIndexOf('/');
+    const qsizetype cut = path.lastIndexOf(u'/');
     if (cut < 0)
         return {QString(), path};
     return {path.left(cut), path.mid(cut + 1)};
@@ -48,7 +48,7 @@ Lookup lookUp(const QString& path)
     auto [parent, name] = splitLast(path);
     if (name.isEmpty())
         return {};
-    const QString folder = parent.isEmpty() && path.startsWith('/') ? QStringLiteral("/") : parent;
+    const QString folder = parent.isEmpty() && path.startsWith(u'/') ? QStringLiteral("/") : parent;
     DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
     if (!dir) {
         // A missing parent simply means the entry is not there.
@@ -66,7 +66,7 @@ Lookup lookUp(const QString& path)
     ::closedir(dir);
     if (!match)
         return {};
-    return {path.contains('/') ? parent + '/' + *match : *match, {}};
+    return {path.contains(u'/') ? parent + u'/' + *match : *match, {}};
 }
 
 // A folder whose parent is missing fails with "No such file or directory"
@@ -110,7 +110,7 @@ QString makeDirOnDisk(const QString& path, uint8_t report)
 QString environmentFolder(const char* name)
 {
     QString value = qEnvironmentVariable(name);
-    while (value.size() > 1 && value.endsWith('/'))
+    while (value.size() > 1 && value.endsWith(u'/'))
         value.chop(1);
     return value;
 }
@@ -187,7 +187,7 @@ QString CallForFileName(const QString& callSign)
     qsizetype n = 0;
     while (n < callSign.size()) {
         const QChar c = callSign[n];
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
             break;
         ++n;
     }

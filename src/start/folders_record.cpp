@@ -22,7 +22,7 @@ void resetFolders()
 QString workFile(const QString& name)
 {
     const QString dir = instance.ProgDir.isEmpty() ? QDir::currentPath() : instance.ProgDir;
-    return dir + '/' + name;
+    return dir + u'/' + name;
 }
 
 } // namespace start

@@ -15,11 +15,11 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 QString openTag(const QString& key)
 {
-    return '<' + key + '>';
+    return u'<' + key + u'>';
 }
 QString closeTag(const QString& key)
 {
-    return QStringLiteral("</") + key + '>';
+    return QStringLiteral("</") + key + u'>';
 }
 
 // Other programs read this file as XML, so markup characters in a value are
@@ -59,7 +59,7 @@ QString unescaped(const QString& text)
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype semi = text[i] == '&' ? text.indexOf(';', i) : -1;
+        const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i) : -1;
         if (semi < 0) {
             out += text[i++];
             continue;
@@ -76,7 +76,7 @@ QString unescaped(const QString& text)
             code = '"';
         else if (name == QLatin1String("apos"))
             code = '\'';
-        else if (name.startsWith('#')) {
+        else if (name.startsWith(u'#')) {
             bool ok = false;
             const uint n = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16)
                                                                 : name.mid(1).toUInt(&ok);
@@ -97,10 +97,10 @@ QString unescaped(const QString& text)
 // The end of the line that holds position `from`.
 qsizetype endOfLine(const QString& text, qsizetype from)
 {
-    const qsizetype lf = text.indexOf('\n', from);
+    const qsizetype lf = text.indexOf(u'\n', from);
     if (lf < 0)
         return text.size();
-    return lf > from && text[lf - 1] == '\r' ? lf - 1 : lf;
+    return lf > from && text[lf - 1] == u'\r' ? lf - 1 : lf;
 }
 
 // Where an element stands in the text: its value lies between the end of
@@ -143,7 +143,7 @@ std::optional<ElementSpan> findElement(const QString& text, const QString& key)
             if (!found && xml.qualifiedName() == key) {
                 const qsizetype tagEnd = qsizetype(xml.characterOffset());
                 ElementSpan span;
-                span.tagStart = input.lastIndexOf('<', tagEnd - 1) - shift;
+                span.tagStart = input.lastIndexOf(u'<', tagEnd - 1) - shift;
                 span.valueStart = tagEnd - shift;
                 span.valueEnd = span.valueStart;
                 span.shortForm = input.mid(0, tagEnd).endsWith(QLatin1String("/>"));
@@ -196,7 +196,7 @@ bool LoadXMLFile(const QString& path)
     // element keeps all of it.
     if (text.endsWith(kLineEnd))
         text.chop(2);
-    else if (text.endsWith('\n'))
+    else if (text.endsWith(u'\n'))
         text.chop(1);
     if (!text.trimmed().isEmpty())
         f.XMLText = text;

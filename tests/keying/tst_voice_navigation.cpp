@@ -75,8 +75,8 @@ void TestVoiceNavigation::fieldPromptsFollowTheLevel()
     field("txtSec")->setFocus();
     forgetPrompts();
 
-    for (const QString& name : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
-        field(name)->setFocus();
+    for (const char* name : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
+        field(QLatin1String(name))->setFocus();
 
     QCOMPARE(prompts(), spoken);
     if (level == 1)

@@ -28,7 +28,7 @@ QStringList FakePrompts::messageTexts() const
 platform::MsgResult FakePrompts::messageBox(
     const QString& text, const QString& title, platform::MsgButtons buttons, platform::MsgIcon icon)
 {
-    records.append({PromptRecord::Message, text, title, buttons, icon, {}});
+    records.append({PromptRecord::Message, text, title, buttons, icon, {}, {}});
     if (onMessage)
         onMessage(records.last());
     if (!messageAnswers.isEmpty())
@@ -38,8 +38,8 @@ platform::MsgResult FakePrompts::messageBox(
 
 QString FakePrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    records.append(
-        {PromptRecord::Input, prompt, title, platform::MsgButtons::OK, platform::MsgIcon::None, defaultText});
+    records.append({PromptRecord::Input, prompt, title, platform::MsgButtons::OK, platform::MsgIcon::None,
+        defaultText, {}});
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
@@ -61,7 +61,7 @@ QString FakePrompts::saveFileName(
 std::optional<QColor> FakePrompts::chooseColor(const QColor& initial)
 {
     records.append(
-        {PromptRecord::Color, initial.name(), {}, platform::MsgButtons::OK, platform::MsgIcon::None, {}});
+        {PromptRecord::Color, initial.name(), {}, platform::MsgButtons::OK, platform::MsgIcon::None, {}, {}});
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 

@@ -22,8 +22,7 @@ bool LoopbackServer::waitForClient(int timeoutMs)
 {
     if (client_)
         return true;
-    QTest::qWaitFor([this] { return server_.hasPendingConnections(); }, timeoutMs);
-    if (!server_.hasPendingConnections())
+    if (!QTest::qWaitFor([this] { return server_.hasPendingConnections(); }, timeoutMs))
         return false;
     client_ = server_.nextPendingConnection();
     QObject::connect(client_, &QTcpSocket::readyRead, client_, [this] { received_ += client_->readAll(); });
@@ -35,7 +34,11 @@ QByteArray LoopbackServer::read(int count, int timeoutMs)
 {
     if (!waitForClient(timeoutMs))
         return {};
-    QTest::qWaitFor([&] { return received_.size() >= count; }, timeoutMs);
+    // A short answer is given back as it came, so that the test's comparison
+    // shows what was missing; the warning says that the wait ran out.
+    if (!QTest::qWaitFor([&] { return received_.size() >= count; }, timeoutMs))
+        qWarning("LoopbackServer::read: %lld of %d bytes came in %d ms", qlonglong(received_.size()), count,
+            timeoutMs);
     const QByteArray got = received_.left(count);
     received_.remove(0, got.size());
     return got;
