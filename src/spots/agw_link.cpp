@@ -156,8 +156,7 @@ void AgwLink::PollAGW()
     const bool dxOnly = w.chkDX->isChecked();
     if (!repeated && (dx == 1 || dx == 2)) {
         w.appendReceived(text);
-        const SpotLineFields fields = cutSpotLine(text);
-        w.ForwardSpot(fields.frequency, fields.call, text);
+        w.ForwardSpot(cutSpotLine(text));
         w.TrimReceiveWindow();
     }
     if (!AGWPeerCall.isEmpty() && from.compare(AGWPeerCall, Qt::CaseInsensitive) == 0 && !dxOnly

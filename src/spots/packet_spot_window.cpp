@@ -71,9 +71,7 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     , spots_(spots)
     , reception_(
           received_, [this] { return chkDX && chkDX->isChecked(); },
-          [this](const QString& freq, const QString& call, const QString& line) {
-              ForwardSpot(freq, call, line);
-          })
+          [this](const SpotLine& spot) { ForwardSpot(spot); })
 {
     setObjectName(QStringLiteral("PacketSpotfrm"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));
@@ -262,10 +260,10 @@ void PacketSpotfrm::Timer1_Timer()
     }
 }
 
-void PacketSpotfrm::ForwardSpot(const QString& freq, const QString& call, const QString& line)
+void PacketSpotfrm::ForwardSpot(const SpotLine& spot)
 {
     SpotIdleTicks = 0;
-    spots_.BandMapSpots(call, freq, spotLineComment(line));
+    spots_.BandMapSpots(spot);
 }
 
 void PacketSpotfrm::cmdDone_Click()

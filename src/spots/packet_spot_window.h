@@ -44,6 +44,7 @@ namespace spots {
 
 class ReceiveView;
 class SpotLink;
+struct SpotLine;
 class Spots;
 
 // The names of the links, as the link list shows them and "PackSpot.txt"
@@ -114,9 +115,9 @@ public:
     // trims it when the link's rule says so.
     void appendReceived(const QString& text) { received_.append(text); }
     void TrimReceiveWindow() { received_.trim(); }
-    // Hands one spot line to the main window: its frequency and call fields
-    // and the whole line. Restarts the idle count.
-    void ForwardSpot(const QString& freq, const QString& call, const QString& line);
+    // Hands one spot line, cut into its fields, to the main window.
+    // Restarts the idle count.
+    void ForwardSpot(const SpotLine& spot);
 
     // "&Done": opens the chosen link if it is not open, saves the
     // preferences and "PackSpot.txt", lays out the main window's spot area

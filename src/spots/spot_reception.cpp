@@ -79,8 +79,7 @@ void SpotReception::handleLine(const QString& line)
         // The block was shown as it came, unless only spots are shown.
         if (!spot)
             return;
-        const SpotLineFields fields = cutSpotLine(line);
-        forward_(fields.frequency, fields.call, line);
+        forward_(cutSpotLine(line));
         if (dxOnly()) {
             window_.append(line);
             window_.trim();
@@ -93,10 +92,8 @@ void SpotReception::handleLine(const QString& line)
         return;
     window_.append(line);
     window_.trim();
-    if (spot) {
-        const SpotLineFields fields = cutSpotLine(line);
-        forward_(fields.frequency, fields.call, line);
-    }
+    if (spot)
+        forward_(cutSpotLine(line));
 }
 
 } // namespace spots

@@ -17,12 +17,12 @@
 namespace spots {
 
 class ReceiveText;
+struct SpotLine;
 
 class SpotReception {
 public:
-    // Where a new spot line goes: its frequency and call fields, and the
-    // whole line.
-    using Forward = std::function<void(const QString& frequency, const QString& call, const QString& line)>;
+    // Where a new spot line goes, cut into its fields.
+    using Forward = std::function<void(const SpotLine& spot)>;
     // True while only spot lines are to be shown ("List DX Only").
     using DxOnly = std::function<bool()>;
 

@@ -10,6 +10,7 @@
 #include "spots/needed_spots.h"
 #include "spots/spectrum_map.h"
 #include "spots/spot_intake.h"
+#include "spots/spot_line.h"
 #include "spots/spot_panel.h"
 #include "spots/spot_table.h"
 
@@ -63,15 +64,15 @@ void Spots::showSpectrumMap()
     delete map.data();
 }
 
-void Spots::BandMapSpots(const QString& call, const QString& frequency, const QString& comment)
+void Spots::BandMapSpots(const SpotLine& line)
 {
     // A station without a call of its own is not alerted by every spot
     // that carries no call.
     const QString& own = logbook::stationInfo().OwnCall;
-    if (!own.isEmpty() && call == own)
-        alertOwnCall(comment);
+    if (!own.isEmpty() && line.call == own)
+        alertOwnCall(line.comment);
 
-    const std::optional<ScreenedSpot> spot = screenSpot(call, frequency, comment);
+    const std::optional<ScreenedSpot> spot = screenSpot(line);
     if (!spot)
         return;
     fileSpot(spotTable(), *spot, platform::clock().localNow());

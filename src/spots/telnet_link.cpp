@@ -3,6 +3,7 @@
 #include "platform/seqfile.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
+#include "spots/spot_line.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -104,9 +105,7 @@ TelnetLink::TelnetLink(PacketSpotfrm& window)
     : w_(window)
     , lines_(
           window.receiveText(), [&window] { return window.chkDX && window.chkDX->isChecked(); },
-          [&window](const QString& freq, const QString& call, const QString& line) {
-              window.ForwardSpot(freq, call, line);
-          },
+          [&window](const SpotLine& spot) { window.ForwardSpot(spot); },
           SpotReception::Source::Telnet)
 {
     Winsock1_.setObjectName(QStringLiteral("Winsock1"));
