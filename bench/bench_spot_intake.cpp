@@ -148,7 +148,8 @@ void floodWriter(int fd, const QByteArray& stream, std::atomic<bool>& stop, std:
 {
     qsizetype at = 0;
     while (!stop) {
-        const ssize_t n = ::write(fd, stream.constData() + at, size_t(std::min<qsizetype>(4096, stream.size() - at)));
+        const ssize_t n
+            = ::write(fd, stream.constData() + at, size_t(std::min<qsizetype>(4096, stream.size() - at)));
         if (n <= 0) {
             if (errno == EINTR || errno == EAGAIN) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -242,8 +243,8 @@ void BM_Flood(benchmark::State& state)
             QByteArray frames;
             for (const QByteArray& line : lines.split('\n')) {
                 if (!line.isEmpty())
-                    frames += testing::encodeAgwFrame(
-                        {'U', "W3LPL", "DX", " 1:Fm W3LPL To DX <UI pid=F0 Len=80 >[12:00:00]\r" + line + '\0'});
+                    frames += testing::encodeAgwFrame({'U', "W3LPL", "DX",
+                        " 1:Fm W3LPL To DX <UI pid=F0 Len=80 >[12:00:00]\r" + line + '\0'});
             }
             far = std::thread([&, frames] {
                 const int c = ::accept(listener.fd, nullptr, nullptr);
@@ -283,7 +284,8 @@ void BM_Flood(benchmark::State& state)
         const double after = residentMegabytes();
         qint64 dropped = w->reception().droppedLines();
         if (link == kTelnet)
-            dropped = static_cast<spots::TelnetLink*>(w->link(spots::kTelnetLink))->reception().droppedLines();
+            dropped
+                = static_cast<spots::TelnetLink*>(w->link(spots::kTelnetLink))->reception().droppedLines();
         else if (link == kAgw)
             dropped = static_cast<spots::AgwLink*>(w->link(spots::kAgwLink))->droppedFrames();
         state.counters["intake_bytes_per_s"] = double(bytes) / seconds;

@@ -33,7 +33,9 @@ Result cutInPieces(const QByteArray& stream, qsizetype piece)
         }
         arrived.remove(0, cut.used);
         r.corrupt = cut.corruptLength.has_value();
-        if (!r.corrupt && arrived.size() > platform::AgwEngine::kHeaderSize + qsizetype(platform::AgwEngine::kFrameLimit))
+        if (!r.corrupt
+            && arrived.size()
+                > platform::AgwEngine::kHeaderSize + qsizetype(platform::AgwEngine::kFrameLimit))
             std::abort();
     }
     return r;

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t opened = device.open(version, 1);
         for (qsizetype n = 0; n <= input.size() / piece + 1; ++n) {
             const int32_t s = device.status();
-            if (s != platform::winkey::kIdle && s != platform::winkey::kBusy && s != platform::winkey::kBufferFull)
+            if (s != platform::winkey::kIdle && s != platform::winkey::kBusy
+                && s != platform::winkey::kBufferFull)
                 std::abort();
         }
         if (opened == platform::winkey::kSuccess && !device.isOpen())

@@ -97,6 +97,9 @@ std::optional<ScreenedSpot> screenSpot(const SpotLine& spot)
     const qsizetype cr = upper.indexOf(QChar(13));
     if (cr >= 0)
         upper.truncate(cr);
+    // What a cluster puts in besides text (a bell, an escape sequence, a
+    // NUL) is shown nowhere: blanks keep every column where it was.
+    upper = blankedControls(upper);
     if (!passesCallFilter(spot.call))
         return std::nullopt;
     return ScreenedSpot {spot.call, *khz / 1000, upper, sectionTag(spot.call)};

@@ -13,6 +13,7 @@
 #include "spots/spot_line.h"
 #include "spots/spot_panel.h"
 #include "spots/spot_table.h"
+#include "spots/text_cuts.h"
 
 #include <QLabel>
 #include <QTreeView>
@@ -94,7 +95,7 @@ void Spots::alertOwnCall(const QString& comment)
         platform::setBackColor(v.lblDialog, white);
     }
     if (v.lblDupe) {
-        v.lblDupe->setText(QStringLiteral("You've been spotted!  ") + comment);
+        v.lblDupe->setText(QStringLiteral("You've been spotted!  ") + blankedControls(comment, true));
         platform::setBackColor(v.lblDupe, white);
     }
 }

@@ -55,8 +55,10 @@ TncLink::TncLink(PacketSpotfrm& window)
 {
     // A TNC switched off or unplugged ends the link: spots would stop
     // without a word while "Listening" still promised them.
-    QObject::connect(comComm1.get(), &platform::SerialPort::failed, comComm1.get(),
-        [this](const QString&) { window_.reportLinkLost(); });
+    QObject::connect(comComm1.get(), &platform::SerialPort::failed, comComm1.get(), [this](const QString&) {
+        window_.reportLinkLost(QStringLiteral("TNC on serial port %1").arg(window_.TNCPort),
+            QStringLiteral("its device went away"));
+    });
 }
 
 TncLink::~TncLink() = default;

@@ -386,8 +386,8 @@ void TestAgwLink::burstIsTakenAsItArrives()
     for (int n = 0; n < kFrames; ++n) {
         const QString spot = testing::spotLineFrom(n % 2 ? "VE3ABC-#" : "K1A", "14025.0",
             QString("K%1Z%2").arg(n % 10).arg(n), QString("CQ %1").arg(n));
-        burst += testing::encodeAgwFrame(
-            {'U', "W3LPL", "DX", " 1:Fm W3LPL To DX <UI pid=F0 Len=80 >[12:00:00]\r" + spot.toLatin1() + '\0'});
+        burst += testing::encodeAgwFrame({'U', "W3LPL", "DX",
+            " 1:Fm W3LPL To DX <UI pid=F0 Len=80 >[12:00:00]\r" + spot.toLatin1() + '\0'});
     }
     engine->sendRaw(burst);
     QTRY_COMPARE(spots::spotTable().SpotCall[49], QString("K9Z%1").arg(kFrames - 1));
@@ -416,7 +416,8 @@ void TestAgwLink::ownCallTooLongForTheEngine()
     w->Command1_Click();
     QVERIFY(!w->isListening());
     QVERIFY(!w->Timer1->isEnabled());
-    const QString why = engineName() + " - the call K1ZZ/PORTABLE is longer than the engine takes (9 characters)";
+    const QString why
+        = engineName() + " - the call K1ZZ/PORTABLE is longer than the engine takes (9 characters)";
     QVERIFY(fx->prompts.records.isEmpty());
     QVERIFY2(w->receiveText().text().contains("** " + why + " **"), qPrintable(w->receiveText().text()));
     QVERIFY(!w->receiveText().text().contains("Unable to connect"));

@@ -8,8 +8,8 @@
 #include "log/section_grid.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
-#include "spots/spot_line.h"
 #include "spots/needed_spots.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/call_log.h"
@@ -217,10 +217,11 @@ void TestNeededSpots::ontarioSpotNamesEveryOntarioSection_data()
     QTest::newRow("VE3, none worked") << "VE3ABC" << QStringList {} << all << "Needed!";
     QTest::newRow("VA3, one worked") << "VA3XYZ" << QStringList {"GTA"} << QStringList {"ONN", "ONS", "ONE"}
                                      << "Needed!";
-    QTest::newRow("VE3, three worked") << "VE3ABC" << QStringList {"ONN", "ONS", "GTA"} << QStringList {"ONE"}
-                                       << "Needed!";
+    QTest::newRow("VE3, three worked")
+        << "VE3ABC" << QStringList {"ONN", "ONS", "GTA"} << QStringList {"ONE"} << "Needed!";
     QTest::newRow("VE3, all four worked") << "VE3ABC" << all << QStringList {} << "";
-    QTest::newRow("VE2 names no Ontario section") << "VE2ABC" << QStringList {} << QStringList {} << "Needed!";
+    QTest::newRow("VE2 names no Ontario section")
+        << "VE2ABC" << QStringList {} << QStringList {} << "Needed!";
 }
 
 void TestNeededSpots::ontarioSpotNamesEveryOntarioSection()
@@ -237,10 +238,10 @@ void TestNeededSpots::ontarioSpotNamesEveryOntarioSection()
     tick(true);
     const QColor workedColour = platform::fromColorValue(logbook::sectionTable().ColorWorked);
     spot(call, "CQ SS");
-    for (const QString& abbr : {"ONN", "ONS", "ONE", "GTA"}) {
+    for (const QString& abbr : QStringList {"ONN", "ONS", "ONE", "GTA"}) {
         const QColor expected = green.contains(abbr) ? kGreen
             : worked.contains(abbr)                  ? workedColour
-                                                     : platform::fromColorValue(logbook::sectionTable().ColorRemaining);
+                                    : platform::fromColorValue(logbook::sectionTable().ColorRemaining);
         QCOMPARE(colourOf(abbr), expected);
     }
     QCOMPARE(listQth(0), qth);

@@ -28,8 +28,7 @@ spots::ScreenedSpot screened(
     const QString& call, const QString& comment = "CQ SS", const QString& khz = "14025.0")
 {
     const QString line = testing::clusterSpotLine(call, khz, comment);
-    const std::optional<spots::ScreenedSpot> s
-        = spots::screenSpot(spots::cutSpotLine(line));
+    const std::optional<spots::ScreenedSpot> s = spots::screenSpot(spots::cutSpotLine(line));
     if (!s)
         qFatal("the spot of %s was dropped", qPrintable(call));
     return *s;
@@ -275,7 +274,8 @@ void TestSpotIntake::spotListRow_data()
         << QStringList {
                "VE3ABC", "14.025", "Needed!", "Section", "DE W3LPL:    CQ SS ON ", "", "1234", "FN2"};
     QTest::newRow("28475.0 kHz")
-        << "K1ABC" << spots::cutSpotLine(testing::clusterSpotLine("K1ABC", "28475.0", "mdc")).comment << "28475.0"
+        << "K1ABC" << spots::cutSpotLine(testing::clusterSpotLine("K1ABC", "28475.0", "mdc")).comment
+        << "28475.0"
         << QStringList {"K1ABC", "28.475", "Needed!", "Section", "DE W3LPL:    MDC", "", "1234", "FN2"};
     QTest::newRow("fraction of a kHz")
         << "K1ABC"

@@ -279,10 +279,10 @@ void TestSpotPanel::outsideBytesReachNoCellOrField_data()
         << line("K1ABC", QString("CQ\a\x1b[1m SS") + QChar(0)) << "K1ABC"
         << "K1ABC";
     QTest::newRow("lower case and a quote: as typing gives them") << line("K1a\"bc", "CQ") << "K1a\"bc"
-                                                                    << "K1ABC";
-    QTest::newRow("Latin-1 control characters") << line(QString("K1AB") + QChar(0x9b), QString("CQ") + QChar(0x85))
-                                                << "K1AB"
-                                                << "K1AB";
+                                                                  << "K1ABC";
+    QTest::newRow("Latin-1 control characters")
+        << line(QString("K1AB") + QChar(0x9b), QString("CQ") + QChar(0x85)) << "K1AB"
+        << "K1AB";
 }
 
 void TestSpotPanel::outsideBytesReachNoCellOrField()
@@ -303,7 +303,8 @@ void TestSpotPanel::outsideBytesReachNoCellOrField()
     QCOMPARE(list->model()->index(0, 0).data().toString(), listed);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(field("txtCall")->text(), entered);
 }
 

@@ -199,15 +199,13 @@ void TestSpotReception::spotLineFields_data()
         << "KP4/VE3ABCDEF" << longSpotter.mid(3) << "de VE3ABC-#"
         << "0102";
     const QString shortSpotter = testing::spotLineFrom("K1A", "1296025.0", "W1AW", "CQ", "2359Z");
-    QTest::newRow("short spotter, frequency fills its columns")
-        << shortSpotter << "1296025.0"
-        << "W1AW" << shortSpotter.mid(3) << "de K1A:"
-        << "2359";
+    QTest::newRow("short spotter, frequency fills its columns") << shortSpotter << "1296025.0"
+                                                                << "W1AW" << shortSpotter.mid(3) << "de K1A:"
+                                                                << "2359";
     const QString oneLetter = testing::spotLineFrom("K1AB", "1830.1", "N1A", "SS", "0000Z");
-    QTest::newRow("three-character call, 160 m")
-        << oneLetter << "1830.1"
-        << "N1A" << oneLetter.mid(3) << "de K1AB:"
-        << "0000";
+    QTest::newRow("three-character call, 160 m") << oneLetter << "1830.1"
+                                                 << "N1A" << oneLetter.mid(3) << "de K1AB:"
+                                                 << "0000";
     QTest::newRow("DX alone") << "DX"
                               << ""
                               << ""
@@ -233,9 +231,9 @@ void TestSpotReception::spotLineFields_data()
                                                    << "";
     const QString latin1 = QString::fromLatin1("DX de \xe9\xe9\xe9:").leftJustified(15) + "  14025.0  "
         + QString::fromLatin1("K1\xff");
-    QTest::newRow("Latin-1 characters one for one") << latin1 << "14025.0" << QString::fromLatin1("K1\xff")
-                                                    << latin1.mid(3) << QString::fromLatin1("de \xe9\xe9\xe9:")
-                                                    << "";
+    QTest::newRow("Latin-1 characters one for one")
+        << latin1 << "14025.0" << QString::fromLatin1("K1\xff") << latin1.mid(3)
+        << QString::fromLatin1("de \xe9\xe9\xe9:") << "";
 }
 
 void TestSpotReception::spotLineFields()

@@ -226,11 +226,11 @@ void TestTelnetLink::optionNegotiationIsRefusedAndHidden_data()
     QTest::newRow("commands cut between blocks")
         << QList<QByteArray> {"log" + iac, doo, terminalType + "in: " + iac + will, echo}
         << iac + wont + terminalType + iac + dont + echo << "login: ";
-    QTest::newRow("sub-negotiation and no-op skipped, escaped 255 kept")
-        << QList<QByteArray> {"a" + iac + "\xfa\x18\x01" + iac + "\xf0" + "b" + iac + "\xf1" + "c" + iac + iac}
-        << QByteArray() << QString("abc") + QChar(0xff);
-    QTest::newRow("refusals are not answered") << QList<QByteArray> {iac + wont + echo + iac + dont + naws + "x"}
-                                              << QByteArray() << "x";
+    QTest::newRow("sub-negotiation and no-op skipped, escaped 255 kept") << QList<QByteArray> {"a" + iac
+        + "\xfa\x18\x01" + iac + "\xf0" + "b" + iac + "\xf1" + "c" + iac
+        + iac} << QByteArray() << QString("abc") + QChar(0xff);
+    QTest::newRow("refusals are not answered")
+        << QList<QByteArray> {iac + wont + echo + iac + dont + naws + "x"} << QByteArray() << "x";
 }
 
 void TestTelnetLink::optionNegotiationIsRefusedAndHidden()

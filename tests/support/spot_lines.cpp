@@ -7,8 +7,8 @@ QString clusterSpotLine(const QString& call, const QString& khz, const QString& 
     return spotLineFrom("W3LPL", khz, call, comment);
 }
 
-QString spotLineFrom(
-    const QString& spotter, const QString& khz, const QString& call, const QString& comment, const QString& time)
+QString spotLineFrom(const QString& spotter, const QString& khz, const QString& call, const QString& comment,
+    const QString& time)
 {
     return ("DX de " + spotter + ":").leftJustified(15, ' ', true) + khz.rightJustified(9) + "  "
         + call.leftJustified(13) + comment.leftJustified(30) + " " + time + " FN20\r\n";
