@@ -59,6 +59,9 @@ AgwAddress agwEngineAddress()
 
 AgwEngine::AgwEngine()
 {
+    // A channel busier than the program can show is held back by TCP
+    // rather than piling up here; what does arrive is cut at once.
+    socket_.setReadBufferSize(256 * 1024);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         // The registration answer is start's own business.
         if (takeArrived() && !starting_)

@@ -2,6 +2,7 @@
 
 #include "log/main_window.h"
 #include "log/records.h"
+#include "platform/free_memory.h"
 #include "platform/prompts.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
@@ -89,6 +90,8 @@ void AgwLink::tellDropped()
     const qint64 dropped = engine_.droppedFrames();
     if (dropped <= droppedTold_)
         return;
+    // Frames dropped mean a flood: its freed memory is handed back.
+    platform::releaseFreeMemory();
     window_.appendReceived(
         QStringLiteral("\r\n** %1 frames dropped: they came faster than they could be shown **\r\n")
             .arg(dropped - droppedTold_));

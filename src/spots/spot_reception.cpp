@@ -1,5 +1,6 @@
 #include "spots/spot_reception.h"
 
+#include "platform/free_memory.h"
 #include "spots/receive_text.h"
 #include "spots/spot_line.h"
 
@@ -56,6 +57,7 @@ void SpotReception::dropOldestBeyondLimit()
         return; // one line longer than the limit: the line limit takes it
     const qint64 lines = qint64(QStringView(buffer_).left(cut + 1).count(u'\n')) - 1;
     buffer_.remove(0, cut);
+    worked_ += cut;
     dropped_ += lines;
     droppedUntold_ += lines;
 }
@@ -110,6 +112,7 @@ void SpotReception::SplitSpotLines()
             }
             handleLine(buffer_.mid(start + 1, next - start));
             ++handled;
+            worked_ += next - start;
         }
         buffer_.remove(0, start);
     }
@@ -125,6 +128,12 @@ void SpotReception::SplitSpotLines()
         return;
     }
     tellDropped();
+    // A backlog worked off leaves freed memory behind: handed back once it
+    // is over, so that a flood does not leave the program larger.
+    if (worked_ > kBacklogLimit) {
+        worked_ = 0;
+        platform::releaseFreeMemory();
+    }
 }
 
 void SpotReception::handleLine(const QString& line)

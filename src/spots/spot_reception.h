@@ -90,6 +90,8 @@ private:
     SliceScheduler scheduler_;
     qint64 dropped_ = 0;
     qint64 droppedUntold_ = 0;
+    // Characters worked off or dropped since memory was last handed back.
+    qint64 worked_ = 0;
 };
 
 } // namespace spots

@@ -109,6 +109,9 @@ TelnetLink::TelnetLink(PacketSpotfrm& window)
           [&window](const SpotLine& spot) { window.ForwardSpot(spot); }, SpotReception::Source::Telnet)
 {
     Winsock1_.setObjectName(QStringLiteral("Winsock1"));
+    // A cluster sending faster than its lines are worked off is held back
+    // by TCP rather than piling up here.
+    Winsock1_.setReadLimit(64 * 1024);
     // A cluster that negotiates options is refused them all, as a plain
     // line-mode client refuses them; the negotiation is never shown.
     connect(&Winsock1_, &platform::TcpClient::received, this, [this](const QByteArray& bytes) {
