@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype filed = 0;
     spots::SpotReception reception(
         window, [dxOnly] { return dxOnly; },
-        [&](const QString& frequency, const QString& call, const QString& line) {
-            const std::optional<spots::ScreenedSpot> spot
-                = spots::screenSpot(call, frequency, spots::spotLineComment(line));
+        [&](const spots::SpotLine& line) {
+            const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(line);
             if (!spot)
                 return;
             spots::fileSpot(table, *spot, QDateTime());

@@ -59,7 +59,14 @@ AgwAddress agwEngineAddress()
 
 AgwEngine::AgwEngine()
 {
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] { takeArrived(); });
+    // A channel busier than the program can show is held back by TCP
+    // rather than piling up here; what does arrive is cut at once.
+    socket_.setReadBufferSize(256 * 1024);
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        // The registration answer is start's own business.
+        if (takeArrived() && !starting_)
+            emit framesArrived();
+    });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] { endedByPeer(); });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { endedByPeer(); });
 }
@@ -69,6 +76,7 @@ void AgwEngine::endedByPeer()
     if (!started_)
         return;
     started_ = false;
+    failure_ = Failure::Closed;
     // What came before the end stays to be taken (the frames are cut out
     // when they are asked for: this may run in the middle of that).
     if (socket_.isOpen())
@@ -116,12 +124,15 @@ bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
 {
     close();
     error_.clear();
+    failure_ = Failure::None;
+    dropped_ = 0;
     const AgwAddress address = agwEngineAddress();
     const QString engine = QStringLiteral("the AGW engine at %1:%2").arg(address.host).arg(address.port);
     const QByteArray call = ownCall.toLatin1();
-    if (call.isEmpty() || call.size() >= kCallField) {
+    if (call.isEmpty() || call.size() > kCallLimit) {
         error_ = QStringLiteral("%1: the call \"%2\" does not fit the engine's frames.")
                      .arg(sessionName, ownCall);
+        failure_ = Failure::CallTooLong;
         return false;
     }
 
@@ -136,6 +147,7 @@ bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
         && socket_.state() == QAbstractSocket::ConnectedState;
     if (!connected) {
         error_ = QStringLiteral("%1 could not reach %2: %3").arg(sessionName, engine, socket_.errorString());
+        failure_ = Failure::Unreachable;
         socket_.abort();
         starting_ = false;
         return false;
@@ -155,6 +167,8 @@ bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
             error_ = reply ? QStringLiteral("%1 refused the call %2.").arg(engine, ownCall)
                            : QStringLiteral("%1 did not answer the registration of %2.").arg(engine, ownCall);
         }
+        if (failure_ == Failure::None)
+            failure_ = reply ? Failure::Refused : Failure::NoAnswer;
         error_ = sessionName + QStringLiteral(": ") + error_;
         socket_.abort();
         ownCall_.clear();
@@ -215,34 +229,53 @@ void AgwEngine::put(const QString& call, const QByteArray& data, char kind)
     }
 }
 
-void AgwEngine::takeArrived()
+AgwFrameCut cutAgwFrames(const QByteArray& bytes)
 {
-    if (socket_.isOpen())
-        arrived_ += socket_.readAll();
+    AgwFrameCut cut;
     qsizetype at = 0;
-    while (arrived_.size() - at >= kHeaderSize) {
-        const char* header = arrived_.constData() + at;
+    while (bytes.size() - at >= AgwEngine::kHeaderSize) {
+        const char* header = bytes.constData() + at;
         const quint32 length = qFromLittleEndian<quint32>(header + kLengthAt);
-        if (length > kFrameLimit) {
-            dropAsCorrupt(length);
-            return;
+        if (length > AgwEngine::kFrameLimit) {
+            cut.corruptLength = length;
+            break;
         }
-        if (arrived_.size() - at < kHeaderSize + qsizetype(length))
+        if (bytes.size() - at < AgwEngine::kHeaderSize + qsizetype(length))
             break;
         AgwFrame frame;
         // The engine reports a new connection under the letter of the
         // request that asked for it; the window knows it as 'c'.
         frame.kind = header[kKindAt] == 'C' ? 'c' : header[kKindAt];
         frame.call = callField(header + kCallFromAt);
-        frame.data = QByteArray(header + kHeaderSize, std::min<qsizetype>(length, kDataLimit));
+        frame.data
+            = QByteArray(header + AgwEngine::kHeaderSize, std::min<qsizetype>(length, AgwEngine::kDataLimit));
         // The engine ends the text of a monitored frame as a C string; the
         // NUL is no traffic.
         if (isMonitorKind(frame.kind) && frame.data.endsWith('\0'))
             frame.data.chop(1);
-        frames_.push_back(std::move(frame));
-        at += kHeaderSize + length;
+        cut.frames.push_back(std::move(frame));
+        at += AgwEngine::kHeaderSize + length;
     }
-    arrived_.remove(0, at);
+    cut.used = at;
+    return cut;
+}
+
+bool AgwEngine::takeArrived()
+{
+    if (socket_.isOpen())
+        arrived_ += socket_.readAll();
+    AgwFrameCut cut = cutAgwFrames(arrived_);
+    arrived_.remove(0, cut.used);
+    const bool any = !cut.frames.empty();
+    for (AgwFrame& frame : cut.frames)
+        frames_.push_back(std::move(frame));
+    while (qsizetype(frames_.size()) > kQueueLimit) {
+        frames_.pop_front();
+        ++dropped_;
+    }
+    if (cut.corruptLength)
+        dropAsCorrupt(*cut.corruptLength);
+    return any;
 }
 
 void AgwEngine::dropAsCorrupt(quint32 length)
@@ -250,9 +283,19 @@ void AgwEngine::dropAsCorrupt(quint32 length)
     error_
         = QStringLiteral("The AGW engine announced a frame of %1 bytes; the session was dropped as corrupt.")
               .arg(length);
+    failure_ = Failure::Corrupt;
+    const bool wasStarted = started_;
+    started_ = false;
     socket_.abort();
     arrived_.clear();
-    started_ = false;
+    // Told like any other loss, from the event loop.
+    if (wasStarted) {
+        const quint64 session = session_;
+        QTimer::singleShot(0, this, [this, session] {
+            if (session == session_)
+                emit lost();
+        });
+    }
 }
 
 std::optional<AgwFrame> AgwEngine::get()

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -38,9 +39,32 @@ struct AgwFrame {
     QByteArray data;
 };
 
+// The frames at the start of bytes received from an engine, cut apart.
+struct AgwFrameCut {
+    // Every whole frame, its data cut to AgwEngine::kDataLimit.
+    std::vector<AgwFrame> frames;
+    // The bytes those frames took; the rest waits for more.
+    qsizetype used = 0;
+    // Set when a header announced more than AgwEngine::kFrameLimit bytes:
+    // nothing from there on can be trusted.
+    std::optional<quint32> corruptLength;
+};
+AgwFrameCut cutAgwFrames(const QByteArray& bytes);
+
 class AgwEngine : public QObject {
     Q_OBJECT
 public:
+    // Why start failed, or why a started session was lost.
+    enum class Failure {
+        None,
+        Unreachable, // no engine accepted the connection
+        CallTooLong, // the own call does not fit the engine's call fields
+        Refused, // the engine refused the registration
+        NoAnswer, // the engine did not answer the registration in time
+        Corrupt, // the engine sent a frame that is none
+        Closed, // the engine closed the connection, or it broke
+    };
+
     // Frame data handed on is cut to this length.
     static constexpr int kDataLimit = 4000;
     // A frame announcing more data than this is no frame of a sound engine:
@@ -52,6 +76,12 @@ public:
     // not the operator's keys and clicks) run meanwhile, so the windows
     // keep painting and the timers keep ticking.
     static constexpr int kStartWaitMs = 3000;
+    // Frames waiting to be taken are bounded: on a channel busier than the
+    // program can show, the oldest go first (spots are perishable) and are
+    // counted.
+    static constexpr int kQueueLimit = 2000;
+    // The longest own call the engine's call fields hold.
+    static constexpr int kCallLimit = 9;
 
     AgwEngine();
     ~AgwEngine() override;
@@ -78,8 +108,16 @@ public:
     void close();
 
     QString errorString() const { return error_; }
+    Failure failure() const { return failure_; }
+    // Frames waiting to be taken, and those dropped since start because too
+    // many were waiting.
+    qint64 waitingFrames() const { return qint64(frames_.size()); }
+    qint64 droppedFrames() const { return dropped_; }
 
 signals:
+    // New frames wait to be taken (told as they arrive, so that a busy
+    // channel is read as fast as it sends).
+    void framesArrived();
     // The started session ended without close: the engine closed the
     // connection, the connection failed, or the engine sent garbage. It comes
     // once, after the event that caused it has been handled.
@@ -91,7 +129,8 @@ private:
     bool waitUntil(const std::function<bool()>& done, int waitMs);
     void endedByPeer();
     void send(char kind, const QByteArray& to, const QByteArray& data = {}, quint8 pid = 0);
-    void takeArrived();
+    // Cuts what arrived into frames; true when there were new ones.
+    bool takeArrived();
     void dropAsCorrupt(quint32 length);
     std::optional<AgwFrame> takeRegistrationReply();
 
@@ -101,6 +140,8 @@ private:
     std::deque<AgwFrame> frames_;
     bool started_ = false;
     bool starting_ = false;
+    Failure failure_ = Failure::None;
+    qint64 dropped_ = 0;
     // Counts the sessions, so that a loss noticed in one session is never
     // told in a later one.
     quint64 session_ = 0;

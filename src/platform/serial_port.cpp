@@ -207,9 +207,11 @@ public:
             return {};
         QByteArray data = port_.readAll();
         // What the device holds beyond what Qt has fetched: a caller that
-        // waited without yielding still gets everything received so far.
+        // waited without yielding still gets everything received so far;
+        // up to the read limit, if one is set, for a device that sends as
+        // fast as it is read would keep this loop going for ever.
         char buf[4096];
-        for (;;) {
+        while (readLimit_ <= 0 || data.size() < readLimit_) {
             const ssize_t n = ::read(port_.handle(), buf, sizeof buf);
             if (n <= 0)
                 break;
@@ -219,6 +221,12 @@ public:
     }
 
     QString errorString() const override { return error_; }
+
+    void setReadLimit(qint64 bytes) override
+    {
+        readLimit_ = std::max<qint64>(bytes, 0);
+        port_.setReadBufferSize(readLimit_);
+    }
 
 private:
     bool setLine(bool accepted)
@@ -257,6 +265,7 @@ private:
     }
 
     QSerialPort port_;
+    qint64 readLimit_ = 0;
     bool dtr_ = false;
     bool rts_ = false;
     int number_ = 0;

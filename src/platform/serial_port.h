@@ -62,6 +62,10 @@ public:
     virtual bool write(const QByteArray& bytes) = 0;
     // Everything received so far, taken out of the port.
     virtual QByteArray readAll() = 0;
+    // Bounds what the port holds unread, and what one readAll gives, to
+    // about `bytes` (0: no bound, as a port starts): a device that sends
+    // faster than the program reads waits, held back by the line.
+    virtual void setReadLimit(qint64 bytes) { (void)bytes; }
 
     virtual QString errorString() const = 0;
 

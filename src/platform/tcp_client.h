@@ -31,6 +31,9 @@ public:
     bool write(const QByteArray& bytes);
     // Drops the connection at once; nothing is reported for it.
     void close();
+    // Bounds each block received to about `bytes` (0: no bound): a peer that
+    // sends faster than the program reads waits, held back by TCP.
+    void setReadLimit(qint64 bytes) { socket_.setReadBufferSize(bytes); }
 
 signals:
     void connected();

@@ -2,6 +2,7 @@
 
 #include "log/main_window.h"
 #include "log/records.h"
+#include "platform/free_memory.h"
 #include "platform/prompts.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
@@ -9,6 +10,8 @@
 #include "spots/text_cuts.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace spots {
 
@@ -47,8 +50,61 @@ AgwLink::AgwLink(PacketSpotfrm& window)
     QObject::connect(&engine_, &platform::AgwEngine::lost, &engine_, [this] {
         while (engine_.hasFrames())
             PollAGW();
-        window_.reportLinkLost();
+        window_.reportLinkLost(engineName(),
+            engine_.failure() == platform::AgwEngine::Failure::Corrupt
+                ? QStringLiteral("it sent a corrupt frame")
+                : QStringLiteral("it closed the connection"));
     });
+    // A busy channel is read as fast as it sends, not a frame a tick.
+    QObject::connect(&engine_, &platform::AgwEngine::framesArrived, &engine_, [this] { drainFrames(); });
+}
+
+QString AgwLink::engineName() const
+{
+    const platform::AgwAddress a = platform::agwEngineAddress();
+    return QStringLiteral("AGW Packet Engine at %1:%2").arg(a.host).arg(a.port);
+}
+
+void AgwLink::drainFrames()
+{
+    if (drainWaiting_)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    for (int taken = 0; engine_.hasFrames(); ++taken) {
+        if (taken >= kSliceFrames && slice.elapsed() >= kSliceMs) {
+            drainWaiting_ = true;
+            QTimer::singleShot(0, &engine_, [this] {
+                drainWaiting_ = false;
+                drainFrames();
+            });
+            return;
+        }
+        PollAGW();
+    }
+    tellDropped();
+}
+
+void AgwLink::tellDropped()
+{
+    const qint64 dropped = engine_.droppedFrames();
+    if (dropped <= droppedTold_)
+        return;
+    // Frames dropped mean a flood: its freed memory is handed back.
+    platform::releaseFreeMemory();
+    window_.appendReceived(
+        QStringLiteral("\r\n** %1 frames dropped: they came faster than they could be shown **\r\n")
+            .arg(dropped - droppedTold_));
+    window_.TrimReceiveWindow();
+    droppedTold_ = dropped;
+}
+
+void AgwLink::failWithoutBox(const QString& cause)
+{
+    PacketSpotfrm& w = window_;
+    const QString what = engineName() + QStringLiteral(" - ") + cause;
+    w.endLink(QStringLiteral("** ") + what + QStringLiteral(" **"), what);
+    w.Timer1->setEnabled(false);
 }
 
 AgwLink::~AgwLink()
@@ -77,8 +133,21 @@ void AgwLink::OpenAGW()
         close();
     const QString name = trimBlanks(w.mainWindow().caption().left(50));
     if (engine_.start(call, name)) {
+        droppedTold_ = 0;
         w.Timer1->setEnabled(true);
         w.appendReceived(QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n"));
+        return;
+    }
+    // An engine that answered with garbage, or a call the engine cannot
+    // take, is no engine that is not running: said as what it is.
+    if (engine_.failure() == platform::AgwEngine::Failure::Corrupt) {
+        failWithoutBox(QStringLiteral("it sent a corrupt frame"));
+        return;
+    }
+    if (engine_.failure() == platform::AgwEngine::Failure::CallTooLong) {
+        failWithoutBox(QStringLiteral("the call %1 is longer than the engine takes (%2 characters)")
+                           .arg(withoutControls(call))
+                           .arg(platform::AgwEngine::kCallLimit));
         return;
     }
     platform::prompts().messageBox(kUnableToConnect + QStringLiteral("\r\n\r\n") + kDownloadLine
@@ -135,7 +204,9 @@ void AgwLink::PollAGW()
     const std::optional<platform::AgwFrame> frame = engine_.get();
     if (!frame)
         return;
-    const QString from = QString::fromLatin1(frame->call);
+    // The engine's call field is outside bytes: only its printable
+    // characters name a station (in the title, in the notices).
+    const QString from = withoutControls(QString::fromLatin1(frame->call));
     const QString payload = QString::fromLatin1(frame->data);
     const QString fullText = withCrLfBreaks(QChar::fromLatin1(frame->kind) + from + u' ' + payload);
     QString text = withCrLfBreaks(payload);
@@ -156,8 +227,7 @@ void AgwLink::PollAGW()
     const bool dxOnly = w.chkDX->isChecked();
     if (!repeated && (dx == 1 || dx == 2)) {
         w.appendReceived(text);
-        const SpotLineFields fields = cutSpotLine(text);
-        w.ForwardSpot(fields.frequency, fields.call, text);
+        w.ForwardSpot(cutSpotLine(text));
         w.TrimReceiveWindow();
     }
     if (!AGWPeerCall.isEmpty() && from.compare(AGWPeerCall, Qt::CaseInsensitive) == 0 && !dxOnly

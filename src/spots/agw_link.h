@@ -40,12 +40,30 @@ public:
     void poll() override { PollAGW(); }
     void sendLine(const QString& text) override { SendAGW(text); }
 
+    // Frames dropped since the link opened because too many were waiting.
+    qint64 droppedFrames() const { return engine_.droppedFrames(); }
+
+    // The frames of one slice: at least this many, then as many more as fit
+    // in kSliceMs, before the window's other events run.
+    static constexpr int kSliceFrames = 64;
+    static constexpr int kSliceMs = 8;
+
 private:
     void disconnectPeer();
     void showTraffic(const QString& text);
+    // Takes the waiting frames as they arrive, a slice at a time.
+    void drainFrames();
+    void tellDropped();
+    // "AGW Packet Engine at host:port", as the operator reads it.
+    QString engineName() const;
+    // Ends the link for a failure the operator cannot mend by starting the
+    // engine: no box, the cause in words.
+    void failWithoutBox(const QString& cause);
 
     PacketSpotfrm& window_;
     platform::AgwEngine engine_;
+    bool drainWaiting_ = false;
+    qint64 droppedTold_ = 0;
 };
 
 } // namespace spots

@@ -30,13 +30,27 @@ QString framed(const QString& abbr)
 
 } // namespace
 
+bool isOntarioSection(const QString& abbr)
+{
+    for (const char* s : {"ONN", "ONS", "ONE", "GTA"}) {
+        if (abbr == QLatin1String(s))
+            return true;
+    }
+    return false;
+}
+
 int newestSpotNaming(const SpotTable& table, const QString& abbr, bool liveOnly)
 {
     const QString word = framed(abbr);
+    // A VE3 or VA3 call is tagged " ON ", the province: it may be in any of
+    // the four Ontario sections, so the spot names each of them.
+    const bool ontario = isOntarioSection(abbr);
+    const QString province = QStringLiteral(" ON ");
     for (int j = kNewestSlot; j >= 0; --j) {
         if (liveOnly && table.SpotFreq[size_t(j)] == 0)
             continue;
-        if (table.SpotComment[size_t(j)].contains(word))
+        const QString& comment = table.SpotComment[size_t(j)];
+        if (comment.contains(word) || (ontario && comment.contains(province)))
             return j;
     }
     return -1;

@@ -28,6 +28,10 @@ namespace spots {
 class Spots;
 struct SpotTable;
 
+// The four sections of Ontario (ONN, ONS, ONE, GTA): a spot tagged with the
+// province, " ON ", names each of them.
+bool isOntarioSection(const QString& abbr);
+
 // The newest slot (49 down to 0) whose comment names the section; -1 for
 // none. `liveOnly` passes over spots deleted from a map (frequency 0).
 int newestSpotNaming(const SpotTable& table, const QString& abbr, bool liveOnly = false);

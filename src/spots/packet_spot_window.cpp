@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace spots {
@@ -71,9 +72,7 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     , spots_(spots)
     , reception_(
           received_, [this] { return chkDX && chkDX->isChecked(); },
-          [this](const QString& freq, const QString& call, const QString& line) {
-              ForwardSpot(freq, call, line);
-          })
+          [this](const SpotLine& spot) { ForwardSpot(spot); })
 {
     setObjectName(QStringLiteral("PacketSpotfrm"));
     setWindowTitle(QStringLiteral(" DX Spotting Setup"));
@@ -86,6 +85,10 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
     Timer1->setInterval(kTimer1Ms);
     bindControls();
     view_ = std::make_unique<ReceiveView>(received_, txtUnProcessed);
+    // A backlog of lines is worked off a slice at a time, so that the
+    // operator's keys get in between.
+    reception_.setSliceScheduler(
+        [this](std::function<void()> next) { QTimer::singleShot(0, this, std::move(next)); });
     for (const char* name : {kTncLink, kTelnetLink, kAgwLink})
         setLink(QLatin1String(name), makeSpotLink(QLatin1String(name), *this));
     Form_Load();
@@ -262,10 +265,10 @@ void PacketSpotfrm::Timer1_Timer()
     }
 }
 
-void PacketSpotfrm::ForwardSpot(const QString& freq, const QString& call, const QString& line)
+void PacketSpotfrm::ForwardSpot(const SpotLine& spot)
 {
     SpotIdleTicks = 0;
-    spots_.BandMapSpots(call, freq, spotLineComment(line));
+    spots_.BandMapSpots(spot);
 }
 
 void PacketSpotfrm::cmdDone_Click()
@@ -315,20 +318,23 @@ void PacketSpotfrm::Command2_Click()
     Timer1->setEnabled(false);
 }
 
-void PacketSpotfrm::reportLinkEnded(const QString& message)
+void PacketSpotfrm::endLink(const QString& notice, const QString& what)
 {
-    appendReceived(message);
+    appendReceived(notice);
     Command2_Click();
     TrimReceiveWindow();
     platform::prompts().beep();
+    if (QLabel* line = main_.view().lblDialog)
+        line->setText(QStringLiteral("DX spotting stopped: ") + withoutControls(what));
 }
 
-void PacketSpotfrm::reportLinkLost()
+void PacketSpotfrm::reportLinkLost(const QString& link, const QString& cause)
 {
     // A link closed by the operator has nothing left to lose.
     if (!isListening())
         return;
-    reportLinkEnded(telnetErrorMessage(TelnetLink::kResetByPeer));
+    const QString what = link + QStringLiteral(" - ") + cause;
+    endLink(QStringLiteral("** ") + what + QStringLiteral(" **"), what);
 }
 
 void PacketSpotfrm::Command3_Click()

@@ -44,6 +44,7 @@ namespace spots {
 
 class ReceiveView;
 class SpotLink;
+struct SpotLine;
 class Spots;
 
 // The names of the links, as the link list shows them and "PackSpot.txt"
@@ -114,9 +115,9 @@ public:
     // trims it when the link's rule says so.
     void appendReceived(const QString& text) { received_.append(text); }
     void TrimReceiveWindow() { received_.trim(); }
-    // Hands one spot line to the main window: its frequency and call fields
-    // and the whole line. Restarts the idle count.
-    void ForwardSpot(const QString& freq, const QString& call, const QString& line);
+    // Hands one spot line, cut into its fields, to the main window.
+    // Restarts the idle count.
+    void ForwardSpot(const SpotLine& spot);
 
     // "&Done": opens the chosen link if it is not open, saves the
     // preferences and "PackSpot.txt", lays out the main window's spot area
@@ -127,13 +128,15 @@ public:
     // "Close Port": closes every link; nothing while none is open.
     void Command2_Click();
     // A link ended by a failure or by its far end: the operator reads
-    // `message` in the receive window, the links close ("Listening" goes
-    // off) and a beep calls attention. He may open the link again.
-    void reportLinkEnded(const QString& message);
+    // `notice` in the receive window, the links close ("Listening" goes
+    // off), a beep calls attention and the main window's message line
+    // names the link and the cause (`what`), since the spotting window is
+    // mostly hidden. He may open the link again.
+    void endLink(const QString& notice, const QString& what);
     // The far end of the open link went away (a cluster hung up, the TNC's
-    // device failed, the packet engine closed): told like a reset. Nothing
-    // while no link is open.
-    void reportLinkLost();
+    // device failed, the packet engine closed or sent garbage): `link` names
+    // it, `cause` says what happened. Nothing while no link is open.
+    void reportLinkLost(const QString& link, const QString& cause);
     // "&Spot Last": a spot of the last logged contact into the send box,
     // ready to be completed and sent.
     void Command3_Click();

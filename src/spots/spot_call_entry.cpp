@@ -1,13 +1,32 @@
 #include "spots/spot_call_entry.h"
 
+#include "log/entry_row.h"
 #include "log/main_view.h"
 #include "platform/keys.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
+#include "spots/text_cuts.h"
 
 #include <QLineEdit>
 
 namespace spots {
+
+QString callAsTyped(const QString& call)
+{
+    // What typing the call could give: the call field's own key filter
+    // (capitals, no double quote) over the call's characters, without
+    // blanks or control characters, which no call holds.
+    QString out;
+    out.reserve(call.size());
+    for (const QChar c : call) {
+        int key = c.unicode();
+        if (key == ' ' || key == '"' || isControlCharacter(c))
+            continue;
+        logbook::Capital(key);
+        out += QChar(char16_t(key));
+    }
+    return out;
+}
 
 void enterSpottedCall(logbook::MainView& v, const QString& call)
 {
@@ -17,7 +36,7 @@ void enterSpottedCall(logbook::MainView& v, const QString& call)
     // closed over it; focusing the field brings its window back first.
     v.txtCall->window()->activateWindow();
     v.txtCall->setFocus();
-    v.txtCall->setText(call);
+    v.txtCall->setText(callAsTyped(call));
     platform::sendTab(v.window);
 }
 

@@ -1,6 +1,7 @@
 #include "spots/spot_intake.h"
 
 #include "platform/seqfile.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/text_cuts.h"
 
@@ -85,20 +86,23 @@ bool passesCallFilter(const QString& call)
     return !call.isEmpty() && QStringLiteral("KANWVCX").contains(call.at(0));
 }
 
-std::optional<ScreenedSpot> screenSpot(const QString& call, const QString& frequency, const QString& comment)
+std::optional<ScreenedSpot> screenSpot(const SpotLine& spot)
 {
-    const std::optional<double> khz = platform::parseNumber(frequency);
+    const std::optional<double> khz = spot.kHz;
     if (!khz)
         return std::nullopt;
-    QString upper = upperLatin1(comment);
+    QString upper = upperLatin1(spot.comment);
     if (isSpotRequest(upper))
         return std::nullopt;
     const qsizetype cr = upper.indexOf(QChar(13));
     if (cr >= 0)
         upper.truncate(cr);
-    if (!passesCallFilter(call))
+    // What a cluster puts in besides text (a bell, an escape sequence, a
+    // NUL) is shown nowhere: blanks keep every column where it was.
+    upper = blankedControls(upper);
+    if (!passesCallFilter(spot.call))
         return std::nullopt;
-    return ScreenedSpot {call, *khz / 1000, upper, sectionTag(call)};
+    return ScreenedSpot {spot.call, *khz / 1000, upper, sectionTag(spot.call)};
 }
 
 QString storedComment(const ScreenedSpot& spot)

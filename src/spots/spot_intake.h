@@ -12,6 +12,7 @@
 namespace spots {
 
 struct SpotTable;
+struct SpotLine;
 
 // A spot that passed every filter, ready to be filed.
 struct ScreenedSpot {
@@ -37,7 +38,7 @@ bool passesCallFilter(const QString& call);
 // The filters of the intake: the frequency in kHz must be a number, the
 // comment no request and the call one of the contest's. Nothing when the
 // spot is dropped.
-std::optional<ScreenedSpot> screenSpot(const QString& call, const QString& frequency, const QString& comment);
+std::optional<ScreenedSpot> screenSpot(const SpotLine& spot);
 
 // The comment the table keeps: the spot line's comment words without the
 // spotter, frequency, call, time and locator fields of a standard line, the

@@ -1,7 +1,10 @@
 #include "spots/spot_reception.h"
 
+#include "platform/free_memory.h"
 #include "spots/receive_text.h"
 #include "spots/spot_line.h"
+
+#include <QElapsedTimer>
 
 namespace spots {
 
@@ -23,6 +26,7 @@ void SpotReception::takeTncBytes(const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     buffer_ += QString::fromLatin1(bytes);
+    dropOldestBeyondLimit();
     if (buffer_.size() > 2)
         SplitSpotLines();
 }
@@ -37,13 +41,46 @@ void SpotReception::takeTelnetBytes(const QByteArray& bytes)
         window_.trim();
     }
     buffer_ += text;
+    dropOldestBeyondLimit();
     SplitSpotLines();
+}
+
+void SpotReception::dropOldestBeyondLimit()
+{
+    if (buffer_.size() <= kBacklogLimit)
+        return;
+    // Whole lines go, from the oldest, until what is left fits; the
+    // buffer starts again with the line feed that ended the last one
+    // dropped.
+    const qsizetype cut = buffer_.indexOf(u'\n', buffer_.size() - kBacklogLimit);
+    if (cut <= 0)
+        return; // one line longer than the limit: the line limit takes it
+    const qint64 lines = qint64(QStringView(buffer_).left(cut + 1).count(u'\n')) - 1;
+    buffer_.remove(0, cut);
+    worked_ += cut;
+    dropped_ += lines;
+    droppedUntold_ += lines;
+}
+
+void SpotReception::tellDropped()
+{
+    if (droppedUntold_ == 0)
+        return;
+    window_.append(QStringLiteral("\r\n** %1 lines dropped: they came faster than they could be shown **\r\n")
+                       .arg(droppedUntold_));
+    window_.trim();
+    droppedUntold_ = 0;
 }
 
 void SpotReception::endPromptLine()
 {
     const qsizetype unfinished = buffer_.size() - buffer_.lastIndexOf(u'\n') - 1;
-    if (!isSpotLine(buffer_.right(unfinished)))
+    // A line that is or may still become a spot line ("D", "dx", "DX de
+    // ...") is one arriving in pieces: it stays. Anything else is a prompt
+    // the cluster left open, ended by the operator's answer.
+    const QString open = buffer_.right(unfinished);
+    const bool mayBeSpot = isSpotLine(open) || QStringLiteral("DX").startsWith(open, Qt::CaseInsensitive);
+    if (!mayBeSpot)
         buffer_.chop(unfinished);
 }
 
@@ -55,21 +92,48 @@ bool SpotReception::dxOnly() const
 void SpotReception::SplitSpotLines()
 {
     // A spot handed on may let events run; a read that lands meanwhile only
-    // adds to the end of the buffer, where the loop below finds it.
-    if (splitting_)
+    // adds to the end of the buffer, where the loop below finds it. A slice
+    // already waiting takes new lines with it.
+    if (splitting_ || sliceWaiting_)
         return;
     splitting_ = true;
+    QElapsedTimer slice;
+    slice.start();
+    int handled = 0;
+    bool more = false;
     qsizetype start = buffer_.indexOf(u'\n');
     if (start >= 0) {
         // Walked by position and cut once at the end: a backlog of thousands
         // of lines in one read is not copied once per line.
-        for (qsizetype next; (next = buffer_.indexOf(u'\n', start + 1)) > 0; start = next)
+        for (qsizetype next; (next = buffer_.indexOf(u'\n', start + 1)) > 0; start = next) {
+            if (scheduler_ && handled >= kSliceLines && slice.elapsed() >= kSliceMs) {
+                more = true;
+                break;
+            }
             handleLine(buffer_.mid(start + 1, next - start));
+            ++handled;
+            worked_ += next - start;
+        }
         buffer_.remove(0, start);
     }
-    if (buffer_.size() > kLineLimit)
+    if (buffer_.size() > kLineLimit && !more)
         resetTNCBuffer();
     splitting_ = false;
+    if (more) {
+        sliceWaiting_ = true;
+        scheduler_([this] {
+            sliceWaiting_ = false;
+            SplitSpotLines();
+        });
+        return;
+    }
+    tellDropped();
+    // A backlog worked off leaves freed memory behind: handed back once it
+    // is over, so that a flood does not leave the program larger.
+    if (worked_ > kBacklogLimit) {
+        worked_ = 0;
+        platform::releaseFreeMemory();
+    }
 }
 
 void SpotReception::handleLine(const QString& line)
@@ -79,8 +143,7 @@ void SpotReception::handleLine(const QString& line)
         // The block was shown as it came, unless only spots are shown.
         if (!spot)
             return;
-        const SpotLineFields fields = cutSpotLine(line);
-        forward_(fields.frequency, fields.call, line);
+        forward_(cutSpotLine(line));
         if (dxOnly()) {
             window_.append(line);
             window_.trim();
@@ -93,10 +156,8 @@ void SpotReception::handleLine(const QString& line)
         return;
     window_.append(line);
     window_.trim();
-    if (spot) {
-        const SpotLineFields fields = cutSpotLine(line);
-        forward_(fields.frequency, fields.call, line);
-    }
+    if (spot)
+        forward_(cutSpotLine(line));
 }
 
 } // namespace spots

@@ -12,17 +12,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace spots {
 
 class ReceiveText;
+struct SpotLine;
 
 class SpotReception {
 public:
-    // Where a new spot line goes: its frequency and call fields, and the
-    // whole line.
-    using Forward = std::function<void(const QString& frequency, const QString& call, const QString& line)>;
+    // Where a new spot line goes, cut into its fields.
+    using Forward = std::function<void(const SpotLine& spot)>;
     // True while only spot lines are to be shown ("List DX Only").
     using DxOnly = std::function<bool()>;
 
@@ -30,6 +31,15 @@ public:
     // sends a line feed must not grow the buffer without end. Cluster lines
     // are well under a hundred characters.
     static constexpr qsizetype kLineLimit = 4096;
+    // Characters held back to be cut into lines. A link that sends faster
+    // than the lines can be shown and filed (a TNC flooding its port, a
+    // cluster's backlog after a reconnect) makes the oldest lines go beyond
+    // this: spots are perishable, the operator's keys are not.
+    static constexpr qsizetype kBacklogLimit = 256 * 1024;
+    // The lines of one slice: at least this many, then as many more as fit
+    // in kSliceMs, before the window's other events run.
+    static constexpr int kSliceLines = 256;
+    static constexpr int kSliceMs = 8;
 
     enum class Source { Tnc, Telnet };
 
@@ -51,12 +61,24 @@ public:
     // line still arriving stays.
     void endPromptLine();
     // Cuts every finished line out of the buffer and handles it in order;
-    // the unfinished one stays for the next read.
+    // the unfinished one stays for the next read. With a slice scheduler
+    // set, a large backlog is handled a slice at a time.
     void SplitSpotLines();
+
+    // Runs the given work once the window's pending events have run; the
+    // backlog's next slice goes through it. Without one every line is
+    // handled at once (tests, the fuzzer).
+    using SliceScheduler = std::function<void(std::function<void()>)>;
+    void setSliceScheduler(SliceScheduler scheduler) { scheduler_ = std::move(scheduler); }
+    // Lines dropped since the window was made, because the backlog passed
+    // its limit.
+    qint64 droppedLines() const { return dropped_; }
 
 private:
     bool dxOnly() const;
     void handleLine(const QString& line);
+    void dropOldestBeyondLimit();
+    void tellDropped();
 
     ReceiveText& window_;
     DxOnly dxOnly_;
@@ -64,6 +86,12 @@ private:
     Source source_;
     QString buffer_ = QStringLiteral("\n");
     bool splitting_ = false;
+    bool sliceWaiting_ = false;
+    SliceScheduler scheduler_;
+    qint64 dropped_ = 0;
+    qint64 droppedUntold_ = 0;
+    // Characters worked off or dropped since memory was last handed back.
+    qint64 worked_ = 0;
 };
 
 } // namespace spots

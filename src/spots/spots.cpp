@@ -10,8 +10,10 @@
 #include "spots/needed_spots.h"
 #include "spots/spectrum_map.h"
 #include "spots/spot_intake.h"
+#include "spots/spot_line.h"
 #include "spots/spot_panel.h"
 #include "spots/spot_table.h"
+#include "spots/text_cuts.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -73,15 +75,15 @@ void Spots::showSpectrumMap()
     delete map.data();
 }
 
-void Spots::BandMapSpots(const QString& call, const QString& frequency, const QString& comment)
+void Spots::BandMapSpots(const SpotLine& line)
 {
     // A station without a call of its own is not alerted by every spot
     // that carries no call.
     const QString& own = logbook::stationInfo().OwnCall;
-    if (!own.isEmpty() && call == own)
-        alertOwnCall(comment);
+    if (!own.isEmpty() && line.call == own)
+        alertOwnCall(line.comment);
 
-    const std::optional<ScreenedSpot> spot = screenSpot(call, frequency, comment);
+    const std::optional<ScreenedSpot> spot = screenSpot(line);
     if (!spot)
         return;
     // The filing time keeps its offset from UTC, so that the maps age and
@@ -110,7 +112,7 @@ void Spots::alertOwnCall(const QString& comment)
         platform::setBackColor(v.lblDialog, white);
     }
     if (v.lblDupe) {
-        v.lblDupe->setText(QStringLiteral("You've been spotted!  ") + comment);
+        v.lblDupe->setText(QStringLiteral("You've been spotted!  ") + blankedControls(comment, true));
         platform::setBackColor(v.lblDupe, white);
     }
 }

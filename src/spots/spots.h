@@ -25,6 +25,7 @@ class NeededSpots;
 class SpectrumMap;
 class SpotPanel;
 struct ScreenedSpot;
+struct SpotLine;
 
 class Spots : public QObject {
     Q_OBJECT
@@ -52,9 +53,8 @@ public:
     explicit Spots(logbook::MainWindow& main);
     ~Spots() override;
 
-    // A spot from the spotting window: the spotted call, the frequency in
-    // kHz as text, and the spot line less its first three characters.
-    void BandMapSpots(const QString& call, const QString& frequency, const QString& comment);
+    // A spot line from the spotting window, cut into its fields.
+    void BandMapSpots(const SpotLine& spot);
 
     // The band map: its scale for the current band, and its spot labels
     // (nothing while the band map is not shown).

@@ -3,9 +3,11 @@
 #include "platform/seqfile.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
+#include "spots/spot_line.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <cmath>
 #include <utility>
 
@@ -104,21 +106,32 @@ TelnetLink::TelnetLink(PacketSpotfrm& window)
     : w_(window)
     , lines_(
           window.receiveText(), [&window] { return window.chkDX && window.chkDX->isChecked(); },
-          [&window](const QString& freq, const QString& call, const QString& line) {
-              window.ForwardSpot(freq, call, line);
-          },
-          SpotReception::Source::Telnet)
+          [&window](const SpotLine& spot) { window.ForwardSpot(spot); }, SpotReception::Source::Telnet)
 {
     Winsock1_.setObjectName(QStringLiteral("Winsock1"));
-    connect(&Winsock1_, &platform::TcpClient::received, this,
-        [this](const QByteArray& bytes) { lines_.takeTelnetBytes(bytes); });
+    // A cluster sending faster than its lines are worked off is held back
+    // by TCP rather than piling up here.
+    Winsock1_.setReadLimit(64 * 1024);
+    // A cluster that negotiates options is refused them all, as a plain
+    // line-mode client refuses them; the negotiation is never shown.
+    connect(&Winsock1_, &platform::TcpClient::received, this, [this](const QByteArray& bytes) {
+        const TelnetStream::Taken taken = negotiation_.take(bytes);
+        if (!taken.reply.isEmpty())
+            Winsock1_.write(taken.reply);
+        lines_.takeTelnetBytes(taken.text);
+    });
+    lines_.setSliceScheduler(
+        [this](std::function<void()> next) { QTimer::singleShot(0, this, std::move(next)); });
     connect(&Winsock1_, &platform::TcpClient::failed, this,
         [this](QAbstractSocket::SocketError kind) { Winsock1_Error(telnetErrorNumber(kind)); });
     // A cluster that hangs up has ended the link as surely as a reset:
     // the operator is told and may open it again.
     connect(&Winsock1_, &platform::TcpClient::closedByPeer, this, [this] {
         Winsock1_.close();
-        w_.reportLinkLost();
+        if (!w_.isListening())
+            return;
+        w_.endLink(telnetErrorMessage(kResetByPeer),
+            clusterName() + QStringLiteral(" - the cluster closed the connection"));
     });
 }
 
@@ -146,6 +159,7 @@ void TelnetLink::ConnectTelnet()
         return;
     // A new connection starts a new stream: no half line of the last one.
     lines_.resetTNCBuffer();
+    negotiation_.reset();
     Winsock1_.connectTo(host, *port);
     w_.receiveText().replace(QStringLiteral("Attempting connection to: ") + Winsock1_.host()
         + QLatin1Char(':') + QString::number(Winsock1_.port()) + QStringLiteral("\r\n\r\n"));
@@ -165,11 +179,19 @@ void TelnetLink::SendTelnet(const QString& text)
     lines_.endPromptLine();
 }
 
+QString TelnetLink::clusterName() const
+{
+    return QStringLiteral("telnet cluster ") + Winsock1_.host() + u':' + QString::number(Winsock1_.port());
+}
+
 void TelnetLink::Winsock1_Error(int number)
 {
     const QString message = telnetErrorMessage(number);
     Winsock1_.close();
-    w_.reportLinkEnded(message);
+    QString cause = message;
+    if (cause.startsWith(QLatin1String("ERROR: ")))
+        cause.remove(0, 7);
+    w_.endLink(message, clusterName() + QStringLiteral(" - ") + cause);
 }
 
 } // namespace spots

@@ -7,6 +7,7 @@
 #include "platform/tcp_client.h"
 #include "spots/spot_link.h"
 #include "spots/spot_reception.h"
+#include "spots/telnet_stream.h"
 
 #include <QAbstractSocket>
 #include <QObject>
@@ -37,14 +38,18 @@ public:
     void sendLine(const QString& text) override;
 
     platform::TcpClient& Winsock1() { return Winsock1_; }
+    const SpotReception& reception() const { return lines_; }
 
 private:
     void ConnectTelnet();
     void SendTelnet(const QString& text);
     void Winsock1_Error(int number);
+    // "telnet cluster host:port", as the operator reads it.
+    QString clusterName() const;
 
     PacketSpotfrm& w_;
     platform::TcpClient Winsock1_;
+    TelnetStream negotiation_;
     SpotReception lines_;
 };
 

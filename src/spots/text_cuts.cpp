@@ -40,6 +40,33 @@ QString upperLatin1(const QString& text)
     return out;
 }
 
+bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString withoutControls(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isControlCharacter(c))
+            out += c;
+    }
+    return out;
+}
+
+QString blankedControls(const QString& text, bool keepLineBreaks)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (isControlCharacter(c) && !(keepLineBreaks && (c == u'\r' || c == u'\n')))
+            c = u' ';
+    }
+    return out;
+}
+
 QString withoutTrailingBlanks(QString text)
 {
     while (text.endsWith(u' '))

@@ -22,4 +22,13 @@ QString withoutTrailingBlanks(QString text);
 // stay as they are, so that no position moves.
 QString upperLatin1(const QString& text);
 
+// Text from outside shown in a title, a list or a label holds only what
+// prints: the control characters (C0, DEL and C1: a bell, an escape
+// sequence's ESC, a NUL) are taken out...
+bool isControlCharacter(QChar c);
+QString withoutControls(const QString& text);
+// ...or, where positions must stay where they are, made blanks. A label
+// that shows a line as received may keep its line breaks.
+QString blankedControls(const QString& text, bool keepLineBreaks = false);
+
 } // namespace spots

@@ -5,6 +5,7 @@
 #include "platform/showing.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
+#include "spots/spot_reception.h"
 #include "spots/text_cuts.h"
 
 #include <QAbstractButton>
@@ -53,10 +54,15 @@ TncLink::TncLink(PacketSpotfrm& window)
     : window_(window)
     , comComm1(platform::makeSerialPort())
 {
+    // A TNC that floods its port (a pseudo-terminal has no baud rate) is
+    // read no faster than its lines can be worked off.
+    comComm1->setReadLimit(SpotReception::kBacklogLimit);
     // A TNC switched off or unplugged ends the link: spots would stop
     // without a word while "Listening" still promised them.
-    QObject::connect(comComm1.get(), &platform::SerialPort::failed, comComm1.get(),
-        [this](const QString&) { window_.reportLinkLost(); });
+    QObject::connect(comComm1.get(), &platform::SerialPort::failed, comComm1.get(), [this](const QString&) {
+        window_.reportLinkLost(QStringLiteral("TNC on serial port %1").arg(window_.TNCPort),
+            QStringLiteral("its device went away"));
+    });
 }
 
 TncLink::~TncLink() = default;

@@ -33,6 +33,7 @@
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "spots/spectrum_map.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "start/logo_window.h"
@@ -576,7 +577,7 @@ void TestWindowsReadWhole::everyWindowReadsWhole()
             {"VE3AB", "14025.0"}, {"K5CD", "14070.0"}, {"W6EF", "21300.0"}, {"N7GH", "28400.0"},
             {"W8IJ", "50100.0"}, {"K9KL", "144200.0"}, {"W0MN", "147900.0"}};
     for (const auto& [call, khz] : spotted)
-        form->spots().BandMapSpots(call, khz, testing::clusterSpotLine(call, khz).mid(3).trimmed());
+        form->spots().BandMapSpots(spots::cutSpotLine(testing::clusterSpotLine(call, khz)));
 
     QPointer<QWidget> w = how->open(*form);
     QVERIFY(w);

@@ -28,6 +28,7 @@ private slots:
     void longDataIsCut();
     void monitorTextLosesItsEndingNul();
     void oversizeLengthDropsTheSession();
+    void waitingFramesAreBounded();
     void closeWithdrawsTheRegistration();
     void engineClosingIsToldOnce();
     void silentEngineDoesNotFreezeTheProgram();
@@ -81,14 +82,18 @@ void TestAgwEngine::startRegistersAndMonitors()
 void TestAgwEngine::startFails_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("no engine listening") << "none";
-    QTest::newRow("call refused") << "refuse";
-    QTest::newRow("call too long for the frames") << "long";
+    QTest::addColumn<int>("failure");
+    using F = platform::AgwEngine::Failure;
+    QTest::newRow("no engine listening") << "none" << int(F::Unreachable);
+    QTest::newRow("call refused") << "refuse" << int(F::Refused);
+    QTest::newRow("call too long for the frames") << "long" << int(F::CallTooLong);
+    QTest::newRow("corrupt registration answer") << "corrupt" << int(F::Corrupt);
 }
 
 void TestAgwEngine::startFails()
 {
     QFETCH(QString, how);
+    QFETCH(int, failure);
     std::unique_ptr<FakeAgwEngine> fake;
     quint16 freePort = 0;
     if (how == "none") {
@@ -100,6 +105,8 @@ void TestAgwEngine::startFails()
     } else {
         fake = std::make_unique<FakeAgwEngine>();
         fake->setAcceptRegistration(how != "refuse");
+        if (how == "corrupt")
+            fake->setRegistrationReply(testing::encodeAgwFrame({'X', "K1ZZ", "", "\x01"}, 1u << 31));
     }
     platform::AgwEngine engine;
     const bool started = engine.start(how == "long" ? "K1ZZ/PORTABLE" : "K1ZZ", "Quenda 1.0");
@@ -108,6 +115,7 @@ void TestAgwEngine::startFails()
     QVERIFY(!started);
     QVERIFY(!engine.isStarted());
     QVERIFY2(engine.errorString().startsWith("Quenda 1.0"), qPrintable(engine.errorString()));
+    QCOMPARE(int(engine.failure()), failure);
     // Nothing goes out on a session that never started.
     engine.put("W1AW", "hello\r", 'D');
     if (fake)
@@ -222,6 +230,7 @@ void TestAgwEngine::oversizeLengthDropsTheSession()
     QVERIFY(QTest::qWaitFor([&] { return !engine.isStarted(); }));
     QVERIFY(!engine.get());
     QVERIFY(engine.errorString().contains("corrupt"));
+    QCOMPARE(engine.failure(), platform::AgwEngine::Failure::Corrupt);
     QVERIFY(fake.waitForNoClient());
 
     // A frame of exactly the bound is a frame.
@@ -230,6 +239,27 @@ void TestAgwEngine::oversizeLengthDropsTheSession()
     QVERIFY(QTest::qWaitFor([&] { return bool(f = engine.get()); }));
     QCOMPARE(f->data.size(), platform::AgwEngine::kDataLimit);
     QVERIFY(engine.isStarted());
+}
+
+void TestAgwEngine::waitingFramesAreBounded()
+{
+    FakeAgwEngine fake;
+    platform::AgwEngine engine;
+    QSignalSpy arrived(&engine, &platform::AgwEngine::framesArrived);
+    QVERIFY(engine.start("K1ZZ", "Quenda"));
+    // Nobody takes them: beyond the bound the oldest go, and are counted.
+    const int total = platform::AgwEngine::kQueueLimit + 100;
+    QByteArray burst;
+    for (int n = 0; n < total; ++n)
+        burst += testing::encodeAgwFrame({'U', "W1AW", "CQ", QByteArray::number(n)});
+    fake.sendRaw(burst);
+    QTRY_COMPARE(engine.droppedFrames() + engine.waitingFrames(), qint64(total));
+    QVERIFY(!arrived.isEmpty());
+    QCOMPARE(engine.waitingFrames(), qint64(platform::AgwEngine::kQueueLimit));
+    QCOMPARE(engine.droppedFrames(), qint64(100));
+    const std::optional<platform::AgwFrame> f = engine.get();
+    QVERIFY(f);
+    QCOMPARE(f->data, QByteArray("100"));
 }
 
 void TestAgwEngine::closeWithdrawsTheRegistration()

@@ -48,6 +48,10 @@ private slots:
     void noEngineListening();
     void emptyOwnCall();
     void oversizeLengthIsRefused();
+    void burstIsTakenAsItArrives();
+    void corruptRegistrationAnswer();
+    void ownCallTooLongForTheEngine();
+    void garbageFromTheEngineShownAsText();
     void openPortAgainStartsANewSession();
     void unloadEndsTheSession();
     void engineGoneWhileListening();
@@ -58,6 +62,7 @@ private:
     // Ticks until the engine's next frame was taken (one per tick).
     [[nodiscard]] bool tickUntil(const std::function<bool()>& done);
     spots::AgwLink* agw() const;
+    QString engineName() const { return QString("AGW Packet Engine at 127.0.0.1:%1").arg(engine->port()); }
     void monitored(const QByteArray& from, const QByteArray& data, char kind = 'U');
     [[nodiscard]] bool connectTo(const QByteArray& call);
 
@@ -361,10 +366,73 @@ void TestAgwLink::oversizeLengthIsRefused()
     QVERIFY(openLink());
     engine->sendRaw(testing::encodeAgwFrame({'U', "W1AW", "CQ", "DX de"}, 1u << 31));
     QVERIFY(engine->waitForNoClient());
-    // A corrupt engine has ended the link like one that went away.
+    // A corrupt engine ends the link, and the operator is told so, on the
+    // main window too; no box holds his keys.
     QTRY_VERIFY(!w->isListening());
-    QCOMPARE(w->receiveText().text(),
-        kOpened + "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **");
+    const QString lost = engineName() + " - it sent a corrupt frame";
+    QCOMPARE(w->receiveText().text(), kOpened + "** " + lost + " **\r\n\r\n** Port Closed **");
+    QCOMPARE(form->view().lblDialog->text(), "DX spotting stopped: " + lost);
+    QVERIFY(fx->prompts.records.isEmpty());
+    QVERIFY(!w->Timer1->isEnabled());
+}
+
+void TestAgwLink::burstIsTakenAsItArrives()
+{
+    QVERIFY(openLink());
+    // A busy channel: hundreds of monitored spots in one burst are filed as
+    // they come, without waiting for a tick each.
+    constexpr int kFrames = 400;
+    QByteArray burst;
+    for (int n = 0; n < kFrames; ++n) {
+        const QString spot = testing::spotLineFrom(n % 2 ? "VE3ABC-#" : "K1A", "14025.0",
+            QString("K%1Z%2").arg(n % 10).arg(n), QString("CQ %1").arg(n));
+        burst += testing::encodeAgwFrame({'U', "W3LPL", "DX",
+            " 1:Fm W3LPL To DX <UI pid=F0 Len=80 >[12:00:00]\r" + spot.toLatin1() + '\0'});
+    }
+    engine->sendRaw(burst);
+    QTRY_COMPARE(spots::spotTable().SpotCall[49], QString("K9Z%1").arg(kFrames - 1));
+    QCOMPARE(spots::spotTable().SpotCall[48], QString("K8Z%1").arg(kFrames - 2));
+}
+
+void TestAgwLink::corruptRegistrationAnswer()
+{
+    // The engine answers the registration with a frame that announces 2 GB.
+    engine->setRegistrationReply(testing::encodeAgwFrame({'X', "K1ZZ", "", "\x01"}, 1u << 31));
+    w->SpotTransport = spots::kAgwLink;
+    w->Command1_Click();
+    QVERIFY(!w->isListening());
+    QVERIFY(!w->Timer1->isEnabled());
+    const QString lost = engineName() + " - it sent a corrupt frame";
+    QVERIFY2(fx->prompts.records.isEmpty(), "no box about an engine that is not running");
+    QVERIFY2(w->receiveText().text().contains("** " + lost + " **"), qPrintable(w->receiveText().text()));
+    QVERIFY(!w->receiveText().text().contains("Unable to connect"));
+    QCOMPARE(form->view().lblDialog->text(), "DX spotting stopped: " + lost);
+}
+
+void TestAgwLink::ownCallTooLongForTheEngine()
+{
+    logbook::stationInfo().OwnCall = "K1ZZ/PORTABLE";
+    w->SpotTransport = spots::kAgwLink;
+    w->Command1_Click();
+    QVERIFY(!w->isListening());
+    QVERIFY(!w->Timer1->isEnabled());
+    const QString why
+        = engineName() + " - the call K1ZZ/PORTABLE is longer than the engine takes (9 characters)";
+    QVERIFY(fx->prompts.records.isEmpty());
+    QVERIFY2(w->receiveText().text().contains("** " + why + " **"), qPrintable(w->receiveText().text()));
+    QVERIFY(!w->receiveText().text().contains("Unable to connect"));
+    QCOMPARE(form->view().lblDialog->text(), "DX spotting stopped: " + why);
+    QVERIFY(!engine->hasClient());
+}
+
+void TestAgwLink::garbageFromTheEngineShownAsText()
+{
+    QVERIFY(openLink());
+    // A connection report whose call is binary: the title takes only its
+    // printable characters.
+    engine->send({'C', QByteArray("W1\x07\x1b[2J\x01", 8), "K1ZZ", "*** CONNECTED\r"});
+    QVERIFY(tickUntil([&] { return !agw()->AGWPeerCall.isEmpty(); }));
+    QCOMPARE(w->windowTitle(), QString("DX Spotting Setup - Connected to W1[2J"));
 }
 
 void TestAgwLink::openPortAgainStartsANewSession()
@@ -409,7 +477,9 @@ void TestAgwLink::engineGoneWhileListening()
     QVERIFY2(w->receiveText().text().contains(spot), qPrintable(w->receiveText().text()));
     QCOMPARE(spots::spotTable().SpotCall[49], QString("VE3ABC"));
     QVERIFY(w->receiveText().text().endsWith(
-        "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **"));
+        "** " + engineName() + " - it closed the connection **\r\n\r\n** Port Closed **"));
+    QCOMPARE(form->view().lblDialog->text(),
+        "DX spotting stopped: " + engineName() + " - it closed the connection");
     QVERIFY(!w->Label4->isVisibleTo(w));
     QVERIFY(!w->Timer1->isEnabled());
     QVERIFY(agw()->AGWPeerCall.isEmpty());

@@ -9,6 +9,7 @@
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "spots/needed_spots.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/call_log.h"
@@ -56,6 +57,8 @@ private slots:
     void plainFrequency();
 
     void neededSectionsTurnGreen();
+    void ontarioSpotNamesEveryOntarioSection_data();
+    void ontarioSpotNamesEveryOntarioSection();
     void optionOffMarksNothing();
     void twoNeededSectionsAnnouncedTwice();
     void greenGoesOnceTheSpotsHaveGone();
@@ -102,7 +105,7 @@ void TestNeededSpots::cleanup()
 
 void TestNeededSpots::spot(const QString& call, const QString& comment, const QString& khz)
 {
-    form->spots().BandMapSpots(call, khz, testing::clusterSpotLine(call, khz, comment).mid(3).trimmed());
+    form->spots().BandMapSpots(spots::cutSpotLine(testing::clusterSpotLine(call, khz, comment)));
 }
 
 void TestNeededSpots::tick(bool on)
@@ -202,6 +205,46 @@ void TestNeededSpots::neededSectionsTurnGreen()
     QCOMPARE(listQth(0), QString());
     QCOMPARE(calls.count("BlindKeyPhone Needspot"), 2);
     QCOMPARE(colourOf("WMA"), remaining); // named by no spot
+}
+
+void TestNeededSpots::ontarioSpotNamesEveryOntarioSection_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("worked");
+    QTest::addColumn<QStringList>("green");
+    QTest::addColumn<QString>("qth");
+    const QStringList all {"ONN", "ONS", "ONE", "GTA"};
+    QTest::newRow("VE3, none worked") << "VE3ABC" << QStringList {} << all << "Needed!";
+    QTest::newRow("VA3, one worked") << "VA3XYZ" << QStringList {"GTA"} << QStringList {"ONN", "ONS", "ONE"}
+                                     << "Needed!";
+    QTest::newRow("VE3, three worked")
+        << "VE3ABC" << QStringList {"ONN", "ONS", "GTA"} << QStringList {"ONE"} << "Needed!";
+    QTest::newRow("VE3, all four worked") << "VE3ABC" << all << QStringList {} << "";
+    QTest::newRow("VE2 names no Ontario section")
+        << "VE2ABC" << QStringList {} << QStringList {} << "Needed!";
+}
+
+void TestNeededSpots::ontarioSpotNamesEveryOntarioSection()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, worked);
+    QFETCH(QStringList, green);
+    QFETCH(QString, qth);
+    for (const QString& abbr : worked) {
+        const int s = logbook::sectionIndexOf(abbr);
+        logbook::sectionTable().SecQSOs[size_t(s)] = 1;
+        logbook::paintSectionLabel(form->view(), s);
+    }
+    tick(true);
+    const QColor workedColour = platform::fromColorValue(logbook::sectionTable().ColorWorked);
+    spot(call, "CQ SS");
+    for (const QString& abbr : QStringList {"ONN", "ONS", "ONE", "GTA"}) {
+        const QColor expected = green.contains(abbr) ? kGreen
+            : worked.contains(abbr)                  ? workedColour
+                                    : platform::fromColorValue(logbook::sectionTable().ColorRemaining);
+        QCOMPARE(colourOf(abbr), expected);
+    }
+    QCOMPARE(listQth(0), qth);
 }
 
 void TestNeededSpots::optionOffMarksNothing()

@@ -6,6 +6,7 @@
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "spots/spectrum_map.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/fakes.h"
@@ -74,7 +75,7 @@ void TestSpectrumMap::cleanup()
 
 void TestSpectrumMap::spot(const QString& call, const QString& khz)
 {
-    form->spots().BandMapSpots(call, khz, testing::clusterSpotLine(call, khz).mid(3).trimmed());
+    form->spots().BandMapSpots(spots::cutSpotLine(testing::clusterSpotLine(call, khz)));
 }
 
 std::unique_ptr<spots::SpectrumMap> TestSpectrumMap::loadMap()

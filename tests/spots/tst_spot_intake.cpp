@@ -2,6 +2,7 @@
 // tag of a call, the comment and prefix the table keeps, the newest fifty,
 // and the spot list's row.
 
+#include "platform/seqfile.h"
 #include "spots/spot_intake.h"
 #include "spots/spot_line.h"
 #include "spots/spot_table.h"
@@ -11,12 +12,23 @@
 
 namespace {
 
+// A spot whose fields are given one by one, as no line of a cluster holds
+// them.
+spots::SpotLine fields(const QString& call, const QString& khz, const QString& comment)
+{
+    spots::SpotLine s;
+    s.call = call;
+    s.frequencyText = khz;
+    s.kHz = platform::parseNumber(khz);
+    s.comment = comment;
+    return s;
+}
+
 spots::ScreenedSpot screened(
     const QString& call, const QString& comment = "CQ SS", const QString& khz = "14025.0")
 {
     const QString line = testing::clusterSpotLine(call, khz, comment);
-    const std::optional<spots::ScreenedSpot> s
-        = spots::screenSpot(call, spots::cutSpotLine(line).frequency, spots::spotLineComment(line));
+    const std::optional<spots::ScreenedSpot> s = spots::screenSpot(spots::cutSpotLine(line));
     if (!s)
         qFatal("the spot of %s was dropped", qPrintable(call));
     return *s;
@@ -142,7 +154,7 @@ void TestSpotIntake::filters()
     QFETCH(QString, frequency);
     QFETCH(QString, comment);
     QFETCH(bool, kept);
-    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(call, frequency, comment);
+    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(fields(call, frequency, comment));
     QCOMPARE(spot.has_value(), kept);
     if (kept) {
         QCOMPARE(spot->mhz, 14.025);
@@ -157,10 +169,10 @@ void TestSpotIntake::storedComment_data()
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("stored");
     QTest::newRow("standard line, no tag")
-        << "K1ABC" << spots::spotLineComment(testing::clusterSpotLine("K1ABC", "14025.0", "cq ss mdc"))
+        << "K1ABC" << spots::cutSpotLine(testing::clusterSpotLine("K1ABC", "14025.0", "cq ss mdc")).comment
         << " CQ SS MDC  ";
     QTest::newRow("standard line, VE3 tag last")
-        << "VE3ABC" << spots::spotLineComment(testing::clusterSpotLine("VE3ABC"))
+        << "VE3ABC" << spots::cutSpotLine(testing::clusterSpotLine("VE3ABC")).comment
         << " CQ SS" + QString(27, ' ') + "ON  ";
     QTest::newRow("40 characters: the last 5, no tag") << "VE3ABC" << QString(35, 'x') + "abcde"
                                                        << " ABCDE  ";
@@ -180,7 +192,7 @@ void TestSpotIntake::storedComment()
     QFETCH(QString, call);
     QFETCH(QString, comment);
     QFETCH(QString, stored);
-    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(call, "7025", comment);
+    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(fields(call, "7025", comment));
     QVERIFY(spot);
     QCOMPARE(spots::storedComment(*spot), stored);
 }
@@ -257,12 +269,13 @@ void TestSpotIntake::spotListRow_data()
     QTest::addColumn<QStringList>("row");
     // Columns: Call, Frequency, QTH, Status, Comments, Prefix, Time, From.
     QTest::newRow("standard VE3 line")
-        << "VE3ABC" << spots::spotLineComment(testing::clusterSpotLine("VE3ABC", "14025.0", "cq ss"))
+        << "VE3ABC" << spots::cutSpotLine(testing::clusterSpotLine("VE3ABC", "14025.0", "cq ss")).comment
         << "14025.0"
         << QStringList {
                "VE3ABC", "14.025", "Needed!", "Section", "DE W3LPL:    CQ SS ON ", "", "1234", "FN2"};
     QTest::newRow("28475.0 kHz")
-        << "K1ABC" << spots::spotLineComment(testing::clusterSpotLine("K1ABC", "28475.0", "mdc")) << "28475.0"
+        << "K1ABC" << spots::cutSpotLine(testing::clusterSpotLine("K1ABC", "28475.0", "mdc")).comment
+        << "28475.0"
         << QStringList {"K1ABC", "28.475", "Needed!", "Section", "DE W3LPL:    MDC", "", "1234", "FN2"};
     QTest::newRow("fraction of a kHz")
         << "K1ABC"
@@ -281,7 +294,7 @@ void TestSpotIntake::spotListRow()
     QFETCH(QString, comment);
     QFETCH(QString, khz);
     QFETCH(QStringList, row);
-    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(call, khz, comment);
+    const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(fields(call, khz, comment));
     QVERIFY(spot);
     const spots::SpotListRow cells = spots::spotListRow(*spot, "Needed!");
     QCOMPARE(QStringList(cells.begin(), cells.end()), row);

@@ -58,6 +58,8 @@ private slots:
     void noneWhileAbsentChangesNothing();
     void listClickTunesAndEntersTheCall_data();
     void listClickTunesAndEntersTheCall();
+    void outsideBytesReachNoCellOrField_data();
+    void outsideBytesReachNoCellOrField();
     void bandMapScale_data();
     void bandMapScale();
     void spotLabelsByFrequencyAndAge();
@@ -271,6 +273,49 @@ void TestSpotPanel::listClickTunesAndEntersTheCall()
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
     // The Tab moves on from the call field as a typed one does.
     QTRY_VERIFY(focused() != "txtCall");
+}
+
+void TestSpotPanel::outsideBytesReachNoCellOrField_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("listed"); // the Call cell
+    QTest::addColumn<QString>("entered"); // the call field after a click
+    const auto line = [](const QString& call, const QString& comment) {
+        return testing::spotLineFrom("N1XX", "14025.0", call, comment);
+    };
+    QTest::newRow("carriage return inside the call") << line("W9CR\rXY", "CQ SS") << "W9CRXY"
+                                                     << "W9CRXY";
+    QTest::newRow("bell, escape and NUL in the comment")
+        << line("K1ABC", QString("CQ\a\x1b[1m SS") + QChar(0)) << "K1ABC"
+        << "K1ABC";
+    QTest::newRow("lower case and a quote: as typing gives them") << line("K1a\"bc", "CQ") << "K1a\"bc"
+                                                                  << "K1ABC";
+    QTest::newRow("Latin-1 control characters")
+        << line(QString("K1AB") + QChar(0x9b), QString("CQ") + QChar(0x85)) << "K1AB"
+        << "K1AB";
+}
+
+void TestSpotPanel::outsideBytesReachNoCellOrField()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, listed);
+    QFETCH(QString, entered);
+    done("Telnet", true);
+    QTreeView* list = form->control<QTreeView>("txtDX");
+    feed(line);
+    QCOMPARE(list->model()->rowCount(), 1);
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+        const QString cell = list->model()->index(0, c).data().toString();
+        for (const QChar ch : cell)
+            QVERIFY2(ch.unicode() >= 0x20 && (ch.unicode() < 0x7f || ch.unicode() > 0x9f),
+                qPrintable(QString("column %1 holds character %2").arg(c).arg(ch.unicode())));
+    }
+    QCOMPARE(list->model()->index(0, 0).data().toString(), listed);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    QCOMPARE(field("txtCall")->text(), entered);
 }
 
 void TestSpotPanel::bandMapScale_data()

@@ -36,8 +36,8 @@ struct Receiver {
     bool dxOnly = false;
     QList<Forwarded> forwarded;
     spots::SpotReception reception {window, [this] { return dxOnly; },
-        [this](const QString& f, const QString& c, const QString& l) {
-            forwarded.append({f, c, l});
+        [this](const spots::SpotLine& s) {
+            forwarded.append({s.frequencyText, s.call, s.line});
         }};
 
     void feed(const QByteArray& stream, int piece)
@@ -184,28 +184,56 @@ void TestSpotReception::spotLineFields_data()
     QTest::addColumn<QString>("frequency");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("spotter");
+    QTest::addColumn<QString>("time");
     const QString spot = testing::clusterSpotLine("VE3ABC");
     QTest::newRow("standard") << spot << "14025.0"
-                              << "VE3ABC" << spot.mid(3);
+                              << "VE3ABC" << spot.mid(3) << "de W3LPL:"
+                              << "1234";
+    // The columns stand where they stand whatever the widths of the
+    // spotter, the frequency and the call: a cut that follows the blanks
+    // instead reads the wrong field on one of these.
+    const QString longSpotter = testing::spotLineFrom("VE3ABC-#", "7025.5", "KP4/VE3ABCDEF", "CQ", "0102Z");
+    QTest::newRow("spotter fills its columns, 13-character call")
+        << longSpotter << "7025.5"
+        << "KP4/VE3ABCDEF" << longSpotter.mid(3) << "de VE3ABC-#"
+        << "0102";
+    const QString shortSpotter = testing::spotLineFrom("K1A", "1296025.0", "W1AW", "CQ", "2359Z");
+    QTest::newRow("short spotter, frequency fills its columns") << shortSpotter << "1296025.0"
+                                                                << "W1AW" << shortSpotter.mid(3) << "de K1A:"
+                                                                << "2359";
+    const QString oneLetter = testing::spotLineFrom("K1AB", "1830.1", "N1A", "SS", "0000Z");
+    QTest::newRow("three-character call, 160 m") << oneLetter << "1830.1"
+                                                 << "N1A" << oneLetter.mid(3) << "de K1AB:"
+                                                 << "0000";
     QTest::newRow("DX alone") << "DX"
+                              << ""
+                              << ""
                               << ""
                               << ""
                               << "";
     QTest::newRow("ends inside the frequency") << "DX de W3LPL:   14 0"
                                                << "14 0"
                                                << ""
-                                               << "de W3LPL:   14 0";
+                                               << "de W3LPL:   14 0"
+                                               << "de W3LPL:"
+                                               << "";
     QTest::newRow("ends inside the call") << spot.left(30) << "14025.0"
                                           << "VE3A"
-                                          << "de W3LPL:     14025.0  VE3A";
+                                          << "de W3LPL:     14025.0  VE3A"
+                                          << "de W3LPL:"
+                                          << "";
     QTest::newRow("line end stays in the comment") << "DX  x  \r\n"
                                                    << ""
                                                    << ""
-                                                   << "x  \r\n";
+                                                   << "x  \r\n"
+                                                   << "x  \r\n"
+                                                   << "";
     const QString latin1 = QString::fromLatin1("DX de \xe9\xe9\xe9:").leftJustified(15) + "  14025.0  "
         + QString::fromLatin1("K1\xff");
     QTest::newRow("Latin-1 characters one for one")
-        << latin1 << "14025.0" << QString::fromLatin1("K1\xff") << latin1.mid(3);
+        << latin1 << "14025.0" << QString::fromLatin1("K1\xff") << latin1.mid(3)
+        << QString::fromLatin1("de \xe9\xe9\xe9:") << "";
 }
 
 void TestSpotReception::spotLineFields()
@@ -214,10 +242,18 @@ void TestSpotReception::spotLineFields()
     QFETCH(QString, frequency);
     QFETCH(QString, call);
     QFETCH(QString, comment);
-    const spots::SpotLineFields f = spots::cutSpotLine(line);
-    QCOMPARE(f.frequency, frequency);
-    QCOMPARE(f.call, call);
-    QCOMPARE(spots::spotLineComment(line), comment);
+    QFETCH(QString, spotter);
+    QFETCH(QString, time);
+    const spots::SpotLine s = spots::cutSpotLine(line);
+    QCOMPARE(s.line, line);
+    QCOMPARE(s.frequencyText, frequency);
+    QCOMPARE(s.kHz.has_value(), !frequency.isEmpty() && frequency != "14 0");
+    if (s.kHz)
+        QCOMPARE(*s.kHz, frequency.toDouble());
+    QCOMPARE(s.call, call);
+    QCOMPARE(s.comment, comment);
+    QCOMPARE(s.spotter, spotter);
+    QCOMPARE(s.time, time);
 }
 
 void TestSpotReception::trimKeepsTheEnd_data()

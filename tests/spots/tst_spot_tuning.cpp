@@ -7,6 +7,7 @@
 #include "mainwin/form1.h"
 #include "rig/rig_windows.h"
 #include "spots/spectrum_map.h"
+#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/fake_rig.h"
@@ -59,7 +60,7 @@ void TestSpotTuning::cleanup()
 
 void TestSpotTuning::spot(const QString& call, const QString& khz, const QString& comment)
 {
-    form->spots().BandMapSpots(call, khz, testing::clusterSpotLine(call, khz, comment).mid(3).trimmed());
+    form->spots().BandMapSpots(spots::cutSpotLine(testing::clusterSpotLine(call, khz, comment)));
 }
 
 void TestSpotTuning::spectrumMapRightClickTunesTheRig()

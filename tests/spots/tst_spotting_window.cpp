@@ -23,6 +23,7 @@
 #include "support/stub_spot_link.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +39,8 @@ private slots:
 
     void tncStreamIsFiledAndListed();
     void listAndTableKeepTheNewest();
+    void backlogLetsKeysInBetween();
+    void floodBeyondTheBacklogIsDroppedAndCounted();
     void ownCallAlert_data();
     void ownCallAlert();
     void filedSpotRedrawsWhatIsShown_data();
@@ -163,6 +166,54 @@ void TestSpottingWindow::tncStreamIsFiledAndListed()
     QCOMPARE(list()->rowCount(), 1);
     QCOMPARE(t.SpotFreq[48], 0.0f);
     QCOMPARE(w->receiveText().text().count("DX de"), 5);
+}
+
+namespace {
+
+// `count` distinct spot lines, numbered from `first`.
+QString spotBacklog(int count, int first = 0)
+{
+    QString out;
+    for (int n = first; n < first + count; ++n)
+        out += testing::spotLineFrom(n % 2 ? "VE3ABC-#" : "K1A",
+            QString::number(14000 + n % 300 * 0.5, 'f', 1), QString("K%1Z%2").arg(n % 10).arg(n),
+            QString("CQ SS %1").arg(n));
+    return out;
+}
+
+} // namespace
+
+void TestSpottingWindow::backlogLetsKeysInBetween()
+{
+    // A cluster's whole "show" list arrives in one read; a key the operator
+    // pressed meanwhile is handled long before the last spot is filed.
+    constexpr int kLines = 3000;
+    const QString backlog = spotBacklog(kLines);
+    QLineEdit* call = form->control<QLineEdit>("txtCall");
+    int filedAtKey = -1;
+    connect(call, &QLineEdit::textChanged, this, [&] { filedAtKey = redraws.count("MarkNeededSpots"); });
+    call->setFocus();
+    QCoreApplication::postEvent(call, new QKeyEvent(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k"));
+    feed(backlog);
+    QTRY_COMPARE_WITH_TIMEOUT(redraws.count("MarkNeededSpots"), kLines, 120000);
+    QVERIFY2(filedAtKey >= 0 && filedAtKey < kLines / 2, qPrintable(QString::number(filedAtKey)));
+    QCOMPARE(call->text(), QString("K"));
+    QCOMPARE(spots::spotTable().SpotCall[49], QString("K9Z%1").arg(kLines - 1));
+}
+
+void TestSpottingWindow::floodBeyondTheBacklogIsDroppedAndCounted()
+{
+    // More than the reception holds back: the oldest lines go, counted, and
+    // the newest are filed.
+    const int lines = int(4 * spots::SpotReception::kBacklogLimit / 80);
+    const QString flood = spotBacklog(lines);
+    feed(flood);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        spots::spotTable().SpotCall[49] == QString("K%1Z%2").arg((lines - 1) % 10).arg(lines - 1), 120000);
+    const qint64 dropped = w->reception().droppedLines();
+    QVERIFY2(dropped > 0, "a flood of this size cannot all be shown");
+    QCOMPARE(redraws.count("MarkNeededSpots") + dropped, lines);
+    QVERIFY2(w->receiveText().text().contains(QString("lines dropped")), "the operator is told");
 }
 
 void TestSpottingWindow::listAndTableKeepTheNewest()

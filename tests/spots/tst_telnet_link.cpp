@@ -36,7 +36,11 @@ private slots:
     void spotsArriveInBlocksOfAnyCut();
     void onlySpotsShownWithDxOnly();
     void typedLineGoesToTheCluster();
+    void optionNegotiationIsRefusedAndHidden_data();
+    void optionNegotiationIsRefusedAndHidden();
     void typingWhileConnecting();
+    void enterKeepsAHalfReceivedSpot_data();
+    void enterKeepsAHalfReceivedSpot();
     void refusedConnection();
     void clusterHangsUp();
     void unusablePortOpensNothing_data();
@@ -179,6 +183,80 @@ void TestTelnetLink::typedLineGoesToTheCluster()
     QCOMPARE(w->txtSent->text(), QString());
 }
 
+void TestTelnetLink::enterKeepsAHalfReceivedSpot_data()
+{
+    QTest::addColumn<QString>("before"); // what stands unfinished when Enter is pressed
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("filed");
+    const QString spot = testing::spotLineFrom("VE3ABC-#", "7025.5", "K1ABC");
+    QTest::newRow("prompt left open: closed") << "K1ZZ de N1UR-6 >" << spot << QStringList {"K1ABC"};
+    QTest::newRow("spot cut after its D") << spot.left(1) << spot.mid(1) << QStringList {"K1ABC"};
+    QTest::newRow("spot cut after dx") << spot.left(2).toLower() << spot.mid(2) << QStringList {"K1ABC"};
+    QTest::newRow("spot cut in the frequency") << spot.left(20) << spot.mid(20) << QStringList {"K1ABC"};
+}
+
+void TestTelnetLink::enterKeepsAHalfReceivedSpot()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, filed);
+    QVERIFY(openTelnet(server->port()));
+    QVERIFY(server->waitForClient());
+    QTRY_VERIFY(static_cast<spots::TelnetLink*>(w->link("Telnet"))->Winsock1().isConnected());
+    QVERIFY(server->write(("Hello K1ZZ\r\n" + before).toLatin1()));
+    QTRY_VERIFY(received().endsWith(before));
+    testing::typeKeys(w->windowHandle(), "SH/DX{Enter}");
+    QCOMPARE(server->read(7), QByteArray("SH/DX\r\n"));
+    QVERIFY(server->write(after.toLatin1()));
+    QTRY_VERIFY(received().endsWith(after));
+    QCOMPARE(filedCalls(), filed);
+    QCOMPARE(spots::spotTable().SpotFreq[49], 7.0255f);
+}
+
+void TestTelnetLink::optionNegotiationIsRefusedAndHidden_data()
+{
+    QTest::addColumn<QList<QByteArray>>("blocks"); // as the cluster sends them
+    QTest::addColumn<QByteArray>("answer"); // what the program sends back
+    QTest::addColumn<QString>("shown");
+    const QByteArray iac("\xff"), will("\xfb"), wont("\xfc"), doo("\xfd"), dont("\xfe");
+    const QByteArray echo("\x01"), terminalType("\x18"), naws("\x1f");
+    QTest::newRow("a cluster's greeting")
+        << QList<QByteArray> {iac + doo + terminalType + iac + will + echo + iac + doo + naws + "login: "}
+        << iac + wont + terminalType + iac + dont + echo + iac + wont + naws << "login: ";
+    QTest::newRow("commands cut between blocks")
+        << QList<QByteArray> {"log" + iac, doo, terminalType + "in: " + iac + will, echo}
+        << iac + wont + terminalType + iac + dont + echo << "login: ";
+    QTest::newRow("sub-negotiation and no-op skipped, escaped 255 kept") << QList<QByteArray> {"a" + iac
+        + "\xfa\x18\x01" + iac + "\xf0" + "b" + iac + "\xf1" + "c" + iac
+        + iac} << QByteArray() << QString("abc") + QChar(0xff);
+    QTest::newRow("refusals are not answered")
+        << QList<QByteArray> {iac + wont + echo + iac + dont + naws + "x"} << QByteArray() << "x";
+}
+
+void TestTelnetLink::optionNegotiationIsRefusedAndHidden()
+{
+    QFETCH(QList<QByteArray>, blocks);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    QVERIFY(openTelnet(server->port()));
+    QVERIFY(server->waitForClient());
+    const QString before = received();
+    for (const QByteArray& block : blocks) {
+        QVERIFY(server->write(block));
+        QTest::qWait(20); // each block on its own
+    }
+    // The marker shows that everything before it was taken.
+    QVERIFY(server->write("|"));
+    QTRY_VERIFY(received().endsWith("|"));
+    QCOMPARE(received(), before + shown + "|");
+    if (!answer.isEmpty())
+        QCOMPARE(server->read(int(answer.size())), answer);
+    // Nothing went out but the answers: the typed line comes next.
+    QTRY_VERIFY(static_cast<spots::TelnetLink*>(w->link("Telnet"))->Winsock1().isConnected());
+    testing::typeKeys(w->windowHandle(), "K1ZZ{Enter}");
+    QCOMPARE(server->read(6), QByteArray("K1ZZ\r\n"));
+}
+
 void TestTelnetLink::typingWhileConnecting()
 {
     testing::StalledListener stalled;
@@ -203,6 +281,9 @@ void TestTelnetLink::refusedConnection()
             .arg(port));
     QVERIFY(!w->Timer1->isEnabled());
     QCOMPARE(fx->prompts.beeps, 1);
+    QCOMPARE(form->view().lblDialog->text(),
+        QString("DX spotting stopped: telnet cluster 127.0.0.1:%1 - Connection is forcefully rejected.")
+            .arg(port));
 }
 
 void TestTelnetLink::clusterHangsUp()
@@ -217,6 +298,10 @@ void TestTelnetLink::clusterHangsUp()
         "Welcome\r\nERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **"));
     QVERIFY(!w->Timer1->isEnabled());
     QCOMPARE(fx->prompts.beeps, 1);
+    QVERIFY(!w->Label4->isVisibleTo(w));
+    QCOMPARE(form->view().lblDialog->text(),
+        QString("DX spotting stopped: telnet cluster 127.0.0.1:%1 - the cluster closed the connection")
+            .arg(server->port()));
 
     // Open again: the cluster takes the new connection.
     QTest::mouseClick(w->Command1, Qt::LeftButton);

@@ -409,11 +409,15 @@ void TestTncLink::deviceGoneWhileListening()
     QVERIFY(tnc->write(spot.toLatin1()));
     QVERIFY(tickUntilShown(spot));
 
-    // The TNC is switched off: the operator is told without a tick.
+    // The TNC is switched off: the operator is told without a tick, on the
+    // main window too (the spotting window is mostly hidden), in words of
+    // a serial device rather than of a network.
     tnc->hangUp();
     QTRY_VERIFY(!w->isListening());
     QCOMPARE(w->receiveText().text(),
-        kOpened + spot + "ERROR: The connection is reset by remote side.!\r\n\r\n** Port Closed **");
+        kOpened + spot + "** TNC on serial port 3 - its device went away **\r\n\r\n** Port Closed **");
+    QCOMPARE(form->view().lblDialog->text(),
+        QString("DX spotting stopped: TNC on serial port 3 - its device went away"));
     QVERIFY(!w->Label4->isVisibleTo(w));
     QVERIFY(!w->Timer1->isEnabled());
     QVERIFY(!dynamic_cast<spots::TncLink*>(w->link(spots::kTncLink))->portOpen());

@@ -75,6 +75,12 @@ void FakeAgwEngine::setAcceptRegistration(bool accept)
     accept_ = accept;
 }
 
+void FakeAgwEngine::setRegistrationReply(const QByteArray& raw)
+{
+    QMutexLocker locked(&lock_);
+    registrationReply_ = raw;
+}
+
 void FakeAgwEngine::onConnection()
 {
     while (QTcpSocket* next = server_->nextPendingConnection()) {
@@ -111,12 +117,17 @@ void FakeAgwEngine::onData(QTcpSocket* socket)
         f.data = arrived.mid(kHeaderSize, length);
         arrived.remove(0, kHeaderSize + length);
         bool accept = true;
+        QByteArray reply;
         {
             QMutexLocker locked(&lock_);
             frames_.append(f);
             accept = accept_;
+            reply = registrationReply_;
         }
-        if (f.kind == 'X') {
+        if (f.kind == 'X' && !reply.isEmpty()) {
+            socket->write(reply);
+            socket->flush();
+        } else if (f.kind == 'X') {
             AgwWireFrame answer;
             answer.kind = 'X';
             answer.from = f.from;

@@ -43,6 +43,8 @@ public:
     quint16 port() const { return port_; }
     // How a registration is answered: accepted unless set false.
     void setAcceptRegistration(bool accept);
+    // Bytes sent in place of the registration's answer (a broken engine).
+    void setRegistrationReply(const QByteArray& raw);
 
     // Every frame the program sent, in order.
     QList<AgwWireFrame> frames() const;
@@ -75,6 +77,7 @@ private:
     mutable QMutex lock_;
     QList<AgwWireFrame> frames_;
     bool accept_ = true;
+    QByteArray registrationReply_;
     int openClients_ = 0;
 };
 
