@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 #include "support.h"
 #include "support/fake_rig.h"
@@ -34,7 +35,7 @@ void BM_CallFieldKeystrokeWhilePolling(benchmark::State& state, bool polling)
     form->activateWindow();
     // The poll ticks that ran among the keys, to show that they did.
     int ticks = 0;
-    if (auto* timer = rigWindow->findChild<platform::Timer*>(QStringLiteral("tmrGetData")))
+    if (auto* timer = rigWindow->poller().findChild<platform::Timer*>(QStringLiteral("tmrGetData")))
         QObject::connect(timer, &platform::Timer::timeout, [&ticks] { ++ticks; });
     bench::timeCallFieldKeystroke(state, *form, [] { QCoreApplication::processEvents(); });
     state.counters["poll_ticks"] = ticks;
@@ -67,7 +68,7 @@ void BM_PollTickSilentRig(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        rigWindow->tmrGetData_Timer();
+        rigWindow->poller().tmrGetData_Timer();
 }
 BENCHMARK(BM_PollTickSilentRig)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
+#include "rig/rig_poller.h"
 
 #include <QAction>
 #include <QLabel>
@@ -135,6 +136,20 @@ void BandSelection::BandFreqConversion(float& frequency)
 void BandSelection::ModeSelection(QString& mode)
 {
     Q_UNUSED(mode);
+}
+
+void BandSelection::followRig(rig::RigPoller& poller)
+{
+    connect(&poller, &rig::RigPoller::reading, this, [this, &poller](const rig::RigReading& reading) {
+        if (poller.session().chkFrequency == 0)
+            return;
+        float frequency = reading.freqMHz.value_or(0);
+        BandFreqConversion(frequency);
+    });
+    connect(&poller, &rig::RigPoller::answeringChanged, this, [](bool answering) {
+        if (!answering)
+            logbook::bandState().RigFreq.clear();
+    });
 }
 
 void BandSelection::showCurrentBand()

@@ -25,6 +25,9 @@ class OperatingTime;
 class PostContestMode;
 class RecentContacts;
 } // namespace logbook
+namespace rig {
+class RigPoller;
+}
 namespace spots {
 class Spots;
 }
@@ -91,6 +94,7 @@ public:
 
     // The windows of the other subsystems that stay loaded once shown.
     ChildWindows& childWindows() { return *children_; }
+    rig::RigPoller& rigPoller() { return *rigPoller_; }
     HotKeys& hotKeys() { return *hotKeys_; }
 
     // Procedures other windows call.
@@ -133,6 +137,8 @@ private:
     logbook::KeyerPorts keyerPorts_;
     std::unique_ptr<spots::Spots> spots_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    // The rig outlives the rig window, which is unloaded first.
+    std::unique_ptr<rig::RigPoller> rigPoller_;
     std::unique_ptr<ChildWindows> children_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<logbook::DupeCheck> dupes_;

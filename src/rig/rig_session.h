@@ -112,10 +112,13 @@ public:
     // --- change actions: what a change of a control sets off ---
 
     // Click of `List1`: the operator chose the type at `row`. Unless the saved
-    // settings are being loaded, the type becomes RigType, the frequency kept
-    // for the next contact is dropped when the type changed, and the type's
-    // presets are applied; polling must stop.
+    // settings are being loaded, the type becomes RigType, and the type's
+    // presets are applied; polling must stop. A type that changed forgets
+    // everything read from the rig used before (the frequency kept for the
+    // next contact too): none of it may be taken for the new rig's.
     RigChangeFollowUp List1_Click(int row);
+    // Drops the decoded frequency, mode and VFO and the last reply.
+    void forgetReadings();
     // Change of the two command boxes: the poll commands follow them.
     void setTxtFreq(const QString& text);
     void setTxtMode(const QString& text);
