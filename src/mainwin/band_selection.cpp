@@ -123,7 +123,7 @@ void BandSelection::Label30_Click()
     }
 }
 
-void BandSelection::BandFreqConversion(float& frequency)
+void BandSelection::BandFreqConversion(float frequency)
 {
     const std::optional<QString> band = bandForFrequency(frequency);
     // The rig poll calls this several times a second: a band that cannot be
@@ -143,8 +143,7 @@ void BandSelection::followRig(rig::RigPoller& poller)
     connect(&poller, &rig::RigPoller::reading, this, [this, &poller](const rig::RigReading& reading) {
         if (poller.session().chkFrequency == 0)
             return;
-        float frequency = reading.freqMHz.value_or(0);
-        BandFreqConversion(frequency);
+        BandFreqConversion(reading.freqMHz.value_or(0));
     });
     connect(&poller, &rig::RigPoller::answeringChanged, this, [](bool answering) {
         if (!answering)

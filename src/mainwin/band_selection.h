@@ -52,7 +52,7 @@ public:
     void chooseBand(const QString& band);
     void Label30_Click();
     // Called by the rig poll with the last decoded frequency in MHz.
-    void BandFreqConversion(float& frequency);
+    void BandFreqConversion(float frequency);
     // Called by the rig poll with the decoded mode; the mode is not used.
     void ModeSelection(QString& mode);
     // Follows the rig: each reading the poller publishes goes through

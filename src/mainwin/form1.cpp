@@ -270,7 +270,7 @@ void Form1::mnuopen2()
 {
     procedures_.mnuopen2();
 }
-void Form1::BandFreqConversion(float& frequency)
+void Form1::BandFreqConversion(float frequency)
 {
     bands_->BandFreqConversion(frequency);
 }

@@ -107,7 +107,7 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
-    void BandFreqConversion(float& frequency) override;
+    void BandFreqConversion(float frequency) override;
     void ModeSelection(QString& mode) override;
     QDialog* loadedWindow(const QString& name) const override;
     QDialog* loadWindow(const QString& name) override;

@@ -5,7 +5,8 @@
 // state of the poll cycle. The window binds its controls to the fields here
 // and calls the change actions when a control changes, so that the rules
 // that tie the controls and the fields together live in one place and work
-// without a window. The window owns one; it lives as long as the window.
+// without a window. The rig poller owns the one in use, which outlives the
+// window.
 
 #include "log/band_plan.h"
 #include "rig/rig_types.h"

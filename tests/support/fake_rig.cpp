@@ -50,9 +50,11 @@ QByteArray FakeRig::serve(int timeoutMs)
     switch (family_) {
     case Family::Kenwood:
         pty_.write(answerKenwood(requests));
+        ++answered;
         break;
     case Family::Icom:
         pty_.write(answerIcom(requests));
+        ++answered;
         break;
     case Family::Silent:
         break;
