@@ -239,8 +239,7 @@ void TestRigDecoders::cutAnswersMakeUpNothing_data()
     QTest::addColumn<QString>("txtFreq");
     QTest::addColumn<QString>("txtMode");
     QTest::addColumn<QByteArray>("answer");
-    // The two decoders that read a mode character missing from a cut
-    // answer as phone.
+    // The decoders that read a mode missing from a cut answer as phone.
     QTest::addColumn<bool>("missingModeIsPhone");
 
     const QString civF = "FE FE 64 E0 03 FD", civM = "FE FE 64 E0 04 FD";
@@ -259,7 +258,7 @@ void TestRigDecoders::cutAnswersMakeUpNothing_data()
     row("890", RigKind::Yaesu890, 1, "", "", bytes("0000156684000002"));
     row("990", RigKind::Yaesu990, 1, "", "", bytes("0015668400000002"));
     row("1000", RigKind::Yaesu1000, 1, "", "", bytes("0001566840000002"));
-    row("920", RigKind::Yaesu920, 1, "", "", bytes("0000D60128000001"));
+    row("920", RigKind::Yaesu920, 1, "", "", bytes("0000D60128000001"), true);
     row("757 GX II", RigKind::Yaesu757GXII, 1, "", "", bytes("00000000000025400102"));
     row("front panel frequency", RigKind::TenTecFntPnl, 1, "", "", bytes("4100D601280D"));
     row("front panel mode", RigKind::TenTecFntPnl, 0, "", "", bytes("4D03030D"));
