@@ -103,6 +103,7 @@ bool RigPoller::start()
         return false;
     answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
+    reopenDue_ = false;
     if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
         stop();
         return false;
@@ -143,9 +144,15 @@ void RigPoller::tmrGetData_Timer()
 void RigPoller::sendTick(RigKind kind)
 {
     const bool pegasus = kind == RigKind::TenTecPegasus;
-    // A port that failed while polling is tried again, without a word: the
-    // operator has been told once, on the message line.
-    const bool open = pegasus || port().isOpen() || openRigPortQuietly(port(), s_);
+    // A port that failed while polling is opened again, without a word: the
+    // operator has been told once, on the message line. So is a port that
+    // stays silent: a device that went away does not always say so, and a
+    // rig plugged back in is a new device under the same name.
+    bool open = pegasus || (port().isOpen() && !reopenDue_);
+    if (!open) {
+        reopenDue_ = false;
+        open = openRigPortQuietly(port(), s_);
+    }
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
         const std::optional<QByteArray> request = pollRequest(s_, kind, s_.chkConvToHex != 0);
@@ -208,8 +215,12 @@ void RigPoller::noteAnswer(bool fresh, RigKind kind)
             emit answeringChanged(true, answeringAgainMessage());
         return;
     }
-    if (++ticksWithoutFrequency_ >= lostAfterTicks(kind))
-        becomeLost(rigSilentMessage());
+    const int lostAfter = lostAfterTicks(kind);
+    if (++ticksWithoutFrequency_ < lostAfter)
+        return;
+    becomeLost(rigSilentMessage());
+    if (ticksWithoutFrequency_ % lostAfter == 0)
+        reopenDue_ = true;
 }
 
 void RigPoller::becomeLost(const QString& message)

@@ -106,6 +106,8 @@ private:
     bool running_ = false;
     Answer answer_ = Answer::Starting;
     int ticksWithoutFrequency_ = 0;
+    // A silent rig's port is closed and opened again at the next poll.
+    bool reopenDue_ = false;
 };
 
 } // namespace rig

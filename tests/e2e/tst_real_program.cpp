@@ -694,19 +694,23 @@ void TestRealProgram::rigUnpluggedAndPluggedBack()
     QVERIFY(run.op().keys({"Return"}));
     QCOMPARE(bandAndFrequency(run, 1), QString("20,14.025"));
 
-    // Unplugged: the contacts made meanwhile carry no frequency.
+    // Unplugged, and another rig plugged in, still switched off: the
+    // program finds it once the first one has gone silent, and the
+    // contacts made meanwhile carry no frequency.
     rig->hangUp();
+    auto next = std::make_unique<testing::FakeRig>(testing::FakeRig::Family::Kenwood, 0);
+    next->answering = false;
+    next->hertz = 7050000;
+    QVERIFY(cable.plugIn(*next));
+    next->answerInBackground();
+    QVERIFY(waitUntil([&] { return next->taken > 0; }, kLogWaitMs));
     QVERIFY(run.op().type(keysFor(1, false, {"13", "b", "w3xyz", "99", "mdc"})));
     QVERIFY(run.op().keys({"Return"}));
     QCOMPARE(bandAndFrequency(run, 2), QString("20,"));
 
-    // Plugged back in, on 40 m: the program finds the rig again by itself
-    // and the band and the frequency follow it.
-    rig = std::make_unique<testing::FakeRig>(testing::FakeRig::Family::Kenwood, 0);
-    rig->hertz = 7050000;
-    QVERIFY(cable.plugIn(*rig));
-    rig->answerInBackground();
-    QVERIFY(answersMore(*rig, 2));
+    // Switched on, on 40 m: the band and the frequency follow it again.
+    next->answering = true;
+    QVERIFY(answersMore(*next, 2));
     QVERIFY(run.op().type(keysFor(1, false, {"14", "u", "n9xx", "72", "il"})));
     QVERIFY(run.op().keys({"Return"}));
     QCOMPARE(bandAndFrequency(run, 3), QString("40,7.050"));

@@ -92,8 +92,8 @@ void TestRigDecoders::decodesReplies_data()
     row("kenwood 2 mode 3, VFO B", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1'), 14.025, "CW", 1);
     row("kenwood 2 answer ending before the mode", RigKind::Kenwood2, 0, "IF;", "", "IF00014025000;", 14.025,
         "PH");
-    row("kenwood 2 cut one short of the frequency", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1').left(13),
-        kNoFrequency, kNoMode);
+    row("kenwood 2 cut one short of the frequency", RigKind::Kenwood2, 0, "IF;", "",
+        kenwoodIf('3', '1').left(13), kNoFrequency, kNoMode);
     row("kenwood 2 cut before the VFO", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1').left(29), 14.025,
         "CW");
     row("kenwood 2 VFO no digit", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', ';'), 14.025, "CW");
@@ -107,7 +107,8 @@ void TestRigDecoders::decodesReplies_data()
     row("ftdx9000 seven digits: nothing", RigKind::YaesuFTdx9000, 1, fa, md0, "FA2847500", kNoFrequency,
         kNoMode);
     row("ftdx9000 mode cut before its ';'", RigKind::YaesuFTdx9000, 0, fa, md0, "MD03", kNoFrequency, "CW");
-    row("ftdx9000 mode cut before its digit", RigKind::YaesuFTdx9000, 0, fa, md0, "MD0", kNoFrequency, kNoMode);
+    row("ftdx9000 mode cut before its digit", RigKind::YaesuFTdx9000, 0, fa, md0, "MD0", kNoFrequency,
+        kNoMode);
     row("ftdx9000 MD03 is CW", RigKind::YaesuFTdx9000, 0, fa, md0, "MD03;", kNoFrequency, "CW");
     row("ftdx9000 mode letter is phone", RigKind::YaesuFTdx9000, 0, fa, md0, "MD0C;", kNoFrequency, "PH");
     row("ftdx9000 both in one reply", RigKind::YaesuFTdx9000, 0, fa, md0, "MD03;FA07050000;", 7.05, "CW");
@@ -192,8 +193,8 @@ void TestRigDecoders::decodesReplies_data()
         kNoFrequency, kNoMode);
     row("front panel frequency cut before its CR", RigKind::TenTecFntPnl, 1, "3F 41 0D", "3F 4D 0D",
         bytes("4100D60128"), 14.025, kNoMode);
-    row("front panel mode cut before its CR", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D", bytes("4D0303"),
-        kNoFrequency, "CW");
+    row("front panel mode cut before its CR", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D",
+        bytes("4D0303"), kNoFrequency, "CW");
     row("front panel mode one byte short", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D", bytes("4D03"),
         kNoFrequency, kNoMode);
     row("front panel mode CW", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D", bytes("4D03030D"),

@@ -45,6 +45,7 @@ QByteArray FakeRig::serve(int timeoutMs)
     if (requests.isEmpty())
         return requests;
     requests += pty_.readFor(5);
+    ++taken;
     if (!answering)
         return requests;
     switch (family_) {

@@ -32,7 +32,8 @@ public:
     // False: the rig takes the requests and answers nothing, as a rig that
     // was switched off at its end of a cable that is still plugged in.
     std::atomic<bool> answering = true;
-    // The requests answered so far.
+    // The requests taken and those answered so far.
+    std::atomic<int> taken = 0;
     std::atomic<int> answered = 0;
 
     QString devicePath() const { return pty_.devicePath(); }
