@@ -2,11 +2,8 @@
 
 #include "log/main_window.h"
 #include "log/preferences_file.h"
-#include "log/records.h"
-#include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
-#include "platform/seqfile.h"
 #include "platform/showing.h"
 #include "rig/frequency_test_window.h"
 #include "rig/hex_text.h"

@@ -10,6 +10,7 @@
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
 #include "support/modal_closer.h"
+#include "support/port_fakes.h"
 #include "support/rig_fixture.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ private slots:
     void unopenablePortAtStartUpShowsTheRigWindow();
     void rigThatStopsAnsweringLogsNoFrequency_data();
     void rigThatStopsAnsweringLogsNoFrequency();
+    void silentPortIsOpenedAgain();
     void closingTheMainWindowHandsTheYaesuBack();
     void scalesToTheWorkArea();
     void readsTheBandPlanAtLoad();
@@ -335,6 +337,34 @@ void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency()
     QCOMPARE(rf->logContact("W2XYZ"), 2);
     QCOMPARE(logbook::contactLog().row(2).LogFreq, QString("7.050"));
     QCOMPARE(logbook::contactLog().row(2).LogBand, QString("40"));
+}
+
+void TestRigPoll::silentPortIsOpenedAgain()
+{
+    // A device that goes away without a word: the port stays open and
+    // nothing comes. Once the rig counts as lost its port is opened again,
+    // and again every few polls, so that the rig plugged back in under the
+    // same name is found.
+    testing::FakeSerialPorts ports;
+    QVERIFY(rf->startPolling("Kenwood"));
+    testing::FakeSerialPort* port = ports.holding(5);
+    QVERIFY(port);
+    QCOMPARE(port->opens.size(), 1);
+    // Test sent the first poll: the ticks go receive, send, receive ...
+    for (int ticks = 0; rf->messageLine() != "Rig not responding!" && ticks < 20; ++ticks)
+        QVERIFY(rf->tick());
+    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
+    QCOMPARE(port->opens.size(), 1);
+    port->written.clear();
+    QVERIFY(rf->tick()); // the send tick after it
+    QCOMPARE(port->opens.size(), 2);
+    QVERIFY(port->isOpen());
+    QCOMPARE(port->written, QByteArray("FA;MD;"));
+
+    port->receive("FA00007050000;MD3;");
+    QVERIFY(rf->tick());
+    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QCOMPARE(logbook::bandState().RigFreq, QString("7.050"));
 }
 
 void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
