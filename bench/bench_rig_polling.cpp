@@ -32,6 +32,10 @@ void BM_CallFieldKeystrokeWhilePolling(benchmark::State& state, bool polling)
         state.SkipWithError("the rig is not polled as asked");
         return;
     }
+    // The silent rig is reported on the message line once it counts as
+    // lost: that happens before the keys, which clear the line each time.
+    while (polling && rigWindow->poller().answering())
+        rigWindow->poller().tmrGetData_Timer();
     form->activateWindow();
     // The poll ticks that ran among the keys, to show that they did.
     int ticks = 0;

@@ -24,6 +24,9 @@ namespace {
 // in two by a fast poll must not flash a warning at the operator.
 constexpr int kLostAfterPolls = 3;
 constexpr int kLostAfterMs = 2000;
+// A silent rig's port is opened again this often at most: an open holds the
+// program for a moment, and the operator is typing meanwhile.
+constexpr int kReopenSilentEveryMs = 10000;
 
 // The types that ask for the frequency only every other poll.
 bool alternates(RigKind kind)
@@ -195,14 +198,19 @@ void RigPoller::receiveTick(RigKind kind)
     s_.RigAwaitingReply = 0;
 }
 
+int RigPoller::ticksFor(int ms) const
+{
+    // One receive tick every other tick of the timer.
+    const int receiveTickMs = 2 * std::max(1, timer_ ? timer_->interval() : 1000);
+    return (ms + receiveTickMs - 1) / receiveTickMs;
+}
+
 int RigPoller::lostAfterTicks(RigKind kind) const
 {
     // One receive tick per poll; the alternating types read the frequency
     // at every other one.
     const int perFrequency = alternates(kind) ? 2 : 1;
-    const int receiveTickMs = 2 * std::max(1, timer_ ? timer_->interval() : 1000);
-    const int forTime = (kLostAfterMs + receiveTickMs - 1) / receiveTickMs;
-    return std::max(kLostAfterPolls * perFrequency, forTime);
+    return std::max(kLostAfterPolls * perFrequency, ticksFor(kLostAfterMs));
 }
 
 void RigPoller::noteAnswer(bool fresh, RigKind kind)
@@ -219,7 +227,9 @@ void RigPoller::noteAnswer(bool fresh, RigKind kind)
     if (++ticksWithoutFrequency_ < lostAfter)
         return;
     becomeLost(rigSilentMessage());
-    if (ticksWithoutFrequency_ % lostAfter == 0)
+    // Once as the rig is found lost, then now and then while it stays so.
+    const int silent = ticksWithoutFrequency_ - lostAfter;
+    if (silent % std::max(lostAfter, ticksFor(kReopenSilentEveryMs)) == 0)
         reopenDue_ = true;
 }
 

@@ -95,6 +95,8 @@ private:
     void becomeLost(const QString& message);
     // Receive ticks without a frequency after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;
+    // Receive ticks in `ms` at the poll rate, rounded up.
+    int ticksFor(int ms) const;
     // Why the port did not take a command, for the error messages.
     QString sendFailure() const;
 

@@ -342,9 +342,9 @@ void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency()
 void TestRigPoll::silentPortIsOpenedAgain()
 {
     // A device that goes away without a word: the port stays open and
-    // nothing comes. Once the rig counts as lost its port is opened again,
-    // and again every few polls, so that the rig plugged back in under the
-    // same name is found.
+    // nothing comes. Once the rig counts as lost its port is opened again
+    // (and now and then while it stays silent), so that the rig plugged back
+    // in under the same name is found.
     testing::FakeSerialPorts ports;
     QVERIFY(rf->startPolling("Kenwood"));
     testing::FakeSerialPort* port = ports.holding(5);
