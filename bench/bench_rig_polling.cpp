@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 #include "support.h"
 #include "support/fake_rig.h"
@@ -31,10 +32,14 @@ void BM_CallFieldKeystrokeWhilePolling(benchmark::State& state, bool polling)
         state.SkipWithError("the rig is not polled as asked");
         return;
     }
+    // The silent rig is reported on the message line once it counts as
+    // lost: that happens before the keys, which clear the line each time.
+    while (polling && rigWindow->poller().answering())
+        rigWindow->poller().tmrGetData_Timer();
     form->activateWindow();
     // The poll ticks that ran among the keys, to show that they did.
     int ticks = 0;
-    if (auto* timer = rigWindow->findChild<platform::Timer*>(QStringLiteral("tmrGetData")))
+    if (auto* timer = rigWindow->poller().findChild<platform::Timer*>(QStringLiteral("tmrGetData")))
         QObject::connect(timer, &platform::Timer::timeout, [&ticks] { ++ticks; });
     bench::timeCallFieldKeystroke(state, *form, [] { QCoreApplication::processEvents(); });
     state.counters["poll_ticks"] = ticks;
@@ -67,7 +72,7 @@ void BM_PollTickSilentRig(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        rigWindow->tmrGetData_Timer();
+        rigWindow->poller().tmrGetData_Timer();
 }
 BENCHMARK(BM_PollTickSilentRig)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -68,7 +68,7 @@ public:
 
     // The rig poll's frequency in MHz: the band follows it exactly as the
     // band menu switches it, and the next contact carries it.
-    virtual void BandFreqConversion(float& frequency) = 0;
+    virtual void BandFreqConversion(float frequency) = 0;
     // The rig poll's mode text; the main window does not use it.
     virtual void ModeSelection(QString& mode) = 0;
 

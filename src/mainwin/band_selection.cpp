@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
+#include "rig/rig_poller.h"
 
 #include <QAction>
 #include <QLabel>
@@ -122,7 +123,7 @@ void BandSelection::Label30_Click()
     }
 }
 
-void BandSelection::BandFreqConversion(float& frequency)
+void BandSelection::BandFreqConversion(float frequency)
 {
     const std::optional<QString> band = bandForFrequency(frequency);
     // The rig poll calls this several times a second: a band that cannot be
@@ -135,6 +136,19 @@ void BandSelection::BandFreqConversion(float& frequency)
 void BandSelection::ModeSelection(QString& mode)
 {
     Q_UNUSED(mode);
+}
+
+void BandSelection::followRig(rig::RigPoller& poller)
+{
+    connect(&poller, &rig::RigPoller::reading, this, [this, &poller](const rig::RigReading& reading) {
+        if (poller.session().chkFrequency == 0)
+            return;
+        BandFreqConversion(reading.freqMHz.value_or(0));
+    });
+    connect(&poller, &rig::RigPoller::answeringChanged, this, [](bool answering) {
+        if (!answering)
+            logbook::bandState().RigFreq.clear();
+    });
 }
 
 void BandSelection::showCurrentBand()

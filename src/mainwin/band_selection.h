@@ -13,6 +13,10 @@ class QAction;
 class QLabel;
 class QWidget;
 
+namespace rig {
+class RigPoller;
+}
+
 namespace mainwin {
 
 struct SubsystemCalls;
@@ -48,9 +52,14 @@ public:
     void chooseBand(const QString& band);
     void Label30_Click();
     // Called by the rig poll with the last decoded frequency in MHz.
-    void BandFreqConversion(float& frequency);
+    void BandFreqConversion(float frequency);
     // Called by the rig poll with the decoded mode; the mode is not used.
     void ModeSelection(QString& mode);
+    // Follows the rig: each reading the poller publishes goes through
+    // BandFreqConversion while "Use Frequency" is ticked; a rig that stops
+    // answering leaves no frequency for the next contact, and none comes
+    // until it answers again.
+    void followRig(rig::RigPoller& poller);
 
     // Start-up: the band label shows CurBand and only its menu item is
     // ticked; nothing is saved and the time on band is not restarted.

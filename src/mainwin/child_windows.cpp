@@ -12,9 +12,10 @@
 
 namespace mainwin {
 
-ChildWindows::ChildWindows(logbook::MainWindow& main, spots::Spots& spots)
+ChildWindows::ChildWindows(logbook::MainWindow& main, spots::Spots& spots, rig::RigPoller& rig)
     : main_(main)
     , spots_(spots)
+    , rig_(rig)
 {
     makers_ = {
         {QStringLiteral("CWFrm"), [this] { return new keying::CWFrm(main_); }},
@@ -22,7 +23,7 @@ ChildWindows::ChildWindows(logbook::MainWindow& main, spots::Spots& spots)
         {QStringLiteral("BlindFrm"), [this] { return new keying::BlindFrm(main_); }},
         {QStringLiteral("frmCWStrings"), [this] { return new keying::frmCWStrings(main_); }},
         {QStringLiteral("frmWinKey"), [this] { return new keying::frmWinKey(main_); }},
-        {QStringLiteral("RigControlfrm"), [this] { return new rig::RigControlfrm(main_); }},
+        {QStringLiteral("RigControlfrm"), [this] { return new rig::RigControlfrm(main_, rig_); }},
         {QStringLiteral("PacketSpotfrm"), [this] { return new spots::PacketSpotfrm(main_, spots_); }},
     };
 }

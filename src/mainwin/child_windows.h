@@ -25,7 +25,8 @@ class frmWinKey;
 } // namespace keying
 namespace rig {
 class RigControlfrm;
-}
+class RigPoller;
+} // namespace rig
 namespace spots {
 class PacketSpotfrm;
 class Spots;
@@ -37,7 +38,8 @@ class ChildWindows {
 public:
     // The windows are owned by the main window and go with it. The
     // spotting window hands its spots to the main window's spot concern.
-    ChildWindows(logbook::MainWindow& main, spots::Spots& spots);
+    // The rig window edits and watches the main window's rig poller.
+    ChildWindows(logbook::MainWindow& main, spots::Spots& spots, rig::RigPoller& rig);
     // Deletes the windows still loaded while the main window is still whole,
     // so that their own teardown may reach it.
     ~ChildWindows();
@@ -64,6 +66,7 @@ public:
 private:
     logbook::MainWindow& main_;
     spots::Spots& spots_;
+    rig::RigPoller& rig_;
     std::map<QString, std::function<QDialog*()>> makers_;
     std::map<QString, QPointer<QDialog>> windows_;
 };

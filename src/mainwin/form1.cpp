@@ -28,6 +28,7 @@
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/showing.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spots.h"
@@ -35,6 +36,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -142,7 +144,15 @@ void Form1::wireConcerns()
 void Form1::wireKeysAndMenus()
 {
     spots_ = std::make_unique<spots::Spots>(*this);
-    children_ = std::make_unique<ChildWindows>(*this, *spots_);
+    rigPoller_ = std::make_unique<rig::RigPoller>();
+    bands_->followRig(*rigPoller_);
+    // The operator hears of a rig that stops answering, and of its return,
+    // on the message line.
+    connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this, [this](bool, const QString& message) {
+        if (view_.lblDialog)
+            view_.lblDialog->setText(message);
+    });
+    children_ = std::make_unique<ChildWindows>(*this, *spots_, *rigPoller_);
     wireSubsystemCalls();
     hotKeys_ = std::make_unique<HotKeys>(*this, *entryRow_, *children_, calls_);
     keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
@@ -258,7 +268,7 @@ void Form1::mnuopen2()
 {
     logger_->mnuopen2();
 }
-void Form1::BandFreqConversion(float& frequency)
+void Form1::BandFreqConversion(float frequency)
 {
     bands_->BandFreqConversion(frequency);
 }
@@ -309,10 +319,7 @@ void Form1::unloadWindow(const QString& name)
 
 void Form1::ChangeFrequency(float frequency)
 {
-    // Only a loaded rig window can be polling the rig.
-    if (auto* rigWindow
-        = qobject_cast<rig::RigControlfrm*>(children_->loaded(QStringLiteral("RigControlfrm"))))
-        rigWindow->ChangeFrequency(frequency);
+    rigPoller_->ChangeFrequency(frequency);
 }
 
 QAction* Form1::menuItem(const QString& name) const

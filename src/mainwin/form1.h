@@ -25,6 +25,9 @@ class OperatingTime;
 class PostContestMode;
 class RecentContacts;
 } // namespace logbook
+namespace rig {
+class RigPoller;
+}
 namespace spots {
 class Spots;
 }
@@ -93,6 +96,7 @@ public:
 
     // The windows of the other subsystems that stay loaded once shown.
     ChildWindows& childWindows() { return *children_; }
+    rig::RigPoller& rigPoller() { return *rigPoller_; }
     HotKeys& hotKeys() { return *hotKeys_; }
 
     // Procedures other windows call.
@@ -105,7 +109,7 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
-    void BandFreqConversion(float& frequency) override;
+    void BandFreqConversion(float frequency) override;
     void ModeSelection(QString& mode) override;
     QDialog* loadedWindow(const QString& name) const override;
     QDialog* loadWindow(const QString& name) override;
@@ -135,6 +139,8 @@ private:
     logbook::KeyerPorts keyerPorts_;
     std::unique_ptr<spots::Spots> spots_;
     std::unique_ptr<logbook::ContactLogger> logger_;
+    // The rig outlives the rig window, which is unloaded first.
+    std::unique_ptr<rig::RigPoller> rigPoller_;
     std::unique_ptr<ChildWindows> children_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<logbook::DupeCheck> dupes_;

@@ -1,8 +1,8 @@
 #pragma once
 // The poll cycle: a send tick writes the rig type's poll command or
 // commands, the next (receive) tick decodes whatever came back. These are
-// the pieces of a tick that need no window; the rig window runs them from
-// its timer and shows and passes on what was decoded.
+// the pieces of a tick that need no port; the rig poller runs them from its
+// timer and publishes what was decoded.
 #include "rig/rig_session.h"
 #include "rig/rig_types.h"
 

@@ -30,7 +30,7 @@ bool reportInvalidSettings(platform::SerialPort& port)
 
 } // namespace
 
-bool OpenRigPort(platform::SerialPort& port, const RigSession& s)
+bool openRigPortQuietly(platform::SerialPort& port, const RigSession& s)
 {
     const QString type = RigSession::rigTypeText();
     port.close();
@@ -38,22 +38,25 @@ bool OpenRigPort(platform::SerialPort& port, const RigSession& s)
     // an Orion must not inherit its flow control, which would hold every
     // poll back on a cable without CTS.
     const bool rtsCts = type == QLatin1String("Ten Tec Fnt Pnl") || type == QLatin1String("Ten Tec Orion");
-    if (!port.setDtr(false) || !port.setRts(false))
-        return reportInvalidSettings(port);
-    if (!port.open(
-            s.RigPort, s.RigCommSettings, rtsCts ? platform::Handshake::RtsCts : platform::Handshake::None))
-        return reportInvalidSettings(port);
-    if (s.RigPower == QLatin1String("R") && !port.setRts(true))
-        return reportInvalidSettings(port);
-    if (s.RigPower == QLatin1String("D") && !port.setDtr(true))
-        return reportInvalidSettings(port);
-    // The five-byte Yaesus take the five zero bytes as their command to come
-    // under computer control.
-    if (isFiveByteYaesu(type) && !port.write(QByteArray(5, '\0')))
-        return reportInvalidSettings(port);
-    if (type == QLatin1String("Ten Tec Orion") && !port.write(QByteArrayLiteral("X\r")))
-        return reportInvalidSettings(port);
-    return true;
+    const bool opened = port.setDtr(false) && port.setRts(false)
+        && port.open(
+            s.RigPort, s.RigCommSettings, rtsCts ? platform::Handshake::RtsCts : platform::Handshake::None)
+        && (s.RigPower != QLatin1String("R") || port.setRts(true))
+        && (s.RigPower != QLatin1String("D") || port.setDtr(true))
+        // The five-byte Yaesus take the five zero bytes as their command to
+        // come under computer control.
+        && (!isFiveByteYaesu(type) || port.write(QByteArray(5, '\0')))
+        && (type != QLatin1String("Ten Tec Orion") || port.write(QByteArrayLiteral("X\r")));
+    if (!opened)
+        port.close();
+    return opened;
+}
+
+bool OpenRigPort(platform::SerialPort& port, const RigSession& s)
+{
+    if (openRigPortQuietly(port, s))
+        return true;
+    return reportInvalidSettings(port);
 }
 
 bool WaitOutputDrain(const platform::SerialPort& port)

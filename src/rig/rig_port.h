@@ -17,9 +17,11 @@ namespace rig {
 // then the line RigPower names raised; then sends the opening frame of the
 // type in RigType: five zero bytes for the five-byte and status-record
 // Yaesus, "X" CR for the Orion. Any failure closes the port again, beeps and
-// shows the "Invalid Comm Settings." box, and gives false; the rig window
-// then shows itself so the operator can choose again.
+// shows the "Invalid Comm Settings." box, and gives false.
 bool OpenRigPort(platform::SerialPort& comComm1, const RigSession& session);
+// The same open without a word: false, with the port closed, on a failure.
+// For a port that went away while polling and is tried again at each poll.
+bool openRigPortQuietly(platform::SerialPort& comComm1, const RigSession& session);
 
 // Waits, letting the windows live, until the port has sent everything
 // written to it, or 2 seconds have passed. True when it was all sent (a

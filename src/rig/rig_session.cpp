@@ -87,8 +87,10 @@ RigChangeFollowUp RigSession::List1_Click(int row)
     QString& type = logbook::preferences().RigType;
     // A frequency read from the rig used before must not be logged with a
     // contact made on the one chosen now.
-    if (type != QLatin1String(preset.text))
+    if (type != QLatin1String(preset.text)) {
         logbook::bandState().RigFreq.clear();
+        forgetReadings();
+    }
     type = QString::fromLatin1(preset.text);
 
     setTxtFreq(QString());
@@ -119,6 +121,14 @@ RigChangeFollowUp RigSession::List1_Click(int row)
     setChkConvToHex(preset.convToHex ? 1 : 0);
     Label10Visible = preset.label10;
     return RigChangeFollowUp::EndTest;
+}
+
+void RigSession::forgetReadings()
+{
+    RigFreqMHz = 0;
+    RigMode.clear();
+    RigVFO = 10;
+    RigReply.clear();
 }
 
 void RigSession::setTxtFreq(const QString& text)

@@ -5,7 +5,8 @@
 // state of the poll cycle. The window binds its controls to the fields here
 // and calls the change actions when a control changes, so that the rules
 // that tie the controls and the fields together live in one place and work
-// without a window. The window owns one; it lives as long as the window.
+// without a window. The rig poller owns the one in use, which outlives the
+// window.
 
 #include "log/band_plan.h"
 #include "rig/rig_types.h"
@@ -112,10 +113,13 @@ public:
     // --- change actions: what a change of a control sets off ---
 
     // Click of `List1`: the operator chose the type at `row`. Unless the saved
-    // settings are being loaded, the type becomes RigType, the frequency kept
-    // for the next contact is dropped when the type changed, and the type's
-    // presets are applied; polling must stop.
+    // settings are being loaded, the type becomes RigType, and the type's
+    // presets are applied; polling must stop. A type that changed forgets
+    // everything read from the rig used before (the frequency kept for the
+    // next contact too): none of it may be taken for the new rig's.
     RigChangeFollowUp List1_Click(int row);
+    // Drops the decoded frequency, mode and VFO and the last reply.
+    void forgetReadings();
     // Change of the two command boxes: the poll commands follow them.
     void setTxtFreq(const QString& text);
     void setTxtMode(const QString& text);

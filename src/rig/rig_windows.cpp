@@ -2,20 +2,13 @@
 
 #include "log/main_window.h"
 #include "log/preferences_file.h"
-#include "log/records.h"
-#include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
-#include "platform/seqfile.h"
-#include "platform/serial_port.h"
 #include "platform/showing.h"
-#include "platform/timer.h"
-#include "rig/decoders.h"
 #include "rig/frequency_test_window.h"
 #include "rig/hex_text.h"
-#include "rig/rig_commands.h"
 #include "rig/rig_poll.h"
-#include "rig/rig_port.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_settings_file.h"
 #include "start/folders.h"
 
@@ -214,28 +207,50 @@ QRadioButton* option(platform::DesignedForm& d, const QString& name)
 
 } // namespace
 
-RigControlfrm::RigControlfrm(logbook::MainWindow& main)
+RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
     : QDialog(main.widget())
     , main_(main)
-    , comComm1_(platform::makeSerialPort())
+    , poller_(poller)
+    , s_(poller.session())
 {
     setObjectName(QStringLiteral("RigControlfrm"));
     setWindowTitle(QStringLiteral(" Rig Interface Setup"));
     setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
     design_.build(this, designTable(), kDesignFont);
-    tmrGetData_ = platform::makeTimer(this, QStringLiteral("tmrGetData"));
-    tmrGetData_->setInterval(1000);
-    connect(tmrGetData_, &platform::Timer::timeout, this, &RigControlfrm::tmrGetData_Timer);
-    // A rig that goes away ends polling as End Test does.
-    connect(comComm1_.get(), &platform::SerialPort::failed, this, [this] { Command2_Click(); });
     bindControls();
+    watchPoller();
     Form_Load();
 }
 
 RigControlfrm::~RigControlfrm()
 {
     Form_Unload();
+}
+
+void RigControlfrm::watchPoller()
+{
+    // The readouts follow the rig while the window is shown; hidden, they
+    // stay as they were.
+    connect(&poller_, &RigPoller::reading, this, [this](const RigReading& r) {
+        if (!isVisible())
+            return;
+        if (r.freqMHz)
+            lblFreq->setText(frequencyReadout(*r.freqMHz));
+        lblMode->setText(r.mode.value_or(QString()));
+    });
+    connect(&poller_, &RigPoller::replyRead, this, [this](const QByteArray& reply) {
+        if (isVisible())
+            lblUnProcess->setText(s_.ChkConvHex ? BytesToSpacedHex(reply) : QString::fromLatin1(reply));
+    });
+    // A rig that stopped answering has no current reading to show, shown or
+    // hidden.
+    connect(&poller_, &RigPoller::answeringChanged, this, [this](bool answering) {
+        if (answering)
+            return;
+        lblFreq->setText(kNoResponse);
+        lblMode->setText(kNoResponse);
+    });
 }
 
 void RigControlfrm::bindControls()
@@ -373,15 +388,15 @@ void RigControlfrm::Form_Load()
 
 void RigControlfrm::Form_Unload()
 {
-    // Hands the rig back to its front panel: the Yaesus that were switched
-    // into computer control when the port opened.
-    if (polling() && isFiveByteYaesu(RigSession::rigTypeText()))
-        comComm1_->write(QByteArray("\x00\x00\x00\x00\x80", 5));
+    // The rig goes with its window: the Yaesus that were switched into
+    // computer control when the port opened are handed back first.
+    poller_.handBackToFrontPanel();
+    poller_.stop();
 }
 
 bool RigControlfrm::polling() const
 {
-    return tmrGetData_->isEnabled();
+    return poller_.polling();
 }
 
 void RigControlfrm::Command1_Click()
@@ -398,15 +413,13 @@ void RigControlfrm::Command1_Click()
     s_.takeSerialOptions();
     if (none)
         return;
-    const bool pegasus = *kind == RigKind::TenTecPegasus;
-    if (!pegasus)
-        OpenRigPort(*comComm1_, s_);
-    if (comComm1_->isOpen() || pegasus) {
-        tmrGetData_Timer();
-        SetPollRate();
-    } else {
+    if (!poller_.start()) {
         Command2->setEnabled(false);
         Label2->setVisible(false);
+        // Reported already; a window that is not shown (the start-up's
+        // call) comes up so that the operator can choose another port.
+        if (!isVisible())
+            platform::showModalKept(this);
     }
 }
 
@@ -415,11 +428,9 @@ void RigControlfrm::Command2_Click()
     lblMode->clear();
     lblFreq->clear();
     lblUnProcess->clear();
-    tmrGetData_->setEnabled(false);
+    poller_.stop();
     Label2->setVisible(false);
     Command2->setEnabled(false);
-    if (comComm1_->isOpen())
-        comComm1_->close();
 }
 
 void RigControlfrm::Command3_Click()
@@ -459,58 +470,6 @@ void RigControlfrm::cmdDone_Click()
     }
 }
 
-void RigControlfrm::SetPollRate()
-{
-    if (const std::optional<int> ms = pollInterval(s_.RigPollRate))
-        tmrGetData_->setInterval(*ms);
-    tmrGetData_->setEnabled(true);
-}
-
-void RigControlfrm::tmrGetData_Timer()
-{
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    if (!kind || *kind == RigKind::None)
-        return;
-    if (s_.RigAwaitingReply == 0) {
-        // Nothing is added while an earlier poll is still going out.
-        if (comComm1_->pendingOutput() == 0) {
-            const std::optional<QByteArray> request = pollRequest(s_, *kind, s_.chkConvToHex != 0);
-            if (!request || (!request->isEmpty() && !comComm1_->write(*request)))
-                return; // the same tick runs again next time
-        }
-        s_.RigAwaitingReply = 1;
-        s_.RigReply.clear();
-        return;
-    }
-    const bool pegasus = *kind == RigKind::TenTecPegasus;
-    if (!pegasus)
-        s_.RigReply = comComm1_->readAll();
-    if (!s_.RigReply.isEmpty() || pegasus) {
-        s_.take(pegasus ? ReadPegasusFile()
-                        : decodeRigReply(*kind, s_.RigLastRequest, s_.RigReply, s_.txtFreq, s_.txtMode));
-        if (s_.Frame1 == 1)
-            s_.RigMode = ModeByFrequency(s_.RigFreqMHz, s_.RigMode);
-        if (isVisible()) {
-            if (s_.RigFreqMHz > 0)
-                lblFreq->setText(frequencyReadout(s_.RigFreqMHz));
-            lblMode->setText(s_.RigMode);
-            if (s_.ChkConvHex)
-                s_.RigReply = BytesToSpacedHex(s_.RigReply).toLatin1();
-            lblUnProcess->setText(QString::fromLatin1(s_.RigReply));
-        }
-        if (s_.chkFrequency) {
-            float f = s_.RigFreqMHz;
-            main_.BandFreqConversion(f);
-        }
-        if (s_.Frame1 != 2) {
-            QString mode = s_.RigMode;
-            main_.ModeSelection(mode);
-        }
-    }
-    s_.RigReply.clear();
-    s_.RigAwaitingReply = 0;
-}
-
 void RigControlfrm::LoadBandPlan()
 {
     s_.RigBandPlan
@@ -519,82 +478,17 @@ void RigControlfrm::LoadBandPlan()
 
 bool RigControlfrm::writeToRig(const QByteArray& bytes)
 {
-    return comComm1_->write(bytes);
-}
-
-QString RigControlfrm::sendFailure() const
-{
-    if (!comComm1_->isOpen())
-        return QStringLiteral("The rig port is not open.");
-    return comComm1_->errorString();
+    return poller_.write(bytes);
 }
 
 void RigControlfrm::ChangeFrequency(float frequency)
 {
-    if (!polling())
-        return;
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    if (!kind)
-        return;
-    const std::optional<FrequencyCommand> command = frequencyCommand(*kind, frequency, s_);
-    if (!command) {
-        // Refused before the poll is held: nothing was sent, polling goes on.
-        platform::prompts().messageBox(
-            QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)),
-            QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
-        return;
-    }
-    tmrGetData_->setEnabled(false);
-    const bool pegasus = command->pegasusFile;
-    if (!pegasus)
-        comComm1_->readAll(); // a half-read reply must not be taken for the answer to the new frequency
-    s_.RigReply.clear();
-    QString mode;
-    ChangeMode(frequency, mode);
-    WaitOutputDrain(*comComm1_);
-    for (size_t i = 0; i < command->pausesMs.size(); ++i) {
-        if (i > 0)
-            platform::doEvents();
-        RigPause(command->pausesMs[i]);
-    }
-    bool sent = true;
-    if (pegasus)
-        WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
-    else if (!command->frame.isEmpty())
-        sent = comComm1_->write(command->frame);
-    if (sent)
-        WaitOutputDrain(*comComm1_);
-    else
-        platform::prompts().messageBox(sendFailure(), QStringLiteral("Error Changing Frequency"),
-            platform::MsgButtons::OK, platform::MsgIcon::None);
-    // Polling resumes after a failed change too, unless it was ended
-    // meanwhile (End Test, or the port gone): the window must never say
-    // "Polling Rig" while nothing polls.
-    if (Command2->isEnabled() && (pegasus || comComm1_->isOpen()))
-        tmrGetData_->setEnabled(true);
-    else
-        Command2_Click();
+    poller_.ChangeFrequency(frequency);
 }
 
 void RigControlfrm::ChangeMode(float frequency, QString& mode)
 {
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    if (!kind || *kind == RigKind::None)
-        return;
-    if (mode.isEmpty())
-        mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
-    if (!mode.isEmpty()) {
-        platform::doEvents();
-        WaitOutputDrain(*comComm1_);
-        RigPause(99);
-        const QByteArray frame = modeFrame(*kind, mode, s_);
-        if (!frame.isEmpty() && !comComm1_->write(frame)) {
-            platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
-                QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
-            return;
-        }
-    }
-    WaitOutputDrain(*comComm1_);
+    poller_.ChangeMode(frequency, mode);
 }
 
 } // namespace rig

@@ -16,27 +16,26 @@ class QRadioButton;
 namespace logbook {
 class MainWindow;
 }
-namespace platform {
-class SerialPort;
-class Timer;
-} // namespace platform
-
 namespace rig {
+
+class RigPoller;
 
 // " Rig Interface Setup": the operator chooses the rig and its serial
 // settings, starts and stops polling, watches what the rig answers and saves
-// it all. The window holds the rig port and the poll timer, and stays loaded
-// (usually hidden, still polling) from its first use until the main window
+// it all. The rig itself (its port, the poll cycle, the rig state) is the
+// main window's RigPoller, which this window edits and watches; the window
+// stays loaded, usually hidden, from its first use until the main window
 // closes.
 class RigControlfrm : public QDialog {
     Q_OBJECT
 public:
-    explicit RigControlfrm(logbook::MainWindow& main);
+    RigControlfrm(logbook::MainWindow& main, RigPoller& poller);
     ~RigControlfrm() override;
 
-    // "Test": takes the options, opens the port and starts polling. The
-    // start-up calls it, which loads the window hidden, when a rig type
-    // other than "None" is saved.
+    // "Test": takes the options and starts polling. The start-up calls it,
+    // which loads the window hidden, when a rig type other than "None" is
+    // saved; a port that cannot be opened then brings the window up
+    // modally, so that the operator can mend the settings.
     void Command1_Click();
     // "End Test": stops polling and closes the port.
     void Command2_Click();
@@ -47,21 +46,9 @@ public:
     // "&Done": applies (Test), saves the preferences and the rig settings,
     // hides the window.
     void cmdDone_Click();
-    // One tick of the poll cycle: a send tick, or a receive tick that
-    // decodes the reply and hands it on to the main window.
-    void tmrGetData_Timer();
-    // The timer's interval from the poll rate, and the timer on.
-    void SetPollRate();
 
-    // Tunes the rig to `frequency` MHz while it is being polled, and does
-    // nothing at all while it is not: the band plan's mode first, then the
-    // type's frequency frame, with the poll held off meanwhile. A frequency
-    // the type's frame cannot carry is refused with a message before
-    // anything is sent.
+    // The rig's own frequency and mode commands (see RigPoller).
     void ChangeFrequency(float frequency);
-    // Sets the rig's mode; an empty `mode` is first filled in from the band
-    // plan for `frequency`. Sends nothing for a mode the type has no frame
-    // for. Polling or not, it only needs a rig type other than "None".
     void ChangeMode(float frequency, QString& mode);
     // Fills the band plan rows of the sideband choice from "BandPlan.txt".
     void LoadBandPlan();
@@ -70,24 +57,23 @@ public:
     bool writeToRig(const QByteArray& bytes);
 
     RigSession& session() { return s_; }
+    RigPoller& poller() { return poller_; }
     bool polling() const;
 
 private:
     void Form_Load();
     void Form_Unload();
     void bindControls();
+    void watchPoller();
     // Puts the session's control state into the widgets, raising no events.
     void showSession();
     void followUp(RigChangeFollowUp f);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Why the port did not take a command, for the error messages.
-    QString sendFailure() const;
 
     logbook::MainWindow& main_;
+    RigPoller& poller_;
+    RigSession& s_; // the poller's
     platform::DesignedForm design_;
-    RigSession s_;
-    std::unique_ptr<platform::SerialPort> comComm1_;
-    platform::Timer* tmrGetData_ = nullptr;
 
     QListWidget* List1 = nullptr;
     QLineEdit* txtFreq = nullptr;

@@ -8,6 +8,8 @@
 // shows: the window's first focus after start-up, keys with Alt or Meta as X
 // delivers them, the focus after a dialog closes, the close request.
 
+#include "support/fake_rig.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -373,12 +376,18 @@ public:
         QFile prefs(file(QStringLiteral("nspref.txt")));
         if (!prefs.open(QIODevice::WriteOnly))
             return QStringLiteral("nspref.txt not written");
-        prefs.write(preferences_.isNull()
+        prefs.write((preferences_.isNull()
                 ? QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
                       .arg(tabOrder)
                       .toLatin1()
-                : preferences_);
+                : preferences_)
+            + prefsTail);
         prefs.close();
+        for (auto f = files.cbegin(); f != files.cend(); ++f) {
+            QFile extra(file(f.key()));
+            if (!extra.open(QIODevice::WriteOnly) || extra.write(f.value()) != f.value().size())
+                return f.key() + QStringLiteral(" not written");
+        }
 
         const QString runtime = home_.filePath(QStringLiteral("runtime"));
         QDir().mkpath(runtime);
@@ -393,6 +402,8 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        for (auto v = environment.cbegin(); v != environment.cend(); ++v)
+            env.insert(v.key(), v.value());
         program_.setProcessEnvironment(env);
         program_.setWorkingDirectory(work_.path());
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -483,6 +494,23 @@ public:
         return out;
     }
 
+    // Every field of each contact in "log.txt".
+    QList<QStringList> records() const
+    {
+        QFile f(file(QStringLiteral("log.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = f.readAll();
+        text.truncate(text.lastIndexOf('\n') + 1);
+        QList<QStringList> out;
+        for (const QByteArray& line : text.split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            if (!l.isEmpty())
+                out << l.mid(1, l.size() - 2).split(QStringLiteral("\",\""));
+        }
+        return out;
+    }
+
     // Waits until the log holds `count` contacts (or more).
     QStringList waitForContacts(int count) const
     {
@@ -504,6 +532,13 @@ public:
         return p.isEmpty() ? QStringLiteral("quenda") : p;
     }
 
+    // Set before start(): preference items after the begin-field option,
+    // files for the working folder, variables for the program's
+    // environment.
+    QByteArray prefsTail;
+    QMap<QString, QByteArray> files;
+    QMap<QString, QString> environment;
+
 private:
     const XServer& x_;
     Operator op_;
@@ -513,6 +548,58 @@ private:
     QString mainWindow_;
     QByteArray preferences_;
 };
+
+// The rig's cable: the program's serial port 5 is a link in a folder of the
+// test's, pointing at the device of the fake rig of the moment, so that a
+// rig can be unplugged and another one plugged in under the same port.
+class RigCable {
+public:
+    RigCable()
+        : path_(dir_.filePath(QStringLiteral("rig-") + QFileInfo(dir_.path()).fileName()))
+    {
+    }
+    QString path() const { return path_; }
+    // Points the port at `rig`'s device in one step.
+    bool plugIn(const testing::FakeRig& rig) const
+    {
+        const QString next = path_ + QStringLiteral(".new");
+        QFile::remove(next);
+        return QFile::link(rig.devicePath(), next)
+            && std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0;
+    }
+    // The program polls a Kenwood on this port at "500 ms" from its start.
+    void installIn(ProgramRun& run) const
+    {
+        // Items 9 to 16 of the preferences, the rig type last.
+        run.prefsTail = "0\r\n\"40\"\r\n0\r\n65280\r\n255\r\n100\r\n0\r\n\"Kenwood\"\r\n";
+        run.files[QStringLiteral("RigCntrl.txt")]
+            = "\"9600 \"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"9600,N,8,1\"\r\n5\r\n"
+              "\"N\"\r\n\"M\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n";
+        run.environment[QStringLiteral("QUENDA_COM5")] = path_;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Band and frequency of the last contact in the log, once it holds `count`.
+QString bandAndFrequency(const ProgramRun& run, int count)
+{
+    run.waitForContacts(count);
+    const QList<QStringList> records = run.records();
+    if (records.size() != count || records.last().size() != 10)
+        return QStringLiteral("(%1 contacts)").arg(records.size());
+    return records.last()[8] + QLatin1Char(',') + records.last()[9];
+}
+
+// Waits until the rig has answered `more` further polls: the program has
+// read the answers before it asked again.
+bool answersMore(const testing::FakeRig& rig, int more)
+{
+    const int target = rig.answered + more;
+    return waitUntil([&] { return rig.answered >= target; }, kLogWaitMs);
+}
 
 } // namespace
 
@@ -524,6 +611,8 @@ private slots:
     void beginOrders_data();
     void beginOrders();
     void dupeAndKeysWithAlt();
+    void rigTypeChangeToOtherLogsNoOldFrequency();
+    void rigUnpluggedAndPluggedBack();
     void dupeTypedInOneStream();
     void refusedContactKeepsItsReason();
     void backupAtCloseAfterAReload();
@@ -637,6 +726,85 @@ void TestRealProgram::dupeAndKeysWithAlt()
     QCOMPARE(run.waitForContacts(2).join('\n'),
         loggedAs(1, first) + '\n' + loggedAs(2, {"98", "a", "w3xyz", "99", "mdc"}));
 
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::rigTypeChangeToOtherLogsNoOldFrequency()
+{
+    RigCable cable;
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    QVERIFY(cable.plugIn(rig));
+    rig.answerInBackground();
+    ProgramRun run(x);
+    cable.installIn(run);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    // The contact carries the Kenwood's band and frequency.
+    QVERIFY(answersMore(rig, 2));
+    QVERIFY(run.op().type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(bandAndFrequency(run, 1), QString("20,14.025"));
+
+    // Ctrl+R: the operator tries the same rig as "Other" (the list's last
+    // entry) with its own frequency command, tests it and is done; then
+    // turns the dial to 7.050.
+    QVERIFY(run.op().keys({"ctrl+r"}));
+    const QString rigWindow = run.waitForWindow("Rig Interface Setup$");
+    QVERIFY2(!rigWindow.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(run.op().focus(rigWindow));
+    QVERIFY(run.op().keys({"End", "Tab"}));
+    QVERIFY(run.op().type("FA;"));
+    QVERIFY(run.op().keys({"Tab", "Tab", "space"}));
+    rig.hertz = 7050000;
+    QVERIFY(run.op().keys({"alt+d"}));
+    QVERIFY(waitUntil([&] { return run.op().findWindow("Rig Interface Setup$").isEmpty(); }, kWindowWaitMs));
+    QVERIFY(run.op().focus(run.mainWindow()));
+    QVERIFY(answersMore(rig, 2));
+
+    // "Other" reads no frequency out of the answers: the next contact has
+    // none, rather than the Kenwood's last one.
+    QVERIFY(run.op().type(keysFor(1, false, {"13", "b", "w3xyz", "99", "mdc"})));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(bandAndFrequency(run, 2), QString("20,"));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::rigUnpluggedAndPluggedBack()
+{
+    RigCable cable;
+    auto rig = std::make_unique<testing::FakeRig>(testing::FakeRig::Family::Kenwood, 0);
+    QVERIFY(cable.plugIn(*rig));
+    rig->answerInBackground();
+    ProgramRun run(x);
+    cable.installIn(run);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(*rig, 2));
+    QVERIFY(run.op().type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(bandAndFrequency(run, 1), QString("20,14.025"));
+
+    // Unplugged, and another rig plugged in, still switched off: the
+    // program finds it once the first one has gone silent, and the
+    // contacts made meanwhile carry no frequency.
+    rig->hangUp();
+    auto next = std::make_unique<testing::FakeRig>(testing::FakeRig::Family::Kenwood, 0);
+    next->answering = false;
+    next->hertz = 7050000;
+    QVERIFY(cable.plugIn(*next));
+    next->answerInBackground();
+    QVERIFY(waitUntil([&] { return next->taken > 0; }, kLogWaitMs));
+    QVERIFY(run.op().type(keysFor(1, false, {"13", "b", "w3xyz", "99", "mdc"})));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(bandAndFrequency(run, 2), QString("20,"));
+
+    // Switched on, on 40 m: the band and the frequency follow it again.
+    next->answering = true;
+    QVERIFY(answersMore(*next, 2));
+    QVERIFY(run.op().type(keysFor(1, false, {"14", "u", "n9xx", "72", "il"})));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(bandAndFrequency(run, 3), QString("40,7.050"));
     QVERIFY(run.closeByWindowManager());
 }
 

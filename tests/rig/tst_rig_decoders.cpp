@@ -42,6 +42,8 @@ class TestRigDecoders : public QObject {
 private slots:
     void decodesReplies_data();
     void decodesReplies();
+    void cutAnswersMakeUpNothing_data();
+    void cutAnswersMakeUpNothing();
     void digitConverters_data();
     void digitConverters();
     void pegasusFile_data();
@@ -79,6 +81,7 @@ void TestRigDecoders::decodesReplies_data()
     row("kenwood MD7 is CW", RigKind::Kenwood, 0, fa, md, "MD7;", kNoFrequency, "CW");
     row("kenwood MD2 is phone", RigKind::Kenwood, 0, fa, md, "MD2;", kNoFrequency, "PH");
     row("kenwood bare MD changes nothing", RigKind::Kenwood, 0, fa, md, "MD", kNoFrequency, kNoMode);
+    row("kenwood mode cut before its ';'", RigKind::Kenwood, 0, fa, md, "MD3", kNoFrequency, "CW");
     row("elecraft both answers", RigKind::Elecraft, 0, fa, md, "FA00014025000;MD3;", 14.025, "CW");
     row("echo first: the echo is read and is no number", RigKind::Kenwood, 0, fa, md, "FA;FA00028475000;",
         kNoFrequency, kNoMode);
@@ -89,6 +92,10 @@ void TestRigDecoders::decodesReplies_data()
     row("kenwood 2 mode 3, VFO B", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1'), 14.025, "CW", 1);
     row("kenwood 2 answer ending before the mode", RigKind::Kenwood2, 0, "IF;", "", "IF00014025000;", 14.025,
         "PH");
+    row("kenwood 2 cut one short of the frequency", RigKind::Kenwood2, 0, "IF;", "",
+        kenwoodIf('3', '1').left(13), kNoFrequency, kNoMode);
+    row("kenwood 2 cut before the VFO", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1').left(29), 14.025,
+        "CW");
     row("kenwood 2 VFO no digit", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', ';'), 14.025, "CW");
     row("kenwood 2 frequency no number: nothing", RigKind::Kenwood2, 0, "IF;", "",
         "IF0001402x000" + kenwoodIf('3', '1').mid(13), kNoFrequency, kNoMode);
@@ -98,6 +105,9 @@ void TestRigDecoders::decodesReplies_data()
     row("ftdx9000 frequency", RigKind::YaesuFTdx9000, 1, fa, md0, "FA28475000;", 28.475, kNoMode);
     row("ftdx9000 frequency without ';'", RigKind::YaesuFTdx9000, 1, fa, md0, "FA28475000", 28.475, kNoMode);
     row("ftdx9000 seven digits: nothing", RigKind::YaesuFTdx9000, 1, fa, md0, "FA2847500", kNoFrequency,
+        kNoMode);
+    row("ftdx9000 mode cut before its ';'", RigKind::YaesuFTdx9000, 0, fa, md0, "MD03", kNoFrequency, "CW");
+    row("ftdx9000 mode cut before its digit", RigKind::YaesuFTdx9000, 0, fa, md0, "MD0", kNoFrequency,
         kNoMode);
     row("ftdx9000 MD03 is CW", RigKind::YaesuFTdx9000, 0, fa, md0, "MD03;", kNoFrequency, "CW");
     row("ftdx9000 mode letter is phone", RigKind::YaesuFTdx9000, 0, fa, md0, "MD0C;", kNoFrequency, "PH");
@@ -157,6 +167,9 @@ void TestRigDecoders::decodesReplies_data()
         14.025, "PH");
     row("890 five bytes: no mode", RigKind::Yaesu890, 1, "", "", bytes("0000156684"), 14.025, kNoMode);
     row("890 four bytes", RigKind::Yaesu890, 1, "", "", bytes("00001566"), kNoFrequency, kNoMode);
+    row("990 four bytes", RigKind::Yaesu990, 1, "", "", bytes("00156684"), kNoFrequency, kNoMode);
+    row("1000 four bytes", RigKind::Yaesu1000, 1, "", "", bytes("00015668"), kNoFrequency, kNoMode);
+    row("920 four bytes", RigKind::Yaesu920, 1, "", "", bytes("0000D601"), kNoFrequency, kNoMode);
     row("990", RigKind::Yaesu990, 1, "", "", bytes("0015668400"), 14.025, kNoMode);
     row("1000 D reads as the 990", RigKind::Yaesu1000D, 1, "", "", bytes("0015668400000000"), 14.025, "PH");
     row("1000 phone", RigKind::Yaesu1000, 1, "", "", bytes("0001566840000007"), 14.025, "PH");
@@ -177,6 +190,12 @@ void TestRigDecoders::decodesReplies_data()
     row("front panel frequency", RigKind::TenTecFntPnl, 1, "3F 41 0D", "3F 4D 0D", bytes("4100D601280D"),
         14.025, kNoMode);
     row("front panel four bytes", RigKind::TenTecFntPnl, 1, "3F 41 0D", "3F 4D 0D", bytes("4100D601"),
+        kNoFrequency, kNoMode);
+    row("front panel frequency cut before its CR", RigKind::TenTecFntPnl, 1, "3F 41 0D", "3F 4D 0D",
+        bytes("4100D60128"), 14.025, kNoMode);
+    row("front panel mode cut before its CR", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D",
+        bytes("4D0303"), kNoFrequency, "CW");
+    row("front panel mode one byte short", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D", bytes("4D03"),
         kNoFrequency, kNoMode);
     row("front panel mode CW", RigKind::TenTecFntPnl, 0, "3F 41 0D", "3F 4D 0D", bytes("4D03030D"),
         kNoFrequency, "CW");
@@ -212,6 +231,65 @@ void TestRigDecoders::decodesReplies()
     else
         QCOMPARE(r.mode.value_or("(none)"), mode);
     QCOMPARE(r.vfo ? int(*r.vfo) : kNoVfo, vfo);
+}
+
+void TestRigDecoders::cutAnswersMakeUpNothing_data()
+{
+    QTest::addColumn<RigKind>("kind");
+    QTest::addColumn<int>("lastRequest");
+    QTest::addColumn<QString>("txtFreq");
+    QTest::addColumn<QString>("txtMode");
+    QTest::addColumn<QByteArray>("answer");
+    // The decoders that read a mode missing from a cut answer as phone.
+    QTest::addColumn<bool>("missingModeIsPhone");
+
+    const QString civF = "FE FE 64 E0 03 FD", civM = "FE FE 64 E0 04 FD";
+    auto row = [](const char* name, RigKind kind, int lastRequest, const QString& freqCmd,
+                   const QString& modeCmd, const QByteArray& answer, bool missingModeIsPhone = false) {
+        QTest::newRow(name) << kind << lastRequest << freqCmd << modeCmd << answer << missingModeIsPhone;
+    };
+    row("kenwood", RigKind::Kenwood, 0, "FA;", "MD;", "FA00028475000;MD3;");
+    row("kenwood 2", RigKind::Kenwood2, 0, "IF;", "", kenwoodIf('3', '1'), true);
+    row("ftdx9000", RigKind::YaesuFTdx9000, 0, "FA;", "MD0;", "FA28475000;MD03;");
+    row("orion", RigKind::TenTecOrion, 0, "?AF", "?RMM", "@AF28475000\r@RMM3\r", true);
+    row("yaesu", RigKind::Yaesu, 1, "", "", bytes("0142500002"));
+    row("icom", RigKind::Icom, 1, civF, civM, bytes("FEFE64E003FDFEFEE064030050021400FD"));
+    row("icom 735", RigKind::Icom735, 1, civF, civM, bytes("FEFEE0640300500214FD"));
+    row("icom mode", RigKind::Icom, 0, civF, civM, bytes("FEFEE064040301FD"));
+    row("890", RigKind::Yaesu890, 1, "", "", bytes("0000156684000002"));
+    row("990", RigKind::Yaesu990, 1, "", "", bytes("0015668400000002"));
+    row("1000", RigKind::Yaesu1000, 1, "", "", bytes("0001566840000002"));
+    row("920", RigKind::Yaesu920, 1, "", "", bytes("0000D60128000001"), true);
+    row("757 GX II", RigKind::Yaesu757GXII, 1, "", "", bytes("00000000000025400102"));
+    row("front panel frequency", RigKind::TenTecFntPnl, 1, "", "", bytes("4100D601280D"));
+    row("front panel mode", RigKind::TenTecFntPnl, 0, "", "", bytes("4D03030D"));
+}
+
+void TestRigDecoders::cutAnswersMakeUpNothing()
+{
+    // A poll can read an answer before all of it has come. Cut anywhere, an
+    // answer gives what the whole one gives, or nothing: never another
+    // frequency (which would be logged) nor another mode.
+    QFETCH(RigKind, kind);
+    QFETCH(int, lastRequest);
+    QFETCH(QString, txtFreq);
+    QFETCH(QString, txtMode);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, missingModeIsPhone);
+
+    const RigReading whole = rig::decodeRigReply(kind, uint8_t(lastRequest), answer, txtFreq, txtMode);
+    QVERIFY(whole.freqMHz || whole.mode);
+    for (qsizetype n = 0; n < answer.size(); ++n) {
+        const QByteArray cut = answer.left(n);
+        const RigReading r = rig::decodeRigReply(kind, uint8_t(lastRequest), cut, txtFreq, txtMode);
+        const QByteArray where = "cut to " + QByteArray::number(n) + ": " + cut.toHex(' ');
+        if (r.freqMHz)
+            QVERIFY2(r.freqMHz == whole.freqMHz, where.constData());
+        if (r.mode && r.mode != whole.mode)
+            QVERIFY2(missingModeIsPhone && *r.mode == QLatin1String("PH"), where.constData());
+        if (r.vfo)
+            QVERIFY2(r.vfo == whole.vfo, where.constData());
+    }
 }
 
 void TestRigDecoders::digitConverters_data()

@@ -2,17 +2,18 @@
 // taken from the frequency, and the rig window polling a fake rig on a real
 // pseudo-terminal while the real main window follows it.
 
-#include "keying/keying_state.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "mainwin/startup.h"
 #include "rig/rig_poll.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
-#include "support/fakes.h"
-#include "support/log_fixture.h"
-#include "support/rig_window_driver.h"
+#include "support/modal_closer.h"
+#include "support/port_fakes.h"
+#include "support/rig_fixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,11 @@ private slots:
     void kenwoodMovesTheBandAndTheLoggedFrequency();
     void icomWithEchoDecodesOverFourTicks();
     void silentRigLeavesNoResponse();
+    void typeChangeForgetsTheOldRigsReadings();
+    void unopenablePortAtStartUpShowsTheRigWindow();
+    void rigThatStopsAnsweringLogsNoFrequency_data();
+    void rigThatStopsAnsweringLogsNoFrequency();
+    void silentPortIsOpenedAgain();
     void closingTheMainWindowHandsTheYaesuBack();
     void scalesToTheWorkArea();
     void readsTheBandPlanAtLoad();
@@ -43,31 +49,25 @@ private:
     // and Test pressed.
     rig::RigControlfrm* startPolling(const QString& type)
     {
-        rig::RigControlfrm* w = testing::startPolling(form, type);
+        rig::RigControlfrm* w = rf->startPolling(type);
         if (w)
             w->show();
         return w;
     }
-    void tick() { QVERIFY(timers->find("tmrGetData")->fire()); }
+    void tick() { QVERIFY(rf->tick()); }
+    QString readout(rig::RigControlfrm* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
 
-    std::unique_ptr<testing::LogFixture> fx;
-    std::unique_ptr<testing::FakeTimers> timers;
-    std::unique_ptr<mainwin::Form1> form;
+    std::unique_ptr<testing::RigFixture> rf;
 };
 
 void TestRigPoll::init()
 {
-    fx = std::make_unique<testing::LogFixture>();
-    timers = std::make_unique<testing::FakeTimers>();
-    keying::resetKeyingState();
+    rf = std::make_unique<testing::RigFixture>();
 }
 
 void TestRigPoll::cleanup()
 {
-    form.reset();
-    timers.reset();
-    fx.reset();
-    logbook::resetRecords();
+    rf.reset();
 }
 
 void TestRigPoll::sendTickWritesThePollCommands_data()
@@ -142,7 +142,7 @@ void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()
     rig::RigControlfrm* w = startPolling("Kenwood");
     QVERIFY(w);
     QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("No Response"));
-    QCOMPARE(timers->find("tmrGetData")->interval(), 250);
+    QCOMPARE(rf->timers->find("tmrGetData")->interval(), 250);
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisible());
 
     // Test sent the first poll at once.
@@ -151,15 +151,15 @@ void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()
     QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("14.02500"));
     QCOMPARE(w->findChild<QLabel*>("lblMode")->text(), QString("CW"));
     QCOMPARE(w->findChild<QLabel*>("lblUnProcess")->text(), QString("FA00014025000;MD3;"));
-    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("20"));
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("20"));
 
-    form->control<QLineEdit>("txtNum")->setText("1");
-    form->control<QLineEdit>("txtPre")->setText("A");
-    form->control<QLineEdit>("txtCall")->setText("K1ABC");
-    form->control<QLineEdit>("txtCK")->setText("85");
-    form->control<QLineEdit>("txtSec")->setText("CT");
-    form->control<QLineEdit>("txtSec")->setFocus();
-    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    rf->form->control<QLineEdit>("txtNum")->setText("1");
+    rf->form->control<QLineEdit>("txtPre")->setText("A");
+    rf->form->control<QLineEdit>("txtCall")->setText("K1ABC");
+    rf->form->control<QLineEdit>("txtCK")->setText("85");
+    rf->form->control<QLineEdit>("txtSec")->setText("CT");
+    rf->form->control<QLineEdit>("txtSec")->setFocus();
+    QTest::keyClick(rf->form->windowHandle(), Qt::Key_Return);
     QCOMPARE(logbook::contactLog().QSOCount, 1);
     QCOMPARE(logbook::contactLog().row(1).LogFreq, QString("14.025"));
 
@@ -170,12 +170,12 @@ void TestRigPoll::kenwoodMovesTheBandAndTheLoggedFrequency()
     tick();
     QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
     tick();
-    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("40"));
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("40"));
     QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("14.02500"));
 
     // End Test stops the cycle and closes the port.
     w->findChild<QPushButton*>("Command2")->click();
-    QVERIFY(!timers->find("tmrGetData")->isEnabled());
+    QVERIFY(!rf->timers->find("tmrGetData")->isEnabled());
     QCOMPARE(rig.received(20), QByteArray());
 }
 
@@ -195,7 +195,7 @@ void TestRigPoll::icomWithEchoDecodesOverFourTicks()
     QCOMPARE(rig.serve(), QByteArray::fromHex("FEFE64E004FD"));
     tick(); // receive: the mode
     QCOMPARE(mode->text(), QString("CW"));
-    QCOMPARE(form->control<QLabel>("Label30")->text(), QString("15"));
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("15"));
 }
 
 void TestRigPoll::silentRigLeavesNoResponse()
@@ -203,15 +203,168 @@ void TestRigPoll::silentRigLeavesNoResponse()
     FakeRig rig(FakeRig::Family::Silent, 5);
     rig::RigControlfrm* w = startPolling("Kenwood");
     QVERIFY(w);
-    const QString band = form->control<QLabel>("Label30")->text();
+    const QString band = rf->form->control<QLabel>("Label30")->text();
     for (int i = 0; i < 6; ++i) {
         tick();
         rig.serve(50);
     }
     QCOMPARE(w->findChild<QLabel*>("lblFreq")->text(), QString("No Response"));
     QCOMPARE(w->findChild<QLabel*>("lblMode")->text(), QString("No Response"));
-    QCOMPARE(form->control<QLabel>("Label30")->text(), band);
-    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), band);
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+}
+
+void TestRigPoll::typeChangeForgetsTheOldRigsReadings()
+{
+    // A Kenwood read at 14.025; the operator then tries it as "Other" with
+    // its own frequency command, and turns the dial to 7.050.
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    tick();
+    QCOMPARE(readout(w, "lblFreq"), QString("14.02500"));
+    QCOMPARE(logbook::bandState().CurBand, QString("20"));
+
+    auto* list = w->findChild<QListWidget*>("List1");
+    list->setCurrentItem(list->findItems("Other", Qt::MatchExactly).value(0));
+    w->findChild<QLineEdit*>("txtFreq")->setText("FA;");
+    w->findChild<QPushButton*>("Command1")->click();
+    rig.hertz = 7050000;
+    rf->form->menuItem("mnu40")->trigger();
+    QCOMPARE(rig.serve(), QByteArray("FA;"));
+    tick();
+
+    // "Other" reads nothing out of the answer: no frequency is shown, the
+    // band stays where the operator put it, and the next contact carries
+    // no frequency at all rather than the Kenwood's last one.
+    QCOMPARE(readout(w, "lblUnProcess"), QString("FA00007050000;"));
+    QCOMPARE(readout(w, "lblFreq"), QString("No Response"));
+    QCOMPARE(w->session().RigFreqMHz, 0.0f);
+    QCOMPARE(logbook::bandState().CurBand, QString("40"));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("40"));
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
+}
+
+void TestRigPoll::unopenablePortAtStartUpShowsTheRigWindow()
+{
+    // A Kenwood saved on port 7, whose device is gone.
+    qputenv("QUENDA_COM7", rf->fx->path("no-such-device").toLocal8Bit());
+    rf->fx->writeFile("RigCntrl.txt",
+        "\"9600 \"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"9600,N,8,1\"\r\n7\r\n"
+        "\"N\"\r\n\"M\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
+    logbook::preferences().RigType = "Kenwood";
+    rf->form = std::make_unique<mainwin::Form1>();
+    rf->form->show();
+    QVERIFY(QTest::qWaitForWindowActive(rf->form.get()));
+
+    testing::ModalCloser closer;
+    int reportsBeforeShown = -1;
+    closer.beforeDone = [&](QDialog*) { reportsBeforeShown = int(rf->fx->prompts.records.size()); };
+    closer.arm();
+    rf->form->startup().steps().RigControlfrm_Command1_Click();
+    qunsetenv("QUENDA_COM7");
+
+    // The failure is reported, and then the rig window comes up modally so
+    // that the operator can choose another port.
+    QCOMPARE(closer.seen, 1);
+    QCOMPARE(closer.name, QString("RigControlfrm"));
+    QVERIFY(closer.modal);
+    QCOMPARE(reportsBeforeShown, 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Invalid Comm Settings."));
+    QVERIFY(!qobject_cast<rig::RigControlfrm*>(rf->form->loadedWindow("RigControlfrm"))->polling());
+}
+
+void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency_data()
+{
+    QTest::addColumn<bool>("portGoes"); // else the rig stays silent on a live port
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the port goes away") << true << "Rig port failed!";
+    QTest::newRow("the rig stops answering") << false << "Rig not responding!";
+}
+
+void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency()
+{
+    QFETCH(bool, portGoes);
+    QFETCH(QString, message);
+    auto rig = std::make_unique<FakeRig>(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig->serve();
+    tick();
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.025"));
+
+    // One full poll: the send tick, the rig's turn, the receive tick.
+    auto poll = [&] {
+        if (!rf->tick())
+            return false;
+        rig->serve(200);
+        return rf->tick();
+    };
+    if (portGoes) {
+        rig->hangUp();
+        QTRY_COMPARE(rf->messageLine(), message);
+    } else {
+        rig->answering = false;
+        for (int i = 0; i < 10 && rf->messageLine() != message; ++i)
+            QVERIFY(poll());
+        QCOMPARE(rf->messageLine(), message);
+    }
+    // Not current: the readouts say so, polling goes on, and a contact made
+    // now carries no frequency; the band stays.
+    QCOMPARE(readout(w, "lblFreq"), QString("No Response"));
+    QCOMPARE(readout(w, "lblMode"), QString("No Response"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QVERIFY(poll());
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+
+    // The rig is back (plugged in again: the same port, a new device), on
+    // another band: the program says so and follows it again.
+    if (portGoes) {
+        rig.reset();
+        rig = std::make_unique<FakeRig>(FakeRig::Family::Kenwood, 5);
+    } else {
+        rig->answering = true;
+    }
+    rig->hertz = 7050000;
+    for (int i = 0; i < 4 && rf->messageLine() != "Rig responding again."; ++i)
+        QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QCOMPARE(readout(w, "lblFreq"), QString("7.05000"));
+    QCOMPARE(rf->logContact("W2XYZ"), 2);
+    QCOMPARE(logbook::contactLog().row(2).LogFreq, QString("7.050"));
+    QCOMPARE(logbook::contactLog().row(2).LogBand, QString("40"));
+}
+
+void TestRigPoll::silentPortIsOpenedAgain()
+{
+    // A device that goes away without a word: the port stays open and
+    // nothing comes. Once the rig counts as lost its port is opened again
+    // (and now and then while it stays silent), so that the rig plugged back
+    // in under the same name is found.
+    testing::FakeSerialPorts ports;
+    QVERIFY(rf->startPolling("Kenwood"));
+    testing::FakeSerialPort* port = ports.holding(5);
+    QVERIFY(port);
+    QCOMPARE(port->opens.size(), 1);
+    // Test sent the first poll: the ticks go receive, send, receive ...
+    for (int ticks = 0; rf->messageLine() != "Rig not responding!" && ticks < 20; ++ticks)
+        QVERIFY(rf->tick());
+    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
+    QCOMPARE(port->opens.size(), 1);
+    port->written.clear();
+    QVERIFY(rf->tick()); // the send tick after it
+    QCOMPARE(port->opens.size(), 2);
+    QVERIFY(port->isOpen());
+    QCOMPARE(port->written, QByteArray("FA;MD;"));
+
+    port->receive("FA00007050000;MD3;");
+    QVERIFY(rf->tick());
+    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QCOMPARE(logbook::bandState().RigFreq, QString("7.050"));
 }
 
 void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
@@ -219,7 +372,7 @@ void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
     FakeRig rig(FakeRig::Family::Silent, 5);
     QVERIFY(startPolling("Yaesu 990"));
     rig.received(50); // the opening frame and the first poll
-    form->close();
+    rf->form->close();
     QCOMPARE(rig.received(200), QByteArray::fromHex("0000000080"));
 }
 
@@ -229,8 +382,8 @@ void TestRigPoll::scalesToTheWorkArea()
     // in full, the fonts grow by half at most.
     testing::FakeScreen screen(28800, 21600);
     screen.workArea = QSizeF(28800, 20160);
-    form = std::make_unique<mainwin::Form1>();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
+    rf->form = std::make_unique<mainwin::Form1>();
+    auto* w = qobject_cast<rig::RigControlfrm*>(rf->form->loadWindow("RigControlfrm"));
     QVERIFY(w);
     QCOMPARE(w->geometry().size(), QSize(1890, 1246));
     QCOMPARE(w->pos(), QPoint(15, 49));
@@ -244,11 +397,11 @@ void TestRigPoll::scalesToTheWorkArea()
 
 void TestRigPoll::readsTheBandPlanAtLoad()
 {
-    fx->writeFile("BandPlan.txt",
+    rf->fx->writeFile("BandPlan.txt",
         "\"1/1/2026\"\r\n\"40\",\"O\",\"\",7,7.3\r\n\"40\",\"G\",\"PH\",7.175,7.3\r\n"
         "\"40\",\"E\",\"PH\",7.125,7.3\r\n\"20\",\"E\",\"CW\",14,14.15\r\n");
-    form = std::make_unique<mainwin::Form1>();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow("RigControlfrm"));
+    rf->form = std::make_unique<mainwin::Form1>();
+    auto* w = qobject_cast<rig::RigControlfrm*>(rf->form->loadWindow("RigControlfrm"));
     QVERIFY(w);
     // Only the Extra class rows, in file order.
     const std::vector<logbook::BandPlanRow>& rows = w->session().RigBandPlan;

@@ -2,7 +2,6 @@
 // tuning window on Ctrl+G and the frequency test window, against a fake
 // Kenwood on a real pseudo-terminal behind the real main and rig windows.
 
-#include "keying/keying_state.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "rig/frequency_test_window.h"
@@ -10,11 +9,9 @@
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
-#include "support/fakes.h"
-#include "support/log_fixture.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
-#include "support/rig_window_driver.h"
+#include "support/rig_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -78,29 +75,22 @@ private slots:
 private:
     // The main window with the rig window loaded, `type` chosen on port 5,
     // polling at "500 ms".
-    rig::RigControlfrm* startPolling(const QString& type) { return testing::startPolling(form, type); }
+    rig::RigControlfrm* startPolling(const QString& type) { return rf->startPolling(type); }
     // Ctrl+G on the main window; `drive` works the tuning window.
     bool tune(const std::function<void(rig::frmRigTune&)>& drive);
     static void type(QWidget* w, const QString& keys);
 
-    std::unique_ptr<testing::LogFixture> fx;
-    std::unique_ptr<testing::FakeTimers> timers;
-    std::unique_ptr<mainwin::Form1> form;
+    std::unique_ptr<testing::RigFixture> rf;
 };
 
 void TestRigTuning::init()
 {
-    fx = std::make_unique<testing::LogFixture>();
-    timers = std::make_unique<testing::FakeTimers>();
-    keying::resetKeyingState();
+    rf = std::make_unique<testing::RigFixture>();
 }
 
 void TestRigTuning::cleanup()
 {
-    form.reset();
-    timers.reset();
-    fx.reset();
-    logbook::resetRecords();
+    rf.reset();
 }
 
 // ---- the frames --------------------------------------------------------------------
@@ -240,10 +230,10 @@ void TestRigTuning::modeFrames()
 void TestRigTuning::pegasusFile()
 {
     QCOMPARE(rig::pegasusInContents(14.025f, " USB "), QByteArray("14.025\r\nUSB\r\n"));
-    qputenv("QUENDA_PEGASUS_DIR", fx->dir.path().toLocal8Bit());
+    qputenv("QUENDA_PEGASUS_DIR", rf->fx->dir.path().toLocal8Bit());
     QVERIFY(rig::WritePegasusFile(7.2f, "PH"));
-    QCOMPARE(fx->readFile("PEGASUS.IN"), QByteArray("7.2\r\nPH\r\n"));
-    qputenv("QUENDA_PEGASUS_DIR", fx->path("missing").toLocal8Bit());
+    QCOMPARE(rf->fx->readFile("PEGASUS.IN"), QByteArray("7.2\r\nPH\r\n"));
+    qputenv("QUENDA_PEGASUS_DIR", rf->fx->path("missing").toLocal8Bit());
     QVERIFY(!rig::WritePegasusFile(7.2f, "PH"));
     qunsetenv("QUENDA_PEGASUS_DIR");
 
@@ -283,8 +273,8 @@ void TestRigTuning::scanArithmetic()
 
 bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
 {
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get()))
+    rf->form->activateWindow();
+    if (!QTest::qWaitForWindowActive(rf->form.get()))
         return false;
     // The window comes up inside the key's handling; the drive waits for it
     // there.
@@ -292,7 +282,7 @@ bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
     std::function<void()> driveWhenUp = [&] {
         auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
         if (!t) {
-            QTimer::singleShot(10, form.get(), driveWhenUp);
+            QTimer::singleShot(10, rf->form.get(), driveWhenUp);
             return;
         }
         if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) {
@@ -304,8 +294,8 @@ bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
         if (t->isVisible())
             t->close();
     };
-    QTimer::singleShot(0, form.get(), driveWhenUp);
-    QTest::keyClick(form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTimer::singleShot(0, rf->form.get(), driveWhenUp);
+    QTest::keyClick(rf->form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
     return reached;
 }
 
@@ -317,7 +307,7 @@ void TestRigTuning::type(QWidget* w, const QString& keys)
 
 void TestRigTuning::typedFrequencySetsTheSidebandThenTunes()
 {
-    fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
     FakeRig rig(FakeRig::Family::Kenwood, 5);
     rig::RigControlfrm* w = startPolling("Kenwood");
     QVERIFY(w);
@@ -335,17 +325,17 @@ void TestRigTuning::typedFrequencySetsTheSidebandThenTunes()
     // The sideband of the band plan first, then the frequency; the answer
     // to the poll before was thrown away, not taken for the new frequency.
     QCOMPARE(rig.received(100), QByteArray("MD1;FA00007200000;"));
-    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
-    QVERIFY(fx->prompts.records.isEmpty());
+    QVERIFY(rf->fx->prompts.records.isEmpty());
 
     // Polling goes on where it stood, at the receive tick that finds
     // nothing; then the rig reports 7.2 MHz.
     rig.hertz = 7200000;
-    QVERIFY(timers->find("tmrGetData")->fire());
-    QVERIFY(timers->find("tmrGetData")->fire());
+    QVERIFY(rf->timers->find("tmrGetData")->fire());
+    QVERIFY(rf->timers->find("tmrGetData")->fire());
     QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
-    QVERIFY(timers->find("tmrGetData")->fire());
+    QVERIFY(rf->timers->find("tmrGetData")->fire());
     QCOMPARE(logbook::bandState().CurBand, QString("40"));
     QCOMPARE(logbook::bandState().RigFreq, QString("7.200"));
 }
@@ -365,14 +355,14 @@ void TestRigTuning::bandButtonAndScanTune()
         t.findChild<QCheckBox*>("chkScan")->click();
         QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("1.8"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command1"));
-        QVERIFY(timers->find("Timer1")->fire());
+        QVERIFY(rf->timers->find("Timer1")->fire());
         QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("1.80001"));
         QCOMPARE(rig.received(50), QByteArray("FA00001800010;"));
 
         // A key typed anywhere in the window stops the scan.
         QTest::keyClick(t.windowHandle(), Qt::Key_5);
         QVERIFY(!t.findChild<QCheckBox*>("chkScan")->isChecked());
-        QVERIFY(timers->find("Timer1")->fire());
+        QVERIFY(rf->timers->find("Timer1")->fire());
         QCOMPARE(rig.received(20), QByteArray());
 
         // A mode button goes to the rig as it is.
@@ -392,13 +382,13 @@ void TestRigTuning::notPollingSendsNothing()
     QVERIFY(tune([&](rig::frmRigTune& t) {
         t.findChild<QPushButton*>("cmdBand_3")->click();
         t.findChild<QCheckBox*>("chkScan")->click();
-        QVERIFY(timers->find("Timer1")->fire());
+        QVERIFY(rf->timers->find("Timer1")->fire());
         QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("7.15001"));
     }));
-    form->ChangeFrequency(14.2f); // as a spot click would
+    rf->form->ChangeFrequency(14.2f); // as a spot click would
     QCOMPARE(rig.received(50), QByteArray());
-    QVERIFY(fx->prompts.records.isEmpty());
-    QVERIFY(!timers->find("tmrGetData")->isEnabled());
+    QVERIFY(rf->fx->prompts.records.isEmpty());
+    QVERIFY(!rf->timers->find("tmrGetData")->isEnabled());
 }
 
 void TestRigTuning::stepButtonsFollowTheBox()
@@ -440,7 +430,7 @@ void TestRigTuning::stepButtonsFollowTheBox()
 void TestRigTuning::failedChangeResumesPolling()
 {
     testing::FakeSerialPorts ports;
-    fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
     rig::RigControlfrm* w = startPolling("Kenwood");
     QVERIFY(w);
     testing::FakeSerialPort* port = ports.holding(5);
@@ -449,20 +439,22 @@ void TestRigTuning::failedChangeResumesPolling()
     port->refuseWrite = QStringLiteral("The device took no output.");
     w->ChangeFrequency(7.2f);
     // The mode's failure, then the frequency's, each with its own title.
-    QCOMPARE(fx->prompts.records.size(), 2);
-    QCOMPARE(fx->prompts.records[0].title, QString("Error Changing Mode"));
-    QCOMPARE(fx->prompts.records[0].text, QString("The device took no output. LSB"));
-    QCOMPARE(fx->prompts.records[1].title, QString("Error Changing Frequency"));
-    QCOMPARE(fx->prompts.records[1].text, QString("The device took no output."));
+    QCOMPARE(rf->fx->prompts.records.size(), 2);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Mode"));
+    QCOMPARE(rf->fx->prompts.records[0].text, QString("The device took no output. LSB"));
+    QCOMPARE(rf->fx->prompts.records[1].title, QString("Error Changing Frequency"));
+    QCOMPARE(rf->fx->prompts.records[1].text, QString("The device took no output."));
     QCOMPARE(port->written, QByteArray());
     // Still polling, and saying so.
-    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
 
-    // A port that is gone ends polling instead of resuming it.
+    // A port that goes away is told on the message line; polling goes on,
+    // to find the rig again when it comes back.
     port->hangUp();
-    QVERIFY(!timers->find("tmrGetData")->isEnabled());
-    QVERIFY(!w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+    QCOMPARE(rf->messageLine(), QString("Rig port failed!"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
 }
 
 void TestRigTuning::refusedFrequencySendsNothing()
@@ -474,12 +466,12 @@ void TestRigTuning::refusedFrequencySendsNothing()
     QVERIFY(port);
     for (float f : {146.0f, -7.0f, std::numeric_limits<float>::quiet_NaN()}) {
         port->written.clear();
-        fx->prompts.records.clear();
+        rf->fx->prompts.records.clear();
         w->ChangeFrequency(f);
         QCOMPARE(port->written, QByteArray());
-        QCOMPARE(fx->prompts.records.size(), 1);
-        QCOMPARE(fx->prompts.records[0].title, QString("Error Changing Frequency"));
-        QVERIFY(timers->find("tmrGetData")->isEnabled());
+        QCOMPARE(rf->fx->prompts.records.size(), 1);
+        QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+        QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     }
     w->ChangeFrequency(14.025f);
     QCOMPARE(port->written, QByteArray("FA14025000;"));
@@ -524,7 +516,7 @@ void TestRigTuning::frequencyTestWindowSends()
             QCOMPARE(rig.received(20), QByteArray());
         }));
     QVERIFY(!w->findChild<rig::frmFrequencyTest*>());
-    QVERIFY(timers->find("tmrGetData")->isEnabled());
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 }
 
 void TestRigTuning::dialogsScaleToTheScreen()
@@ -533,7 +525,7 @@ void TestRigTuning::dialogsScaleToTheScreen()
     testing::FakeSerialPorts ports;
     rig::RigControlfrm* w = startPolling("Kenwood");
     QVERIFY(w);
-    const double mainFont = form->design().window().fontSize();
+    const double mainFont = rf->form->design().window().fontSize();
     QVERIFY(tune([&](rig::frmRigTune& t) {
         auto* go = t.findChild<QPushButton*>("Command1");
         // Positions and sizes double, fonts grow by half.

@@ -7,7 +7,36 @@ namespace testing {
 FakeRig::FakeRig(Family family, int port)
     : family_(family)
 {
-    pty_.becomePort(port);
+    if (port > 0)
+        pty_.becomePort(port);
+}
+
+FakeRig::~FakeRig()
+{
+    stopAnswering();
+}
+
+void FakeRig::answerInBackground()
+{
+    stopAnswering();
+    stop_ = false;
+    background_ = std::thread([this] {
+        while (!stop_)
+            serve(50);
+    });
+}
+
+void FakeRig::stopAnswering()
+{
+    stop_ = true;
+    if (background_.joinable())
+        background_.join();
+}
+
+void FakeRig::hangUp()
+{
+    stopAnswering();
+    pty_.hangUp();
 }
 
 QByteArray FakeRig::serve(int timeoutMs)
@@ -16,12 +45,17 @@ QByteArray FakeRig::serve(int timeoutMs)
     if (requests.isEmpty())
         return requests;
     requests += pty_.readFor(5);
+    ++taken;
+    if (!answering)
+        return requests;
     switch (family_) {
     case Family::Kenwood:
         pty_.write(answerKenwood(requests));
+        ++answered;
         break;
     case Family::Icom:
         pty_.write(answerIcom(requests));
+        ++answered;
         break;
     case Family::Silent:
         break;

@@ -5,7 +5,10 @@
 #include "support/pseudo_terminal.h"
 
 #include <QByteArray>
+#include <QString>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace testing {
 
@@ -16,10 +19,24 @@ public:
         Icom, // CI-V frames, each request echoed on the shared line first
         Silent, // reads the requests, answers nothing
     };
+    // Serial port `port` of the program (QUENDA_COM<port>) while it lives;
+    // with a port of 0 the program is pointed at devicePath() some other way.
     explicit FakeRig(Family family, int port);
+    ~FakeRig();
+    FakeRig(const FakeRig&) = delete;
+    FakeRig& operator=(const FakeRig&) = delete;
 
-    int64_t hertz = 14025000;
-    bool cw = true;
+    // May be changed while the rig answers in the background.
+    std::atomic<int64_t> hertz = 14025000;
+    std::atomic<bool> cw = true;
+    // False: the rig takes the requests and answers nothing, as a rig that
+    // was switched off at its end of a cable that is still plugged in.
+    std::atomic<bool> answering = true;
+    // The requests taken and those answered so far.
+    std::atomic<int> taken = 0;
+    std::atomic<int> answered = 0;
+
+    QString devicePath() const { return pty_.devicePath(); }
 
     // Takes what the program sent since the last call (waiting for at least
     // one byte) and answers it; returns what was taken.
@@ -27,12 +44,22 @@ public:
     // Everything the program sends within `ms`, unanswered.
     QByteArray received(int ms) { return pty_.readFor(ms); }
 
+    // Answers every request as it comes, on a thread of its own, until
+    // stopAnswering() or the end of the rig: for a program that polls by its
+    // own clock.
+    void answerInBackground();
+    void stopAnswering();
+    // The device goes away, as a rig unplugged.
+    void hangUp();
+
 private:
     QByteArray answerKenwood(const QByteArray& requests) const;
     QByteArray answerIcom(const QByteArray& requests) const;
 
     Family family_;
     PseudoTerminal pty_;
+    std::atomic<bool> stop_ = false;
+    std::thread background_;
 };
 
 } // namespace testing

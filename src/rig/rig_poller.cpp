@@ -1,0 +1,327 @@
+#include "rig/rig_poller.h"
+
+#include "platform/events.h"
+#include "platform/prompts.h"
+#include "platform/seqfile.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "rig/decoders.h"
+#include "rig/rig_commands.h"
+#include "rig/rig_poll.h"
+#include "rig/rig_port.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcRig, "quenda.rig", QtWarningMsg)
+
+namespace rig {
+
+namespace {
+
+// A rig counts as lost after this many polls without a frequency, and not
+// before this long: a rig busy for a moment (changing bands) or a reply cut
+// in two by a fast poll must not flash a warning at the operator.
+constexpr int kLostAfterPolls = 3;
+constexpr int kLostAfterMs = 2000;
+// A silent rig's port is opened again this often at most: an open holds the
+// program for a moment, and the operator is typing meanwhile.
+constexpr int kReopenSilentEveryMs = 10000;
+
+// The types that ask for the frequency only every other poll.
+bool alternates(RigKind kind)
+{
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+    case RigKind::TenTecFntPnl:
+    case RigKind::YaesuFTdx9000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+RigPoller::RigPoller(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("RigPoller"));
+}
+
+RigPoller::~RigPoller() = default;
+
+QString RigPoller::rigSilentMessage()
+{
+    return QStringLiteral("Rig not responding!");
+}
+
+QString RigPoller::portFailedMessage()
+{
+    return QStringLiteral("Rig port failed!");
+}
+
+QString RigPoller::answeringAgainMessage()
+{
+    return QStringLiteral("Rig responding again.");
+}
+
+platform::SerialPort& RigPoller::port()
+{
+    // Made on first use, so that a program without a rig holds no port.
+    if (!port_) {
+        port_ = platform::makeSerialPort();
+        // The port has closed itself; polling goes on and tries it again at
+        // every poll, so that a rig plugged back in is found.
+        connect(port_.get(), &platform::SerialPort::failed, this, [this](const QString& why) {
+            qCDebug(lcRig) << "port failed:" << why;
+            if (running_)
+                becomeLost(portFailedMessage());
+        });
+    }
+    return *port_;
+}
+
+platform::Timer& RigPoller::timer()
+{
+    if (!timer_) {
+        timer_ = platform::makeTimer(this, QStringLiteral("tmrGetData"));
+        timer_->setInterval(1000);
+        connect(timer_, &platform::Timer::timeout, this, &RigPoller::tmrGetData_Timer);
+    }
+    return *timer_;
+}
+
+bool RigPoller::polling() const
+{
+    return timer_ && timer_->isEnabled();
+}
+
+bool RigPoller::start()
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
+        return false;
+    answer_ = Answer::Starting;
+    ticksWithoutFrequency_ = 0;
+    reopenDue_ = false;
+    if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
+        stop();
+        return false;
+    }
+    running_ = true;
+    tmrGetData_Timer();
+    SetPollRate();
+    return true;
+}
+
+void RigPoller::stop()
+{
+    running_ = false;
+    if (timer_)
+        timer_->setEnabled(false);
+    if (port_ && port_->isOpen())
+        port_->close();
+}
+
+void RigPoller::SetPollRate()
+{
+    if (const std::optional<int> ms = pollInterval(s_.RigPollRate))
+        timer().setInterval(*ms);
+    timer().setEnabled(true);
+}
+
+void RigPoller::tmrGetData_Timer()
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
+        return;
+    if (s_.RigAwaitingReply == 0)
+        sendTick(*kind);
+    else
+        receiveTick(*kind);
+}
+
+void RigPoller::sendTick(RigKind kind)
+{
+    const bool pegasus = kind == RigKind::TenTecPegasus;
+    // A port that failed while polling is opened again, without a word: the
+    // operator has been told once, on the message line. So is a port that
+    // stays silent: a device that went away does not always say so, and a
+    // rig plugged back in is a new device under the same name.
+    bool open = pegasus || (port().isOpen() && !reopenDue_);
+    if (!open) {
+        reopenDue_ = false;
+        open = openRigPortQuietly(port(), s_);
+    }
+    // Nothing is added while an earlier poll is still going out.
+    if (open && port().pendingOutput() == 0) {
+        const std::optional<QByteArray> request = pollRequest(s_, kind, s_.chkConvToHex != 0);
+        if (!request || (!request->isEmpty() && !port().write(*request)))
+            return; // the same tick runs again next time
+        if (!request->isEmpty())
+            qCDebug(lcRig) << "sent" << request->toHex(' ');
+    }
+    s_.RigAwaitingReply = 1;
+    s_.RigReply.clear();
+}
+
+void RigPoller::receiveTick(RigKind kind)
+{
+    const bool pegasus = kind == RigKind::TenTecPegasus;
+    if (!pegasus)
+        s_.RigReply = port().readAll();
+    if (!s_.RigReply.isEmpty() || pegasus) {
+        qCDebug(lcRig) << "read" << s_.RigReply.toHex(' ');
+        const RigReading decoded = pegasus
+            ? ReadPegasusFile()
+            : decodeRigReply(kind, s_.RigLastRequest, s_.RigReply, s_.txtFreq, s_.txtMode);
+        s_.take(decoded);
+        if (s_.Frame1 == 1)
+            s_.RigMode = ModeByFrequency(s_.RigFreqMHz, s_.RigMode);
+        // "Other" has no decoder: any answer at all is all it can give.
+        const bool other = kind == RigKind::Other;
+        noteAnswer(decoded.freqMHz.has_value() || other, kind);
+        emit replyRead(s_.RigReply);
+        if ((other || decoded != RigReading {}) && answering()) {
+            RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
+            if (s_.RigFreqMHz > 0)
+                now.freqMHz = s_.RigFreqMHz;
+            emit reading(now);
+        }
+    } else {
+        noteAnswer(false, kind);
+    }
+    s_.RigReply.clear();
+    s_.RigAwaitingReply = 0;
+}
+
+int RigPoller::ticksFor(int ms) const
+{
+    // One receive tick every other tick of the timer.
+    const int receiveTickMs = 2 * std::max(1, timer_ ? timer_->interval() : 1000);
+    return (ms + receiveTickMs - 1) / receiveTickMs;
+}
+
+int RigPoller::lostAfterTicks(RigKind kind) const
+{
+    // One receive tick per poll; the alternating types read the frequency
+    // at every other one.
+    const int perFrequency = alternates(kind) ? 2 : 1;
+    return std::max(kLostAfterPolls * perFrequency, ticksFor(kLostAfterMs));
+}
+
+void RigPoller::noteAnswer(bool fresh, RigKind kind)
+{
+    if (fresh) {
+        ticksWithoutFrequency_ = 0;
+        const bool wasLost = answer_ == Answer::Lost;
+        answer_ = Answer::Answering;
+        if (wasLost)
+            emit answeringChanged(true, answeringAgainMessage());
+        return;
+    }
+    const int lostAfter = lostAfterTicks(kind);
+    if (++ticksWithoutFrequency_ < lostAfter)
+        return;
+    becomeLost(rigSilentMessage());
+    // Once as the rig is found lost, then now and then while it stays so.
+    const int silent = ticksWithoutFrequency_ - lostAfter;
+    if (silent % std::max(lostAfter, ticksFor(kReopenSilentEveryMs)) == 0)
+        reopenDue_ = true;
+}
+
+void RigPoller::becomeLost(const QString& message)
+{
+    if (answer_ == Answer::Lost)
+        return;
+    answer_ = Answer::Lost;
+    emit answeringChanged(false, message);
+}
+
+bool RigPoller::write(const QByteArray& bytes)
+{
+    return port().write(bytes);
+}
+
+void RigPoller::handBackToFrontPanel()
+{
+    if (polling() && isFiveByteYaesu(RigSession::rigTypeText()))
+        port().write(QByteArray("\x00\x00\x00\x00\x80", 5));
+}
+
+QString RigPoller::sendFailure() const
+{
+    if (!port_ || !port_->isOpen())
+        return QStringLiteral("The rig port is not open.");
+    return port_->errorString();
+}
+
+void RigPoller::ChangeFrequency(float frequency)
+{
+    if (!polling())
+        return;
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind)
+        return;
+    const std::optional<FrequencyCommand> command = frequencyCommand(*kind, frequency, s_);
+    if (!command) {
+        // Refused before the poll is held: nothing was sent, polling goes on.
+        platform::prompts().messageBox(
+            QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)),
+            QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
+        return;
+    }
+    timer().setEnabled(false);
+    const bool pegasus = command->pegasusFile;
+    if (!pegasus)
+        port().readAll(); // a half-read reply must not be taken for the answer to the new frequency
+    s_.RigReply.clear();
+    QString mode;
+    ChangeMode(frequency, mode);
+    WaitOutputDrain(port());
+    for (size_t i = 0; i < command->pausesMs.size(); ++i) {
+        if (i > 0)
+            platform::doEvents();
+        RigPause(command->pausesMs[i]);
+    }
+    bool sent = true;
+    if (pegasus)
+        WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
+    else if (!command->frame.isEmpty())
+        sent = port().write(command->frame);
+    if (sent)
+        WaitOutputDrain(port());
+    else
+        platform::prompts().messageBox(sendFailure(), QStringLiteral("Error Changing Frequency"),
+            platform::MsgButtons::OK, platform::MsgIcon::None);
+    // Polling resumes after a failed change too (a port that went away is
+    // tried again by the poll), unless it was ended meanwhile.
+    if (running_)
+        timer().setEnabled(true);
+}
+
+void RigPoller::ChangeMode(float frequency, QString& mode)
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
+        return;
+    if (mode.isEmpty())
+        mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    if (!mode.isEmpty()) {
+        platform::doEvents();
+        WaitOutputDrain(port());
+        RigPause(99);
+        const QByteArray frame = modeFrame(*kind, mode, s_);
+        if (!frame.isEmpty() && !port().write(frame)) {
+            platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
+                QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
+            return;
+        }
+    }
+    WaitOutputDrain(port());
+}
+
+} // namespace rig

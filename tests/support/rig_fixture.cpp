@@ -1,0 +1,64 @@
+#include "support/rig_fixture.h"
+
+#include "keying/keying_state.h"
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "rig/rig_windows.h"
+#include "support/rig_window_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace testing {
+
+RigFixture::RigFixture()
+    : fx(std::make_unique<LogFixture>())
+    , timers(std::make_unique<FakeTimers>())
+{
+    keying::resetKeyingState();
+}
+
+RigFixture::~RigFixture()
+{
+    form.reset();
+    timers.reset();
+    fx.reset();
+    logbook::resetRecords();
+}
+
+rig::RigControlfrm* RigFixture::startPolling(const QString& type, const QString& pollOption)
+{
+    return testing::startPolling(form, type, pollOption);
+}
+
+bool RigFixture::tick()
+{
+    FakeTimer* poll = timers->find(QStringLiteral("tmrGetData"));
+    return poll && poll->fire();
+}
+
+int RigFixture::logContact(const QString& call)
+{
+    const int serial = logbook::contactLog().QSOCount + 1;
+    form->control<QLineEdit>(QStringLiteral("txtNum"))->setText(QString::number(serial));
+    form->control<QLineEdit>(QStringLiteral("txtPre"))->setText(QStringLiteral("A"));
+    form->control<QLineEdit>(QStringLiteral("txtCall"))->setText(call);
+    form->control<QLineEdit>(QStringLiteral("txtCK"))->setText(QStringLiteral("85"));
+    form->control<QLineEdit>(QStringLiteral("txtSec"))->setText(QStringLiteral("CT"));
+    // The rig window, shown over the main window, may have the keyboard.
+    form->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == form.get(); }))
+        return logbook::contactLog().QSOCount;
+    form->control<QLineEdit>(QStringLiteral("txtSec"))->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    return logbook::contactLog().QSOCount;
+}
+
+QString RigFixture::messageLine() const
+{
+    return form->control<QLabel>(QStringLiteral("lblDialog"))->text();
+}
+
+} // namespace testing

@@ -1,0 +1,48 @@
+#pragma once
+// What the rig tests share: a working folder with the log and recorded
+// prompts, timers the test fires itself, and the real main window with its
+// rig window polling a rig type on port 5 (a fake rig or a fake port stands
+// behind it).
+
+#include "support/fakes.h"
+#include "support/log_fixture.h"
+
+#include <QString>
+#include <memory>
+
+namespace mainwin {
+class Form1;
+}
+namespace rig {
+class RigControlfrm;
+}
+
+namespace testing {
+
+class RigFixture {
+public:
+    RigFixture();
+    ~RigFixture();
+    RigFixture(const RigFixture&) = delete;
+    RigFixture& operator=(const RigFixture&) = delete;
+
+    // A new main window, shown and active with the log of the working folder
+    // open, and its rig window loaded (not shown) polling `type` on port 5
+    // at the rate of `pollOption` ("500 ms" by default). Null when the list
+    // has no such type or the window never got the keyboard.
+    rig::RigControlfrm* startPolling(
+        const QString& type, const QString& pollOption = QStringLiteral("optPollMed"));
+    // The poll timer fires once; false when it is off.
+    bool tick();
+    // Logs a contact from the entry row with Enter in the section field, as
+    // the operator does; the number of contacts in the log afterwards.
+    int logContact(const QString& call);
+    // The main window's message line.
+    QString messageLine() const;
+
+    std::unique_ptr<LogFixture> fx;
+    std::unique_ptr<FakeTimers> timers;
+    std::unique_ptr<mainwin::Form1> form;
+};
+
+} // namespace testing
