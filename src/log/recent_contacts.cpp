@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QCoreApplication>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>

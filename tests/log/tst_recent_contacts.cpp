@@ -206,8 +206,8 @@ void TestRecentContacts::eachContactRepaintsTheListedRows()
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     if (pickedRow >= 0)
-        list->selectionModel()->select(list->model()->index(pickedRow, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->selectionModel()->select(
+            list->model()->index(pickedRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + scrolledBy);
     QApplication::processEvents();
     (void)painted.take();
@@ -226,10 +226,11 @@ void TestRecentContacts::eachContactRepaintsTheListedRows()
     // The window's pixels as they are now, against the list painted afresh.
     QWidget* viewport = list->viewport();
     const QPoint at = viewport->mapTo(form.get(), QPoint(0, 0));
-    const QImage shown = form->screen()
-                             ->grabWindow(form->winId(), at.x(), at.y(), viewport->width(), viewport->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage shown
+        = form->screen()
+              ->grabWindow(form->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
     const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());
     QVERIFY2(shown == fresh, "the list on the screen differs from the list painted afresh");
