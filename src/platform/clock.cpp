@@ -29,6 +29,18 @@ class SystemClock final : public Clock {
 public:
     QDateTime localNow() const override { return wholeSeconds(QDateTime::currentDateTime()); }
     QDateTime utcNow() const override { return wholeSeconds(QDateTime::currentDateTimeUtc()); }
+    qint64 secsSinceEpoch() const override { return QDateTime::currentSecsSinceEpoch(); }
+    QDateTime localNowFixed() const override
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        // Zones change their offset on the minute, so the offset found for
+        // a minute holds for all of it.
+        if (now / 60 != offsetMinute_) {
+            offsetMinute_ = now / 60;
+            offsetSeconds_ = QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime).offsetFromUtc();
+        }
+        return QDateTime::fromSecsSinceEpoch(now, Qt::OffsetFromUTC, offsetSeconds_);
+    }
     qint64 tickMs() const override { return (monotonicNs() - start_) / 1000000; }
     qint64 tickUs() const override { return (monotonicNs() - start_) / 1000; }
     void sleepMs(int ms) override
@@ -51,12 +63,28 @@ public:
 
 private:
     const qint64 start_ = monotonicNs();
+    // The zone's offset in the minute last asked about; read on the
+    // program's one thread only.
+    mutable qint64 offsetMinute_ = -1;
+    mutable int offsetSeconds_ = 0;
 };
 
 SystemClock systemClock;
 Clock* current = nullptr;
 
 } // namespace
+
+QDateTime Clock::localNowFixed() const
+{
+    return withFixedOffset(localNow());
+}
+
+QDateTime withFixedOffset(const QDateTime& local)
+{
+    if (local.timeSpec() != Qt::LocalTime || !local.isValid())
+        return local;
+    return local.toOffsetFromUtc(local.offsetFromUtc());
+}
 
 Clock& clock()
 {

@@ -228,6 +228,33 @@ Control::Control(ControlKind kind, QObject* object, const ControlSpec& spec)
 {
 }
 
+void Control::reseat(const std::vector<Control*>& controls, const std::vector<int>& from)
+{
+    struct Seat {
+        QPointer<QObject> object;
+        double left, top, width, height, fontSize;
+    };
+    std::vector<Seat> seats;
+    seats.reserve(controls.size());
+    for (const Control* c : controls)
+        seats.push_back({c->object_, c->left_, c->top_, c->width_, c->height_, c->fontSize_});
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const int j = from[i];
+        if (j == int(i))
+            continue;
+        Control& c = *controls[i];
+        const Seat& s = seats[size_t(j)];
+        c.object_ = s.object;
+        c.left_ = s.left;
+        c.top_ = s.top;
+        c.width_ = s.width;
+        c.height_ = s.height;
+        c.fontSize_ = s.fontSize;
+        if (c.object_)
+            c.object_->setObjectName(c.name_);
+    }
+}
+
 bool Control::hasGeometry() const
 {
     return kind_ != ControlKind::Line && kind_ != ControlKind::Timer && kind_ != ControlKind::Other;
@@ -799,6 +826,7 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
 {
     window_.attach(surface->window(), designFontSize);
     controls_.clear();
+    byName_.clear();
     controls_.reserve(table.size());
     std::vector<std::pair<int, QWidget*>> tabChain;
     for (const ControlSpec& s : table) {
@@ -842,6 +870,9 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
             if (!s.visible)
                 w->setHidden(true);
         }
+        // The first of two controls of one name is the one a search finds.
+        if (!byName_.contains(c.name_))
+            byName_.insert(c.name_, controls_.size());
         controls_.push_back(std::move(c));
     }
     std::stable_sort(
@@ -852,8 +883,15 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
 
 Control* DesignedForm::find(const QString& objectName)
 {
+    // The index is checked against the control it names: a caller may have
+    // changed the list of controls since it was made, and then the search
+    // goes through them all.
+    if (const auto it = byName_.constFind(objectName); it != byName_.cend()) {
+        if (*it < controls_.size() && controls_[*it].name_ == objectName)
+            return &controls_[*it];
+    }
     for (Control& c : controls_) {
-        if (c.name() == objectName)
+        if (c.name_ == objectName)
             return &c;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -259,7 +260,16 @@ public:
     // twips. The rows of the list stay when the number of columns does.
     Refusal trySetColumns(const QList<QPair<QString, double>>& columns);
 
+    // Hands the objects that show some controls on among them: controls[i]
+    // takes the object, the geometry and the font size that
+    // controls[from[i]] had, and that object takes the name of controls[i].
+    // For a row of like controls that follows a list moving along: each
+    // item keeps the widget that draws it, so that only what changed is
+    // drawn again. `from` must hold every index of `controls` once.
+    static void reseat(const std::vector<Control*>& controls, const std::vector<int>& from);
+
 private:
+    friend class DesignedForm;
     void apply();
     Refusal refusalFor(ControlProperty p, double value) const;
     QTreeView* treeView() const;
@@ -346,6 +356,7 @@ public:
 
     std::vector<Control>& controls() { return controls_; }
     const std::vector<Control>& controls() const { return controls_; }
+    // By name, through an index of the names the window was built with.
     Control* find(const QString& objectName);
     QWidget* widget(const QString& objectName);
     template<class T> T* get(const QString& objectName) { return qobject_cast<T*>(widget(objectName)); }
@@ -353,6 +364,8 @@ public:
 private:
     FormGeometry window_;
     std::vector<Control> controls_;
+    // Name to place in controls_, made by build().
+    QHash<QString, size_t> byName_;
 };
 
 QFont designFont(double points, bool bold = false);

@@ -4,10 +4,7 @@
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/forms.h"
-#include "platform/seqfile.h"
-#include "spots/map_scale.h"
 #include "spots/spot_call_entry.h"
-#include "spots/spot_table.h"
 #include "spots/spots.h"
 
 #include <QEvent>
@@ -15,20 +12,6 @@
 #include <QMouseEvent>
 
 namespace spots {
-
-namespace {
-
-QString spotLabelName(int i)
-{
-    return QStringLiteral("lblDXSpot_%1").arg(i);
-}
-
-QString scaleLabelName(int k)
-{
-    return QStringLiteral("lblFreqSpot_%1").arg(k);
-}
-
-} // namespace
 
 BandWindow bandMapWindow(const QString& band)
 {
@@ -55,18 +38,17 @@ BandMap::BandMap(logbook::MainWindow& main, Spots& spots)
     : main_(main)
     , spots_(spots)
     , lblDX_(main.design().widget(QStringLiteral("lblDX")))
+    , axis_(main.design().find(QStringLiteral("LineDX")))
+    , labels_(main.design())
 {
+    for (int k = 0; k < kScaleTicks; ++k)
+        scaleLabels_[size_t(k)] = main.design().get<QLabel>(QStringLiteral("lblFreqSpot_%1").arg(k));
     for (int i = 0; i < kSpotSlots; ++i) {
-        if (QWidget* label = main.design().widget(spotLabelName(i))) {
+        if (QLabel* label = labels_.label(i)) {
             label->setMouseTracking(true);
             label->installEventFilter(this);
         }
     }
-}
-
-platform::Control* BandMap::control(const QString& name) const
-{
-    return main_.design().find(name);
 }
 
 bool BandMap::isShown() const
@@ -80,87 +62,93 @@ void BandMap::SetBandMapScale()
     float low = band.low;
     float high = band.high;
     FindSpotRange(high, low, spotTable());
-    for (int k = 0; k < 5; ++k) {
-        platform::Control* c = control(scaleLabelName(k));
-        auto* label = c ? qobject_cast<QLabel*>(c->widget()) : nullptr;
+    if (low != scale_.low || high != scale_.high || scale_.captions.front().isEmpty())
+        scale_ = mapScale(low, high);
+    for (int k = 0; k < kScaleTicks; ++k) {
+        QLabel* label = scaleLabels_[size_t(k)];
         if (!label)
             return;
-        label->setText(scaleCaption(low, high, k));
+        if (label->text() != scale_.captions[size_t(k)])
+            label->setText(scale_.captions[size_t(k)]);
     }
+}
+
+void BandMap::redrawSoon()
+{
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            redrawPending_ = false;
+            DisplayBandMapLabels();
+        },
+        Qt::QueuedConnection);
 }
 
 void BandMap::DisplayBandMapLabels()
 {
     if (!isShown())
         return;
-    for (int i = 0; i < kSpotSlots; ++i) {
-        if (QWidget* label = main_.design().widget(spotLabelName(i)))
-            label->hide();
-    }
+    // Labels not placed below stay hidden, as after a pass that ends early.
+    std::array<bool, kSpotSlots> shown {};
+    labels_.follow(spotTable());
+    placeSpots(shown);
+    if (!labels_.complete())
+        return;
+    for (int i = 0; i < kSpotSlots; ++i)
+        labels_.setShown(i, shown[size_t(i)]);
+}
+
+void BandMap::placeSpots(std::array<bool, kSpotSlots>& shown)
+{
     SetBandMapScale();
-    platform::Control* axis = control(QStringLiteral("LineDX"));
-    auto* first = qobject_cast<QLabel*>(main_.design().widget(scaleLabelName(0)));
-    auto* last = qobject_cast<QLabel*>(main_.design().widget(scaleLabelName(4)));
-    if (!axis || !first || !last)
+    if (!axis_ || !labels_.complete())
         return;
-    // The window is read back from the captions, as the operator sees it.
-    const std::optional<double> f0 = platform::parseNumber(first->text());
-    const std::optional<double> f4 = platform::parseNumber(last->text());
-    if (!f0 || !f4 || *f4 <= *f0)
+    // The window as the scale under the line reads it.
+    if (!(scale_.shownHigh() > scale_.shownLow()))
         return;
-    const float low = float(*f0);
-    const float high = float(*f4);
+    const float low = float(scale_.shownLow());
+    const float high = float(scale_.shownHigh());
     const SpotTable& table = spotTable();
-    const QDateTime now = platform::clock().localNow();
+    const float utcOffset = logbook::stationInfo().UTCOffset;
+    const qint64 now = platform::clock().secsSinceEpoch();
+    const MapAxis axis {axis_->x1(), axis_->x2(), axis_->y1()};
+    // The labels sit just above the line, with a gap that grows with the
+    // window.
     const double gap = 0.004 * main_.design().window().height();
     for (int i = kSpotSlots - 1; i >= 0; --i) {
         const float f = table.SpotFreq[size_t(i)];
         if (!(f > low && f < high))
             continue;
-        platform::Control* spot = control(spotLabelName(i));
-        auto* label = spot ? qobject_cast<QLabel*>(spot->widget()) : nullptr;
-        if (!label)
-            return;
-        label->setToolTip(spotToolTip(table, i, logbook::stationInfo().UTCOffset));
-        label->setText(table.SpotPrefix[size_t(i)]);
-        (void)spot->trySet(platform::ControlProperty::Top, axis->y1() - spot->height() - gap);
-        (void)spot->trySet(platform::ControlProperty::Left,
-            axis->x1() + (double(f) - *f0) / (*f4 - *f0) * (axis->x2() - axis->x1()) - spot->width() / 2);
+        labels_.setToolTip(i, table, utcOffset);
+        labels_.setCaption(i, table.SpotPrefix[size_t(i)]);
+        const platform::Control* c = labels_.control(i);
+        labels_.place(i, spotLabelPlace(f, scale_, axis, QSizeF(c->width(), c->height()), gap));
         // The spots are filed in order: once one is an hour old, so are all
         // the older ones.
-        const QDateTime filed = table.SpotTime[size_t(i)];
-        const std::optional<QColor> colour
-            = filed.isValid() ? spotAgeColour(filed.secsTo(now)) : std::nullopt;
+        const std::optional<QColor> colour = labels_.ageColour(i, now);
         if (!colour)
             return;
-        platform::setForeColor(label, *colour);
-        label->show();
-        label->raise();
+        labels_.setColour(i, *colour);
+        shown[size_t(i)] = true;
     }
-}
-
-int BandMap::spotIndexOf(QObject* watched) const
-{
-    const QString name = watched->objectName();
-    if (!name.startsWith(QLatin1String("lblDXSpot_")))
-        return -1;
-    bool ok = false;
-    const int i = name.mid(10).toInt(&ok);
-    return ok && i >= 0 && i < kSpotSlots ? i : -1;
 }
 
 bool BandMap::eventFilter(QObject* watched, QEvent* e)
 {
-    const int i = spotIndexOf(watched);
+    const QEvent::Type type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::Enter && type != QEvent::MouseMove)
+        return QObject::eventFilter(watched, e);
+    const int i = labels_.slotOf(watched);
     if (i >= 0) {
-        if (e->type() == QEvent::MouseButtonPress) {
+        if (type == QEvent::MouseButtonPress) {
             lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(e)->button());
             return true;
         }
-        if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
-            if (logbook::MainView& v = main_.view(); v.lblDupe)
-                v.lblDupe->setText(static_cast<QWidget*>(watched)->toolTip());
-        }
+        if (logbook::MainView& v = main_.view(); v.lblDupe)
+            v.lblDupe->setText(static_cast<QWidget*>(watched)->toolTip());
     }
     return QObject::eventFilter(watched, e);
 }

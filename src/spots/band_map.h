@@ -6,9 +6,15 @@
 // click deletes the spot. Pointing at a label shows its details under the
 // entry row.
 
+#include "spots/map_scale.h"
+#include "spots/spot_labels.h"
+#include "spots/spot_table.h"
+
 #include <QObject>
 #include <QPointer>
+#include <array>
 
+class QLabel;
 class QWidget;
 
 namespace logbook {
@@ -42,6 +48,10 @@ public:
     // Places, colours and shows the labels of the spots on the scale;
     // nothing while the band map is not shown.
     void DisplayBandMapLabels();
+    // The same once the event being handled is over, however often it is
+    // asked for until then: a read that brings many spots draws the map
+    // once.
+    void redrawSoon();
 
     void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
 
@@ -49,12 +59,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    platform::Control* control(const QString& name) const;
-    int spotIndexOf(QObject* watched) const;
+    // Places and colours the labels of the spots inside the scale, newest
+    // first, and marks those to be shown.
+    void placeSpots(std::array<bool, kSpotSlots>& shown);
 
     logbook::MainWindow& main_;
     Spots& spots_;
     QPointer<QWidget> lblDX_;
+    platform::Control* axis_ = nullptr;
+    std::array<QLabel*, kScaleTicks> scaleLabels_ {};
+    SpotLabels labels_;
+    MapScale scale_;
+    bool redrawPending_ = false;
 };
 
 } // namespace spots

@@ -1,5 +1,6 @@
 #include "spots/map_scale.h"
 
+#include "platform/seqfile.h"
 #include "spots/spot_table.h"
 
 #include <charconv>
@@ -72,6 +73,29 @@ QString scaleCaption(float low, float high, int tick)
     const double lo = low;
     const double hi = high;
     return mapFrequencyText(lo + (hi - lo) * tick / 4);
+}
+
+MapScale mapScale(float low, float high)
+{
+    MapScale scale;
+    scale.low = low;
+    scale.high = high;
+    for (int k = 0; k < kScaleTicks; ++k) {
+        QString& caption = scale.captions[size_t(k)];
+        caption = scaleCaption(low, high, k);
+        // The number the caption shows, so that spots are placed by the
+        // scale the operator reads.
+        scale.values[size_t(k)] = platform::parseNumber(caption).value_or(0);
+    }
+    return scale;
+}
+
+QPointF spotLabelPlace(float mhz, const MapScale& scale, const MapAxis& axis, QSizeF label, double gap)
+{
+    const double f0 = scale.shownLow();
+    const double f4 = scale.shownHigh();
+    const double x = axis.x1 + (double(mhz) - f0) / (f4 - f0) * (axis.x2 - axis.x1);
+    return {x - label.width() / 2, axis.y - label.height() - gap};
 }
 
 QString mapFrequencyText(double mhz)

@@ -1,12 +1,16 @@
 #pragma once
 // The rules the main band map and the spectrum map share: the frequency
-// window narrowed to the spots in it, the scale captions, the colour a spot
-// label takes with age and its tool tip. Plain functions over the spot
-// table, so that both maps draw alike and a test needs no window.
+// window narrowed to the spots in it, the scale it shows, where a spot's
+// label stands on the axis, the colour a spot label takes with age and its
+// tool tip. Plain functions over the spot table, so that both maps draw
+// alike and a test needs no window.
 
 #include <QColor>
 #include <QDateTime>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace spots {
@@ -26,10 +30,40 @@ void FindSpotRange(float& high, float& low, const SpotTable& table);
 // the quarter points between) of the window [low, high].
 QString scaleCaption(float low, float high, int tick);
 
+// A map's frequency scale: the window it spans and its five ticks, each the
+// value its caption shows.
+constexpr int kScaleTicks = 5;
+struct MapScale {
+    float low = 0;
+    float high = 0;
+    std::array<QString, kScaleTicks> captions;
+    std::array<double, kScaleTicks> values {};
+
+    // The ends as the captions read: a spot is placed between these, so
+    // that it stands where the scale under it says.
+    double shownLow() const { return values.front(); }
+    double shownHigh() const { return values.back(); }
+    bool operator==(const MapScale& other) const = default;
+};
+// The scale of the window [low, high], already narrowed.
+MapScale mapScale(float low, float high);
+
 // A frequency in MHz as the maps write it: three decimals, rounded to the
 // nearest (an exact half to the even digit), a point as the decimal sign
 // whatever the locale, and no leading zero (".500").
 QString mapFrequencyText(double mhz);
+
+// The axis a map's spot labels stand on, in twips: from x1 to x2 at height y.
+struct MapAxis {
+    double x1 = 0;
+    double x2 = 0;
+    double y = 0;
+};
+// The top left corner of the label of a spot at `mhz` on a map: centred
+// over the frequency's point on the axis, the axis running from the
+// scale's shown low end to its shown high end, and the label's bottom `gap`
+// above the axis. A frequency outside the shown window lies beyond an end.
+QPointF spotLabelPlace(float mhz, const MapScale& scale, const MapAxis& axis, QSizeF label, double gap);
 
 // The text colour of a spot label filed `ageSeconds` ago: light yellow
 // while fresh, white after ten minutes, grey after half an hour; nothing

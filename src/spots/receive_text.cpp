@@ -13,6 +13,8 @@ void ReceiveText::append(const QString& more)
 void ReceiveText::replace(const QString& text)
 {
     text_ = text;
+    ++generation_;
+    trimmed_ = 0;
     caret_ = std::min(caret_, text_.size());
     changed();
 }
@@ -31,8 +33,10 @@ bool ReceiveText::holdsRecently(const QString& line) const
 
 void ReceiveText::trim()
 {
-    if (text_.size() > kTrimAbove)
+    if (text_.size() > kTrimAbove) {
+        trimmed_ += text_.size() - kKeptAfterTrim;
         text_ = text_.right(kKeptAfterTrim);
+    }
     if (text_.size() > 2)
         caret_ = text_.size() - 1;
     caret_ = std::min(caret_, text_.size());

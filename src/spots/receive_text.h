@@ -39,12 +39,20 @@ public:
 
     // Told after every change (the widget that renders the text).
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Counts the replacements of the whole text, so that a reader can tell
+    // a text that only grew and lost its start from a new one.
+    quint64 generation() const { return generation_; }
+    // The characters the trim took from the start since the last
+    // replacement: the text now starts that far into what was appended.
+    qint64 trimmed() const { return trimmed_; }
 
 private:
     void changed();
 
     QString text_;
     qsizetype caret_ = 0;
+    quint64 generation_ = 0;
+    qint64 trimmed_ = 0;
     std::function<void()> listener_;
 };
 

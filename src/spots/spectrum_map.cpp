@@ -89,13 +89,6 @@ std::vector<platform::ControlSpec> spectrumMapDesignTable()
     return t;
 }
 
-// The number a scale label shows.
-std::optional<double> captionNumber(const platform::Control* c)
-{
-    auto* l = qobject_cast<QLabel*>(c->widget());
-    return l ? platform::parseNumber(l->text()) : std::nullopt;
-}
-
 // The busy pointer over the window while a pass runs, the arrow again
 // however the pass ends.
 class BusyPointer {
@@ -128,6 +121,7 @@ SpectrumMap::SpectrumMap(logbook::MainWindow& main, Spots& spots)
     setFont(platform::designFont(kDesignFont));
     setModal(true);
     design_.build(this, spectrumMapDesignTable(), kDesignFont);
+    labels_ = SpotLabels(design_);
     for (int b = 0; b < kSpectrumRows; ++b) {
         auto* strip = control<QLabel>(indexed("lblHFSpots", b));
         strip->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -217,76 +211,100 @@ void SpectrumMap::SetSpectrumScale()
         float high = kSpectrumWindows[size_t(b)].high;
         float low = kSpectrumWindows[size_t(b)].low;
         FindSpotRange(high, low, table);
+        MapScale& scale = rowScales_[size_t(b)];
+        if (low != scale.low || high != scale.high || scale.captions.front().isEmpty())
+            scale = mapScale(low, high);
         const platform::Control* axis = lineHF(b);
         const platform::Control& strip = design_.controls()[size_t(b)];
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < kScaleTicks; ++k) {
             platform::Control* tick = lblFreqSpot(5 * b + k);
-            if (auto* l = qobject_cast<QLabel*>(tick->widget()))
-                l->setText(scaleCaption(low, high, k));
-            (void)tick->trySet(platform::ControlProperty::Top, axis->y1() + 0.004 * windowHeight);
+            auto* l = qobject_cast<QLabel*>(tick->widget());
+            if (l && l->text() != scale.captions[size_t(k)])
+                l->setText(scale.captions[size_t(k)]);
+            const double top = axis->y1() + 0.004 * windowHeight;
+            if (tick->top() != top)
+                (void)tick->trySet(platform::ControlProperty::Top, top);
             // Centred under its quarter point. The end figures, centred under
             // the line's ends, could stick out past the row's strip over the
             // window's light ground, where white does not show: they move
             // in just enough to stay on the strip.
             const double quarter = axis->x1() + (axis->x2() - axis->x1()) * k / 4;
             double half = 0;
-            if (auto* l = qobject_cast<QLabel*>(tick->widget()))
+            if (l)
                 half = platform::pixelsToTwips(l->fontMetrics().horizontalAdvance(l->text()) + 2) / 2;
             const double first = strip.left() + half;
             const double last = strip.left() + strip.width() - half;
             const double centre = first <= last ? std::clamp(quarter, first, last) : quarter;
-            (void)tick->trySet(platform::ControlProperty::Left, centre - tick->width() / 2);
+            const double left = centre - tick->width() / 2;
+            if (tick->left() != left)
+                (void)tick->trySet(platform::ControlProperty::Left, left);
         }
     }
+}
+
+void SpectrumMap::redrawSoon()
+{
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            redrawPending_ = false;
+            BandMapLabelDisplay();
+        },
+        Qt::QueuedConnection);
 }
 
 void SpectrumMap::BandMapLabelDisplay()
 {
     BusyPointer busy(this);
-    for (int i = 0; i < kSpotSlots; ++i) {
-        if (QWidget* l = lblDXSpot(i)->widget())
-            l->hide();
-    }
-    SetSpectrumScale();
+    // Labels not placed below stay hidden, as after a pass that ends early.
+    std::array<bool, kSpotSlots> shown {};
+    labels_.follow(spotTable());
+    placeSpots(shown);
+    if (!labels_.complete())
+        return;
+    for (int i = 0; i < kSpotSlots; ++i)
+        labels_.setShown(i, shown[size_t(i)]);
+}
 
+void SpectrumMap::placeSpots(std::array<bool, kSpotSlots>& shown)
+{
+    SetSpectrumScale();
+    if (!labels_.complete())
+        return;
     const SpotTable& table = spotTable();
     const float utcOffset = logbook::stationInfo().UTCOffset;
-    const QDateTime now = platform::clock().localNow();
+    const qint64 now = platform::clock().secsSinceEpoch();
     // Newest first: the first spot an hour old ends the pass, as every
     // older one is older still.
     for (int i = kNewestSlot; i >= 0; --i) {
-        platform::Control* spot = lblDXSpot(i);
-        auto* label = qobject_cast<QLabel*>(spot->widget());
-        if (!label)
-            return;
         const float f = table.SpotFreq[size_t(i)];
-        label->setToolTip(spotToolTip(table, i, utcOffset));
-        label->setText(table.SpotPrefix[size_t(i)]);
+        labels_.setToolTip(i, table, utcOffset);
+        labels_.setCaption(i, table.SpotPrefix[size_t(i)]);
 
         bool placed = false;
-        // The fixed window picks the row; the displayed one, read back from
-        // the row's end captions, places the spot along its line.
+        // The fixed window picks the row; the displayed one places the spot
+        // along its line.
         if (const int b = spectrumRowOf(f); b >= 0) {
-            const platform::Control* axis = lineHF(b);
-            const std::optional<double> f0 = captionNumber(lblFreqSpot(5 * b));
-            const std::optional<double> f4 = captionNumber(lblFreqSpot(5 * b + 4));
-            if (!f0 || !f4 || *f4 == *f0)
+            const MapScale& scale = rowScales_[size_t(b)];
+            if (scale.shownHigh() == scale.shownLow())
                 return;
-            (void)spot->trySet(platform::ControlProperty::Top, axis->y1() - spot->height());
-            (void)spot->trySet(platform::ControlProperty::Left,
-                axis->x1() + (double(f) - *f0) / (*f4 - *f0) * (axis->x2() - axis->x1()) - spot->width() / 2);
+            const platform::Control* line = lineHF(b);
+            const platform::Control* c = labels_.control(i);
+            // Standing on the line, with no gap.
+            labels_.place(i,
+                spotLabelPlace(
+                    f, scale, {line->x1(), line->x2(), line->y1()}, QSizeF(c->width(), c->height()), 0));
             placed = true;
         }
 
-        const QDateTime filed = table.SpotTime[size_t(i)];
-        // A slot never filled has no time: it counts as long gone.
-        const std::optional<QColor> colour
-            = filed.isValid() ? spotAgeColour(filed.secsTo(now)) : std::nullopt;
+        const std::optional<QColor> colour = labels_.ageColour(i, now);
         if (!colour)
             return;
-        platform::setForeColor(label, *colour);
-        if (placed)
-            label->show();
+        labels_.setColour(i, *colour);
+        shown[size_t(i)] = placed;
     }
 }
 
@@ -300,11 +318,9 @@ bool SpectrumMap::event(QEvent* e)
 bool SpectrumMap::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < kSpotSlots; ++i) {
-            if (lblDXSpot(i)->object() == watched) {
-                lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(e)->button());
-                return true;
-            }
+        if (const int i = labels_.slotOf(watched); i >= 0) {
+            lblDXSpot_MouseDown(i, static_cast<QMouseEvent*>(e)->button());
+            return true;
         }
     }
     return QDialog::eventFilter(watched, e);

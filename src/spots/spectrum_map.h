@@ -9,6 +9,9 @@
 // nothing between openings.
 
 #include "platform/forms.h"
+#include "spots/map_scale.h"
+#include "spots/spot_labels.h"
+#include "spots/spot_table.h"
 
 #include <QDialog>
 #include <array>
@@ -55,6 +58,9 @@ public:
     // Places, captions and colours the spot labels from the spot table;
     // a new spot calls it while the map is shown.
     void BandMapLabelDisplay();
+    // The same once the event being handled is over, however often it is
+    // asked for until then.
+    void redrawSoon();
 
 protected:
     bool event(QEvent* e) override;
@@ -62,6 +68,9 @@ protected:
 
 private:
     void Form_Load();
+    // Captions, places and colours the labels of the spots, newest first,
+    // and marks those to be shown.
+    void placeSpots(std::array<bool, kSpotSlots>& shown);
     void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
     platform::Control* lineHF(int row);
     platform::Control* lblFreqSpot(int index);
@@ -70,6 +79,10 @@ private:
     logbook::MainWindow& main_;
     Spots& spots_;
     platform::DesignedForm design_;
+    SpotLabels labels_;
+    // Each row's scale as its captions show it.
+    std::array<MapScale, kSpectrumRows> rowScales_;
+    bool redrawPending_ = false;
 };
 
 } // namespace spots

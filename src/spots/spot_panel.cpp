@@ -11,11 +11,35 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 namespace spots {
 
 namespace {
+
+// The spot list's rows are each one line of the list's one font, so their
+// height is measured once for that font, not in every row's every column
+// each time a spot heads the list. Nothing sizes the columns by their
+// contents: the width given is that of the cell first measured.
+class OneLineRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int line = option.fontMetrics.height();
+        if (line != line_) {
+            measured_ = QStyledItemDelegate::sizeHint(option, index);
+            line_ = line;
+        }
+        return measured_;
+    }
+
+private:
+    mutable int line_ = -1;
+    mutable QSize measured_;
+};
 
 constexpr int kScaleLabels = 5;
 
@@ -37,8 +61,11 @@ SpotPanel::SpotPanel(logbook::MainWindow& main, Spots& spots)
     : main_(main)
     , spots_(spots)
 {
-    if (QTreeView* list = main.view().txtDX)
+    if (QTreeView* list = main.view().txtDX) {
         list->viewport()->installEventFilter(this);
+        list->setUniformRowHeights(true);
+        list->setItemDelegate(new OneLineRows(list));
+    }
     if (QWidget* panel = main.design().widget(QStringLiteral("lblDX")))
         panel->installEventFilter(this);
 }

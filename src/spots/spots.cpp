@@ -14,6 +14,7 @@
 #include "spots/spot_table.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace spots {
@@ -26,12 +27,21 @@ Spots::Spots(logbook::MainWindow& main)
 {
     setObjectName(QStringLiteral("Spots"));
     calls_.SetBandMapScale = [this] { bandMap_->SetBandMapScale(); };
-    calls_.DisplayBandMapLabels = [this] { bandMap_->DisplayBandMapLabels(); };
+    calls_.DisplayBandMapLabels = [this] {
+        if (drawLater_)
+            bandMap_->redrawSoon();
+        else
+            bandMap_->DisplayBandMapLabels();
+    };
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
     calls_.PacketResize = [this](const QString& link, bool list) { panel_->PacketResize(link, list); };
     calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     calls_.BandMapLabelDisplay = [this] {
-        if (spectrumMap_)
+        if (!spectrumMap_)
+            return;
+        if (drawLater_)
+            spectrumMap_->redrawSoon();
+        else
             spectrumMap_->BandMapLabelDisplay();
     };
 }
@@ -74,11 +84,18 @@ void Spots::BandMapSpots(const QString& call, const QString& frequency, const QS
     const std::optional<ScreenedSpot> spot = screenSpot(call, frequency, comment);
     if (!spot)
         return;
-    fileSpot(spotTable(), *spot, platform::clock().localNow());
-    if (bandMapShown())
-        DisplayBandMapLabels();
-    if (spectrumMapShown())
-        calls_.BandMapLabelDisplay();
+    // The filing time keeps its offset from UTC, so that the maps age and
+    // tip the spot by arithmetic alone.
+    fileSpot(spotTable(), *spot, platform::clock().localNowFixed());
+    {
+        // A read may bring a cluster's whole backlog: the maps are drawn
+        // once, when the read has been handled, not once per spot.
+        const QScopedValueRollback<bool> later(drawLater_, true);
+        if (bandMapShown())
+            DisplayBandMapLabels();
+        if (spectrumMapShown())
+            calls_.BandMapLabelDisplay();
+    }
     MarkNeededSpots();
     addSpotListRow(*spot);
 }

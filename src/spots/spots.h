@@ -86,6 +86,9 @@ private:
     std::unique_ptr<SpotPanel> panel_;
     std::unique_ptr<NeededSpots> needed_;
     QPointer<SpectrumMap> spectrumMap_;
+    // True while a spot is filed: the redraws it asks for wait until the
+    // read that brought it has been handled.
+    bool drawLater_ = false;
 };
 
 } // namespace spots

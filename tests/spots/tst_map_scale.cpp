@@ -34,6 +34,10 @@ private slots:
     void toolTipInUtc();
     void rowOfAFrequency_data();
     void rowOfAFrequency();
+    void scaleHeldAsNumbers_data();
+    void scaleHeldAsNumbers();
+    void spotPlacedOnTheAxis_data();
+    void spotPlacedOnTheAxis();
 };
 
 void TestMapScale::narrowedToTheSpots_data()
@@ -163,6 +167,61 @@ void TestMapScale::rowOfAFrequency()
     QFETCH(float, mhz);
     QFETCH(int, row);
     QCOMPARE(spots::spectrumRowOf(mhz), row);
+}
+
+void TestMapScale::scaleHeldAsNumbers_data()
+{
+    QTest::addColumn<float>("low");
+    QTest::addColumn<float>("high");
+    QTest::newRow("20 m narrowed") << float(14.025f - 0.001) << float(14.07f + 0.001);
+    QTest::newRow("30 m, single-precision ends") << 10.1f << 10.15f;
+    QTest::newRow("2 m") << 144.0f << 148.0f;
+    QTest::newRow("no window") << 0.0f << 0.0f;
+}
+
+void TestMapScale::scaleHeldAsNumbers()
+{
+    QFETCH(float, low);
+    QFETCH(float, high);
+    const spots::MapScale scale = spots::mapScale(low, high);
+    QCOMPARE(scale.low, low);
+    QCOMPARE(scale.high, high);
+    // Each tick's number is the one its caption reads, so that a spot is
+    // placed by the scale the operator sees.
+    for (int k = 0; k < spots::kScaleTicks; ++k) {
+        QCOMPARE(scale.captions[size_t(k)], spots::scaleCaption(low, high, k));
+        QCOMPARE(scale.values[size_t(k)], scale.captions[size_t(k)].toDouble());
+    }
+    QCOMPARE(scale.shownLow(), scale.values.front());
+    QCOMPARE(scale.shownHigh(), scale.values.back());
+}
+
+void TestMapScale::spotPlacedOnTheAxis_data()
+{
+    QTest::addColumn<float>("mhz");
+    QTest::addColumn<double>("gap");
+    QTest::addColumn<double>("centre"); // share of the axis from x1
+    // The scale 14.024 to 14.071 (from 14.025 and 14.070) on an axis from
+    // 1000 to 5700 twips at height 3000; labels 600 by 180.
+    QTest::newRow("a quarter along, the main map's gap") << 14.03575f << 12.0 << 0.25;
+    QTest::newRow("the low end, standing on the line") << 14.024f << 0.0 << 0.0;
+    QTest::newRow("the high end") << 14.071f << 0.0 << 1.0;
+    QTest::newRow("beyond the high end: past the line") << 14.0804f << 0.0 << 1.2;
+    QTest::newRow("before the low end") << 14.0193f << 5.0 << -0.1;
+}
+
+void TestMapScale::spotPlacedOnTheAxis()
+{
+    QFETCH(float, mhz);
+    QFETCH(double, gap);
+    QFETCH(double, centre);
+    const spots::MapScale scale = spots::mapScale(float(14.025f - 0.001), float(14.07f + 0.001));
+    QCOMPARE(scale.shownLow(), 14.024);
+    QCOMPARE(scale.shownHigh(), 14.071);
+    const spots::MapAxis axis {1000, 5700, 3000};
+    const QPointF at = spots::spotLabelPlace(mhz, scale, axis, QSizeF(600, 180), gap);
+    QVERIFY(qAbs(at.x() + 300 - (1000 + centre * 4700)) < 0.5);
+    QCOMPARE(at.y(), 3000 - 180 - gap);
 }
 
 QTEST_GUILESS_MAIN(TestMapScale)

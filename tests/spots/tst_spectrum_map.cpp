@@ -304,8 +304,11 @@ void TestSpectrumMap::openMapShowsSpotsAndNewArrivals()
     QVERIFY(driveMap([&](spots::SpectrumMap& map) {
         placedOnOpening = spotLabel(map, 49).widget()->isVisible();
         spot("W2XYZ", "7025.0");
-        placedOnArrival = spotLabel(map, 49).widget()->isVisible()
-            && static_cast<QLabel*>(spotLabel(map, 49).widget())->text() == "W2";
+        // Drawn as soon as the read that brought it has been handled.
+        placedOnArrival = QTest::qWaitFor([&] {
+            return spotLabel(map, 49).widget()->isVisible()
+                && static_cast<QLabel*>(spotLabel(map, 49).widget())->text() == "W2";
+        });
         map.close();
     }));
     QVERIFY2(placedOnOpening, "the activation places the spots");

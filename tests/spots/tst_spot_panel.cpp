@@ -62,12 +62,22 @@ private slots:
     void bandMapScale();
     void spotLabelsByFrequencyAndAge();
     void spotLabelMouse();
+    void aNewSpotDrawsOneLabelAfresh();
+    void aBacklogDrawsTheMapOnce();
 
 private:
     // Done in the spotting window with the link and display given.
     void done(const QString& link, bool list);
     void feed(const QString& text);
     QMap<QString, Geometry> geometry() const;
+    // Every label shows its slot of the spot table as the band map draws
+    // it: placed, captioned, coloured and tipped, shown while it is inside
+    // the scale and under an hour old, the newer above the older.
+    void verifyMapShowsTheTable() const;
+    // Counts the changes of tool tip and the moves of the spot labels.
+    void countLabelChanges();
+    int tipChanges = 0;
+    int moves = 0;
     platform::Control* control(const QString& name) const { return form->design().find(name); }
     QWidget* widget(const QString& name) const { return form->design().widget(name); }
     bool shown(const QString& name) const { return widget(name)->isVisibleTo(form); }
@@ -365,6 +375,138 @@ void TestSpotPanel::spotLabelMouse()
     QVERIFY(k1->isVisible());
     // The list keeps its row.
     QCOMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 2);
+}
+
+void TestSpotPanel::verifyMapShowsTheTable() const
+{
+    const spots::SpotTable& t = spots::spotTable();
+    platform::Control* axis = control("LineDX");
+    QStringList ticks;
+    for (int k = 0; k < 5; ++k)
+        ticks << form->control<QLabel>(QString("lblFreqSpot_%1").arg(k))->text();
+    const double f0 = ticks.first().toDouble(), f4 = ticks.last().toDouble();
+    const QDateTime now = fx->clock.local;
+    const float offset = logbook::stationInfo().UTCOffset;
+    const double gap = 0.004 * form->design().window().height();
+    bool older = false; // an hour-old spot hides every older one
+    QList<QLabel*> shownLabels;
+    for (int i = spots::kNewestSlot; i >= 0; --i) {
+        const QString name = QString("lblDXSpot_%1").arg(i);
+        QLabel* l = form->control<QLabel>(name);
+        QCOMPARE(l->objectName(), name);
+        const float f = t.SpotFreq[size_t(i)];
+        const bool inside = f > float(f0) && f < float(f4);
+        if (!inside) {
+            QVERIFY2(!l->isVisibleTo(form), qPrintable(name));
+            continue;
+        }
+        const qint64 age = t.SpotTime[size_t(i)].secsTo(now);
+        older = older || age >= 3600;
+        QCOMPARE(l->isVisibleTo(form), !older);
+        if (older)
+            continue;
+        shownLabels.prepend(l);
+        QCOMPARE(l->text(), t.SpotPrefix[size_t(i)]);
+        const QString utc = t.SpotTime[size_t(i)].addSecs(qRound64(offset * 60) * 60).toString("hh:mm:ss");
+        QCOMPARE(l->toolTip(), t.SpotCall[size_t(i)] + "  " + QString::number(f, 'f', 3) + "  " + utc);
+        const QColor colour = age < 600 ? QColor(255, 255, 128)
+            : age < 1800                ? QColor(255, 255, 255)
+                                        : QColor(192, 192, 192);
+        QCOMPARE(platform::foreColor(l), colour);
+        platform::Control* c = control(name);
+        QVERIFY(near(c->top(), axis->y1() - c->height() - gap));
+        QVERIFY(
+            near(c->left() + c->width() / 2, axis->x1() + (f - f0) / (f4 - f0) * (axis->x2() - axis->x1())));
+    }
+    // Stacked in the order they came, the newest on top.
+    const QObjectList siblings = form->control<QLabel>("lblDXSpot_0")->parentWidget()->children();
+    for (int n = 1; n < shownLabels.size(); ++n)
+        QVERIFY(siblings.indexOf(shownLabels[n - 1]) < siblings.indexOf(shownLabels[n]));
+}
+
+void TestSpotPanel::countLabelChanges()
+{
+    tipChanges = moves = 0;
+    struct Counter : QObject {
+        TestSpotPanel* test;
+        explicit Counter(TestSpotPanel* t, QObject* parent)
+            : QObject(parent)
+            , test(t)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ToolTipChange)
+                ++test->tipChanges;
+            else if (e->type() == QEvent::Move)
+                ++test->moves;
+            return false;
+        }
+    };
+    auto* counter = new Counter(this, form);
+    for (int i = 0; i < spots::kSpotSlots; ++i)
+        form->control<QLabel>(QString("lblDXSpot_%1").arg(i))->installEventFilter(counter);
+}
+
+void TestSpotPanel::aNewSpotDrawsOneLabelAfresh()
+{
+    logbook::bandState().CurBand = "20";
+    logbook::stationInfo().UTCOffset = 5;
+    done("Telnet", false);
+    // A full table on 20 m whose scale the next spot leaves as it is: the
+    // lowest and the highest frequency come again and again.
+    auto khz = [](int n) { return n % 10 == 0 ? 14100.0 : n % 10 == 5 ? 14200.0 : 14110.0 + (n * 7) % 80; };
+    for (int n = 0; n < 60; ++n) {
+        fx->clock.advance(20);
+        feed(testing::clusterSpotLine(
+            QString("K%1AB%2").arg(n % 10).arg(QChar('A' + n % 26)), QString::number(khz(n), 'f', 1)));
+    }
+    QCoreApplication::processEvents();
+    verifyMapShowsTheTable();
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList scale = [this] {
+        QStringList texts;
+        for (int k = 0; k < 5; ++k)
+            texts << form->control<QLabel>(QString("lblFreqSpot_%1").arg(k))->text();
+        return texts;
+    }();
+    QCOMPARE(scale.first(), QString("14.099"));
+    QCOMPARE(scale.last(), QString("14.201"));
+
+    countLabelChanges();
+    fx->clock.advance(20);
+    feed(testing::clusterSpotLine("W9NEW", "14150.0"));
+    QTRY_COMPARE(form->control<QLabel>("lblDXSpot_49")->text(), QString("W9"));
+    QCoreApplication::processEvents();
+    verifyMapShowsTheTable();
+    QCOMPARE(tipChanges, 1);
+    QVERIFY2(moves <= 1, qPrintable(QString::number(moves)));
+}
+
+void TestSpotPanel::aBacklogDrawsTheMapOnce()
+{
+    logbook::bandState().CurBand = "40";
+    done("Telnet", false);
+    countLabelChanges();
+    QString backlog;
+    for (int n = 0; n < 130; ++n)
+        backlog += testing::clusterSpotLine(
+            QString("N%1X%2%3").arg(n % 10).arg(QChar('A' + n % 26)).arg(QChar('A' + n / 26)),
+            QString::number(7001 + n * 2) + ".0");
+    feed(backlog);
+    QTRY_COMPARE(form->control<QLabel>("lblDXSpot_49")->text(), QString("N9"));
+    QCoreApplication::processEvents();
+    verifyMapShowsTheTable();
+    // Each label's tool tip made once for the read, not once per spot.
+    QVERIFY2(tipChanges <= spots::kSpotSlots, qPrintable(QString::number(tipChanges)));
+
+    // The operator deletes one: drawn at once, the others stay as they are.
+    tipChanges = moves = 0;
+    QTest::mouseClick(form->control<QLabel>("lblDXSpot_30"), Qt::LeftButton);
+    QVERIFY(!form->control<QLabel>("lblDXSpot_30")->isVisible());
+    verifyMapShowsTheTable();
+    QCOMPARE(tipChanges, 0);
 }
 
 QTEST_MAIN(TestSpotPanel)
