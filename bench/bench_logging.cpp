@@ -45,11 +45,15 @@ struct MainsSetup {
         QFile::resize(fx.path("log.txt"), log.size());
         logbook::ContactLog& l = logbook::contactLog();
         l.QSOCount = logbook::kMaxContacts - 1;
+        form.recentContacts().ListContacts();
         form.control<QLineEdit>("txtNum")->setText("123");
         form.control<QLineEdit>("txtPre")->setText("A");
         form.control<QLineEdit>("txtCall")->setText("K1NEW");
         form.control<QLineEdit>("txtCK")->setText("85");
         form.control<QLineEdit>("txtSec")->setText("MDC");
+        // The window shows the log as it now stands and the row as typed,
+        // painted, as it does when the operator presses Enter.
+        QCoreApplication::processEvents();
     }
 
     testing::LogFixture fx;

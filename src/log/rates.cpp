@@ -17,8 +17,14 @@ std::optional<int> digitsAt(QStringView text, qsizetype& pos, int maxDigits)
 {
     int value = 0;
     int n = 0;
-    while (pos < text.size() && n < maxDigits && text[pos].isDigit()) {
-        value = value * 10 + text[pos].digitValue();
+    while (pos < text.size() && n < maxDigits) {
+        const char16_t c = text[pos].unicode();
+        if (c >= u'0' && c <= u'9')
+            value = value * 10 + (c - u'0');
+        else if (c >= 0x80 && text[pos].isDigit())
+            value = value * 10 + text[pos].digitValue();
+        else
+            break;
         ++pos, ++n;
     }
     if (n == 0)
@@ -41,9 +47,10 @@ qint64 secondsOf(const QDateTime& utc)
 
 } // namespace
 
-// The rates scan reads every row of the last hour on every tick, and the
-// rate graph every row of the log, so this avoids the general date parser.
-std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
+namespace {
+
+// The day of a log date "yyyy/mm/dd" as a day number.
+std::optional<qint64> dayOf(const QString& logDate)
 {
     const QStringView date = QStringView(logDate).trimmed();
     qsizetype p = 0;
@@ -59,9 +66,14 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
     const QDate day(*y, *m, *d);
     if (!day.isValid())
         return std::nullopt;
+    return day.toJulianDay();
+}
 
+// The seconds since midnight of a log time "hh:mm:ss" or "hh:mm".
+std::optional<qint64> secondOfDay(const QString& logTime)
+{
     const QStringView time = QStringView(logTime).trimmed();
-    p = 0;
+    qsizetype p = 0;
     const auto h = digitsAt(time, p, 2);
     if (!h || !separatorAt(time, p, u':'))
         return std::nullopt;
@@ -77,7 +89,22 @@ std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
     }
     if (p != time.size() || *h > 23 || *mi > 59 || sec > 59)
         return std::nullopt;
-    return day.toJulianDay() * 86400 + *h * 3600 + *mi * 60 + sec;
+    return *h * 3600 + *mi * 60 + sec;
+}
+
+} // namespace
+
+// The rates scan reads every row of the last hour on every tick, and the
+// rate graph every row of the log, so this avoids the general date parser.
+std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
+{
+    const auto day = dayOf(logDate);
+    if (!day)
+        return std::nullopt;
+    const auto second = secondOfDay(logTime);
+    if (!second)
+        return std::nullopt;
+    return *day * 86400 + *second;
 }
 
 std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utcNow)
@@ -91,10 +118,20 @@ std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utc
     // time is read once and kept with the log: the scan runs on every
     // contact and every minute.
     std::vector<qint64>& seconds = log.rowTimes.follow(log);
+    // Neighbouring rows nearly always share their date: it is read once.
+    const QString* lastDate = nullptr;
+    std::optional<qint64> lastDay;
     for (int row = log.QSOCount; row >= 1; --row) {
         qint64& when = seconds[size_t(row)];
-        if (when == RowTimes::kNotRead)
-            when = logSeconds(log.row(row).LogDate, log.row(row).LogTime).value_or(RowTimes::kUnreadable);
+        if (when == RowTimes::kNotRead) {
+            const LogRecord& r = log.row(row);
+            if (!lastDate || r.LogDate != *lastDate) {
+                lastDate = &r.LogDate;
+                lastDay = dayOf(r.LogDate);
+            }
+            const auto second = lastDay ? secondOfDay(r.LogTime) : std::nullopt;
+            when = second ? *lastDay * 86400 + *second : RowTimes::kUnreadable;
+        }
         if (when == RowTimes::kUnreadable)
             return std::nullopt;
         const qint64 d = now - when;

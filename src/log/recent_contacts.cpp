@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -261,6 +263,25 @@ void ContactListModel::showRows(int newest, int oldest)
     endResetModel();
 }
 
+bool ContactListModel::isShiftedByOne(int newest, int oldest) const
+{
+    if (recs_.empty() || newest < oldest || size_t(newest - oldest + 1) != recs_.size())
+        return false;
+    for (size_t i = 0; i < recs_.size(); ++i) {
+        if (recs_[i] != newest - 1 - int(i))
+            return false;
+    }
+    return true;
+}
+
+void ContactListModel::shiftSilently(int newest, int oldest)
+{
+    for (int& rec : recs_)
+        rec = newest--;
+    Q_ASSERT(recs_.empty() || recs_.back() == oldest);
+    (void)oldest;
+}
+
 // ---- the concern --------------------------------------------------------
 
 RecentContacts::RecentContacts(MainView& view, platform::DesignedForm& form)
@@ -305,6 +326,8 @@ void RecentContacts::ListContacts()
     int oldest = 1;
     if (entryState().ListAll == 0 && count >= kLastCount)
         oldest = count - (kLastCount - 1);
+    if (shiftRowsDown(count, oldest))
+        return;
     model_->showRows(count, oldest);
     // A refill leaves no row picked, also where it kept the rows' places.
     if (QItemSelectionModel* selection = v_.ListView1->selectionModel())
@@ -312,6 +335,36 @@ void RecentContacts::ListContacts()
     // The contact just logged, edited or deleted is the operator's
     // confirmation: a list left scrolled down would keep it out of view.
     v_.ListView1->scrollToTop();
+}
+
+bool RecentContacts::shiftRowsDown(int newest, int oldest)
+{
+    // After each contact of a full last-20 list the rows on screen are the
+    // ones before, moved down one under the new contact. Painting 20 rows of
+    // ten cells again is most of the time a logged contact takes; the view
+    // moves its painted rows instead and paints the one new row.
+    QTreeView* list = v_.ListView1;
+    QWidget* viewport = list->viewport();
+    if (!list->isVisible() || list->hasFocus() || list->verticalScrollBar()->value() != 0
+        || !model_->isShiftedByOne(newest, oldest))
+        return false;
+    // A picked row is let go, and whatever waits to be painted is painted,
+    // while the pixels still show the rows as they are: the move takes the
+    // pixels as they stand.
+    if (QItemSelectionModel* selection = list->selectionModel())
+        selection->clear();
+    QCoreApplication::sendPostedEvents(list->window(), QEvent::UpdateRequest);
+    const int rowHeight = list->visualRect(model_->index(0, 0)).height();
+    if (rowHeight <= 0)
+        return false;
+    model_->shiftSilently(newest, oldest);
+    // The strip left open at the top is painted with the new row.
+    viewport->scroll(0, rowHeight);
+    // The row that moved past the last one shows nothing.
+    const int lastBottom = list->visualRect(model_->index(model_->rowCount() - 1, 0)).bottom() + 1;
+    if (lastBottom < viewport->height())
+        viewport->update(0, lastBottom, viewport->width(), viewport->height() - lastBottom);
+    return true;
 }
 
 void RecentContacts::cmdList_Click()

@@ -73,6 +73,12 @@ public:
     // Whatever rows were picked in a view stay picked where the number of
     // rows stays the same: the view's selection is its own to clear.
     void showRows(int newest, int oldest);
+    // True when the rows `newest` down to `oldest` are the rows shown now
+    // moved down one place under one new row at the top.
+    bool isShiftedByOne(int newest, int oldest) const;
+    // Shows those rows without signalling a change: for a caller that moves
+    // the view's painted rows down itself and has the new top row painted.
+    void shiftSilently(int newest, int oldest);
     QString cellText(int row, int column) const override;
 
 private:
@@ -128,6 +134,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the rows `newest` down to `oldest` by moving the painted rows
+    // down one, where that is what changed; false where it is not.
+    bool shiftRowsDown(int newest, int oldest);
+
     MainView& v_;
     platform::DesignedForm& form_;
     ContactListModel* model_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +77,7 @@ private slots:
     void switchesBetweenLast20AndAll();
     void refillShowsTheNewestAtTheTop_data();
     void refillShowsTheNewestAtTheTop();
+    void eachContactRepaintsTheListedRows_data();
     void eachContactRepaintsTheListedRows();
     void cellTexts_data();
     void cellTexts();
@@ -181,16 +183,33 @@ void TestRecentContacts::listsNewestFirst()
     QCOMPARE(column(0), recs);
 }
 
+void TestRecentContacts::eachContactRepaintsTheListedRows_data()
+{
+    QTest::addColumn<int>("pickedRow");
+    QTest::addColumn<int>("scrolledBy");
+    QTest::newRow("nothing picked") << -1 << 0;
+    QTest::newRow("a row picked") << 3 << 0;
+    QTest::newRow("list scrolled down") << -1 << 2;
+}
+
 void TestRecentContacts::eachContactRepaintsTheListedRows()
 {
     // With the last 20 listed, a new contact changes every row's texts but
-    // not their number: the rows on screen must still be painted again.
+    // not their number: what is on the screen must be the new rows, exactly
+    // as a full paint of the list would show them.
+    QFETCH(int, pickedRow);
+    QFETCH(int, scrolledBy);
     loadLog(25);
     PaintedRegion painted(list->viewport());
     // The load lays the list out later and paints it after that: let both
     // pass before the contact is logged.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+    if (pickedRow >= 0)
+        list->selectionModel()->select(
+            list->model()->index(pickedRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + scrolledBy);
+    QApplication::processEvents();
     (void)painted.take();
     form->control<QLineEdit>("txtNum")->setText("7");
     form->control<QLineEdit>("txtPre")->setText("A");
@@ -200,11 +219,21 @@ void TestRecentContacts::eachContactRepaintsTheListedRows()
     form->Mains();
     QCOMPARE(column(0), numbers(26, 7));
     QCOMPARE(column(4).first(), QString("K9NEW"));
-    const QRegion region = painted.take();
     const QRect firstRow = list->visualRect(list->model()->index(0, 0));
     QVERIFY(!firstRow.isEmpty());
-    QVERIFY2(region.contains(firstRow), "the new contact's row was not painted");
-    QVERIFY2(region.contains(QRect(QPoint(0, 0), list->viewport()->size())), "rows were left unpainted");
+    QVERIFY2(painted.take().contains(firstRow), "the new contact's row was not painted");
+
+    // The window's pixels as they are now, against the list painted afresh.
+    QWidget* viewport = list->viewport();
+    const QPoint at = viewport->mapTo(form.get(), QPoint(0, 0));
+    const QImage shown
+        = form->screen()
+              ->grabWindow(form->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY2(shown == fresh, "the list on the screen differs from the list painted afresh");
 }
 
 void TestRecentContacts::switchesBetweenLast20AndAll()
