@@ -66,5 +66,9 @@ void setClock(Clock* c)
 {
     current = c;
 }
+bool usingSystemClock()
+{
+    return current == nullptr;
+}
 
 } // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The keying thread: it owns the keying line while a message is keyed and
+// takes the characters from the text it was handed, one after the other, on
+// one running schedule (keying/morse_runner.h). It runs at real-time priority
+// for its whole life where the system grants it, so neither a busy machine
+// nor the windows can make it late; where the system refuses, it keys from
+// the same schedule at normal priority.
+//
+// The window's side hands it the text still to be sent, the settings as they
+// stand and the line, and looks now and then at how many characters it has
+// taken; it never waits on the thread for longer than it asks to. A new text
+// replaces the old one from the next character boundary on: the character
+// being keyed always ends whole.
+
+#include "keying/morse_runner.h"
+
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+class KeyingLine;
+}
+
+namespace keying {
+
+class LineSender {
+public:
+    enum class Priority {
+        RealTime, // asks for real-time scheduling, as the program does
+        Ordinary, // stays at normal priority (to measure what a user without it gets)
+    };
+    explicit LineSender(Priority priority = Priority::RealTime);
+    // Ends the character being keyed, lets the key up and stops the thread.
+    ~LineSender();
+    LineSender(const LineSender&) = delete;
+    LineSender& operator=(const LineSender&) = delete;
+
+    // True when the thread runs at real-time priority.
+    bool realTime() const;
+
+    // The line the thread keys; nullptr keys nothing, the units still taking
+    // their time. Returns once the thread no longer uses the old line, so
+    // that its port can then be closed.
+    void setLine(platform::KeyingLine* line);
+    // What one unit and a blank are from the next unit on.
+    void setParams(const KeyingParams& params);
+
+    // The text to key after the character in progress, replacing what the
+    // thread had not taken yet.
+    void setText(const QString& text);
+    // Takes back the text the thread has not begun; returns how many
+    // characters it took since the last collect() or takeText().
+    int takeText();
+    // How many characters the thread took since the last collect() or
+    // takeText(), and whether it has keyed everything (its last gap ended).
+    struct Progress {
+        int taken = 0;
+        bool idle = true;
+    };
+    Progress collect();
+    // Waits until the thread takes a character or runs out of text, but no
+    // longer than `ms`.
+    void waitForProgress(int ms);
+
+private:
+    void run();
+    KeyingParams params();
+    bool setKeyDown(bool down);
+
+    class ThreadLine;
+    const Priority priority_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_; // for the thread: text, or the end
+    std::condition_variable progress_; // for the window: a character taken, idle
+    QString text_;
+    int taken_ = 0;
+    bool idle_ = true;
+    bool quit_ = false;
+    bool realTime_ = false;
+    bool started_ = false;
+    KeyingParams params_;
+    // Apart from the rest: held while the line is being set.
+    std::mutex lineMutex_;
+    platform::KeyingLine* line_ = nullptr;
+    std::thread thread_;
+};
+
+} // namespace keying
