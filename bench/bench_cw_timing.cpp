@@ -17,8 +17,9 @@
 // when cwdaemon is not installed (it is not one of the project's packages:
 // `apt-get install cwdaemon` for the comparison).
 //
-//   build/bench/bench_cw_timing
-//   build/bench/bench_cw_timing --benchmark_filter='BM_Quenda/20/1/8'
+//   build/bench_cw_timing
+//   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/busy:8'
+// With BENCH_DEBUG set, every edge more than 0.2 ms off is listed.
 
 #include "keying/cw_settings.h"
 #include "keying/line_sender.h"
@@ -36,6 +37,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -157,6 +159,11 @@ void report(benchmark::State& state, const std::vector<qint64>& keyed, const std
     for (size_t i = 0; i < keyed.size(); ++i) {
         const double atUs = double(keyed[i] - keyed.front()) / 1000.0;
         errUs.push_back(std::fabs(atUs - scheduled[i] * unitUs));
+    }
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG")) {
+        for (size_t i = 0; i < errUs.size(); ++i)
+            if (errUs[i] > 200)
+                std::fprintf(stderr, "edge %zu sched %d err %.0f us\n", i, scheduled[i], errUs[i]);
     }
     std::sort(errUs.begin(), errUs.end());
     const double lengthUs = double(keyed.back() - keyed.front()) / 1000.0;

@@ -5,8 +5,10 @@
 #include "platform/keying_line.h"
 #include "platform/time_critical.h"
 
-#include <chrono>
 #include <memory>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace keying {
 
@@ -27,57 +29,96 @@ private:
 
 LineSender::LineSender(Priority priority)
     : priority_(priority)
+    , progressFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     thread_ = std::thread([this] { run(); });
-    std::unique_lock lock(mutex_);
-    progress_.wait(lock, [this] { return started_; });
+    for (;;) {
+        {
+            const std::lock_guard<InheritingMutex> lock(mutex_);
+            if (started_)
+                break;
+        }
+        waitForProgress(10);
+    }
 }
 
 LineSender::~LineSender()
 {
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard<InheritingMutex> lock(mutex_);
         quit_ = true;
         text_.clear();
     }
     wake_.notify_all();
     thread_.join();
+    if (progressFd_ >= 0)
+        ::close(progressFd_);
+}
+
+void LineSender::signalProgress()
+{
+    const quint64 one = 1;
+    (void)!::write(progressFd_, &one, sizeof one);
 }
 
 bool LineSender::realTime() const
 {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard<InheritingMutex> lock(mutex_);
     return realTime_;
 }
 
 void LineSender::setLine(platform::KeyingLine* line)
 {
-    const std::lock_guard lock(lineMutex_);
+    const std::lock_guard<InheritingMutex> lock(lineMutex_);
     line_ = line;
 }
 
 bool LineSender::setKeyDown(bool down)
 {
-    const std::lock_guard lock(lineMutex_);
+    const std::lock_guard<InheritingMutex> lock(lineMutex_);
     return line_ ? line_->setKeyDown(down) : true;
+}
+
+LineSender::InheritingMutex::InheritingMutex()
+{
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&mutex_, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
+
+LineSender::InheritingMutex::~InheritingMutex()
+{
+    pthread_mutex_destroy(&mutex_);
 }
 
 void LineSender::setParams(const KeyingParams& params)
 {
-    const std::lock_guard lock(mutex_);
-    params_ = params;
+    wpm_ = params.wpm.value_or(0);
+    wordSpace_ = params.wordSpace.value_or(0);
+    wordSpaceValid_ = params.wordSpace.has_value();
+    mode_ = int(params.mode);
+    loopsPer60ms_ = params.loopsPer60ms;
 }
 
-KeyingParams LineSender::params()
+KeyingParams LineSender::params() const
 {
-    const std::lock_guard lock(mutex_);
-    return params_;
+    KeyingParams p;
+    const double wpm = wpm_;
+    if (wpm > 0)
+        p.wpm = wpm;
+    if (wordSpaceValid_)
+        p.wordSpace = wordSpace_.load();
+    p.mode = TimingMode(mode_.load());
+    p.loopsPer60ms = loopsPer60ms_;
+    return p;
 }
 
 void LineSender::setText(const QString& text)
 {
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard<InheritingMutex> lock(mutex_);
         text_ = text;
     }
     wake_.notify_all();
@@ -85,7 +126,7 @@ void LineSender::setText(const QString& text)
 
 int LineSender::takeText()
 {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard<InheritingMutex> lock(mutex_);
     text_.clear();
     const int taken = taken_;
     taken_ = 0;
@@ -94,7 +135,7 @@ int LineSender::takeText()
 
 LineSender::Progress LineSender::collect()
 {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard<InheritingMutex> lock(mutex_);
     Progress p {taken_, idle_};
     taken_ = 0;
     return p;
@@ -102,31 +143,40 @@ LineSender::Progress LineSender::collect()
 
 void LineSender::waitForProgress(int ms)
 {
-    std::unique_lock lock(mutex_);
-    progress_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return taken_ > 0 || idle_; });
+    {
+        const std::lock_guard<InheritingMutex> lock(mutex_);
+        if (taken_ > 0 || idle_ || !started_)
+            return;
+    }
+    // Progress after the look above still leaves the counter set.
+    pollfd fd {progressFd_, POLLIN, 0};
+    if (::poll(&fd, 1, ms) > 0) {
+        quint64 count = 0;
+        (void)!::read(progressFd_, &count, sizeof count);
+    }
 }
 
 void LineSender::run()
 {
     const bool realTime = priority_ == Priority::RealTime && platform::makeThisThreadTimeCritical();
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard<InheritingMutex> lock(mutex_);
         realTime_ = realTime;
         started_ = true;
     }
-    progress_.notify_all();
+    signalProgress();
 
     ThreadLine line(*this);
     MorseRunner runner(platform::clock());
     // Held from the first character of a message to its end: a request to
     // end the program lets the key up first, and is then carried out.
     std::unique_ptr<platform::HeldExitSignals> exitSignals;
-    std::unique_lock lock(mutex_);
+    std::unique_lock<InheritingMutex> lock(mutex_);
     while (!quit_) {
         if (text_.isEmpty()) {
             idle_ = true;
             lock.unlock();
-            progress_.notify_all();
+            signalProgress();
             // The message has ended: a character that comes later begins a
             // new one, on a schedule of its own.
             runner.restart();
@@ -140,7 +190,7 @@ void LineSender::run()
         ++taken_;
         idle_ = false;
         lock.unlock();
-        progress_.notify_all();
+        signalProgress();
         if (!exitSignals)
             exitSignals = std::make_unique<platform::HeldExitSignals>();
         const platform::HeldExitSignals* held = exitSignals.get();

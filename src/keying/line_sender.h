@@ -15,8 +15,9 @@
 #include "keying/morse_runner.h"
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
-#include <mutex>
+#include <pthread.h>
 #include <thread>
 
 namespace platform {
@@ -64,25 +65,50 @@ public:
     // longer than `ms`.
     void waitForProgress(int ms);
 
+    // A mutex that lends its holder the priority of a thread waiting for it:
+    // the window's thread, at normal priority, must not keep the keying
+    // thread waiting while the machine keeps it from the processor.
+    class InheritingMutex {
+    public:
+        InheritingMutex();
+        ~InheritingMutex();
+        InheritingMutex(const InheritingMutex&) = delete;
+        InheritingMutex& operator=(const InheritingMutex&) = delete;
+        void lock() { pthread_mutex_lock(&mutex_); }
+        void unlock() { pthread_mutex_unlock(&mutex_); }
+        bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
+    private:
+        pthread_mutex_t mutex_;
+    };
+
 private:
     void run();
-    KeyingParams params();
+    KeyingParams params() const;
     bool setKeyDown(bool down);
 
     class ThreadLine;
     const Priority priority_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_; // for the thread: text, or the end
-    std::condition_variable progress_; // for the window: a character taken, idle
+    mutable InheritingMutex mutex_;
+    std::condition_variable_any wake_; // for the thread: text, or the end
+    // For the window: a character taken, or idle. An event counter, so that
+    // the keying thread tells it without taking any lock the window holds.
+    int progressFd_ = -1;
+    void signalProgress();
     QString text_;
     int taken_ = 0;
     bool idle_ = true;
     bool quit_ = false;
     bool realTime_ = false;
     bool started_ = false;
-    KeyingParams params_;
+    // Read for every unit without a lock: each value on its own.
+    std::atomic<double> wpm_ {0}; // 0: no unit
+    std::atomic<double> wordSpace_ {0};
+    std::atomic<bool> wordSpaceValid_ {true};
+    std::atomic<int> mode_ {0};
+    std::atomic<double> loopsPer60ms_ {0};
     // Apart from the rest: held while the line is being set.
-    std::mutex lineMutex_;
+    InheritingMutex lineMutex_;
     platform::KeyingLine* line_ = nullptr;
     std::thread thread_;
 };

@@ -601,7 +601,7 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
         return downs == 14 && !down;
     };
     QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
-    QCOMPARE(testing::readMorse(dtr, dtr.last().us + 1000000, 60), QString("PARIS"));
+    QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
     QVERIFY(run.closeByWindowManager());
 }
 

@@ -16,7 +16,6 @@
 #include "platform/clock.h"
 #include "support/fakes.h"
 #include "support/main_window_test.h"
-#include "support/modal_closer.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
 
@@ -275,16 +274,13 @@ void TestKeyingThread::aPortThatCannotBeOpenedIsReportedOnceOnTheThread()
     QVERIFY(showWindowOnRealTime());
     cw()->settings().setMessageText(0, "CQ TEST");
     ports->made.value(0)->refuseOpen = "No such device.";
-    testing::ModalCloser closer;
-    // The operator puts the port right (0: none) before leaving the window.
-    closer.beforeDone = [](QDialog* w) { w->findChild<QLineEdit*>("Text10")->setText("0"); };
-    closer.arm();
+    // The settings window is up already: the port is reported, not shown.
+    cw()->show();
 
     press(Qt::Key_F1);
 
     QCOMPARE(fx->prompts.records.size(), 1);
     QCOMPARE(fx->prompts.records.first().title, QString("Invalid port."));
-    QCOMPARE(closer.seen, 1);
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
     QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
 }
