@@ -15,9 +15,9 @@
 namespace {
 
 struct FullList {
-    FullList()
+    explicit FullList(int contacts = logbook::kMaxContacts)
     {
-        bench::writeLog(fx);
+        bench::writeLog(fx, contacts);
         form.recentContacts().CreateListColumns();
         form.show();
         form.mnuopen2();
@@ -48,6 +48,20 @@ void BM_ListContactsAll11000Shown(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListContactsAll11000Shown)->Unit(benchmark::kMillisecond);
+
+// The same at several log sizes: the time should grow with the count and no
+// faster.
+void BM_ListContactsAllShown(benchmark::State& state)
+{
+    FullList f(int(state.range(0)));
+    auto* list = f.form.control<QTreeView>("ListView1");
+    for (auto _ : state) {
+        f.form.recentContacts().ListContacts();
+        list->viewport()->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ListContactsAllShown)->Arg(1000)->Arg(3000)->Arg(11000)->Unit(benchmark::kMillisecond);
 
 void BM_SortAll11000ByCall(benchmark::State& state)
 {

@@ -1,7 +1,10 @@
 // Loading an 11000-contact log, and logging one contact on a full-size log,
 // the append and its flush to disk included.
 
+#include "log/dupe_check.h"
 #include "log/log_file.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/events.h"
@@ -13,7 +16,6 @@
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <functional>
 
 namespace {
 
@@ -68,11 +70,9 @@ void BM_MainsOn10999(benchmark::State& state)
 BENCHMARK(BM_MainsOn10999)->Unit(benchmark::kMillisecond);
 
 // Where the time of one logged contact goes: the whole of Mains runs every
-// iteration, and the row reports only the time spent in one of its parts.
-// "rest" is the whole less the four parts measured: the checks other than
-// the dupe check, the append and its flush to disk, the section tally, the
-// totals and the emptied entry row.
-enum class MainsPart { dupcheck, ListContacts, repaints, TimeStats, rest };
+// iteration, and "repaints" reports only the time spent in the event loop
+// that paints what the contact changed; "rest" is the whole less that.
+enum class MainsPart { repaints, rest };
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,36 +83,20 @@ constexpr int kPartIterations = 300;
 void BM_MainsPartOn10999(benchmark::State& state, MainsPart part)
 {
     MainsSetup m;
-    Clock::duration spent[int(MainsPart::rest)] {};
-    auto timed = [&spent](MainsPart p, const std::function<void()>& inner) {
-        return [&spent, p, inner] {
-            const auto start = Clock::now();
-            inner();
-            spent[int(p)] += Clock::now() - start;
-        };
-    };
-    logbook::Procedures& procs = m.form.procedures();
-    procs.dupcheck = timed(MainsPart::dupcheck, procs.dupcheck);
-    procs.ListContacts = timed(MainsPart::ListContacts, procs.ListContacts);
-    procs.TimeStats = timed(MainsPart::TimeStats, procs.TimeStats);
-    platform::setDoEventsHook(
-        timed(MainsPart::repaints, [] { QCoreApplication::processEvents(QEventLoop::AllEvents); }));
+    Clock::duration painting {};
+    platform::setDoEventsHook([&painting] {
+        const auto start = Clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        painting += Clock::now() - start;
+    });
 
     for (auto _ : state) {
         m.refill();
-        for (auto& d : spent)
-            d = {};
+        painting = {};
         const auto start = Clock::now();
         m.form.Mains();
         const auto whole = Clock::now() - start;
-        Clock::duration reported {};
-        if (part == MainsPart::rest) {
-            reported = whole;
-            for (const auto& d : spent)
-                reported -= d;
-        } else {
-            reported = spent[int(part)];
-        }
+        const Clock::duration reported = part == MainsPart::repaints ? painting : whole - painting;
         state.SetIterationTime(std::chrono::duration<double>(reported).count());
     }
     platform::setDoEventsHook({});
@@ -122,11 +106,35 @@ void BM_MainsPartOn10999(benchmark::State& state, MainsPart part)
         ->UseManualTime()                                                                                    \
         ->Iterations(kPartIterations)                                                                        \
         ->Unit(benchmark::kMicrosecond)
-MAINS_PART(dupcheck);
-MAINS_PART(ListContacts);
 MAINS_PART(repaints);
-MAINS_PART(TimeStats);
 MAINS_PART(rest);
+
+// The steps of Mains on their own, on the same full-size log: the dupe check
+// of a new call, the refill of the last 20 contacts, and the rates.
+void BM_DupcheckOn10999(benchmark::State& state)
+{
+    MainsSetup m;
+    m.refill();
+    for (auto _ : state)
+        m.form.dupeCheck().dupcheck();
+}
+BENCHMARK(BM_DupcheckOn10999)->Unit(benchmark::kMicrosecond);
+
+void BM_ListContactsLast20On10999(benchmark::State& state)
+{
+    MainsSetup m;
+    for (auto _ : state)
+        m.form.recentContacts().ListContacts();
+}
+BENCHMARK(BM_ListContactsLast20On10999)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeStatsOn10999(benchmark::State& state)
+{
+    MainsSetup m;
+    for (auto _ : state)
+        logbook::TimeStats(m.form.view());
+}
+BENCHMARK(BM_TimeStatsOn10999)->Unit(benchmark::kMicrosecond);
 
 // The part of "rest" that waits for the disk: one record appended to the
 // 10999-contact "log.txt" and flushed.

@@ -1,6 +1,7 @@
 // One key typed in the call field against a full log of 11000 contacts: the
 // partial-call list is made again on every key.
 
+#include "log/dupe_check.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "support.h"
@@ -25,7 +26,7 @@ void BM_PartialCheckKey(benchmark::State& state, const char* inField, int key)
     form.mnuopen2();
     form.control<QLineEdit>("txtCall")->setText(QString::fromLatin1(inField));
     for (auto _ : state)
-        form.procedures().PartialCheck(key);
+        form.dupeCheck().PartialCheck(key);
 }
 BENCHMARK_CAPTURE(BM_PartialCheckKey, no_match_full_scan, "K1", 'A')
     ->Unit(benchmark::kMicrosecond)
@@ -50,7 +51,7 @@ void BM_PartialCheckFirstKeyAfterReload(benchmark::State& state)
         state.PauseTiming();
         logbook::contactLog().rowsChanged();
         state.ResumeTiming();
-        form.procedures().PartialCheck('A');
+        form.dupeCheck().PartialCheck('A');
     }
 }
 BENCHMARK(BM_PartialCheckFirstKeyAfterReload)->Unit(benchmark::kMicrosecond);

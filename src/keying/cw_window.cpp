@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace keying {
 
@@ -213,16 +214,23 @@ void CWFrm::bindNumberBoxes()
 
 void CWFrm::bindOptions()
 {
+    // An option acts when it becomes the chosen one, however it was chosen:
+    // a click, the keyboard, or a screen reader's toggle, which never clicks.
     for (const KeyingOption& o : kKeyingOptions) {
         QRadioButton* button = option(o.control);
         button->setChecked(settings_->keyingOption() == o.type);
-        connect(button, &QRadioButton::clicked, settings_,
-            [this, type = o.type] { settings_->selectKeyingOption(type); });
+        connect(button, &QRadioButton::toggled, settings_, [this, type = o.type](bool on) {
+            if (on)
+                settings_->selectKeyingOption(type);
+        });
     }
     connect(settings_, &CWSettings::keyingOptionSelected, this, [this](uint8_t type) {
         for (const KeyingOption& o : kKeyingOptions) {
-            if (o.type == type)
-                option(o.control)->setChecked(true);
+            if (o.type != type)
+                continue;
+            // Only shown: the choice has already run its action.
+            const QSignalBlocker shownOnly(option(o.control));
+            option(o.control)->setChecked(true);
         }
         // The WinKey window is loaded, not shown, as soon as its option is
         // chosen; the device opens when something is sent to it. Its button
@@ -236,13 +244,17 @@ void CWFrm::bindOptions()
     for (const TimingOption& o : kTimingOptions) {
         QRadioButton* button = option(o.control);
         button->setChecked(settings_->timingMode() == o.mode);
-        connect(button, &QRadioButton::clicked, settings_,
-            [this, mode = o.mode] { settings_->selectTimingMode(mode); });
+        connect(button, &QRadioButton::toggled, settings_, [this, mode = o.mode](bool on) {
+            if (on)
+                settings_->selectTimingMode(mode);
+        });
     }
     connect(settings_, &CWSettings::timingModeSelected, this, [this](TimingMode mode) {
         for (const TimingOption& o : kTimingOptions) {
-            if (o.mode == mode)
-                option(o.control)->setChecked(true);
+            if (o.mode != mode)
+                continue;
+            const QSignalBlocker shownOnly(option(o.control));
+            option(o.control)->setChecked(true);
         }
     });
     connect(settings_, &CWSettings::loopControlsEnabledChanged, this, [this](bool enabled) {

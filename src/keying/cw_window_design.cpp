@@ -158,6 +158,7 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
     t.push_back(
         label(QStringLiteral("Label7"), QStringLiteral("Timer is the preferred option on most systems. "))
             .at(60, 930, 3760, 225)
+            .condensed()
             .in(timing));
 
     t.push_back(

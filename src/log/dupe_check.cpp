@@ -105,15 +105,9 @@ void DupeCheck::dupcheck()
     const std::vector<int> rows = rowsWithCall(log, v_.txtCall->text());
     if (!rows.empty()) {
         const int i = rows.front();
-        const LogRecord& r = log.row(i);
-        if (v_.lblDialog) {
-            v_.lblDialog->setText(duplicateMessage(r, i));
-            platform::setBackColor(v_.lblDialog, duplicateRed());
-        }
-        if (v_.lblDupe) {
-            platform::setBackColor(v_.lblDupe, buttonFace());
-            v_.lblDupe->clear();
-        }
+        showDuplicate(i);
+        openDuplicate_ = i;
+        openDuplicateRevision_ = log.revision;
         // Painted now: the line must name the earlier contact while the
         // keyboard is held, whatever the key that found the duplicate does
         // to the line afterwards.
@@ -134,6 +128,37 @@ void DupeCheck::dupcheck()
     // three (a spoiled settings file) leaves the focus where it is.
     if (e.TabOrder >= 1 && e.TabOrder <= 3)
         focusBeginField(v_);
+    emptyEntryFields(v_);
+}
+
+void DupeCheck::showDuplicate(int row)
+{
+    if (v_.lblDialog) {
+        v_.lblDialog->setText(duplicateMessage(contactLog().row(row), row));
+        platform::setBackColor(v_.lblDialog, duplicateRed());
+    }
+    if (v_.lblDupe) {
+        platform::setBackColor(v_.lblDupe, buttonFace());
+        v_.lblDupe->clear();
+    }
+}
+
+int DupeCheck::takeOpenDuplicate()
+{
+    const int row = openDuplicate_;
+    openDuplicate_ = 0;
+    const ContactLog& log = contactLog();
+    // A log changed since (an edit, a delete, a reload) may no longer hold
+    // the row the message would name.
+    if (row == 0 || log.revision != openDuplicateRevision_ || row > log.QSOCount)
+        return 0;
+    return row;
+}
+
+void DupeCheck::refuseRestOfDuplicate(int row)
+{
+    showDuplicate(row);
+    focusBeginField(v_);
     emptyEntryFields(v_);
 }
 

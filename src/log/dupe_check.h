@@ -24,6 +24,8 @@ QString partialCallList(const ContactLog& log, const QString& typed);
 
 class DupeCheck {
 public:
+    // `procedures` gives the voice navigation's "Dupe" prompt and whether it
+    // is still being heard.
     DupeCheck(MainView& view, Procedures& procedures);
 
     // Refuses the call in the call field when it is anywhere in the log:
@@ -38,11 +40,27 @@ public:
     // Switches the partial-call list on and off.
     void cmdDup_Click();
 
+    // An operator who types a whole exchange in one stream has typed the
+    // duplicate's check and section, and its Enter, before the red line
+    // could be read: those keys land in the emptied row. Until a new
+    // exchange is begun (a key in the begin field, Clear, or the next
+    // logging attempt) the row may hold the rest of the duplicate.
+    void endDuplicateExchange() { openDuplicate_ = 0; }
+    // Ends the open duplicate's exchange and gives its log row; 0 when none
+    // was open, or the log changed since and may no longer hold the row.
+    int takeOpenDuplicate();
+    // Refuses what is left of the duplicate's exchange with the duplicate's
+    // own reason, in red, and empties the row for the next contact.
+    void refuseRestOfDuplicate(int row);
+
 private:
     void waitForDupePrompt();
+    void showDuplicate(int row);
 
     MainView& v_;
     Procedures& p_;
+    int openDuplicate_ = 0; // the log row named by the open duplicate
+    uint64_t openDuplicateRevision_ = 0;
 };
 
 } // namespace logbook

@@ -1,5 +1,6 @@
 #include "log/entry_row.h"
 
+#include "log/dupe_check.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
@@ -127,8 +128,11 @@ private:
     QObject* heldAtDeactivation_ = nullptr;
 };
 
-EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview& keys)
+EntryRow::EntryRow(MainView& view, platform::KeyPreview& keys, ContactLogger& logger, DupeCheck& dupes,
+    Procedures& procedures)
     : v_(view)
+    , logger_(logger)
+    , dupes_(dupes)
     , p_(procedures)
     , watch_(std::make_unique<FocusWatch>())
 {
@@ -143,7 +147,13 @@ EntryRow::EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview&
     for (const auto& [field, handler] : keyHandlers) {
         if (!field)
             continue;
-        keys.setKeyPress(field, [this, h = handler](int& key) { (this->*h)(key); });
+        keys.setKeyPress(field, [this, field, h = handler](int& key) {
+            // A key typed in the begin field begins a new exchange; whatever
+            // followed a duplicate before it was the duplicate's.
+            if (key != key::Return && field == beginField(v_))
+                dupes_.endDuplicateExchange();
+            (this->*h)(key);
+        });
         // log.txt holds each field between quotes.
         platform::keepQuotable(field);
     }
@@ -239,14 +249,14 @@ bool EntryRow::logOnEnter(int& key)
     if (key != key::Return)
         return false;
     key = 0;
-    p_.Mains();
+    logger_.Mains();
     return true;
 }
 
 void EntryRow::startCarry(int key, Carry state)
 {
     EntryState& e = entryState();
-    e.CarryKey = QString::number(key);
+    e.CarryKey = key;
     e.CarryState = state;
 }
 
@@ -267,7 +277,7 @@ void EntryRow::chooseTabOrder(uint8_t tabOrder)
     entryState().TabOrder = tabOrder;
     setTabPositions(tabOrder);
     focusBeginField(v_);
-    if (!p_.SavePref())
+    if (!SavePref())
         reportPrefUnsaved(QStringLiteral("tab order"));
     tickTabOrderMenu();
 }
@@ -316,17 +326,22 @@ void EntryRow::txtCall_KeyPress(int& key)
         v_.lblDialog->setText(QStringLiteral(" "));
     timeOnReminder();
     if (e.CarryState == CarryFromPre)
-        key = e.CarryKey.toInt();
-    if (!logOnEnter(key) && key == key::Space && e.CarryState != CarryFromCall) {
+        key = e.CarryKey;
+    const bool entered = logOnEnter(key);
+    if (!entered && key == key::Space && e.CarryState != CarryFromCall) {
         key = 0;
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
     }
     Capital(key);
-    p_.PartialCheck(key);
+    // A contact refused for a missing or invalid field keeps its reason on
+    // the line: the call did not change, so the list has nothing to follow.
+    // A duplicate has emptied the row, and the list follows that.
+    if (!(entered && (e.FieldMissing != 0 || e.BadSection != 0) && e.DupeFlag == 0))
+        dupes_.PartialCheck(key);
     if (e.CarryState == CarryFromPre)
         receiveCarry(v_.txtCall, key);
     if (e.DupeFlag == 1)
-        p_.DupeHold();
+        dupes_.DupeHold();
 }
 
 void EntryRow::txtNum_KeyPress(int& key)
@@ -347,7 +362,7 @@ void EntryRow::txtNum_KeyPress(int& key)
         key = key::Space;
     }
     if (e.CarryState == CarryFromCall)
-        key = e.CarryKey.toInt();
+        key = e.CarryKey;
     if (!logOnEnter(key)) {
         if (key == key::Space)
             focus(v_.txtPre);
@@ -356,7 +371,7 @@ void EntryRow::txtNum_KeyPress(int& key)
     if (e.CarryState == CarryFromCall)
         receiveCarry(v_.txtNum, key);
     if (e.DupeFlag == 1)
-        p_.DupeHold();
+        dupes_.DupeHold();
 }
 
 void EntryRow::txtPre_KeyPress(int& key)
@@ -382,14 +397,14 @@ void EntryRow::txtPre_KeyPress(int& key)
             } else {
                 // No letter can begin a check.
                 key = 0;
-                e.CarryKey = QStringLiteral("0");
+                e.CarryKey = 0;
                 e.CarryState = NoCarry;
             }
         }
         key = key::Space;
     }
     if (e.CarryState == CarryNumToPre)
-        key = e.CarryKey.toInt();
+        key = e.CarryKey;
     if (!logOnEnter(key))
         Capital(key);
     switch (key) {
@@ -419,7 +434,7 @@ void EntryRow::txtCK_KeyPress(int& key)
     }
     const bool receiving = e.CarryState == CarryFromCall || e.CarryState == CarryFromPre;
     if (receiving)
-        key = e.CarryKey.toInt();
+        key = e.CarryKey;
     if (!logOnEnter(key)) {
         if (key == key::Space)
             focus(v_.txtSec);
@@ -435,7 +450,7 @@ void EntryRow::txtSec_KeyPress(int& key)
     if (key == '"')
         key = 0;
     if (e.CarryState == CarryCheckToSec)
-        key = e.CarryKey.toInt();
+        key = e.CarryKey;
     if (!logOnEnter(key)) {
         if (key == key::Space) {
             key = 0;
@@ -505,15 +520,8 @@ void EntryRow::txtSec_GotFocus()
 void EntryRow::txtCall_LostFocus()
 {
     // A duplicate is announced as soon as the operator leaves the call.
-    if (logging_ == 0 && v_.txtCall && !v_.txtCall->text().isEmpty())
-        p_.dupcheck();
-}
-
-void EntryRow::whileLogging(const std::function<void()>& logContact)
-{
-    ++logging_;
-    logContact();
-    --logging_;
+    if (!logger_.logging() && v_.txtCall && !v_.txtCall->text().isEmpty())
+        dupes_.dupcheck();
 }
 
 // ---- begin-field options -------------------------------------------------------
@@ -575,6 +583,7 @@ void EntryRow::giveFirstFocus()
 void EntryRow::cmdClear_Click()
 {
     entryState().CKFocusSeen = 0;
+    dupes_.endDuplicateExchange();
     emptyEntryFields(v_);
     blankMessageAndList();
     focusBeginField(v_);

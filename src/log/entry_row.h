@@ -37,12 +37,18 @@ void emptyEntryFields(const MainView& v);
 QLineEdit* beginField(const MainView& view);
 void focusBeginField(const MainView& view);
 
+class ContactLogger;
+class DupeCheck;
+
 class EntryRow {
 public:
     // Installs the key and focus handlers on the five fields of `view` and
     // connects the Clear button and the three begin-field menu items found
-    // on the window by name.
-    EntryRow(MainView& view, Procedures& procedures, platform::KeyPreview& keys);
+    // on the window by name. Enter logs through `logger`; the call field's
+    // keys and its leaving go to `dupes`. `procedures` gives the spoken
+    // field names of the voice navigation.
+    EntryRow(MainView& view, platform::KeyPreview& keys, ContactLogger& logger, DupeCheck& dupes,
+        Procedures& procedures);
     ~EntryRow();
 
     // Lets the partial-call label's font follow the window's scale through
@@ -76,11 +82,6 @@ public:
     // The window's first focus of the run, when start-up is done.
     void giveFirstFocus();
 
-    // Runs a logging attempt. The checks of the attempt move the focus
-    // themselves; that is not the operator leaving the call field, so the
-    // call field's own duplicate check waits for the attempt's.
-    void whileLogging(const std::function<void()>& logContact);
-
     // Gives the five fields the tab positions of a begin-field option.
     void setTabPositions(int tabOrder);
     // Ticks the menu item of the current TabOrder and unticks the others; a
@@ -107,9 +108,10 @@ private:
     void chooseTabOrder(uint8_t tabOrder);
 
     MainView& v_;
+    ContactLogger& logger_;
+    DupeCheck& dupes_;
     Procedures& p_;
     platform::Control* dupeLabel_ = nullptr;
-    int logging_ = 0;
     QPointer<QAction> numopt_;
     QPointer<QAction> callopt_;
     QPointer<QAction> mnuCallTwice_;

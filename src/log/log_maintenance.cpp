@@ -3,7 +3,9 @@
 #include "log/edit_contact_dialog.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
+#include "log/logging.h"
 #include "log/preferences_file.h"
+#include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
 #include "platform/clock.h"
@@ -123,9 +125,10 @@ void Backup()
     (void)backupLogFile();
 }
 
-LogMaintenance::LogMaintenance(MainView& view, Procedures& procedures)
+LogMaintenance::LogMaintenance(MainView& view, ContactLogger& logger, RecentContacts& list)
     : v_(view)
-    , p_(procedures)
+    , logger_(logger)
+    , list_(list)
 {
 }
 
@@ -136,7 +139,7 @@ std::optional<int> LogMaintenance::selected() const
 
 void LogMaintenance::reload()
 {
-    p_.mnuopen2();
+    logger_.mnuopen2();
 }
 
 void LogMaintenance::deleteContact(std::optional<int> rec)
@@ -177,7 +180,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
         if (dialog.outcome() == frmEditCon::Outcome::DeleteDupe)
             deleteContact(*rec);
     }
-    p_.ListContacts();
+    list_.ListContacts();
     hideEditAndDelete(v_);
     (void)RewriteLogFile();
     reload();
@@ -187,7 +190,7 @@ void LogMaintenance::editContact(std::optional<int> rec)
 void LogMaintenance::mnuNew_Click()
 {
     NewLog();
-    p_.TimeStats();
+    TimeStats(v_);
 }
 
 void LogMaintenance::NewLog()

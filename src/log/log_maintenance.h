@@ -37,9 +37,12 @@ QString backupFolder();
 // without any), the local date "yyyy-mm-dd" and ".log".
 QString defaultArchiveName();
 
+class ContactLogger;
+class RecentContacts;
+
 class LogMaintenance {
 public:
-    LogMaintenance(MainView& view, Procedures& procedures);
+    LogMaintenance(MainView& view, ContactLogger& logger, RecentContacts& list);
 
     // The "Rec#" of the list's selected row; nothing when none is selected.
     void setSelectedRec(std::function<std::optional<int>()> selectedRec)
@@ -67,7 +70,8 @@ private:
     void reload();
 
     MainView& v_;
-    Procedures& p_;
+    ContactLogger& logger_;
+    RecentContacts& list_;
     std::function<std::optional<int>()> selectedRec_;
 };
 

@@ -1,7 +1,11 @@
 #include "log/logging.h"
 
+#include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
+#include "log/op_time.h"
+#include "log/rates.h"
+#include "log/recent_contacts.h"
 #include "log/records.h"
 #include "log/section_grid.h"
 #include "log/typed_date_time.h"
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace logbook {
@@ -48,9 +53,12 @@ void setNumCurCon(MainView& v, const QString& caption)
     entryState().CurNumber = caption;
 }
 
-ContactLogger::ContactLogger(MainView& view, Procedures& procedures)
+ContactLogger::ContactLogger(
+    MainView& view, DupeCheck& dupes, RecentContacts& list, OperatingTime& operatingTime)
     : v_(view)
-    , p_(procedures)
+    , dupes_(dupes)
+    , list_(list)
+    , operatingTime_(operatingTime)
 {
 }
 
@@ -105,7 +113,7 @@ bool ContactLogger::validatePostContest()
     return true;
 }
 
-bool ContactLogger::storeContact()
+bool ContactLogger::storeContact(const Exchange& x)
 {
     ContactLog& log = contactLog();
     if (log.QSOCount >= kMaxContacts) {
@@ -118,14 +126,7 @@ bool ContactLogger::storeContact()
         return false;
     }
 
-    LogRecord r;
-    r.LogNumSent = plainNumber(nextSerial(log));
-    r.LogNumRec = v_.txtNum->text();
-    r.LogPre = v_.txtPre->text();
-    r.LogCall = v_.txtCall->text();
-    r.LogCk = v_.txtCK->text();
-    r.LogSec = v_.txtSec->text();
-
+    LogRecord r {plainNumber(nextSerial(log)), x.num, x.pre, x.call, x.ck, x.sec, {}, {}, {}, {}};
     const bool late = v_.txtPostConDate && !v_.txtPostConDate->isHidden();
     const bool lateTime = v_.txtPostConTime && !v_.txtPostConTime->isHidden();
     const QDateTime utc = utcFromLocal(platform::clock().localNow(), stationInfo().UTCOffset);
@@ -149,6 +150,16 @@ bool ContactLogger::storeContact()
     return true;
 }
 
+void ContactLogger::showTotals()
+{
+    const ContactLog& log = contactLog();
+    const SectionTable& t = sectionTable();
+    v_.lblTotCon->setText(signedNumber(log.QSOCount));
+    v_.lblTotSec->setText(plainNumber(t.SecWorked));
+    v_.lblsectogo->setText(plainNumber(t.SecCount - t.SecWorked));
+    v_.lblTotScore->setText(plainNumber(contestScore(t, log)));
+}
+
 void ContactLogger::prepareNextEntry()
 {
     emptyEntryFields(v_);
@@ -159,41 +170,51 @@ void ContactLogger::prepareNextEntry()
 
 void ContactLogger::Mains()
 {
+    ++logging_;
+    const auto done = qScopeGuard([this] { --logging_; });
     EntryState& e = entryState();
     if (opTimeState().TimeOn == 0)
-        p_.cmdLogOn_Click();
+        operatingTime_.cmdLogOn_Click(false);
     if (!validatePostContest())
         return;
 
+    // The row as it stands now is the contact: the checks below may empty it.
+    const Exchange x {
+        v_.txtNum->text(), v_.txtPre->text(), v_.txtCall->text(), v_.txtCK->text(), v_.txtSec->text()};
+    // Every attempt ends the exchange of a duplicate found before it.
+    const int openDuplicate = dupes_.takeOpenDuplicate();
+
     frmcmp();
     CheckSection(v_);
-    p_.dupcheck();
+    dupes_.dupcheck();
 
-    if (e.FieldMissing == 0 && e.DupeFlag == 0 && e.BadSection == 0) {
-        if (!storeContact())
+    const bool refused = e.FieldMissing != 0 || e.BadSection != 0;
+    if (refused && e.DupeFlag == 0 && openDuplicate != 0) {
+        // What the row holds is the rest of the duplicate's exchange, and
+        // this Enter its end: the duplicate's reason stands, and the row is
+        // empty for the next station.
+        dupes_.refuseRestOfDuplicate(openDuplicate);
+        e.CKFocusSeen = 0;
+    } else if (!refused && e.DupeFlag == 0) {
+        if (!storeContact(x))
             return; // the row keeps what was typed
-        const ContactLog& log = contactLog();
-        v_.lblTotCon->setText(signedNumber(log.QSOCount));
-        p_.ListContacts();
+        list_.ListContacts();
         platform::setBackColor(v_.lblDialog, kTeal);
-        v_.lblDialog->setText(QString());
-        platform::doEvents();
-        TallySection(v_);
-        platform::doEvents();
-        const SectionTable& t = sectionTable();
-        v_.lblTotSec->setText(plainNumber(t.SecWorked));
-        v_.lblsectogo->setText(plainNumber(t.SecCount - t.SecWorked));
-        v_.lblTotScore->setText(plainNumber(contestScore(t, log)));
         v_.lblDialog->setText(QStringLiteral(" "));
+        if (const int section = tallySection(sectionTable(), x.sec))
+            paintSectionLabel(v_, section);
+        showTotals();
     }
-    if (e.BadSection == 0 && e.FieldMissing == 0)
+    if (!refused)
         prepareNextEntry();
 
     platform::setBackColor(v_.lblDupe, buttonFace());
     v_.lblDupe->setText(QString());
-    platform::doEvents();
-    p_.TimeStats();
+    TimeStats(v_);
     bandState().RigFreq.clear();
+    // One paint of everything the contact changed, now that it is on the
+    // disk and every label holds its final text.
+    platform::doEvents();
 }
 
 void ContactLogger::mnuopen2()
@@ -233,16 +254,20 @@ void ContactLogger::mnuopen2()
 
     v_.lblTotSec->setText(' ' + signedNumber(t.SecWorked));
     v_.lblTotScore->setText(' ' + signedNumber(contestScore(t, log)));
-    p_.ListContacts();
+    list_.ListContacts();
     v_.lblTotCon->setText(' ' + signedNumber(log.QSOCount));
     if (log.QSOCount > 0)
         setNumCurCon(v_, signedNumber(nextSerial(log)));
     else
         setNumCurCon(v_, QStringLiteral("1"));
     v_.lblsectogo->setText(' ' + signedNumber(t.SecCount - t.SecWorked));
-    p_.TimeStats();
-    if (log.QSOCountAtOpen == 0)
+    TimeStats(v_);
+    // The count the run began with; the reloads of later edits and deletes
+    // must not make the contacts logged since look like old ones.
+    if (!log.loadedOnce) {
         log.QSOCountAtOpen = float(log.QSOCount);
+        log.loadedOnce = true;
+    }
 }
 
 } // namespace logbook

@@ -16,9 +16,19 @@ QDateTime utcFromLocal(const QDateTime& local, float utcOffsetHours);
 // Sets the next-serial caption and keeps the copy the CW macros read.
 void setNumCurCon(MainView& v, const QString& caption);
 
+class DupeCheck;
+class OperatingTime;
+class RecentContacts;
+
+// The exchange as the operator typed it into the entry row, read once at the
+// start of a logging attempt.
+struct Exchange {
+    QString num, pre, call, ck, sec;
+};
+
 class ContactLogger {
 public:
-    ContactLogger(MainView& view, Procedures& procedures);
+    ContactLogger(MainView& view, DupeCheck& dupes, RecentContacts& list, OperatingTime& operatingTime);
 
     // Logs the contact in the entry row when every check passes.
     void Mains();
@@ -28,13 +38,24 @@ public:
     // that cannot be read ends the program after telling the operator.
     void mnuopen2();
 
+    // True while a logging attempt runs. Its checks move the focus
+    // themselves; that is not the operator leaving the call field, so the
+    // call field's own duplicate check waits for the attempt's.
+    bool logging() const { return logging_ > 0; }
+
 private:
     bool validatePostContest();
-    bool storeContact();
+    // Appends the contact to "log.txt" and then to the log in memory; false,
+    // with the operator told, when it could not be stored.
+    bool storeContact(const Exchange& x);
+    void showTotals();
     void prepareNextEntry();
 
     MainView& v_;
-    Procedures& p_;
+    DupeCheck& dupes_;
+    RecentContacts& list_;
+    OperatingTime& operatingTime_;
+    int logging_ = 0;
 };
 
 } // namespace logbook

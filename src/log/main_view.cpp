@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <tuple>
 
 namespace logbook {
 
@@ -54,25 +53,6 @@ MainView MainView::fromForm(QWidget* window, platform::DesignedForm& f)
     for (int i = 1; i <= 83; ++i)
         v.Label10[size_t(i)] = f.get<QLabel>(QStringLiteral("Label10_%1").arg(i));
     return v;
-}
-
-} // namespace logbook
-
-namespace logbook {
-
-QStringList Procedures::unset() const
-{
-    const auto hooks = std::make_tuple(&Mains, &mnuopen2, &dupcheck, &PartialCheck, &DupeHold, &ListContacts,
-        &TimeStats, &cmdLogOn_Click, &ClearEntryFields, &SavePref, &BlindKeyPhone, &BlindFrmPlaying);
-    // Every hook is listed above: a new one that is not fails here.
-    static_assert(sizeof(Procedures) == std::tuple_size_v<decltype(hooks)> * sizeof(Hook<void()>));
-    QStringList names;
-    std::apply(
-        [&names](const auto*... hook) {
-            ((hook->isSet() ? void() : names.append(QLatin1String(hook->name()))), ...);
-        },
-        hooks);
-    return names;
 }
 
 } // namespace logbook

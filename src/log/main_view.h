@@ -1,10 +1,10 @@
 #pragma once
 // The controls of the main window that the log subsystem drives, and the
-// procedures its concerns call of one another. The main window fills both;
-// each concern holds only what it needs.
+// procedures that cross between the log and the libraries above it. The main
+// window fills both; each concern holds only what it needs.
 
 #include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -107,28 +107,19 @@ private:
     std::function<R(Args...)> f_;
 };
 
-// What the concerns of the main window call of one another, and what the
-// keyer, rig, spotting and report windows call of the main window's log. The
-// main window sets each to the concern that owns it.
+// What the keyer, rig, spotting and report windows call of the main window's
+// log, and what the log calls of the keyer's voice navigation. Those windows
+// live in libraries above the log, so the main window, which knows both,
+// sets each hook. Within the log the classes call one another directly.
 struct Procedures {
     Hook<void()> Mains {"Mains"};
     Hook<void()> mnuopen2 {"mnuopen2"};
-    Hook<void()> dupcheck {"dupcheck"};
-    Hook<void(int)> PartialCheck {"PartialCheck"}; // the key code typed, 0 for none
-    Hook<void()> DupeHold {"DupeHold"};
-    Hook<void()> ListContacts {"ListContacts"};
-    Hook<void()> TimeStats {"TimeStats"};
-    Hook<void()> cmdLogOn_Click {"cmdLogOn_Click"};
-    Hook<void()> ClearEntryFields {"ClearEntryFields"};
     // Writes "nspref.txt"; false when it could not be written. It reports
     // nothing itself: each caller decides what a failure means to it.
     Hook<bool()> SavePref {"SavePref"};
     Hook<void(const QString&)> BlindKeyPhone {"BlindKeyPhone"};
     // True while the voice-navigation prompt is still being played.
     Hook<bool()> BlindFrmPlaying {"BlindFrmPlaying"};
-
-    // The names of the hooks not set yet, for the test that every one is.
-    QStringList unset() const;
 };
 
 } // namespace logbook

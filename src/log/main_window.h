@@ -55,8 +55,8 @@ public:
     virtual platform::DesignedForm& design() = 0;
     // The controls the subsystems read and write by name.
     virtual MainView& view() = 0;
-    // The main window's procedures (Mains, SavePref, ListContacts,
-    // BlindKeyPhone ...).
+    // The log's procedures the other windows call (Mains, mnuopen2,
+    // SavePref) and the voice navigation's that the log calls.
     virtual Procedures& procedures() = 0;
 
     // The main window's key handlers, for a window that passes its keys on

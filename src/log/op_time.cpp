@@ -3,6 +3,7 @@
 #include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/preferences_file.h"
+#include "log/rates.h"
 #include "log/records.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
@@ -82,9 +83,8 @@ QByteArray formatOnOffRecord(int flag, const QDateTime& utc, const QString& opTi
         .bytes();
 }
 
-OperatingTime::OperatingTime(MainView& view, Procedures& procedures)
+OperatingTime::OperatingTime(MainView& view)
     : v_(view)
-    , p_(procedures)
 {
     if (v_.cmdLogOn)
         connect(v_.cmdLogOn, &QPushButton::clicked, this, [this] { cmdLogOn_Click(); });
@@ -95,7 +95,7 @@ void OperatingTime::connectTimers(QTimer* Timer1, QTimer* Timer2)
     timer1_ = Timer1;
     timer2_ = Timer2;
     if (Timer1)
-        connect(Timer1, &QTimer::timeout, this, [this] { p_.TimeStats(); });
+        connect(Timer1, &QTimer::timeout, this, [this] { TimeStats(v_); });
     if (Timer2)
         connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
@@ -186,7 +186,7 @@ void OperatingTime::cmdLogOn_Click(bool focusEntryRow)
         v_.lblDialog->setText(QStringLiteral("Logged Off at ") + shortDateText(utc.date()) + ' ' + time
             + QStringLiteral(" Log On after ")
             + utc.addSecs(kBreakSeconds).toString(QStringLiteral("HH:mm:ss")));
-        if (!p_.SavePref())
+        if (!SavePref())
             reportPrefUnsaved(QStringLiteral("operating time"));
     }
     if (focusEntryRow)

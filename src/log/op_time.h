@@ -58,7 +58,7 @@ bool appendOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText
 class OperatingTime : public QObject {
     Q_OBJECT
 public:
-    OperatingTime(MainView& view, Procedures& procedures);
+    explicit OperatingTime(MainView& view);
 
     // Timer1 recomputes the rates, Timer2 runs the clocks. Start-up starts
     // both; they keep running while the window lives.
@@ -74,7 +74,6 @@ private:
     QDateTime appendRecord(int flag);
 
     MainView& v_;
-    Procedures& p_;
     QPointer<QTimer> timer1_;
     QPointer<QTimer> timer2_;
 };

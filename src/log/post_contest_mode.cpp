@@ -1,5 +1,6 @@
 #include "log/post_contest_mode.h"
 
+#include "log/logging.h"
 #include "log/typed_date_time.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -11,9 +12,9 @@
 namespace logbook {
 
 PostContestMode::PostContestMode(
-    MainView& view, Procedures& procedures, platform::KeyPreview& keys, QAction* menuItem)
+    MainView& view, ContactLogger& logger, platform::KeyPreview& keys, QAction* menuItem)
     : v_(view)
-    , p_(procedures)
+    , logger_(logger)
     , menuItem_(menuItem)
 {
     if (menuItem_) {
@@ -88,7 +89,7 @@ void PostContestMode::fieldKeyPress(int& keyAscii, char separator)
     }
     if (keyAscii == platform::key::Return) {
         keyAscii = 0;
-        p_.Mains();
+        logger_.Mains();
         return;
     }
     dateTimeKey(keyAscii, separator);

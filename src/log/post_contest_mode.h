@@ -14,11 +14,13 @@ class KeyPreview;
 
 namespace logbook {
 
+class ContactLogger;
+
 class PostContestMode {
 public:
     // `menuItem` is the checkable "&Post Contest Mode" item; it may be null
     // in a window without menus.
-    PostContestMode(MainView& view, Procedures& procedures, platform::KeyPreview& keys, QAction* menuItem);
+    PostContestMode(MainView& view, ContactLogger& logger, platform::KeyPreview& keys, QAction* menuItem);
 
     // The mode is on exactly while the fields are shown.
     bool isOn() const;
@@ -37,7 +39,7 @@ private:
     void fieldKeyPress(int& keyAscii, char separator);
 
     MainView& v_;
-    Procedures& p_;
+    ContactLogger& logger_;
     QAction* menuItem_ = nullptr;
 };
 

@@ -23,6 +23,17 @@ const QString kFileName = QStringLiteral("nspref.txt");
 constexpr float kSmallestFormSize = 30;
 constexpr float kLargestFormSize = 100;
 
+// Only what the keyboard can put into a box reaches the file from the
+// program: control characters (a tab, a NUL, the bytes of a picture saved
+// over the file) mean the file was damaged there.
+bool typable(const QString& text)
+{
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 32 || (u >= 127 && u < 160);
+    });
+}
+
 void tick(QObject* menus, const char* name)
 {
     if (!menus)
@@ -97,9 +108,10 @@ void LoadPref(QObject* menus)
         platform::SeqReader& r = *file;
         auto text = [&r](QString& field) {
             const auto v = r.readText();
-            if (v)
-                field = *v;
-            return v.has_value();
+            if (!v || !typable(*v))
+                return false;
+            field = *v;
+            return true;
         };
         auto byte = [&r](uint8_t& field) {
             const auto v = r.readIntegerIn(0, 255);

@@ -249,8 +249,9 @@ void ContactListModel::showRows(int newest, int oldest)
     }
     // As many rows as before, as after each contact once the list holds its
     // last 20: only the texts change, and the list repaints its rows without
-    // laying out its header and scroll bars again.
-    if (!recs.empty() && recs.size() == recs_.size()) {
+    // laying out its header and scroll bars again. A long list is reset at
+    // once instead: signalled row by row, the view would measure each one.
+    if (!recs.empty() && recs.size() == recs_.size() && recs.size() <= size_t(kLastCount)) {
         recs_ = std::move(recs);
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
         return;
@@ -262,9 +263,8 @@ void ContactListModel::showRows(int newest, int oldest)
 
 // ---- the concern --------------------------------------------------------
 
-RecentContacts::RecentContacts(MainView& view, Procedures& procedures, platform::DesignedForm& form)
+RecentContacts::RecentContacts(MainView& view, platform::DesignedForm& form)
     : v_(view)
-    , p_(procedures)
     , form_(form)
 {
     QTreeView* list = v_.ListView1;

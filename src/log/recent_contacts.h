@@ -100,7 +100,7 @@ private:
 class RecentContacts : public QObject {
     Q_OBJECT
 public:
-    RecentContacts(MainView& view, Procedures& procedures, platform::DesignedForm& form);
+    RecentContacts(MainView& view, platform::DesignedForm& form);
 
     // Empties the list and fills it again, newest first, per ListAll.
     void ListContacts();
@@ -129,7 +129,6 @@ protected:
 
 private:
     MainView& v_;
-    Procedures& p_;
     platform::DesignedForm& form_;
     ContactListModel* model_ = nullptr;
 };

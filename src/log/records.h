@@ -33,7 +33,11 @@ uint64_t newLogRevision();
 struct ContactLog {
     std::vector<LogRecord> rows = std::vector<LogRecord>(1); // rows[0] unused
     int32_t QSOCount = 0;
+    // The count of the run's first load, 0 for a new log. A backup at close
+    // is made only when the count differs from it; the reloads of an edit or
+    // a delete do not change it.
     float QSOCountAtOpen = 0;
+    bool loadedOnce = false;
     uint64_t revision = newLogRevision();
 
     LogRecord& row(int i) { return rows[size_t(i)]; }
@@ -113,7 +117,7 @@ enum Carry : uint8_t {
 
 struct EntryState {
     uint8_t TabOrder = 1;
-    QString CarryKey;
+    int CarryKey = 0; // the character code of the key being handed on
     uint8_t CarryState = NoCarry;
     uint8_t NumFocusSeen = 0;
     uint8_t ShowPartials = 1;

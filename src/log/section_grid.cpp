@@ -48,8 +48,11 @@ int sectionIndexOf(const QString& abbr)
 void CheckSection(MainView& v)
 {
     EntryState& e = entryState();
-    e.BadSection = sectionIndexOf(v.txtSec->text()) == 0 ? 1 : 0;
-    if (e.BadSection)
+    const QString section = v.txtSec->text();
+    e.BadSection = sectionIndexOf(section) == 0 ? 1 : 0;
+    // An empty section is a missing field, and the required-field check has
+    // already named it or a field further left: that reason stays.
+    if (e.BadSection && !section.isEmpty())
         v.lblDialog->setText(QStringLiteral("Invalid Section"));
 }
 
@@ -69,12 +72,6 @@ int tallySection(SectionTable& t, const QString& abbr)
         return 0;
     ++t.SecWorked;
     return i;
-}
-
-void TallySection(MainView& v)
-{
-    if (const int i = tallySection(sectionTable(), v.txtSec->text()))
-        paintSectionLabel(v, i);
 }
 
 qint64 contestScore(const SectionTable& t, const ContactLog& log)

@@ -27,9 +27,6 @@ void CheckSection(MainView& v);
 // no section.
 int tallySection(SectionTable& t, const QString& abbr);
 
-// Counts the contact just logged for the section in txtSec.
-void TallySection(MainView& v);
-
 // Two points per contact, times the sections worked.
 qint64 contestScore(const SectionTable& t, const ContactLog& log);
 qint64 contestScore(qint64 contacts, qint64 sectionsWorked);

@@ -78,29 +78,44 @@ Form1::~Form1() = default;
 
 void Form1::wireConcerns()
 {
-    logger_ = std::make_unique<logbook::ContactLogger>(view_, procedures_);
-    procedures_.Mains = [this] { entryRow_->whileLogging([this] { logger_->Mains(); }); };
-    procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
     procedures_.SavePref = [] { return logbook::SavePref(); };
     logbook::buildSectionTable(view_);
     bands_ = new BandSelection(this, calls_);
 
-    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, procedures_, design_);
-    procedures_.ListContacts = [this] { recentContacts_->ListContacts(); };
+    recentContacts_ = std::make_unique<logbook::RecentContacts>(view_, design_);
     if (QAction* copy = menuItem(QStringLiteral("mnuCopyListtoClipboard")))
         connect(copy, &QAction::triggered, recentContacts_.get(),
             [this] { recentContacts_->mnuCopyListtoClipboard_Click(); });
 
-    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_, procedures_);
-    procedures_.TimeStats = [this] { logbook::TimeStats(view_); };
-    procedures_.cmdLogOn_Click = [this] { operatingTime_->cmdLogOn_Click(false); };
+    operatingTime_ = std::make_unique<logbook::OperatingTime>(view_);
     auto timer = [this](const char* name) {
         platform::Control* c = design_.find(QString::fromLatin1(name));
         return c ? qobject_cast<QTimer*>(c->object()) : nullptr;
     };
     operatingTime_->connectTimers(timer("Timer1"), timer("Timer2"));
 
-    maintenance_ = std::make_unique<logbook::LogMaintenance>(view_, procedures_);
+    // The voice navigation belongs to the keying library above the log; the
+    // first prompt asked for loads its window.
+    procedures_.BlindKeyPhone = [this](const QString& name) { children_->blindFrm()->BlindKeyPhone(name); };
+    procedures_.BlindFrmPlaying = [this] {
+        const auto* navigation
+            = static_cast<keying::BlindFrm*>(children_->loaded(QStringLiteral("BlindFrm")));
+        return navigation && navigation->playing();
+    };
+
+    // One key from the call field to "log.txt": the entry row's handlers, the
+    // dupe check, and the logger, which appends the contact and refreshes the
+    // list, the grid and the totals.
+    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
+    logger_ = std::make_unique<logbook::ContactLogger>(view_, *dupes_, *recentContacts_, *operatingTime_);
+    entryRow_ = std::make_unique<logbook::EntryRow>(view_, *keys_, *logger_, *dupes_, procedures_);
+    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
+    // The keyer's "!" and the reports' reloads reach the logger through the
+    // main window.
+    procedures_.Mains = [this] { logger_->Mains(); };
+    procedures_.mnuopen2 = [this] { logger_->mnuopen2(); };
+
+    maintenance_ = std::make_unique<logbook::LogMaintenance>(view_, *logger_, *recentContacts_);
     maintenance_->setSelectedRec([this] { return recentContacts_->selectedRecNumber(); });
     auto onMenu = [this](const char* name, void (logbook::LogMaintenance::*command)()) {
         if (QAction* a = menuItem(QString::fromLatin1(name)))
@@ -114,25 +129,8 @@ void Form1::wireConcerns()
     if (view_.cmdDelete)
         connect(view_.cmdDelete, &QPushButton::clicked, this, [this] { maintenance_->cmdDelete_Click(); });
 
-    // The first prompt asked for loads the voice navigation window.
-    procedures_.BlindKeyPhone = [this](const QString& name) { children_->blindFrm()->BlindKeyPhone(name); };
-    procedures_.BlindFrmPlaying = [this] {
-        const auto* navigation
-            = static_cast<keying::BlindFrm*>(children_->loaded(QStringLiteral("BlindFrm")));
-        return navigation && navigation->playing();
-    };
-
-    dupes_ = std::make_unique<logbook::DupeCheck>(view_, procedures_);
-    procedures_.dupcheck = [this] { dupes_->dupcheck(); };
-    procedures_.PartialCheck = [this](int key) { dupes_->PartialCheck(key); };
-    procedures_.DupeHold = [this] { dupes_->DupeHold(); };
-
-    entryRow_ = std::make_unique<logbook::EntryRow>(view_, procedures_, *keys_);
-    entryRow_->setDupeLabelControl(design_.find(QStringLiteral("lblDupe")));
-    procedures_.ClearEntryFields = [this] { entryRow_->ClearEntryFields(); };
-
     postContest_ = std::make_unique<logbook::PostContestMode>(
-        view_, procedures_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
+        view_, *logger_, *keys_, menuItem(QStringLiteral("mnuPostContest")));
     if (QAction* help = menuItem(QStringLiteral("mnuHelp")))
         connect(help, &QAction::triggered, this, [this] { mnuHelp_Click(this); });
     if (QAction* colors = menuItem(QStringLiteral("mnuColors")))
@@ -146,7 +144,7 @@ void Form1::wireKeysAndMenus()
     spots_ = std::make_unique<spots::Spots>(*this);
     children_ = std::make_unique<ChildWindows>(*this, *spots_);
     wireSubsystemCalls();
-    hotKeys_ = std::make_unique<HotKeys>(*this, *children_, calls_);
+    hotKeys_ = std::make_unique<HotKeys>(*this, *entryRow_, *children_, calls_);
     keys_->setFormKeyDown([this](int& code, int shift) { hotKeys_->Form_KeyDown(code, shift); });
     keys_->setFormKeyPress([this](int& ascii) { hotKeys_->Form_KeyPress(ascii); });
     keys_->setFormKeyUp([this](int& code, int shift) { hotKeys_->Form_KeyUp(code, shift); });
@@ -254,11 +252,11 @@ void Form1::closeEvent(QCloseEvent* e)
 
 void Form1::Mains()
 {
-    procedures_.Mains();
+    logger_->Mains();
 }
 void Form1::mnuopen2()
 {
-    procedures_.mnuopen2();
+    logger_->mnuopen2();
 }
 void Form1::BandFreqConversion(float& frequency)
 {

@@ -75,6 +75,8 @@ public:
     // call.
     SubsystemCalls& subsystemCalls() { return calls_; }
     logbook::EntryRow& entryRow() { return *entryRow_; }
+    logbook::DupeCheck& dupeCheck() { return *dupes_; }
+    logbook::ContactLogger& logger() { return *logger_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
     // The spot concern: the way into the spot table, the band map and the

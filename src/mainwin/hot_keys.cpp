@@ -44,10 +44,11 @@ QColor keyboardCWYellow()
 
 } // namespace
 
-HotKeys::HotKeys(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls)
+HotKeys::HotKeys(
+    logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls)
     : main_(main)
     , v_(main.view())
-    , p_(main.procedures())
+    , entryRow_(entryRow)
     , windows_(windows)
     , calls_(calls)
 {
@@ -244,7 +245,7 @@ void HotKeys::escape()
         }
     }
     if (cw.CWSending == 0) {
-        p_.ClearEntryFields();
+        entryRow_.ClearEntryFields();
         return;
     }
     // The sender reads the buffer before each character: it stops after the

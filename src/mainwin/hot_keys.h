@@ -8,6 +8,7 @@
 #include <cstdint>
 
 namespace logbook {
+class EntryRow;
 class MainWindow;
 struct MainView;
 struct Procedures;
@@ -20,7 +21,8 @@ struct SubsystemCalls;
 
 class HotKeys {
 public:
-    HotKeys(logbook::MainWindow& main, ChildWindows& windows, SubsystemCalls& calls);
+    HotKeys(
+        logbook::MainWindow& main, logbook::EntryRow& entryRow, ChildWindows& windows, SubsystemCalls& calls);
 
     // Key codes and characters are the classic ones (platform/keys.h). Each
     // handler sets its argument to 0 to take the key or character.
@@ -42,7 +44,7 @@ private:
 
     logbook::MainWindow& main_;
     logbook::MainView& v_;
-    logbook::Procedures& p_;
+    logbook::EntryRow& entryRow_;
     ChildWindows& windows_;
     SubsystemCalls& calls_;
     uint8_t CtrlKeyFlag = 0;

@@ -32,9 +32,11 @@ constexpr std::array<double, kTimeMarks> kTimeLefts
     = {120, 750, 1380, 1995, 2625, 3255, 3885, 4515, 5130, 5760, 6390, 7020, 7650, 8280, 8895};
 constexpr std::array<double, kTimeMarks> kDateLefts
     = {135, 765, 1395, 2010, 2640, 3270, 3900, 4515, 5145, 5775, 6390, 7020, 7650, 8280, 8895};
-constexpr std::array<double, kRateBands> kBandLefts = {3780, 4260, 4620, 4980, 5340, 5700, 8460};
-const std::array<QColor, kRateBands> kBandColors = {QColor(255, 255, 255), QColor(0, 0, 255),
-    QColor(255, 0, 0), QColor(0, 255, 0), QColor(128, 255, 255), QColor(255, 0, 255), QColor(255, 255, 0)};
+// The "6" legend follows "10" in the row: at its designed place it lies
+// under the background button.
+constexpr std::array<double, kRateBands> kBandLefts = {3780, 4260, 4620, 4980, 5340, 5700, 6060};
+const std::array<QColor, kRateBands> kBandColors = {QColor(255, 255, 255), kRateLineBlue, QColor(255, 0, 0),
+    QColor(0, 255, 0), QColor(128, 255, 255), QColor(255, 0, 255), QColor(255, 255, 0)};
 
 std::vector<platform::ControlSpec> designTable()
 {
@@ -61,8 +63,10 @@ std::vector<platform::ControlSpec> designTable()
     // The band strip's top and bottom: where the strip goes, never shown.
     t.push_back(line(QStringLiteral("Line8"), 480, 5900, 9240, 5900).hidden());
     t.push_back(line(QStringLiteral("Line9"), 480, 6000, 9240, 6000).hidden());
+    // A little lower than designed: at the design's place its text touches
+    // the lowest value mark, which stands beside the time axis.
     t.push_back(label(QStringLiteral("Label1"), QStringLiteral("Band "))
-                    .at(0, 5880, 495, 135)
+                    .at(0, 5925, 495, 135)
                     .font(kMarkFont)
                     .align(right)
                     .colors(kWhite));

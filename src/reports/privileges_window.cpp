@@ -219,7 +219,32 @@ void frmBandPlan::DrawPrivileges(const QString& licenceClass)
         l->setFont(drawingFont(7 * f, false, true));
         l->show();
         l->raise();
+        if (l->fontMetrics().horizontalAdvance(segment.text) > l->contentsRect().width())
+            moveFiguresUnderBar(l, n, layout.bars[size_t(segment.bar)].rect);
     }
+}
+
+void frmBandPlan::moveFiguresUnderBar(QLabel* segment, int n, const QRectF& bar)
+{
+    // A segment narrower than its figures (a 60 m channel, the CW end of
+    // 6 m or 2 m) would show them cut. They stand whole just under the bar
+    // instead, centred under the segment and kept within the bar's length;
+    // the segment keeps its colour and carries them as its name and tip.
+    const QString text = segment->text();
+    segment->setAccessibleName(text);
+    segment->clear();
+    const QFontMetrics fm = segment->fontMetrics();
+    const double width = platform::pixelsToTwips(fm.horizontalAdvance(text) + 4);
+    const double height = platform::pixelsToTwips(fm.height());
+    const double centre
+        = platform::pixelsToTwips(segment->x()) + platform::pixelsToTwips(segment->width()) / 2;
+    const double left = std::clamp(centre - width / 2, bar.left(), std::max(bar.left(), bar.right() - width));
+    QLabel* figures = addDrawnLabel(
+        QStringLiteral("pcap%1").arg(n), text, segment->toolTip(), QRectF(left, bar.bottom(), width, height));
+    figures->setFrameStyle(QFrame::NoFrame);
+    figures->setFont(segment->font());
+    platform::setForeColor(figures, Qt::black);
+    figures->show();
 }
 
 } // namespace reports

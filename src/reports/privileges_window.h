@@ -46,6 +46,7 @@ public:
 private:
     void Form_Load();
     void showClass(const QString& title, const QString& licenceClass);
+    void moveFiguresUnderBar(QLabel* segment, int n, const QRectF& bar);
     QLabel* addDrawnLabel(
         const QString& name, const QString& text, const QString& toolTip, const QRectF& rect);
 

@@ -205,7 +205,7 @@ bool paintRateColumns(QImage& canvas, const RateColumns& g, const GraphFrame& f)
 
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(0, 0, 255), 0));
+    p.setPen(QPen(kRateLineBlue, 0));
     int x0 = x(0);
     int y0 = y(g.PlotRate[0]);
     for (int c = 1; c <= kRateColumns; ++c) {

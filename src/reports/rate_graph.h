@@ -24,6 +24,11 @@ constexpr int kRateBands = 7;
 constexpr int kTimeMarks = 15;
 constexpr int kValueMarks = 17;
 
+// The rate line and the 80 m legend and strip: a light blue. Pure blue
+// hardly shows on the black background; this shade stands out on the black
+// and on the white one alike.
+inline const QColor kRateLineBlue {96, 96, 255};
+
 // The band texts that colour the strip, in the legend's order.
 const std::array<QString, kRateBands>& rateGraphBands();
 

@@ -37,15 +37,19 @@ std::vector<platform::ControlSpec> designTable()
                 "below."))
             .at(120, 840, 5295, 735)
             .wrap(),
-        textBox(QStringLiteral("Text1")).at(120, 1605, 3495, 285).tab(0),
-        checkBox(QStringLiteral("Check1"), QStringLiteral("Convert to Hex")).at(3720, 1560, 1095, 375).tab(1),
+        // The command box is shorter and the check box wider than designed,
+        // so that "Convert to Hex" shows whole before the Send button.
+        textBox(QStringLiteral("Text1")).at(120, 1605, 3015, 285).tab(0),
+        checkBox(QStringLiteral("Check1"), QStringLiteral("Convert to Hex")).at(3240, 1560, 1500, 375).tab(1),
         button(QStringLiteral("Command1"), QStringLiteral("Send")).at(4800, 1560, 615, 375).tab(2),
         line(QStringLiteral("Line1"), 120, 2640, 5400, 2640),
         label(QStringLiteral("Label4"),
             QStringLiteral("Most Elecrafts, Icoms, Kenwoods and Yaesus are now supported. For any supported "
                            "radio, you should be able to enter a frequency in Mhz, click send and your radio "
                            "should switch to the specified frequency."))
-            .at(120, 2760, 5295, 735)
+            // Raised and a little taller than designed: its four lines clear
+            // the Send button below.
+            .at(120, 2700, 5295, 765)
             .wrap(),
         textBox(QStringLiteral("Text2")).at(1800, 3510, 855, 285).tab(3),
         button(QStringLiteral("Command2"), QStringLiteral("Send")).at(2880, 3480, 615, 375).tab(4),

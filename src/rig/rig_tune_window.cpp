@@ -101,14 +101,16 @@ std::vector<platform::ControlSpec> designTable()
     }
     t.push_back(line(QStringLiteral("Line4"), 120, 3360, 4800, 3360));
     t.push_back(checkBox(QStringLiteral("chkScan"), QStringLiteral("Scan")).at(240, 3600, 855, 195));
-    t.push_back(label(QStringLiteral("Label4"), QStringLiteral("From:")).at(1200, 3600, 435, 255));
+    t.push_back(label(QStringLiteral("Label4"), QStringLiteral("From:")).at(1200, 3600, 480, 255));
     t.push_back(textBox(QStringLiteral("txtFrom")).at(1680, 3600, 735, 285));
     t.push_back(label(QStringLiteral("Label5"), QStringLiteral("To:")).at(2640, 3600, 435, 255));
     t.push_back(textBox(QStringLiteral("txtTo")).at(3240, 3600, 735, 285));
     t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Scan Steps")).at(120, 3960, 4695, 495));
     for (const ScanStep& s : kScanSteps) {
         t.push_back(optionButton(QLatin1String(s.name), QLatin1String(s.caption))
-                        .at(s.left, 240, 855, 195)
+                        // No wider than the step to the next option, which
+                        // is narrower before the last.
+                        .at(s.left, 240, 840, 195)
                         .in(QStringLiteral("Frame1")));
     }
     t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("&Done")).at(2040, 4560, 735, 375).tab(2));

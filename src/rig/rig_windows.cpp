@@ -143,7 +143,9 @@ std::vector<platform::ControlSpec> designTable()
     t.push_back(label(QStringLiteral("Label5"), QStringLiteral("Mode:")).at(4920, 2715, 1000, 255));
     t.push_back(
         label(QStringLiteral("lblMode")).at(6000, 2715, 1800, 255).font(0, true).colors(kRed, Qt::black));
-    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Mode by:")).at(8040, 2460, 1320, 900));
+    // A little lower than designed: at the design's place the note above it
+    // runs into the frame's caption.
+    t.push_back(frame(QStringLiteral("Frame1"), QStringLiteral("Mode by:")).at(8040, 2550, 1320, 900));
     const std::array<const char*, 3> modeBy = {"Rig", "Frequency", "Don't Use"};
     for (size_t i = 0; i < kModeByOptions.size(); ++i) {
         t.push_back(optionButton(QLatin1String(kModeByOptions[i].control), QLatin1String(modeBy[i]))
@@ -182,14 +184,16 @@ std::vector<platform::ControlSpec> designTable()
             "A right click on a DX spot shown on the band map tunes your radio to the spot's frequency.  "
             "Most Elecraft, Icom, Kenwood and Yaesu radios are supported; the Change Frequency button "
             "tries this for other rigs."))
-                    .at(120, 5280, 8160, 615)
+                    .at(120, 5280, 7560, 615)
                     .wrap());
+    // Wider than designed, into the note's room, so that the caption shows
+    // whole on one line; the note wraps into its third line instead.
     t.push_back(
-        button(QStringLiteral("Command3"), QStringLiteral("Change Frequency")).at(8400, 5280, 975, 615));
+        button(QStringLiteral("Command3"), QStringLiteral("Change Frequency")).at(7800, 5280, 1575, 615));
     t.push_back(label(QStringLiteral("Label6"), QStringLiteral("Unprocessed data returned:"))
                     .at(120, 6000, 3000, 255));
     t.push_back(button(QStringLiteral("Command4"), QStringLiteral("Copy unprocessed data to clipboard"))
-                    .at(3360, 6000, 2895, 255));
+                    .at(3360, 6000, 2895, 240));
     t.push_back(
         label(QStringLiteral("lblUnProcess")).at(120, 6240, 6135, 375).font(0, true).colors(kRed, Qt::black));
     t.push_back(

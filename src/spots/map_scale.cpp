@@ -7,6 +7,42 @@
 
 namespace spots {
 
+namespace {
+
+// Whether two neighbouring captions of the window [low, high] read the same.
+bool captionsRepeat(float low, float high)
+{
+    for (int k = 1; k < 5; ++k) {
+        if (scaleCaption(low, high, k) == scaleCaption(low, high, k - 1))
+            return true;
+    }
+    return false;
+}
+
+// Spots a few hundred hertz apart narrow the window below what three
+// decimals can tell apart: its captions would repeat ("7.028, 7.028,
+// 7.029") and say nothing, and the spots would be placed against rounded
+// ends that are not the window's. Such a window is widened to whole
+// kilohertz, four at least (more above than below), so that each quarter is
+// a kilohertz or more and each caption stands where its figure says.
+void widenToWholeKilohertz(float& high, float& low)
+{
+    // Single precision holds 144 MHz to some 15 Hz: the ends are rounded to
+    // the kilohertz they stand on before they are moved out to the next one.
+    constexpr double kSlack = 0.05;
+    double lowKhz = std::floor(double(low) * 1000 + kSlack);
+    double highKhz = std::ceil(double(high) * 1000 - kSlack);
+    while (highKhz - lowKhz < 4) {
+        highKhz += 1;
+        if (highKhz - lowKhz < 4)
+            lowKhz -= 1;
+    }
+    low = float(lowKhz / 1000);
+    high = float(highKhz / 1000);
+}
+
+} // namespace
+
 void FindSpotRange(float& high, float& low, const SpotTable& table)
 {
     float min = high;
@@ -24,6 +60,8 @@ void FindSpotRange(float& high, float& low, const SpotTable& table)
     if (max > min) {
         high = float(double(max) + 0.001);
         low = float(double(min) - 0.001);
+        if (captionsRepeat(low, high))
+            widenToWholeKilohertz(high, low);
     }
 }
 

@@ -17,7 +17,9 @@ struct SpotTable;
 // between the two ends, with 0.001 MHz to spare on each side. Only slots 1
 // to 49 count (the oldest spot is about to leave), and only when at least
 // two different frequencies lie inside: one spot alone leaves the whole
-// window. The new ends are kept in single precision, as the window is.
+// window. Spots so close that the five captions would repeat widen the
+// window to whole kilohertz, four at least, so that every caption differs.
+// The new ends are kept in single precision, as the window is.
 void FindSpotRange(float& high, float& low, const SpotTable& table);
 
 // The caption of scale tick `tick` (0 at the low end to 4 at the high end,

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace spots {
 
@@ -217,13 +218,24 @@ void SpectrumMap::SetSpectrumScale()
         float low = kSpectrumWindows[size_t(b)].low;
         FindSpotRange(high, low, table);
         const platform::Control* axis = lineHF(b);
+        const platform::Control& strip = design_.controls()[size_t(b)];
         for (int k = 0; k < 5; ++k) {
             platform::Control* tick = lblFreqSpot(5 * b + k);
             if (auto* l = qobject_cast<QLabel*>(tick->widget()))
                 l->setText(scaleCaption(low, high, k));
             (void)tick->trySet(platform::ControlProperty::Top, axis->y1() + 0.004 * windowHeight);
-            (void)tick->trySet(platform::ControlProperty::Left,
-                axis->x1() + (axis->x2() - axis->x1()) * k / 4 - tick->width() / 2);
+            // Centred under its quarter point. The end figures, centred under
+            // the line's ends, could stick out past the row's strip over the
+            // window's light ground, where white does not show: they move
+            // in just enough to stay on the strip.
+            const double quarter = axis->x1() + (axis->x2() - axis->x1()) * k / 4;
+            double half = 0;
+            if (auto* l = qobject_cast<QLabel*>(tick->widget()))
+                half = platform::pixelsToTwips(l->fontMetrics().horizontalAdvance(l->text()) + 2) / 2;
+            const double first = strip.left() + half;
+            const double last = strip.left() + strip.width() - half;
+            const double centre = first <= last ? std::clamp(quarter, first, last) : quarter;
+            (void)tick->trySet(platform::ControlProperty::Left, centre - tick->width() / 2);
         }
     }
 }

@@ -72,7 +72,12 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
         portCaptions << QString::number(p);
 
     std::vector<ControlSpec> t;
-    t.push_back(label("Label1", "Select Option:").at(240, 90, 1935, 375).font(9.75, true));
+    // Its text at the top of the label, as a label draws it there, so that
+    // it clears the list below.
+    t.push_back(label("Label1", "Select Option:")
+                    .at(240, 90, 1935, 375)
+                    .font(9.75, true)
+                    .align(Qt::AlignLeft | Qt::AlignTop));
     t.push_back(listBox("List1").at(120, 360, 1815, 1230).tab(1));
     t.push_back(label("Label5", "Only US and Canadian spots are displayed on the main form for SS!")
                     .at(120, 1680, 1815, 855)
@@ -109,7 +114,8 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
     t.push_back(label("Label7", "Telnet Host:").at(3120, 2400, 975, 240).align(kRight).disabled());
     t.push_back(textBox("txtTelnetHost").at(4200, 2400, 1215, 315).disabled().tab(6));
     t.push_back(label("Label3", "Telnet Port:").at(5520, 2400, 1095, 255).align(kRight).disabled());
-    t.push_back(textBox("txtTelnetPort").at(6720, 2400, 375, 315).maxLen(5).condensed().disabled().tab(7));
+    // Wider than designed: a port of five digits shows whole.
+    t.push_back(textBox("txtTelnetPort").at(6720, 2400, 555, 315).maxLen(5).condensed().disabled().tab(7));
     t.push_back(line("Line1", 120, 2790, 9240, 2790));
     t.push_back(
         textBox("txtUnProcessed").at(120, 2880, 9135, 2535).font(9).colors(kWhite, kNavy).multiLine());

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace start {
 
@@ -68,6 +69,22 @@ Lookup lookUp(const QString& path)
     return {path.contains('/') ? parent + '/' + *match : *match, {}};
 }
 
+// A folder whose parent is missing fails with "No such file or directory"
+// whatever kept the parent from being made. The cause is at the nearest
+// folder that exists: when nothing can be made there (a read-only file
+// system, no permission), that is the error to name.
+int missingParentError(const QString& path)
+{
+    QString folder = splitLast(path).first;
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder = splitLast(folder).first;
+    if (folder.isEmpty())
+        folder = path.startsWith('/') ? QStringLiteral("/") : QStringLiteral(".");
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return errno;
+    return ENOENT;
+}
+
 // MakeDir, giving back the path as it stands on disk afterwards.
 QString makeDirOnDisk(const QString& path, uint8_t report)
 {
@@ -79,7 +96,9 @@ QString makeDirOnDisk(const QString& path, uint8_t report)
     if (const Lookup l = lookUp(path); l.found)
         return *l.found;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
-        const int code = errno;
+        int code = errno;
+        if (code == ENOENT)
+            code = missingParentError(path);
         if (code != EEXIST && report == 1) {
             platform::prompts().messageBox(
                 errorText(code) + QStringLiteral("  ") + path, QStringLiteral("Unable to create directory."));

@@ -22,6 +22,8 @@
 #include "support/pseudo_terminal.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
 
 namespace {
 
@@ -252,6 +254,65 @@ public:
         return sent != 0;
     }
 
+    // What the main window's message line shows, read from the screen: its
+    // background (teal while normal, red on a duplicate) and whether any
+    // text stands on it. The line is the one place of the window painted in
+    // either colour.
+    struct MessageLine {
+        bool found = false;
+        bool red = false;
+        bool text = false;
+        QString describe() const
+        {
+            if (!found)
+                return QStringLiteral("no message line on the screen");
+            return QStringLiteral("%1 line %2")
+                .arg(red ? QStringLiteral("red") : QStringLiteral("teal"),
+                    text ? QStringLiteral("with text") : QStringLiteral("blank"));
+        }
+    };
+    MessageLine messageLine() const
+    {
+        MessageLine line;
+        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        if (!d)
+            return line;
+        const Window root = DefaultRootWindow(d);
+        XWindowAttributes a {};
+        XGetWindowAttributes(d, root, &a);
+        XImage* image = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (image) {
+            constexpr unsigned long kTeal = 0x00C0C0, kRed = 0xFF0000;
+            int left = a.width, top = a.height, right = -1, bottom = -1;
+            for (int y = 0; y < a.height; ++y) {
+                for (int x = 0; x < a.width; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+                    if (p != kTeal && p != kRed)
+                        continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            if (right >= 0) {
+                line.found = true;
+                const unsigned long background = XGetPixel(image, left, top) & 0xFFFFFF;
+                line.red = background == kRed;
+                int other = 0;
+                for (int y = top; y <= bottom; ++y) {
+                    for (int x = left; x <= right; ++x)
+                        other += (XGetPixel(image, x, y) & 0xFFFFFF) != background;
+                }
+                // A few letters make hundreds of pixels; a stray edge does not.
+                line.text = other > 50;
+            }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(d);
+        return line;
+    }
+
 private:
     QString display_;
 };
@@ -317,9 +378,11 @@ public:
         QFile prefs(file(QStringLiteral("nspref.txt")));
         if (!prefs.open(QIODevice::WriteOnly))
             return QStringLiteral("nspref.txt not written");
-        prefs.write(QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
-                        .arg(tabOrder)
-                        .toLatin1());
+        prefs.write(preferences_.isNull()
+                ? QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
+                      .arg(tabOrder)
+                      .toLatin1()
+                : preferences_);
         prefs.close();
 
         const QString runtime = home_.filePath(QStringLiteral("runtime"));
@@ -358,6 +421,24 @@ public:
         if (mainWindow_.isEmpty())
             return QStringLiteral("no main window") + ended();
         return op_.focus(mainWindow_) ? QString() : QStringLiteral("the main window never got the keyboard");
+    }
+
+    // "nspref.txt" as the next start finds it, in place of the own call and
+    // the begin-field option.
+    void setPreferencesFile(const QByteArray& bytes) { preferences_ = bytes; }
+
+    // File > New, answered with `answer` in the box that asks for YES.
+    bool newLog(const QString& answer) const
+    {
+        const int closed = visibleWindows();
+        if (!op_.keys({QStringLiteral("alt+f")})
+            || !waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs)
+            || !op_.keys({QStringLiteral("n")}))
+            return false;
+        const QString box
+            = waitForWindow(QStringLiteral("^WARNING - Your existing log file will be ERASED!$"));
+        return !box.isEmpty() && op_.focus(box) && op_.type(answer) && op_.keys({QStringLiteral("Return")})
+            && waitUntil([&] { return visibleWindows() <= closed; }, kWindowWaitMs) && op_.focus(mainWindow_);
     }
 
     // Begin-field option 1, 2 or 3 from the TabOrder menu, by keyboard.
@@ -437,6 +518,7 @@ private:
     QProcess program_;
     QString mainWindow_;
     QProcessEnvironment extraEnvironment_;
+    QByteArray preferences_;
 };
 
 } // namespace
@@ -450,8 +532,17 @@ private slots:
     void beginOrders();
     void dupeAndKeysWithAlt();
     void f1KeysItsMessageOnTheSerialLine();
+    void dupeTypedInOneStream();
+    void refusedContactKeepsItsReason();
+    void backupAtCloseAfterAReload();
+    void damagedPreferencesFile();
 
 private:
+    // Waits until the message line shows what `wanted` accepts; the screen's
+    // last reading when it never does.
+    QString waitForMessageLine(
+        const ProgramRun& run, const std::function<bool(const Operator::MessageLine&)>& wanted) const;
+
     XServer x;
 };
 
@@ -602,6 +693,118 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     };
     QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
     QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
+    QVERIFY(run.closeByWindowManager());
+}
+
+QString TestRealProgram::waitForMessageLine(
+    const ProgramRun& run, const std::function<bool(const Operator::MessageLine&)>& wanted) const
+{
+    Operator::MessageLine seen;
+    if (waitUntil(
+            [&] {
+                seen = run.op().messageLine();
+                return wanted(seen);
+            },
+            kFocusWaitMs))
+        return {};
+    return seen.describe();
+}
+
+void TestRealProgram::dupeTypedInOneStream()
+{
+    ProgramRun run(x);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Exchange first {"1", "a", "w1abc", "85", "ct"};
+    QVERIFY(run.op().type(keysFor(1, false, first)));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(1).join('\n'), loggedAs(1, first));
+
+    // The same station's whole exchange in one stream: the "8" that leaves
+    // the call finds the duplicate, and the rest is typed before the
+    // operator can read the line.
+    QVERIFY(run.op().type("5aw1abc85ct"));
+    QVERIFY(run.op().keys({"Return"}));
+    // The menu opens only once every key before it has been handled.
+    QVERIFY(run.choose(1));
+    const QString line
+        = waitForMessageLine(run, [](const Operator::MessageLine& l) { return l.found && l.red && l.text; });
+    QVERIFY2(line.isEmpty(), qPrintable(QStringLiteral("the duplicate's reason is gone: ") + line));
+
+    // Nothing of the duplicate's exchange stays in the row for the next one.
+    const Exchange next {"6", "b", "k2xx", "72", "il"};
+    QVERIFY(run.op().type(keysFor(1, false, next)));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(2).join('\n'), loggedAs(1, first) + '\n' + loggedAs(2, next));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::refusedContactKeepsItsReason()
+{
+    ProgramRun run(x);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    // No check and no section: Enter in the call field refuses the contact.
+    QVERIFY(run.op().type("23ak0yy"));
+    QVERIFY(run.op().keys({"Return"}));
+    QVERIFY(run.choose(1));
+    const QString line
+        = waitForMessageLine(run, [](const Operator::MessageLine& l) { return l.found && !l.red && l.text; });
+    QVERIFY2(line.isEmpty(), qPrintable(QStringLiteral("no reason on the line: ") + line));
+    QVERIFY(run.contacts().isEmpty());
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::backupAtCloseAfterAReload()
+{
+    ProgramRun run(x);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const QList<Exchange> contacts = {{"1", "a", "k1abc", "85", "ct"}, {"2", "b", "w3xyz", "99", "mdc"}};
+    QStringList expected;
+    for (int i = 0; i < contacts.size(); ++i) {
+        QVERIFY(run.op().type(keysFor(1, false, contacts[i])));
+        QVERIFY(run.op().keys({"Return"}));
+        expected << loggedAs(i + 1, contacts[i]);
+        QCOMPARE(run.waitForContacts(i + 1).join('\n'), expected.join('\n'));
+    }
+    // File > New refused: the log stays and is loaded again, in the middle
+    // of a run that began with no contacts.
+    QVERIFY(run.newLog("no"));
+    QVERIFY(run.closeByWindowManager());
+    QCOMPARE(run.contacts().join('\n'), expected.join('\n'));
+    const QStringList copies = QDir(run.dataFolder() + "/BACKUP").entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(run.dataFolder() + "/BACKUP/" + copies.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QFile log(run.file("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), log.readAll());
+}
+
+void TestRealProgram::damagedPreferencesFile()
+{
+    ProgramRun run(x);
+    // A picture saved over the file: binary bytes where the own call is.
+    run.setPreferencesFile(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20));
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    // Done in the station dialog saved what the dialog showed.
+    QFile prefs(run.file("nspref.txt"));
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    const QByteArray saved = prefs.readAll();
+    for (const char c : saved) {
+        const auto b = uchar(c);
+        QVERIFY2(b == '\r' || b == '\n' || (b >= 32 && b < 127),
+            qPrintable(QStringLiteral("byte %1 in the saved file").arg(int(b))));
+    }
+    QVERIFY2(saved.startsWith("\"\"\r\n"), saved.left(20).toHex().constData());
+
+    // The program works on: a contact is logged.
+    const Exchange first {"1", "a", "k1abc", "85", "ct"};
+    QVERIFY(run.op().type(keysFor(1, false, first)));
+    QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(1).join('\n'), loggedAs(1, first));
     QVERIFY(run.closeByWindowManager());
 }
 

@@ -4,6 +4,7 @@
 // sound's events run without the operator's keys and end after a limit.
 
 #include "keying/blind_frm.h"
+#include "log/dupe_check.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
@@ -109,7 +110,7 @@ void TestVoiceNavigation::dupeIsSpokenAtEveryLevel()
             player()->playing = false;
     };
 
-    form->procedures().dupcheck();
+    form->dupeCheck().dupcheck();
 
     QCOMPARE(prompts(), QStringList {"Dupe"});
     QCOMPARE(fx->clock.sleptMs - sleptBefore, waitedMs);

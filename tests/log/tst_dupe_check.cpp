@@ -99,6 +99,8 @@ private slots:
     void duplicateIsRefused();
     void duplicateFoundByTheCarriedDigit_data();
     void duplicateFoundByTheCarriedDigit();
+    void duplicateTypedInOneStreamEndsOnItsReason_data();
+    void duplicateTypedInOneStreamEndsOnItsReason();
     void onlyTheExactCallIsADuplicate_data();
     void onlyTheExactCallIsADuplicate();
     void holdEndsThreeSecondsAfterTheDuplicate_data();
@@ -347,6 +349,57 @@ void TestDupeCheck::duplicateFoundByTheCarriedDigit()
     QCOMPARE(int(entryState().CKFocusSeen), ckFocusSeen);
 }
 
+void TestDupeCheck::duplicateTypedInOneStreamEndsOnItsReason_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("duplicate");
+    QTest::addColumn<QString>("next");
+
+    // The whole exchange of a station already worked, typed before the
+    // operator could see the red line: its rest lands in the emptied row,
+    // and its Enter must not ask for a field of a contact never meant.
+    QTest::newRow("# first") << "numopt"
+                             << "124ak1abc85ct{Enter}"
+                             << "125bw3xyz99mdc{Enter}";
+    QTest::newRow("call first") << "callopt"
+                                << "k1abc124b85ct{Enter}"
+                                << "w3xyz125b99mdc{Enter}";
+    QTest::newRow("call twice") << "mnuCallTwice"
+                                << "k1abc124b85ct{Enter}"
+                                << "w3xyz125b99mdc{Enter}";
+}
+
+void TestDupeCheck::duplicateTypedInOneStreamEndsOnItsReason()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, duplicate);
+    QFETCH(QString, next);
+    std::vector<LogRecord> rows;
+    for (int i = 1; i <= 11; ++i)
+        rows.push_back(contact(i, QString("W%1ZZ").arg(i)));
+    rows.push_back({"12", "45", "B", "K1ABC", "61", "CT", "2012/11/04", "21:03:17", "40", "7.025"});
+    openLog(rows);
+    const QByteArray before = fx->readFile("log.txt");
+    choose(option);
+
+    type(duplicate);
+
+    QCOMPARE(label("lblDialog")->text(), kDuplicate);
+    QCOMPARE(platform::backColor(label("lblDialog")), kRed);
+    QCOMPARE(fx->readFile("log.txt"), before);
+    QVERIFY2(rowIsEmpty(), qPrintable(rowTexts().join('|')));
+    QCOMPARE(focused(), option == "numopt" ? QString("txtNum") : QString("txtCall"));
+
+    // The next station is logged as typed, with nothing of the duplicate's
+    // exchange left in its fields.
+    type(next);
+    QCOMPARE(contactLog().QSOCount, 13);
+    const LogRecord& r = contactLog().row(13);
+    QCOMPARE(QStringList({r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec}),
+        QStringList({"125", "B", "W3XYZ", "99", "MDC"}));
+    QCOMPARE(platform::backColor(label("lblDialog")), kTeal);
+}
+
 void TestDupeCheck::onlyTheExactCallIsADuplicate_data()
 {
     QTest::addColumn<QString>("call");
@@ -367,7 +420,7 @@ void TestDupeCheck::onlyTheExactCallIsADuplicate()
     field("txtCall")->setText(call);
     field("txtSec")->setText("CT");
 
-    form->procedures().dupcheck();
+    form->dupeCheck().dupcheck();
 
     QCOMPARE(entryState().DupeFlag == 1, duplicate);
     QCOMPARE(fx->prompts.beeps, duplicate ? 1 : 0);
@@ -437,7 +490,7 @@ void TestDupeCheck::waitForDupePromptIsBounded()
     const int sleptBefore = fx->clock.sleptMs;
     testing::RecordedYields yields;
 
-    form->procedures().dupcheck();
+    form->dupeCheck().dupcheck();
 
     QVERIFY(prompts().startsWith("Dupe"));
     QCOMPARE(fx->clock.sleptMs - sleptBefore, waitedMs);

@@ -588,7 +588,7 @@ void TestEntryRow::clearEmptiesTheRow()
     else if (how == "alt")
         QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::AltModifier);
     else
-        form->procedures().ClearEntryFields();
+        form->entryRow().ClearEntryFields();
     // The access key clicks the button a moment later, as a mouse would.
     QTRY_COMPARE(rowTexts(), QStringList(5, QString()));
 

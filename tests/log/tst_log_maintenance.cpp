@@ -327,13 +327,13 @@ void TestLogMaintenance::newLogKeepsTheLogWhenNoCopyCanBeMade()
 
 void TestLogMaintenance::backupOnlyWhenTheCountChanged()
 {
-    // Empty log: nothing.
-    load(QByteArray());
+    // The count the run began with: nothing.
+    load(testing::makeLog(10));
     Backup();
     QVERIFY(!QFileInfo::exists(fx->path("data/BACKUP")));
 
-    // The count of the first load with contacts: nothing.
-    load(testing::makeLog(10));
+    // Empty log: nothing.
+    load(QByteArray());
     Backup();
     QVERIFY(!QFileInfo::exists(fx->path("data/BACKUP")));
 

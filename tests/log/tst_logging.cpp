@@ -37,11 +37,14 @@ private slots:
     void loadFailuresEndTheProgram();
     void harmlessFormsLoadAsWritten_data();
     void harmlessFormsLoadAsWritten();
+    void reloadKeepsCountAtOpen_data();
     void reloadKeepsCountAtOpen();
 
     void logsTheExactRecord();
     void refusesIncompleteEntries_data();
     void refusesIncompleteEntries();
+    void refusalReasonStaysAfterTheKeys_data();
+    void refusalReasonStaysAfterTheKeys();
     void scoreIsTwoPointsTimesSections();
     void utcOffsetInWholeMinutes_data();
     void utcOffsetInWholeMinutes();
@@ -179,14 +182,24 @@ void TestLogging::harmlessFormsLoadAsWritten()
     QCOMPARE(rewritten, testing::makeLog(3));
 }
 
+void TestLogging::reloadKeepsCountAtOpen_data()
+{
+    QTest::addColumn<int>("atStart");
+    QTest::newRow("a log with contacts") << 5;
+    // A run that began a new log: its count at open is 0, and the reload of
+    // an edit or a delete must not make the contacts since then look old.
+    QTest::newRow("an empty log") << 0;
+}
+
 void TestLogging::reloadKeepsCountAtOpen()
 {
-    fx->writeFile("log.txt", testing::makeLog(5));
+    QFETCH(int, atStart);
+    fx->writeFile("log.txt", testing::makeLog(atStart));
     form->mnuopen2();
-    QCOMPARE(contactLog().QSOCountAtOpen, 5.0f);
+    QCOMPARE(contactLog().QSOCountAtOpen, float(atStart));
     fx->writeFile("log.txt", testing::makeLog(8));
     form->mnuopen2();
-    QCOMPARE(contactLog().QSOCountAtOpen, 5.0f);
+    QCOMPARE(contactLog().QSOCountAtOpen, float(atStart));
 }
 
 void TestLogging::logsTheExactRecord()
@@ -218,8 +231,12 @@ void TestLogging::refusesIncompleteEntries_data()
     QTest::addColumn<QStringList>("entry");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("all empty") << QStringList {"", "", "", "", ""} << "Invalid Section"
+    // An empty section is a missing field: the leftmost missing field's
+    // message stays, not the section check's.
+    QTest::newRow("all empty") << QStringList {"", "", "", "", ""} << "Need Contact Number!"
                                << "txtNum";
+    QTest::newRow("no check, no section") << QStringList {"1", "A", "K1ABC", "", ""} << "Need Check!"
+                                          << "txtCK";
     QTest::newRow("two-letter call") << QStringList {"1", "A", "K1", "85", "CT"} << "Need Call Sign!"
                                      << "txtCall";
     QTest::newRow("no check") << QStringList {"1", "A", "K1ABC", "", "CT"} << "Need Check!"
@@ -249,6 +266,44 @@ void TestLogging::refusesIncompleteEntries()
     QCOMPARE(field("txtCall")->text(), entry[2]); // the row keeps what was typed
     QCOMPARE(label("lblNumCurCon")->text(), QString("1"));
     QCOMPARE(fx->prompts.beeps, 0);
+}
+
+void TestLogging::refusalReasonStaysAfterTheKeys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Enter in the call, no check") << "23ak0yy{Enter}"
+                                                 << "Need Check!"
+                                                 << "txtCK";
+    QTest::newRow("Enter in the check, no section") << "23ak0yy85{Enter}"
+                                                    << "Need Section!"
+                                                    << "txtSec";
+    QTest::newRow("Enter in the call, short call") << "23a k1{Enter}"
+                                                   << "Need Call Sign!"
+                                                   << "txtCall";
+    QTest::newRow("Enter in the number, nothing typed") << "{Enter}"
+                                                        << "Need Contact Number!"
+                                                        << "txtNum";
+    QTest::newRow("Enter in the section, no such section") << "23ak0yy85xx{Enter}"
+                                                           << "Invalid Section"
+                                                           << "txtSec";
+}
+
+void TestLogging::refusalReasonStaysAfterTheKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    opTimeState().TimeOn = 1;
+    form->mnuopen2();
+    choose("numopt");
+    type(keys);
+    QCOMPARE(label("lblDialog")->text(), message);
+    QCOMPARE(focused(), focus);
+    QCOMPARE(contactLog().QSOCount, 0);
+    // The reason is written in the message line's usual teal.
+    QCOMPARE(platform::backColor(label("lblDialog")), QColor(0, 192, 192));
 }
 
 void TestLogging::scoreIsTwoPointsTimesSections()

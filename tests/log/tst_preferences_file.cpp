@@ -148,6 +148,15 @@ void TestPreferencesFile::readingStopsAtTheFirstUnusableItem_data()
     QTest::newRow("text where a number is due") << with(6, "\"abc\"") << 6;
     QTest::newRow("16-bit item out of range") << with(2, "40000") << 2;
     QTest::newRow("colour beyond 32 bits") << with(12, "4294967296") << 12;
+    // Bytes no key can type: the file is damaged there, as much as where a
+    // number is not one.
+    QTest::newRow("control bytes in the own call") << with(1, "\"W1\x01\x1b\x7f\"") << 1;
+    QTest::newRow("a C1 control byte in the section") << with(5, "\"C\x90T\"") << 5;
+    QTest::newRow("a NUL in the band") << with(10,
+        QByteArray("\"1\x00"
+                   "60\"",
+            6)) << 10;
+    QTest::newRow("a tab in the rig type") << with(16, "\"Kenwood\tTS-2000\"") << 16;
     QTest::newRow("short file") << lines(kFullFile.mid(0, 12)) << 13;
     QTest::newRow("empty file") << QByteArray() << 1;
     QTest::newRow("all 19 items") << lines(kFullFile) << 20;

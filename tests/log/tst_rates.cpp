@@ -196,7 +196,7 @@ void TestRates::unreadableRowLeavesRatesAsTheyWere()
     logbook::contactLog() = log;
     label("lblAQSO60")->setText("7");
     label("lblAQSO20")->setText("9");
-    form->procedures().TimeStats();
+    logbook::TimeStats(form->view());
     QCOMPARE(label("lblAQSO60")->text(), QString("7"));
     QCOMPARE(label("lblAQSO20")->text(), QString("9"));
 

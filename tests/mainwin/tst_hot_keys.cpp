@@ -87,7 +87,17 @@ private:
 
     testing::LogFixture* fx = nullptr;
     mainwin::Form1* form = nullptr;
-    int clearCalls = 0;
+    // The entry row as the Clear command would never leave it: the check
+    // field's pass of the current entry marked, a call typed.
+    void markEntryRow()
+    {
+        logbook::entryState().CKFocusSeen = 1;
+        field("txtCall")->setText("W1AW");
+    }
+    bool entryRowCleared()
+    {
+        return logbook::entryState().CKFocusSeen == 0 && field("txtCall")->text().isEmpty();
+    }
     // The keyers' and spotting's procedures that the keys call, in order;
     // the WinKey device answers with `wkStatus`.
     testing::CallLog keyerCalls;
@@ -99,13 +109,6 @@ void TestHotKeys::init()
 {
     fx = new testing::LogFixture;
     form = new mainwin::Form1;
-    // Counts the Clear command of the entry row and runs it.
-    clearCalls = 0;
-    const logbook::Hook<void()> clear = form->procedures().ClearEntryFields;
-    form->procedures().ClearEntryFields = [this, clear] {
-        ++clearCalls;
-        clear();
-    };
     keyerCalls.calls.clear();
     spotCalls.calls.clear();
     wkStatus = 0;
@@ -512,10 +515,10 @@ void TestHotKeys::escape()
     keying::PhoneFrm* phone = form->childWindows().phoneFrm();
     if (playing)
         QVERIFY(phone->MMControl1.play(fx->path("cq.wav")));
-    field("txtCall")->setText("W1AW");
+    markEntryRow();
 
     press(Qt::Key_Escape);
-    QCOMPARE(clearCalls, clears ? 1 : 0);
+    QCOMPARE(entryRowCleared(), clears);
     QCOMPARE(field("txtCall")->text(), clears ? QString() : QString("W1AW"));
     QCOMPARE(cw.CWBuffer, bufferAfter);
     QCOMPARE(keyerCalls.calls, calls);
@@ -536,8 +539,9 @@ void TestHotKeys::cwStringsWindowPassesItsKeysOn()
 
     QTest::keyClick(strings->windowHandle(), Qt::Key_F5);
     QCOMPARE(keyerCalls.calls, QStringList {"FKeyCW 116"});
+    markEntryRow();
     QTest::keyClick(strings->windowHandle(), Qt::Key_Escape);
-    QCOMPARE(clearCalls, 1);
+    QVERIFY(entryRowCleared());
     QVERIFY2(strings->isVisible(), "Esc is the main window's, not a close of this window");
 
     // Its Done minimises it; Ctrl+W from the main window brings it back.

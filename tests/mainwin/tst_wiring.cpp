@@ -47,11 +47,14 @@ void TestWiring::cleanup()
 
 void TestWiring::everyProcedureIsWired()
 {
-    QCOMPARE(form->procedures().unset(), QStringList {});
-    // The check itself sees a hook that nobody set.
-    logbook::Procedures bare;
-    QVERIFY(bare.unset().contains("SavePref"));
-    QCOMPARE(bare.unset().size(), 12);
+    // The procedures that cross between the log and the windows above it.
+    logbook::Procedures& p = form->procedures();
+    QVERIFY(p.Mains.isSet());
+    QVERIFY(p.mnuopen2.isSet());
+    QVERIFY(p.SavePref.isSet());
+    QVERIFY(p.BlindKeyPhone.isSet());
+    QVERIFY(p.BlindFrmPlaying.isSet());
+    QVERIFY(!logbook::Procedures {}.SavePref.isSet());
 }
 
 void TestWiring::unsavedPreferenceThroughTheProcedureIsReported_data()

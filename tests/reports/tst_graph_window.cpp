@@ -7,6 +7,7 @@
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "reports/graph_qso.h"
+#include "reports/rate_graph.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
-const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kGrey(128, 128, 128);
@@ -213,7 +213,7 @@ void TestGraphWindow::dayOfContactsIsGraphed()
         int blue = 0;
         const int x = platform::twipsToPixels(2000 * kFx);
         for (int y = 0; y < shot.height(); ++y)
-            blue += shot.pixelColor(x, y) == kBlue;
+            blue += shot.pixelColor(x, y) == reports::kRateLineBlue;
         QVERIFY(blue >= 1);
         // The grid lines are grey, the frame white.
         QCOMPARE(lineColor(w, "Line10"), kGrey);

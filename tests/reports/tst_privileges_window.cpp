@@ -94,6 +94,7 @@ private slots:
 
     void opensFillingTheWorkAreaOnExtra();
     void drawingShowsItsColours();
+    void narrowSegmentsShowTheirFiguresUnderTheBar();
     void classButtons_data();
     void classButtons();
     void readingThePlan_data();
@@ -207,6 +208,38 @@ void TestPrivilegesWindow::drawingShowsItsColours()
             white += shot.pixelColor(x, y).lightness() > 200 ? 1 : 0;
     }
     QVERIFY2(white > 20, "the segment's text is drawn");
+}
+
+void TestPrivilegesWindow::narrowSegmentsShowTheirFiguresUnderTheBar()
+{
+    // The 60 m channels are a few pixels wide on a 1024 pixel screen: their
+    // figures stand whole under the bar, centred under their segment, and
+    // the segment keeps its colour and carries them as its name.
+    fx->writeFile("BandPlan.txt",
+        "\"2025\"\r\n"
+        "\"60\",\"O\",\"\",5.330,5.407\r\n"
+        "\"60\",\"E\",\"USB\",5.3306,5.3334\r\n"
+        "\"60\",\"E\",\"USB\",5.3515,5.3665\r\n");
+    reports::frmBandPlan* w = open();
+    QVERIFY(w);
+    const QList<QLabel*> segments = drawn(w, "priv");
+    QCOMPARE(segments.size(), 2);
+    // The wide channel shows its figures on itself.
+    QCOMPARE(segments[1]->text(), QString("5.352 - 5.366"));
+    QVERIFY(!w->findChild<QLabel*>("pcap2"));
+    // The narrow one under the bar.
+    QLabel* figures = w->findChild<QLabel*>("pcap1");
+    QVERIFY(figures);
+    QCOMPARE(figures->text(), QString("5.331 - 5.333"));
+    QCOMPARE(segments[0]->accessibleName(), QString("5.331 - 5.333"));
+    QVERIFY(segments[0]->text().isEmpty());
+    QCOMPARE(platform::backColor(segments[0]), QColor(0, 255, 0));
+    const QRect bar = drawn(w, "blbl")[0]->geometry();
+    QVERIFY(figures->geometry().top() >= bar.bottom());
+    QVERIFY(figures->fontMetrics().horizontalAdvance(figures->text()) <= figures->width());
+    QVERIFY(figures->x() >= bar.left() && figures->geometry().right() <= bar.right());
+    QVERIFY(qAbs(figures->geometry().center().x() - segments[0]->geometry().center().x()) <= 1
+        || figures->x() == bar.left());
 }
 
 void TestPrivilegesWindow::classButtons_data()

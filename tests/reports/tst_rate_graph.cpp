@@ -279,7 +279,7 @@ void TestRateGraph::paintsLineAndStripInTheFrame()
     // the first minutes apart), so min and max differ only at the start.
     int blue = 0;
     for (int y = 0; y < canvas.height(); ++y)
-        blue += canvas.pixelColor(10 + 750, y) == kBlue;
+        blue += canvas.pixelColor(10 + 750, y) == reports::kRateLineBlue;
     QCOMPARE(blue, 1);
 
     // No scale when every column has the same value: nothing is drawn.

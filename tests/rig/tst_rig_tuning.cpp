@@ -540,7 +540,8 @@ void TestRigTuning::dialogsScaleToTheScreen()
         QCOMPARE(go->geometry(), QRect(464, 232, 114, 50));
         QCOMPARE(go->font().pointSizeF(), 8.25 * 1.5);
         QCOMPARE(t.findChild<QLabel*>("Label2")->font().pointSizeF(), 9.75 * 1.5);
-        QCOMPARE(t.findChild<QRadioButton*>("Option4")->geometry(), QRect(512, 32, 114, 26));
+        // An option is 840 twips wide, the step before the last one.
+        QCOMPARE(t.findChild<QRadioButton*>("Option4")->geometry(), QRect(512, 32, 112, 26));
         QCOMPARE(t.font().pointSizeF(), mainFont * 2);
     }));
 

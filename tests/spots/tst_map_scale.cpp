@@ -54,6 +54,15 @@ void TestMapScale::narrowedToTheSpots_data()
         14.0f, 14.35f} << 14.0f << 14.35f << QStringList {"14.000", "14.088", "14.175", "14.263", "14.350"};
     QTest::newRow("other bands and deleted slots") << QList<float> {5.3f, 0.0f, 7.02f,
         14.1f} << 14.0f << 14.35f << QStringList {"14.000", "14.088", "14.175", "14.263", "14.350"};
+    // Spots closer than the three decimals can tell apart would give
+    // captions that repeat ("7.028, 7.028, 7.029"): the window is widened
+    // to whole kilohertz, four at least, so every caption differs.
+    QTest::newRow("100 Hz apart: whole kilohertz") << QList<float> {
+        7.028f, 7.0281f} << 7.0f << 7.3f << QStringList {"7.027", "7.028", "7.029", "7.030", "7.031"};
+    QTest::newRow("1 kHz apart") << QList<float> {14.025f, 14.026f} << 14.0f << 14.35f
+                                 << QStringList {"14.024", "14.025", "14.026", "14.027", "14.028"};
+    QTest::newRow("2 m, 100 Hz apart") << QList<float> {144.2f, 144.2001f} << 144.0f << 148.0f
+                                       << QStringList {"144.199", "144.200", "144.201", "144.202", "144.203"};
     QTest::newRow("empty window") << QList<float> {14.025f, 14.07f} << 0.0f << 0.0f
                                   << QStringList {".000", ".000", ".000", ".000", ".000"};
 }

@@ -30,6 +30,7 @@ private slots:
     void fitsTheScreenThenTheWorkArea_data();
     void fitsTheScreenThenTheWorkArea();
     void spotsStandOnTheirRows();
+    void closeSpotsStandUnderTheirCaptions();
     void slotZeroIsPlacedOutsideTheNarrowedWindow();
     void anHourOldSpotEndsThePass();
     void openMapShowsSpotsAndNewArrivals();
@@ -146,12 +147,23 @@ void TestSpectrumMap::emptyTableShowsEveryFullWindow()
     const auto map = loadMap();
     QCOMPARE(map->windowTitle(), QString(" HF Spectrum Map"));
     QCOMPARE(rowCaptions(*map, row), texts);
-    // The captions hang under their quarter points of the row's line.
+    // The captions hang under their quarter points of the row's line; an
+    // end figure that would stick out past the row's strip moves in just
+    // enough to stay on it.
     const platform::Control& axis = line(*map, row);
+    const platform::Control& strip = *map->design().find(QString("lblHFSpots_%1").arg(row));
     for (int k = 0; k < 5; ++k) {
         platform::Control* tick = map->design().find(QString("lblFreqSpot_%1").arg(5 * row + k));
         QVERIFY(tick->widget()->isVisibleTo(map.get()));
-        QCOMPARE(tick->left() + tick->width() / 2, axis.x1() + (axis.x2() - axis.x1()) * k / 4);
+        auto* figures = qobject_cast<QLabel*>(tick->widget());
+        const double half
+            = platform::pixelsToTwips(figures->fontMetrics().horizontalAdvance(figures->text()) + 2) / 2;
+        const double quarter = axis.x1() + (axis.x2() - axis.x1()) * k / 4;
+        const double centre = tick->left() + tick->width() / 2;
+        if (quarter - half >= strip.left() && quarter + half <= strip.left() + strip.width())
+            QCOMPARE(centre, quarter);
+        else
+            QCOMPARE(centre, k == 0 ? strip.left() + half : strip.left() + strip.width() - half);
         QCOMPARE(tick->top(), axis.y1() + 0.004 * map->design().window().height());
     }
     for (int slot = 0; slot < spots::kSpotSlots; ++slot)
@@ -193,6 +205,19 @@ void TestSpectrumMap::fitsTheScreenThenTheWorkArea()
     QCOMPARE(axis.y1(), (360 + 6000) * hy);
     QCOMPARE(spotLabel(*map, 0).fontSize(), labelFont);
     QCOMPARE(map->design().find("lblFreqSpot_54")->fontSize(), labelFont);
+}
+
+void TestSpectrumMap::closeSpotsStandUnderTheirCaptions()
+{
+    // Two spots a tenth of a kilohertz apart: each caption of the row says
+    // something new, and the spot on 7.028 stands under the caption 7.028.
+    spot("K1ABC", "7028.0");
+    spot("W2XYZ", "7028.1");
+    const auto map = loadMap();
+    map->BandMapLabelDisplay();
+    QCOMPARE(rowCaptions(*map, 2), (QStringList {"7.027", "7.028", "7.029", "7.030", "7.031"}));
+    QVERIFY(qAbs(alongLine(*map, 48, 2) - 0.25) < 1e-3);
+    QVERIFY(qAbs(alongLine(*map, 49, 2) - 0.275) < 1e-3);
 }
 
 void TestSpectrumMap::spotsStandOnTheirRows()

@@ -8,6 +8,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -27,6 +29,7 @@ private slots:
     void appDataWhenNoDocumentsFolderCanBeHad();
     void fileNamedLikeAFolderCountsAsPresent();
     void makeDirReportsOnlyWhenAsked();
+    void readOnlyHomeNamesItsOwnError();
     void callForFileName_data();
     void callForFileName();
 
@@ -239,6 +242,34 @@ void TestFolders::makeDirReportsOnlyWhenAsked()
     start::MakeDir(path("new"), 1);
     QVERIFY(QFileInfo(path("new")).isDir());
     QVERIFY(prompts->records.isEmpty());
+}
+
+void TestFolders::readOnlyHomeNamesItsOwnError()
+{
+    // A home folder on a file system mounted read-only: nothing can be made
+    // in it, and the messages must say so for every folder, also for those
+    // whose parent was never made.
+    const QString home = path("home");
+    QVERIFY(QDir().mkpath(home));
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "none", home});
+    if (!mount.waitForFinished(30000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        QSKIP("a read-only file system cannot be mounted here (mount needs root)");
+    auto unmount = qScopeGuard([&home] { QProcess::execute("umount", {home}); });
+    qunsetenv("USERPROFILE");
+    qunsetenv("APPDATA");
+    qputenv("HOME", home.toLocal8Bit());
+
+    start::FindDataFolder("/Tesmar Software", "/Deruvivu Vuvirizuziv");
+
+    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
+    QVERIFY(!prompts->records.isEmpty());
+    for (const auto& r : prompts->records) {
+        QCOMPARE(r.title, QString("Unable to create directory."));
+        QVERIFY2(r.text.startsWith(readOnly + "  " + home + "/"), qPrintable(r.text));
+    }
+    QCOMPARE(prompts->records.last().text,
+        readOnly + "  " + home + "/.local/share/Tesmar Software/Deruvivu Vuvirizuziv");
 }
 
 void TestFolders::callForFileName_data()
