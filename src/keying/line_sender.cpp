@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace keying {
 
@@ -48,6 +49,7 @@ LineSender::~LineSender()
         const std::lock_guard<InheritingMutex> lock(mutex_);
         quit_ = true;
         text_.clear();
+        next_ = 0;
     }
     wake_.notify_all();
     thread_.join();
@@ -120,6 +122,7 @@ void LineSender::setText(const QString& text)
     {
         const std::lock_guard<InheritingMutex> lock(mutex_);
         text_ = text;
+        next_ = 0;
     }
     wake_.notify_all();
 }
@@ -128,6 +131,7 @@ int LineSender::takeText()
 {
     const std::lock_guard<InheritingMutex> lock(mutex_);
     text_.clear();
+    next_ = 0;
     const int taken = taken_;
     taken_ = 0;
     return taken;
@@ -173,7 +177,10 @@ void LineSender::run()
     std::unique_ptr<platform::HeldExitSignals> exitSignals;
     std::unique_lock<InheritingMutex> lock(mutex_);
     while (!quit_) {
-        if (text_.isEmpty()) {
+        // The text is only read here, never changed or let go: memory is
+        // taken and given back by the window's thread alone, whose locks on
+        // it this thread must never wait for.
+        if (next_ >= text_.size()) {
             idle_ = true;
             lock.unlock();
             signalProgress();
@@ -182,11 +189,10 @@ void LineSender::run()
             runner.restart();
             exitSignals.reset();
             lock.lock();
-            wake_.wait(lock, [this] { return quit_ || !text_.isEmpty(); });
+            wake_.wait(lock, [this] { return quit_ || next_ < text_.size(); });
             continue;
         }
-        const QChar ch = text_.front();
-        text_.remove(0, 1);
+        const QChar ch = std::as_const(text_).at(next_++);
         ++taken_;
         idle_ = false;
         lock.unlock();
@@ -198,7 +204,7 @@ void LineSender::run()
             ch, [this] { return params(); }, &line, [held] { return held->pending(); });
         lock.lock();
         if (held->pending())
-            text_.clear();
+            next_ = text_.size();
     }
 }
 

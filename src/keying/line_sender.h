@@ -96,6 +96,7 @@ private:
     int progressFd_ = -1;
     void signalProgress();
     QString text_;
+    qsizetype next_ = 0; // the next character of text_ to key
     int taken_ = 0;
     bool idle_ = true;
     bool quit_ = false;

@@ -503,6 +503,17 @@ public:
             && program_.exitStatus() == QProcess::NormalExit;
     }
     int exitCode() const { return program_.exitCode(); }
+    // The close request, asked again while the program refuses it (it does
+    // while CW is being keyed), until the program has ended.
+    bool closeOnceIdle()
+    {
+        return waitUntil(
+            [this] {
+                return op_.askToClose(mainWindow_) && program_.waitForFinished(1000)
+                    && program_.exitStatus() == QProcess::NormalExit;
+            },
+            kEndWaitMs);
+    }
 
     static QString programPath()
     {
@@ -693,7 +704,7 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     };
     QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
     QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
-    QVERIFY(run.closeByWindowManager());
+    QVERIFY(run.closeOnceIdle());
 }
 
 QString TestRealProgram::waitForMessageLine(
