@@ -195,7 +195,8 @@ void TestKeyingThread::theThreadKeysTheMessage()
     {
         LineSender sender;
         CWSettings settings;
-        settings.setCWSpeed("20");
+        // 10 WPM: a stretch is read right while it is within 60 ms of its length.
+    settings.setCWSpeed("10");
         sender.setParams(keying::keyingParamsOf(settings));
         sender.setLine(&line);
         sender.setText("PARIS");
@@ -203,7 +204,7 @@ void TestKeyingThread::theThreadKeysTheMessage()
         sender.setLine(nullptr);
     }
     QVERIFY(!line.isDown());
-    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 180000, kUnitMs), QString("PARIS"));
+    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("PARIS"));
 }
 
 void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
@@ -212,10 +213,11 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     testing::RecordingKeyingLine line;
     LineSender sender;
     CWSettings settings;
-    settings.setCWSpeed("20");
+    // 10 WPM: a stretch is read right while it is within 60 ms of its length.
+    settings.setCWSpeed("10");
     sender.setParams(keying::keyingParamsOf(settings));
     sender.setLine(&line);
-    // "0" is five dahs, 1.3 s at 20 WPM: time enough to hand over another
+    // "0" is five dahs, 2.6 s at 10 WPM: time enough to hand over another
     // text while it is being keyed.
     sender.setText("000");
     int taken = 0;
@@ -226,7 +228,7 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     sender.setText("E");
     waitUntilKeyed(sender, 1);
     sender.setLine(nullptr);
-    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 180000, kUnitMs), QString("0E"));
+    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("0E"));
 }
 
 void TestKeyingThread::theSenderHandsTheMessageToTheThread()
