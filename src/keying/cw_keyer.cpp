@@ -3,6 +3,7 @@
 #include "keying/cw_settings.h"
 #include "keying/keying_ports.h"
 #include "keying/keying_state.h"
+#include "keying/line_sender.h"
 #include "keying/morse_code.h"
 #include "keying/morse_keying.h"
 #include "log/main_window.h"
@@ -23,29 +24,92 @@ CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
     , comm_(platform::makeSerialPort())
     , lpt_(platform::makeParallelPort())
 {
-    main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { comm_->close(); });
+    main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { closeComm(); });
 }
 
 CWKeyer::~CWKeyer()
 {
     main_.keyerPorts().clearCloser(logbook::KeyerPort::Comm);
+    // The thread ends its character and stops before the ports close.
+    sender_.reset();
 }
 
-void CWKeyer::Transmit(QChar ch)
+void CWKeyer::closeComm()
+{
+    // The keying thread lets go of the port's lines before they go.
+    if (sender_)
+        sender_->setLine(nullptr);
+    threadLine_.reset();
+    threadLineType_.reset();
+    comm_->close();
+}
+
+LineSender& CWKeyer::sender()
+{
+    if (!sender_)
+        sender_ = std::make_unique<LineSender>();
+    return *sender_;
+}
+
+CWKeyer::LineReady CWKeyer::prepareThreadLine()
+{
+    LineSender& thread = sender();
+    const uint8_t type = cwSendState().KeyingType;
+    // A message that takes over from another at a character boundary keys
+    // on the line the thread already holds: taking it away in between could
+    // lose the key-up of the element being keyed.
+    if (threadLineType_ && *threadLineType_ == type)
+        return LineReady::Ready;
+    releaseThreadLine();
+    if (type == kKeyingNone)
+        return LineReady::NoKeying;
+    if (type == kKeyingRts || type == kKeyingDtr) {
+        if (!comm_->isOpen())
+            CWSetup();
+        if (!comm_->isOpen())
+            return LineReady::Failed;
+        threadLine_ = std::make_unique<platform::SerialKeyingLine>(
+            *comm_, type == kKeyingRts ? platform::SerialKeyingLine::Rts : platform::SerialKeyingLine::Dtr);
+    } else if (type == kKeyingParallel) {
+        // An address that names no port, or a port that cannot be claimed,
+        // keys nothing and takes no time.
+        const std::optional<int> base = parallelBaseAddress(settings_.LPTAddress());
+        if (!base || !lpt_->open(*base))
+            return LineReady::NoKeying;
+        threadLine_ = std::make_unique<platform::ParallelKeyingLine>(*lpt_);
+    }
+    thread.setLine(threadLine_.get());
+    threadLineType_ = type;
+    return LineReady::Ready;
+}
+
+void CWKeyer::releaseThreadLine()
+{
+    if (sender_)
+        sender_->setLine(nullptr);
+    threadLine_.reset();
+    threadLineType_.reset();
+    // Held for the message only: between messages the voice keyer's
+    // push-to-talk may claim the same port.
+    lpt_->close();
+}
+
+bool CWKeyer::Transmit(QChar ch)
 {
     const uint8_t type = cwSendState().KeyingType;
     if (type == kKeyingNone)
-        return;
+        return true;
     const bool serial = type == kKeyingRts || type == kKeyingDtr;
     if (serial && !comm_->isOpen())
         CWSetup();
+    const bool portOpen = !serial || comm_->isOpen();
 
     if (ch == QLatin1Char('!')) {
         // Logged where the keying reaches it, in the middle of the message;
         // it keys nothing itself.
         if (!main_.view().txtCall->text().isEmpty())
             main_.procedures().Mains();
-        return;
+        return portOpen;
     }
 
     if (serial) {
@@ -61,6 +125,7 @@ void CWKeyer::Transmit(QChar ch)
         // the character's time.
         keyCharacter(ch, settings_, nullptr);
     }
+    return portOpen;
 }
 
 void CWKeyer::keyOnParallelPort(QChar ch)
@@ -83,7 +148,7 @@ void CWKeyer::keyOnParallelPort(QChar ch)
 void CWKeyer::CWSetup()
 {
     if (comm_->isOpen())
-        comm_->close();
+        closeComm();
     const std::optional<double> port = platform::parseNumber(settings_.CWPort());
     if (port && *port <= 0)
         return;

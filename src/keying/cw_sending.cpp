@@ -3,9 +3,12 @@
 #include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
 #include "keying/keying_state.h"
+#include "keying/line_sender.h"
+#include "keying/morse_runner.h"
 #include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "log/records.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keys.h"
 #include "platform/seqfile.h"
@@ -21,6 +24,8 @@ namespace keying {
 namespace {
 
 constexpr int kF1 = platform::key::F1;
+// The longest the windows wait for the keying thread at a time.
+constexpr int kYieldMs = 10;
 // The longest interval the repeat timer takes.
 constexpr double kLongestRepeatMs = 65535;
 
@@ -105,13 +110,28 @@ void CWSender::LoopThroughCWBuffer()
             main_.procedures().Mains();
         if (!self)
             return;
-        if (auto* device = main_.loadWindowAs<frmWinKey>(QStringLiteral("frmWinKey")))
+        const QPointer<frmWinKey> device = main_.loadWindowAs<frmWinKey>(QStringLiteral("frmWinKey"));
+        if (device)
             device->WKTransmit();
+        // The silence before the next F1 runs from the end of the keying,
+        // which the device reports, not from the hand-over.
+        if (device && self && cw.CWRepeat == 1)
+            device->waitWhileKeying();
         if (self)
             startRepeatTimer();
         return;
     }
 
+    if (platform::usingSystemClock())
+        drainOnThread();
+    else
+        drainHere();
+}
+
+void CWSender::drainHere()
+{
+    CWSendState& cw = cwSendState();
+    const QPointer<CWSender> self(this);
     // `CWSending` stays 1 until the outermost drain ends: a drain started by
     // a key during another's yield empties the buffer and returns into the
     // first one's yield, and until that one has returned too the window must
@@ -121,11 +141,16 @@ void CWSender::LoopThroughCWBuffer()
     while (!cw.CWBuffer.isEmpty()) {
         const QChar ch = cw.CWBuffer.front();
         cw.CWBuffer.remove(0, 1);
-        keyer_.Transmit(ch);
+        const bool portOpen = keyer_.Transmit(ch);
         if (!self) {
             cw.CWSending = 0;
             return;
         }
+        // A port that cannot be opened has been reported once: the rest of
+        // the message goes nowhere, and is not reported again for each of
+        // its characters.
+        if (!portOpen)
+            cw.CWBuffer.clear();
         if (settings_.ShowRemaining())
             showRemaining(cw.CWBuffer);
         platform::doEvents();
@@ -134,9 +159,100 @@ void CWSender::LoopThroughCWBuffer()
             return;
         }
     }
-    startRepeatTimer();
-    if (--drains_ == 0)
+    endDrain();
+}
+
+void CWSender::drainOnThread()
+{
+    CWSendState& cw = cwSendState();
+    const QPointer<CWSender> self(this);
+    ++drains_;
+    cw.CWSending = 1;
+    LineSender& thread = keyer_.sender();
+    thread.setParams(keyingParamsOf(settings_));
+    uint8_t type = cw.KeyingType;
+    // A port that cannot be opened is reported once, and the message goes
+    // nowhere; with no line to key, the buffer is only emptied.
+    if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
+        cw.CWBuffer.clear();
+    if (!self) {
         cw.CWSending = 0;
+        return;
+    }
+
+    // The thread keys `published`, a copy of the buffer as it was when it
+    // was handed over; the characters it has taken come off the buffer here.
+    // When the operator changes the buffer meanwhile (Esc, a typed character,
+    // Backspace, another message), the thread is handed the new buffer, and
+    // goes on with it after the character it is keying.
+    thread.takeText();
+    QString published = cw.CWBuffer;
+    thread.setText(published);
+    for (;;) {
+        LineSender::Progress progress = thread.collect();
+        QString taken;
+        if (cw.CWBuffer == published) {
+            taken = published.left(progress.taken);
+            published.remove(0, progress.taken);
+            cw.CWBuffer = published;
+        } else {
+            const int all = progress.taken + thread.takeText();
+            // Added to or cut at its end: what the thread took came off its
+            // front. Replaced: the new text has none of it.
+            if (cw.CWBuffer.startsWith(published) || published.startsWith(cw.CWBuffer)) {
+                taken = published.left(all);
+                cw.CWBuffer.remove(0, qMin(qsizetype(all), cw.CWBuffer.size()));
+            }
+            published = cw.CWBuffer;
+            thread.setText(published);
+        }
+        if (!taken.isEmpty()) {
+            if (settings_.ShowRemaining())
+                showRemaining(cw.CWBuffer);
+            // Logged as the keying reaches it; the keying goes on meanwhile.
+            for (qsizetype n = taken.count(QLatin1Char('!')); n > 0 && self; --n) {
+                if (!main_.view().txtCall->text().isEmpty())
+                    main_.procedures().Mains();
+            }
+            if (!self) {
+                cw.CWSending = 0;
+                return;
+            }
+            continue;
+        }
+        if (published.isEmpty() && progress.idle)
+            break;
+        // Never more than a moment without the windows: keys, timers and
+        // the operator's changes of speed are taken between these waits.
+        thread.waitForProgress(kYieldMs);
+        platform::doEvents();
+        if (!self) {
+            cw.CWSending = 0;
+            return;
+        }
+        thread.setParams(keyingParamsOf(settings_));
+        if (cw.KeyingType != type) {
+            type = cw.KeyingType;
+            if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
+                cw.CWBuffer.clear();
+            if (!self) {
+                cw.CWSending = 0;
+                return;
+            }
+        }
+    }
+    endDrain();
+}
+
+void CWSender::endDrain()
+{
+    CWSendState& cw = cwSendState();
+    startRepeatTimer();
+    if (--drains_ == 0) {
+        cw.CWSending = 0;
+        if (platform::usingSystemClock())
+            keyer_.releaseThreadLine();
+    }
     if (settings_.ShowRemaining()) {
         showRemaining(
             cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());

@@ -57,6 +57,14 @@ public:
     platform::Timer* tmrRepeat = nullptr;
 
 private:
+    // The buffer keyed character by character on this thread, as the
+    // keying line's timing allows where time is not the system's own.
+    void drainHere();
+    // The buffer handed to the keying thread, which keys the whole message
+    // on one schedule; this thread takes the keyed characters off the buffer
+    // and lets the windows live meanwhile.
+    void drainOnThread();
+    void endDrain();
     void startRepeatTimer();
     void showRemaining(const QString& text);
 

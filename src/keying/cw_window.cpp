@@ -15,6 +15,7 @@
 #include "platform/quoted_text.h"
 #include "platform/seqfile.h"
 #include "platform/showing.h"
+#include "platform/time_critical.h"
 #include "platform/timer.h"
 
 #include <QCheckBox>
@@ -125,6 +126,8 @@ CWFrm::CWFrm(logbook::MainWindow& main)
     cmdConfWinkey = design_.get<QPushButton>(QStringLiteral("cmdConfWinkey"));
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
     Label23 = design_.get<QLabel>(QStringLiteral("Label23"));
+    if (!platform::realTimePriorityAvailable())
+        design_.get<QLabel>(QStringLiteral("lblRealTime"))->show();
 
     bindMessages();
     bindNumberBoxes();

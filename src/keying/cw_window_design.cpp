@@ -174,6 +174,14 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
     t.push_back(button(QStringLiteral("Command1"), QStringLiteral("Done"))
                     .at(kRight + 2400, 6240, 1200, 375)
                     .tab(tab++));
+    // Shown only where the system refuses the keying thread real-time
+    // priority: the operator should know why the rhythm may suffer.
+    t.push_back(label(QStringLiteral("lblRealTime"),
+        QStringLiteral("The system gives the CW keying no real-time priority: on a busy machine its timing "
+                       "may slip. The README tells how to grant it."))
+                    .at(kRight, 6660, kRightWidth, 390)
+                    .wrap()
+                    .hidden());
     return t;
 }
 

@@ -299,11 +299,20 @@ void PhoneFrm::FKeyPhone(int& KeyCode)
     const QString file = Text[size_t(KeyCode - kF1)]->text();
     if (file.trimmed().isEmpty())
         return;
-    if (!keyPtt() || !MMControl1.play(file)) {
+    const bool keyed = keyPtt();
+    if (!keyed || !MMControl1.play(file)) {
         // Nothing sounds: the transmitter must not stay on the air, and no
         // repeat follows a message that could not be played.
         Timer1->setEnabled(false);
         releasePtt();
+        // A wave file that is missing or unreadable is told, or the
+        // operator would wait for a message that never goes out.
+        if (keyed) {
+            platform::prompts().messageBox(
+                QStringLiteral("The wave file of F%1 cannot be played:\n%2").arg(KeyCode - kF1 + 1).arg(file),
+                QStringLiteral("Wave file not played."), platform::MsgButtons::OK,
+                platform::MsgIcon::Exclamation);
+        }
         return;
     }
     Timer1->setEnabled(true);

@@ -3,6 +3,8 @@
 #include "platform/seqfile.h"
 #include "start/folders.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +25,42 @@ std::optional<int> repeatIntervalMs(const QString& seconds)
         return std::nullopt;
     return int(ms);
 }
+// Bytes above 127 that read as UTF-8 without a fault.
+bool isMultiByteUtf8(const QByteArray& bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
+// A wave file's path as the file keeps it. The file is single-byte text, and
+// a path with a character outside Latin-1 (a home folder named in Greek,
+// say) has no single-byte form: it is kept as UTF-8 instead, so that it comes
+// back whole. The reader tells the two apart by the bytes themselves: text
+// that is valid UTF-8 with bytes above 127 is read as UTF-8, anything else as
+// Latin-1, as the files have always been. A Latin-1 path whose bytes would
+// pass for UTF-8 is kept as UTF-8 too, so that it also comes back as it was.
+QByteArray pathBytes(const QString& path)
+{
+    bool latin1 = true;
+    for (const QChar c : path)
+        latin1 = latin1 && c.unicode() <= 0xFF;
+    if (latin1) {
+        const QByteArray bytes = path.toLatin1();
+        if (!isMultiByteUtf8(bytes))
+            return bytes;
+    }
+    return path.toUtf8();
+}
+
+QString pathFromFile(const QString& item)
+{
+    const QByteArray bytes = item.toLatin1();
+    return isMultiByteUtf8(bytes) ? QString::fromUtf8(bytes) : item;
+}
+
 } // namespace
 
 VoiceKeyerSettings& voiceKeyerSettings()
@@ -37,14 +75,15 @@ void resetVoiceKeyerSettings()
 
 QByteArray voiceKeyerFileText(const VoiceKeyerSettings& s)
 {
-    platform::SeqWriter w;
+    QByteArray out;
     for (const QString& waveFile : s.Text)
-        w.text(waveFile.trimmed()).endLine();
+        out += '"' + pathBytes(waveFile.trimmed()) + "\"\r\n";
+    platform::SeqWriter w;
     w.text(s.Text10).endLine();
     w.integer(s.PttLine).endLine();
     w.text(s.txtPHLoop).endLine();
     w.text(s.Text11).endLine();
-    return w.bytes();
+    return out + w.bytes();
 }
 
 bool saveVoiceKeyerSettings(const VoiceKeyerSettings& s)
@@ -65,7 +104,7 @@ void loadVoiceKeyerSettings()
         const std::optional<QString> v = r.readText();
         if (!v)
             return;
-        waveFile = *v;
+        waveFile = pathFromFile(*v);
         s.loaded = true;
     }
     const std::optional<QString> port = r.readText();

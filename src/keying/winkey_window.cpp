@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
@@ -481,6 +482,21 @@ void frmWinKey::WKTransmit()
     }
 }
 
+void frmWinKey::waitWhileKeying()
+{
+    WinKeyState& wk = winKeyState();
+    const QPointer<frmWinKey> self(this);
+    platform::Clock& clock = platform::clock();
+    // A key in the main window ends the repeat, and with it this wait.
+    while (self && wk.WKOpen != 0 && cwSendState().CWRepeat == 1) {
+        wk.WKStatus = wk_getstatus();
+        if (wk.WKStatus <= 0)
+            return;
+        clock.sleepMs(kPollMs);
+        platform::doEvents();
+    }
+}
+
 // ---- the buttons ---------------------------------------------------------------
 
 void frmWinKey::Command3_Click()
@@ -506,10 +522,17 @@ void frmWinKey::cmdDone_Click()
     const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
         txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};
     const QString path = winKeyFilePath();
-    // Unwritten, the settings live on in memory; there is nothing to tell.
-    if (!path.isEmpty())
-        (void)platform::writeFileAtomically(path, writeWinKeyFile(v));
+    const bool saved = !path.isEmpty() && platform::writeFileAtomically(path, writeWinKeyFile(v));
     hide();
+    if (!saved) {
+        // The settings still work for this run, but would be lost at the
+        // next start without a word.
+        platform::prompts().messageBox(
+            QStringLiteral(
+                "The WinKey settings could not be saved to WK.txt.  They stay in use until you exit."),
+            QStringLiteral("WinKey settings not saved."), platform::MsgButtons::OK,
+            platform::MsgIcon::Exclamation);
+    }
 }
 
 } // namespace keying

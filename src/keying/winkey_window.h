@@ -36,6 +36,10 @@ public:
     // live; a device that takes nothing for kStallMs has its buffer and
     // `CWBuffer` cleared, and the operator is told.
     void WKTransmit();
+    // Waits, letting the windows live, while the open device reports that it
+    // is still keying, for as long as the F1 repeat is on: the repeat's
+    // silence then runs from the end of the message on the air.
+    void waitWhileKeying();
     // Checks and sends speed, weight, lead-in with tail and ratio as leaving
     // their boxes does, then the pin configuration and the keyer mode.
     void ApplyWinKeySettings();

@@ -94,5 +94,9 @@ void setClock(Clock* c)
 {
     current = c;
 }
+bool usingSystemClock()
+{
+    return current == nullptr;
+}
 
 } // namespace platform

@@ -177,6 +177,8 @@ public:
         return setLine(port_.isOpen() ? port_.setRequestToSend(on) : true);
     }
 
+    int nativeHandle() const override { return port_.isOpen() ? int(port_.handle()) : -1; }
+
     qint64 pendingOutput() const override
     {
         if (!port_.isOpen())

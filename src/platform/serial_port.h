@@ -69,6 +69,10 @@ public:
 
     virtual QString errorString() const = 0;
 
+    // The open device's file descriptor, for a thread that drives the
+    // control lines itself; -1 while closed or where there is no device.
+    virtual int nativeHandle() const { return -1; }
+
 signals:
     void readyRead();
     // The open device failed (hung up, unplugged): the port has closed, and

@@ -25,4 +25,14 @@ private:
     int priority_ = 0;
 };
 
+// Puts the calling thread at that priority for the rest of its life: for a
+// thread that does nothing but time-critical work and sleeps in between.
+// False when the system refuses.
+bool makeThisThreadTimeCritical();
+
+// Whether the system grants real-time priority to this program at all
+// (root, or a user with an rtprio allowance); asked once, on a thread of its
+// own, and remembered.
+bool realTimePriorityAvailable();
+
 } // namespace platform

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QThread>
 
+#include "support/morse_reading.h"
+#include "support/pseudo_terminal.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -337,6 +340,8 @@ public:
     }
 
     const Operator& op() const { return op_; }
+    // A variable for the program's environment, set before start().
+    void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
 
     // A window of the program, unless the program ended first.
     QString waitForWindow(const QString& title) const
@@ -404,6 +409,7 @@ public:
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         for (auto v = environment.cbegin(); v != environment.cend(); ++v)
             env.insert(v.key(), v.value());
+        env.insert(extraEnvironment_);
         program_.setProcessEnvironment(env);
         program_.setWorkingDirectory(work_.path());
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -525,6 +531,17 @@ public:
             && program_.exitStatus() == QProcess::NormalExit;
     }
     int exitCode() const { return program_.exitCode(); }
+    // The close request, asked again while the program refuses it (it does
+    // while CW is being keyed), until the program has ended.
+    bool closeOnceIdle()
+    {
+        return waitUntil(
+            [this] {
+                return op_.askToClose(mainWindow_) && program_.waitForFinished(1000)
+                    && program_.exitStatus() == QProcess::NormalExit;
+            },
+            kEndWaitMs);
+    }
 
     static QString programPath()
     {
@@ -546,6 +563,7 @@ private:
     QTemporaryDir home_;
     QProcess program_;
     QString mainWindow_;
+    QProcessEnvironment extraEnvironment_;
     QByteArray preferences_;
 };
 
@@ -613,6 +631,7 @@ private slots:
     void dupeAndKeysWithAlt();
     void rigTypeChangeToOtherLogsNoOldFrequency();
     void rigUnpluggedAndPluggedBack();
+    void f1KeysItsMessageOnTheSerialLine();
     void dupeTypedInOneStream();
     void refusedContactKeepsItsReason();
     void backupAtCloseAfterAReload();
@@ -806,6 +825,54 @@ void TestRealProgram::rigUnpluggedAndPluggedBack()
     QVERIFY(run.op().keys({"Return"}));
     QCOMPARE(bandAndFrequency(run, 3), QString("40,7.050"));
     QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
+{
+    // The keying port is a pseudo-terminal; the shim loaded into the program
+    // records each change of its DTR line with the time it was asked for.
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    ProgramRun run(x);
+    const QString lines = run.file("lines.txt");
+    run.setEnvironment("QUENDA_COM3", pty.devicePath());
+    run.setEnvironment("LD_PRELOAD", QStringLiteral(QUENDA_LINE_SHIM));
+    run.setEnvironment("QUENDA_LINE_RECORD", lines);
+    // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
+    QFile cw(run.file("cw.txt"));
+    QVERIFY(cw.open(QIODevice::WriteOnly));
+    cw.write("\"PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"VVV DE \"\r\n"
+             "\"3\"\r\n\"20\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
+    cw.close();
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    QVERIFY(run.op().keys({"F1"}));
+
+    // The DTR line's changes, once its 14 elements are keyed and let go.
+    constexpr int kDtr = 0x002;
+    QList<testing::LineCall> dtr;
+    const auto keyed = [&] {
+        dtr.clear();
+        QFile f(lines);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = l.split(' ');
+            if (parts.size() == 3 && parts[1] == "m")
+                dtr << testing::LineCall {parts[0].toLongLong() / 1000, (parts[2].toInt() & kDtr) != 0};
+        }
+        int downs = 0;
+        bool down = false;
+        for (const testing::LineCall& c : dtr) {
+            downs += c.on && !down;
+            down = c.on;
+        }
+        return downs == 14 && !down;
+    };
+    QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
+    QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
+    QVERIFY(run.closeOnceIdle());
 }
 
 QString TestRealProgram::waitForMessageLine(

@@ -16,6 +16,7 @@
 #include "support/call_log.h"
 #include "support/fakes.h"
 #include "support/main_window_test.h"
+#include "support/modal_closer.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
 
@@ -53,6 +54,8 @@ private slots:
     void winKeyGetsTheBufferAfterTheLogging();
     void repeatIntervals_data();
     void repeatIntervals();
+    void aPortThatCannotBeOpenedIsReportedOncePerMessage_data();
+    void aPortThatCannotBeOpenedIsReportedOncePerMessage();
 
 private:
     keying::CWFrm* cw() { return form->childWindows().cwFrm(); }
@@ -415,6 +418,46 @@ void TestCWSending::repeatIntervals()
     QFETCH(int, ms);
     const std::optional<int> interval = keying::repeatIntervalMs(seconds);
     QCOMPARE(interval.value_or(-1), ms);
+}
+
+void TestCWSending::aPortThatCannotBeOpenedIsReportedOncePerMessage_data()
+{
+    QTest::addColumn<bool>("settingsShown");
+    QTest::newRow("settings window hidden: shown once to put the port right") << false;
+    QTest::newRow("settings window already up") << true;
+}
+
+void TestCWSending::aPortThatCannotBeOpenedIsReportedOncePerMessage()
+{
+    QFETCH(bool, settingsShown);
+    keyOnDtr();
+    settings().setMessageText(0, "CQ TEST");
+    if (settingsShown)
+        cw()->show();
+    comm()->refuseOpen = "No such device.";
+    testing::ModalCloser closer;
+    // The operator puts the port right (0: none) before leaving the window.
+    closer.beforeDone = [](QDialog* w) { w->findChild<QLineEdit*>("Text10")->setText("0"); };
+    closer.arm();
+
+    press(Qt::Key_F1);
+
+    // One message, one box: the rest of the message goes nowhere.
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records.first().title, QString("Invalid port."));
+    QCOMPARE(fx->prompts.beeps, 1);
+    QCOMPARE(closer.seen, settingsShown ? 0 : 1);
+    QCOMPARE(comm()->opens.size(), 1);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+
+    // The next message tries the port again.
+    settings().setCWPort("3");
+    closer.arm();
+    int key = 112;
+    cw()->FKeyCW(key);
+    QCOMPARE(fx->prompts.records.size(), 2);
+    QCOMPARE(comm()->opens.size(), 2);
 }
 
 QTEST_MAIN(TestCWSending)

@@ -172,7 +172,7 @@ void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
     const QList<double> nominal {60, 60, 180, 180};
     QCOMPARE(s.size(), nominal.size());
     for (qsizetype i = 0; i < s.size(); ++i)
-        QVERIFY2(qAbs(s[i].second - nominal[i]) <= 0.7, qPrintable(QString::number(s[i].second)));
+        QVERIFY2(qAbs(s[i].second - nominal[i]) <= 0.7 + 1e-9, qPrintable(QString::number(s[i].second)));
 }
 
 void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort_data()
@@ -181,13 +181,16 @@ void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort_data()
     QTest::addColumn<Stretches>("stretches");
     QTest::addColumn<double>("endMs");
     // "A" at 20 WPM; the machine holds the keyer as it lets the key up after
-    // the dit.
+    // the dit. The dah keeps its length whenever it starts; the gap after it
+    // ends on the schedule, but keeps at least half its 180 ms.
     QTest::newRow("within its element: absorbed")
         << 20 << Stretches {{true, 60}, {false, 60}, {true, 180}, {false, 180}} << 480.0;
-    QTest::newRow("past its element by less than half a unit: the next one makes it up")
-        << 70 << Stretches {{true, 60}, {false, 70}, {true, 170}, {false, 180}} << 480.0;
-    QTest::newRow("longer: not caught up, the rest keeps its length")
-        << 100 << Stretches {{true, 60}, {false, 100}, {true, 180}, {false, 180}} << 520.0;
+    QTest::newRow("past its element: the gap after the dah makes it up")
+        << 70 << Stretches {{true, 60}, {false, 70}, {true, 180}, {false, 170}} << 480.0;
+    QTest::newRow("by more than a unit: still made up, the message on time")
+        << 100 << Stretches {{true, 60}, {false, 100}, {true, 180}, {false, 140}} << 480.0;
+    QTest::newRow("more than half the gap can give: the rest is given up")
+        << 200 << Stretches {{true, 60}, {false, 200}, {true, 180}, {false, 90}} << 530.0;
 }
 
 void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort()

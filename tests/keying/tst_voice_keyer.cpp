@@ -275,6 +275,13 @@ void TestVoiceKeyer::failureReleasesPushToTalkAtOnce()
     press(Qt::Key_F1);
 
     QCOMPARE(player()->playing, plays);
+    // A wave file that cannot be played is told; it is not left to silence.
+    const QStringList told = fileMissing
+        ? QStringList {"The wave file of F1 cannot be played:\n" + fx->path("F1.wav")}
+        : QStringList {};
+    QCOMPARE(fx->prompts.messageTexts(), told);
+    if (fileMissing)
+        QCOMPARE(fx->prompts.records.first().title, QString("Wave file not played."));
     QVERIFY(!phone()->pttKeyed());
     QCOMPARE(port()->rts.last().on, false);
     testing::FakeParallelPort* lpt = parallelPorts->made.value(0);

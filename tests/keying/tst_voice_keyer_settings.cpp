@@ -37,6 +37,8 @@ private slots:
     void readsEveryItem();
     void stopsAtTheFirstUnusableItem_data();
     void stopsAtTheFirstUnusableItem();
+    void wavePathsComeBackWhole_data();
+    void wavePathsComeBackWhole();
 
 private:
     void write(const QByteArray& bytes);
@@ -142,6 +144,42 @@ void TestVoiceKeyerSettings::stopsAtTheFirstUnusableItem()
     QCOMPARE(s.txtPHLoop, loop);
     QCOMPARE(s.tmrRepeatInterval, interval);
     QCOMPARE(s.Text11, address);
+}
+
+void TestVoiceKeyerSettings::wavePathsComeBackWhole_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("line"); // the first line as the file keeps it
+    QTest::newRow("plain") << "/home/op/cq.wav" << QByteArray("\"/home/op/cq.wav\"");
+    QTest::newRow("Latin-1 stays single-byte, as the files always were")
+        << QString::fromUtf8("/home/jos\xc3\xa9/cq.wav") << QByteArray("\"/home/jos\xe9/cq.wav\"");
+    QTest::newRow("a Greek home folder is kept as UTF-8")
+        << QString::fromUtf8("/home/\xce\xbd\xce\xaf\xce\xba\xce\xbf\xcf\x82/cq.wav")
+        << QByteArray("\"/home/\xce\xbd\xce\xaf\xce\xba\xce\xbf\xcf\x82/cq.wav\"");
+    QTest::newRow("Latin-1 that would read as UTF-8 is kept as UTF-8") << QString::fromUtf8(
+        "/home/\xc3\x83\xc2\xa9/cq.wav") << QByteArray("\"/home/\xc3\x83\xc2\xa9/cq.wav\"");
+}
+
+void TestVoiceKeyerSettings::wavePathsComeBackWhole()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, line);
+    VoiceKeyerSettings s;
+    s.Text[0] = path;
+    s.Text[4] = path + " ";
+    QVERIFY(keying::saveVoiceKeyerSettings(s));
+    QFile f(dir->filePath("wave2.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes.left(bytes.indexOf("\r\n")), line);
+
+    keying::loadVoiceKeyerSettings();
+    const VoiceKeyerSettings& read = keying::voiceKeyerSettings();
+    QCOMPARE(read.Text[0], path);
+    QCOMPARE(read.Text[4], path);
+    QCOMPARE(read.Text[1], QString());
+    QCOMPARE(read.Text10, "0");
+    QCOMPARE(read.Text11, "&H378");
 }
 
 QTEST_MAIN(TestVoiceKeyerSettings)

@@ -3,12 +3,15 @@
 // it sends, feeding the CW buffer while the device's buffer fills, Stop, a
 // device that stops taking characters, the setting boxes, and "WK.txt".
 
+#include "keying/cw_settings.h"
+#include "keying/cw_window.h"
 #include "keying/keying_state.h"
 #include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
+#include "platform/timer.h"
 #include "start/folders.h"
 #include "support/fake_winkey.h"
 #include "support/fakes.h"
@@ -62,6 +65,7 @@ private slots:
     void loadReadsTheFile_data();
     void loadReadsTheFile();
     void escInTheMainWindowClearsTheDevice();
+    void theRepeatWaitsForTheDeviceToFinishKeying();
 
 private:
     keying::frmWinKey* window() { return form->childWindows().winKey(); }
@@ -411,11 +415,17 @@ void TestWinKey::doneWritesTheFile()
     QCOMPARE(testing::readBytes(dataDir + "/WK.txt"),
         QByteArray("5\r\n\"18\"\r\n\"50\"\r\n\"0\"\r\n\"0\"\r\n\"50\"\r\n6\r\n0\r\n"));
 
-    // A data folder that cannot be written to: the window hides all the same.
+    QCOMPARE(fx->prompts.records.size(), 0);
+
+    // A data folder that cannot be written to: the window hides all the
+    // same, and the operator is told that the settings were not kept.
     start::folders().DataDir = fx->dir.filePath("missing/folder");
     window()->show();
     click("cmdDone");
     QVERIFY(!window()->isVisible());
+    QCOMPARE(fx->prompts.messageTexts(),
+        QStringList {"The WinKey settings could not be saved to WK.txt.  They stay in use until you exit."});
+    QCOMPARE(fx->prompts.records.first().title, QString("WinKey settings not saved."));
 }
 
 void TestWinKey::loadReadsTheFile_data()
@@ -484,6 +494,41 @@ void TestWinKey::escInTheMainWindowClearsTheDevice()
     QCOMPARE(keying::winKeyState().WKStatus, 1);
     QCOMPARE(device.commands(), QStringList({"clear"}));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestWinKey::theRepeatWaitsForTheDeviceToFinishKeying()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    settleAtSleeps(device);
+    logbook::stationInfo().ContestMode = 0;
+    keying::CWFrm* cw = form->childWindows().cwFrm();
+    cw->settings().setMessageText(0, "CQ");
+    cw->setRepeatSeconds("2");
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    // The device takes the message and keys it: busy until it says it is
+    // done, a few looks later.
+    device.report(FakeWinKey::kBusy);
+    testing::RecordedYields yields;
+    bool startedWhileKeying = false;
+    bool done = false;
+    yields.meanwhile = [&] {
+        if (!done && cw->tmrRepeat->isEnabled())
+            startedWhileKeying = true;
+        if (yields.doEvents == 3) {
+            device.report(FakeWinKey::kIdle);
+            done = true;
+        }
+    };
+
+    int key = 112;
+    cw->FKeyCW(key);
+
+    QCOMPARE(device.characters(), QList<int>({'C', 'Q'}));
+    QVERIFY2(!startedWhileKeying, "the repeat's silence began while the device was still keying");
+    QVERIFY(yields.doEvents >= 3);
+    QVERIFY(cw->tmrRepeat->isEnabled());
+    QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(1));
 }
 
 QTEST_MAIN(TestWinKey)

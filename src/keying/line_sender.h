@@ -1,0 +1,117 @@
+#pragma once
+// The keying thread: it owns the keying line while a message is keyed and
+// takes the characters from the text it was handed, one after the other, on
+// one running schedule (keying/morse_runner.h). It runs at real-time priority
+// for its whole life where the system grants it, so neither a busy machine
+// nor the windows can make it late; where the system refuses, it keys from
+// the same schedule at normal priority.
+//
+// The window's side hands it the text still to be sent, the settings as they
+// stand and the line, and looks now and then at how many characters it has
+// taken; it never waits on the thread for longer than it asks to. A new text
+// replaces the old one from the next character boundary on: the character
+// being keyed always ends whole.
+
+#include "keying/morse_runner.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <pthread.h>
+#include <thread>
+
+namespace platform {
+class KeyingLine;
+}
+
+namespace keying {
+
+class LineSender {
+public:
+    enum class Priority {
+        RealTime, // asks for real-time scheduling, as the program does
+        Ordinary, // stays at normal priority (to measure what a user without it gets)
+    };
+    explicit LineSender(Priority priority = Priority::RealTime);
+    // Ends the character being keyed, lets the key up and stops the thread.
+    ~LineSender();
+    LineSender(const LineSender&) = delete;
+    LineSender& operator=(const LineSender&) = delete;
+
+    // True when the thread runs at real-time priority.
+    bool realTime() const;
+
+    // The line the thread keys; nullptr keys nothing, the units still taking
+    // their time. Returns once the thread no longer uses the old line, so
+    // that its port can then be closed.
+    void setLine(platform::KeyingLine* line);
+    // What one unit and a blank are from the next unit on.
+    void setParams(const KeyingParams& params);
+
+    // The text to key after the character in progress, replacing what the
+    // thread had not taken yet.
+    void setText(const QString& text);
+    // Takes back the text the thread has not begun; returns how many
+    // characters it took since the last collect() or takeText().
+    int takeText();
+    // How many characters the thread took since the last collect() or
+    // takeText(), and whether it has keyed everything (its last gap ended).
+    struct Progress {
+        int taken = 0;
+        bool idle = true;
+    };
+    Progress collect();
+    // Waits until the thread takes a character or runs out of text, but no
+    // longer than `ms`.
+    void waitForProgress(int ms);
+
+    // A mutex that lends its holder the priority of a thread waiting for it:
+    // the window's thread, at normal priority, must not keep the keying
+    // thread waiting while the machine keeps it from the processor.
+    class InheritingMutex {
+    public:
+        InheritingMutex();
+        ~InheritingMutex();
+        InheritingMutex(const InheritingMutex&) = delete;
+        InheritingMutex& operator=(const InheritingMutex&) = delete;
+        void lock() { pthread_mutex_lock(&mutex_); }
+        void unlock() { pthread_mutex_unlock(&mutex_); }
+        bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
+    private:
+        pthread_mutex_t mutex_;
+    };
+
+private:
+    void run();
+    KeyingParams params() const;
+    bool setKeyDown(bool down);
+
+    class ThreadLine;
+    const Priority priority_;
+    mutable InheritingMutex mutex_;
+    std::condition_variable_any wake_; // for the thread: text, or the end
+    // For the window: a character taken, or idle. An event counter, so that
+    // the keying thread tells it without taking any lock the window holds.
+    int progressFd_ = -1;
+    void signalProgress();
+    QString text_;
+    qsizetype next_ = 0; // the next character of text_ to key
+    int taken_ = 0;
+    bool idle_ = true;
+    bool quit_ = false;
+    bool realTime_ = false;
+    bool started_ = false;
+    // Read for every unit without a lock: each value on its own.
+    std::atomic<double> wpm_ {0}; // 0: no unit
+    std::atomic<double> wordSpace_ {0};
+    std::atomic<bool> wordSpaceValid_ {true};
+    std::atomic<int> mode_ {0};
+    std::atomic<double> loopsPer60ms_ {0};
+    // Apart from the rest: held while the line is being set.
+    InheritingMutex lineMutex_;
+    platform::KeyingLine* line_ = nullptr;
+    std::thread thread_;
+};
+
+} // namespace keying

@@ -1,0 +1,333 @@
+// A message keyed on one running schedule: the schedule across characters
+// and words with a fake clock; the keying thread on the real clock with a
+// recording line; the real sender of the real main window handing a message
+// to the thread, and the operator's Esc and a failed port on that path; and
+// how long an element of the Loop method lasts.
+
+#include "keying/cw_settings.h"
+#include "keying/cw_window.h"
+#include "keying/keying_state.h"
+#include "keying/line_sender.h"
+#include "keying/morse_keying.h"
+#include "keying/morse_runner.h"
+#include "log/records.h"
+#include "mainwin/child_windows.h"
+#include "mainwin/form1.h"
+#include "platform/clock.h"
+#include "support/fakes.h"
+#include "support/main_window_test.h"
+#include "support/morse_reading.h"
+#include "support/port_fakes.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <ctime>
+#include <memory>
+
+using keying::CWSettings;
+using keying::LineSender;
+using testing::LineCall;
+
+namespace {
+
+// The times of the changes of the line, in ms, where its state changed.
+QList<double> changeTimes(const QList<LineCall>& calls)
+{
+    QList<double> out;
+    bool down = false;
+    for (const LineCall& c : calls) {
+        if (out.isEmpty() ? c.on : c.on != down)
+            out << double(c.us) / 1000.0;
+        down = c.on;
+    }
+    return out;
+}
+
+// The time this thread has spent on a processor: a busy loop's length,
+// whatever else the machine does meanwhile.
+class ThreadCpuClock final : public platform::Clock {
+public:
+    ThreadCpuClock() { platform::setClock(this); }
+    ~ThreadCpuClock() override { platform::setClock(nullptr); }
+    QDateTime localNow() const override { return {}; }
+    QDateTime utcNow() const override { return {}; }
+    qint64 tickMs() const override { return tickUs() / 1000; }
+    qint64 tickUs() const override
+    {
+        timespec ts {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
+    void sleepMs(int) override { }
+    void sleepUntilUs(qint64) override { }
+};
+
+// Everything the thread has taken, once it has keyed it all.
+int waitUntilKeyed(LineSender& sender, int characters)
+{
+    int taken = 0;
+    QElapsedTimer bound;
+    bound.start();
+    for (;;) {
+        const LineSender::Progress p = sender.collect();
+        taken += p.taken;
+        if ((taken >= characters && p.idle) || bound.elapsed() > 60000)
+            return taken;
+        sender.waitForProgress(50);
+    }
+}
+
+constexpr double kUnitMs = 60; // 20 words per minute
+
+} // namespace
+
+class TestKeyingThread : public testing::MainWindowTest {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void theScheduleRunsAcrossCharacters_data();
+    void theScheduleRunsAcrossCharacters();
+    void theThreadKeysTheMessage();
+    void aNewTextTakesOverAtTheCharacterBoundary();
+    void theSenderHandsTheMessageToTheThread();
+    void escStopsAfterTheCharacterBeingKeyed();
+    void aPortThatCannotBeOpenedIsReportedOnceOnTheThread();
+    void aLoopElementLastsItsCountedPasses_data();
+    void aLoopElementLastsItsCountedPasses();
+
+private:
+    keying::CWFrm* cw() { return form->childWindows().cwFrm(); }
+    // The main window with time as the system keeps it, keying on the DTR
+    // line of port 3 at 20 WPM.
+    [[nodiscard]] bool showWindowOnRealTime()
+    {
+        platform::setClock(nullptr);
+        if (!showWindow())
+            return false;
+        logbook::stationInfo().ContestMode = 0;
+        cw()->settings().setCWSpeed("20");
+        cw()->settings().setCWPort("3");
+        cw()->settings().selectKeyingOption(keying::kKeyingDtr);
+        return true;
+    }
+    QString keyedOnDtr() const
+    {
+        const testing::FakeSerialPort* comm = ports->made.value(0);
+        if (!comm || comm->dtr.isEmpty())
+            return {};
+        return testing::readMorse(comm->dtr, comm->dtr.last().us + 180000, kUnitMs);
+    }
+    void press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+
+    std::unique_ptr<testing::FakeSerialPorts> ports;
+};
+
+void TestKeyingThread::init()
+{
+    newFolder();
+    keying::resetKeyingState();
+    ports = std::make_unique<testing::FakeSerialPorts>();
+}
+
+void TestKeyingThread::cleanup()
+{
+    closeAll();
+    platform::setClock(nullptr);
+    ports.reset();
+    keying::resetKeyingState();
+}
+
+void TestKeyingThread::theScheduleRunsAcrossCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lateMs"); // the keyer wakes that late before the last character
+    QTest::addColumn<bool>("restart"); // the message ended before the last character
+    QTest::addColumn<QList<double>>("changes");
+    QTest::addColumn<double>("endMs");
+    // "E" at 20 WPM: 60 down, 180 up.
+    QTest::newRow("on time: one character after the other")
+        << "EE" << 0 << false << QList<double> {0, 60, 240, 300} << 480.0;
+    QTest::newRow("woken late: the dit keeps its length, the gap after it is shorter")
+        << "EE" << 10 << false << QList<double> {0, 60, 250, 310} << 480.0;
+    QTest::newRow("a word continues the schedule")
+        << "E E" << 0 << false << QList<double> {0, 60, 480, 540} << 720.0;
+    QTest::newRow("a word: the late start is taken from the gap after the dit")
+        << "E E" << 30 << false << QList<double> {0, 60, 510, 570} << 720.0;
+    QTest::newRow("a new message starts when its character comes")
+        << "EE" << 10 << true << QList<double> {0, 60, 250, 310} << 490.0;
+}
+
+void TestKeyingThread::theScheduleRunsAcrossCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lateMs);
+    QFETCH(bool, restart);
+    QFETCH(QList<double>, changes);
+    QFETCH(double, endMs);
+    testing::FakeClock clock;
+    CWSettings settings;
+    settings.setCWSpeed("20");
+    settings.setWordSpace("-4");
+    testing::RecordingKeyingLine line;
+    keying::MorseRunner runner(clock);
+    const auto params = [&] { return keying::keyingParamsOf(settings); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == text.size() - 1) {
+            clock.nowUs += lateMs * 1000;
+            if (restart)
+                runner.restart();
+        }
+        QCOMPARE(runner.key(text.at(i), params, &line), keying::MorseRunner::Result::Keyed);
+    }
+    QCOMPARE(changeTimes(line.calls), changes);
+    QCOMPARE(double(clock.nowUs) / 1000, endMs);
+    QVERIFY(!line.isDown());
+}
+
+void TestKeyingThread::theThreadKeysTheMessage()
+{
+    platform::setClock(nullptr);
+    testing::RecordingKeyingLine line;
+    {
+        LineSender sender;
+        CWSettings settings;
+        // 10 WPM: a stretch is read right while it is within 60 ms of its length.
+    settings.setCWSpeed("10");
+        sender.setParams(keying::keyingParamsOf(settings));
+        sender.setLine(&line);
+        sender.setText("PARIS");
+        QCOMPARE(waitUntilKeyed(sender, 5), 5);
+        sender.setLine(nullptr);
+    }
+    QVERIFY(!line.isDown());
+    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("PARIS"));
+}
+
+void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
+{
+    platform::setClock(nullptr);
+    testing::RecordingKeyingLine line;
+    LineSender sender;
+    CWSettings settings;
+    // 10 WPM: a stretch is read right while it is within 60 ms of its length.
+    settings.setCWSpeed("10");
+    sender.setParams(keying::keyingParamsOf(settings));
+    sender.setLine(&line);
+    // "0" is five dahs, 2.6 s at 10 WPM: time enough to hand over another
+    // text while it is being keyed.
+    sender.setText("000");
+    int taken = 0;
+    while (taken == 0) {
+        sender.waitForProgress(50);
+        taken += sender.collect().taken;
+    }
+    sender.setText("E");
+    waitUntilKeyed(sender, 1);
+    sender.setLine(nullptr);
+    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("0E"));
+}
+
+void TestKeyingThread::theSenderHandsTheMessageToTheThread()
+{
+    QVERIFY(showWindowOnRealTime());
+    cw()->settings().setMessageText(0, "TU $");
+    field("txtCall")->setText("W1AW");
+    label("lblDialog")->setText("before");
+
+    press(Qt::Key_F1);
+
+    QCOMPARE(keyedOnDtr(), QString("TU W1AW"));
+    const keying::CWSendState& state = keying::cwSendState();
+    QCOMPARE(state.CWBuffer, QString());
+    QCOMPARE(state.CWSending, uint8_t(0));
+    // The message line showed the rest as it went, and is emptied at the end.
+    QCOMPARE(label("lblDialog")->text(), QString());
+    QVERIFY(!ports->made.value(0)->dtr.last().on);
+}
+
+void TestKeyingThread::escStopsAfterTheCharacterBeingKeyed()
+{
+    QVERIFY(showWindowOnRealTime());
+    // "0" is 1.3 s long at 20 WPM: Esc comes while the first one is keyed.
+    cw()->settings().setMessageText(1, "0000");
+    testing::RecordedYields yields;
+    bool pressed = false;
+    yields.meanwhile = [&] {
+        if (!pressed && keying::cwSendState().CWBuffer.size() < 4) {
+            pressed = true;
+            press(Qt::Key_Escape);
+        }
+    };
+
+    press(Qt::Key_F2);
+
+    QVERIFY(pressed);
+    QCOMPARE(keyedOnDtr(), QString("0"));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+}
+
+void TestKeyingThread::aPortThatCannotBeOpenedIsReportedOnceOnTheThread()
+{
+    QVERIFY(showWindowOnRealTime());
+    cw()->settings().setMessageText(0, "CQ TEST");
+    ports->made.value(0)->refuseOpen = "No such device.";
+    // The settings window is up already: the port is reported, not shown.
+    cw()->show();
+
+    press(Qt::Key_F1);
+
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records.first().title, QString("Invalid port."));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+}
+
+void TestKeyingThread::aLoopElementLastsItsCountedPasses_data()
+{
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<double>("loops"); // the counted loops one unit takes
+    QTest::newRow("20 WPM: the count for 60 ms") << "20" << 1.0;
+    QTest::newRow("10 WPM: twice the count") << "10" << 2.0;
+    QTest::newRow("40 WPM: half the count") << "40" << 0.5;
+}
+
+void TestKeyingThread::aLoopElementLastsItsCountedPasses()
+{
+    QFETCH(QString, speed);
+    QFETCH(double, loops);
+    // Lengths in processor time, which a busy machine does not stretch: the
+    // dit of "E" against the counting loop measured just before and after.
+    ThreadCpuClock clock;
+    constexpr double kCount = 4000000;
+    const auto timeLoop = [&] {
+        const qint64 t0 = clock.tickUs();
+        keying::countLoop(kCount);
+        return double(clock.tickUs() - t0);
+    };
+    CWSettings settings;
+    settings.setLoopsPer60ms(kCount);
+    settings.selectTimingMode(keying::TimingMode::Loop);
+    settings.setCWSpeed(speed);
+    testing::RecordingKeyingLine line;
+    const double before = timeLoop();
+    keying::keyCharacter('E', settings, &line);
+    const qint64 endUs = clock.tickUs();
+    const double after = timeLoop();
+
+    const QList<std::pair<bool, double>> s = testing::lineStretches(line.calls, endUs);
+    QCOMPARE(s.size(), 2);
+    const double loopUs = (before + after) / 2;
+    const double ditLoops = s[0].second * 1000 / loopUs;
+    const double charLoops = (s[0].second + s[1].second) * 1000 / loopUs;
+    QVERIFY2(ditLoops > loops * 0.7 && ditLoops < loops * 1.4, qPrintable(QString::number(ditLoops)));
+    QVERIFY2(
+        charLoops > 4 * loops * 0.7 && charLoops < 4 * loops * 1.4, qPrintable(QString::number(charLoops)));
+}
+
+QTEST_MAIN(TestKeyingThread)
+#include "tst_keying_thread.moc"
