@@ -79,7 +79,7 @@ int missingParentError(const QString& path)
     while (!folder.isEmpty() && !QFileInfo(folder).isDir())
         folder = splitLast(folder).first;
     if (folder.isEmpty())
-        folder = path.startsWith('/') ? QStringLiteral("/") : QStringLiteral(".");
+        folder = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return errno;
     return ENOENT;
