@@ -156,8 +156,9 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
                     .at(5520, 2400, 1095, 255)
                     .align(kRight)
                     .disabled());
+    // Wider than designed: a port of five digits shows whole.
     t.push_back(textBox(QStringLiteral("txtTelnetPort"))
-                    .at(6720, 2400, 375, 315)
+                    .at(6720, 2400, 555, 315)
                     .maxLen(5)
                     .condensed()
                     .disabled()
