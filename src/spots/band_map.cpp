@@ -91,14 +91,7 @@ void BandMap::DisplayBandMapLabels()
 {
     if (!isShown())
         return;
-    // Labels not placed below stay hidden, as after a pass that ends early.
-    std::array<bool, kSpotSlots> shown {};
-    labels_.follow(spotTable());
-    placeSpots(shown);
-    if (!labels_.complete())
-        return;
-    for (int i = 0; i < kSpotSlots; ++i)
-        labels_.setShown(i, shown[size_t(i)]);
+    labels_.redraw(spotTable(), [this](std::array<bool, kSpotSlots>& shown) { placeSpots(shown); });
 }
 
 void BandMap::placeSpots(std::array<bool, kSpotSlots>& shown)

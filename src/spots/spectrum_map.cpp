@@ -262,14 +262,7 @@ void SpectrumMap::redrawSoon()
 void SpectrumMap::BandMapLabelDisplay()
 {
     BusyPointer busy(this);
-    // Labels not placed below stay hidden, as after a pass that ends early.
-    std::array<bool, kSpotSlots> shown {};
-    labels_.follow(spotTable());
-    placeSpots(shown);
-    if (!labels_.complete())
-        return;
-    for (int i = 0; i < kSpotSlots; ++i)
-        labels_.setShown(i, shown[size_t(i)]);
+    labels_.redraw(spotTable(), [this](std::array<bool, kSpotSlots>& shown) { placeSpots(shown); });
 }
 
 void SpectrumMap::placeSpots(std::array<bool, kSpotSlots>& shown)

@@ -53,6 +53,20 @@ public:
     void place(int slot, QPointF topLeft);
     void setColour(int slot, const QColor& colour);
     void setShown(int slot, bool shown);
+    // One drawing pass of a map: follows the table, lets `placeSpots` place
+    // the spots it can and mark them shown, and hides every other label, as
+    // after a pass that ends early.
+    template <typename PlaceSpots>
+    void redraw(const SpotTable& table, PlaceSpots&& placeSpots)
+    {
+        std::array<bool, kSpotSlots> shown {};
+        follow(table);
+        placeSpots(shown);
+        if (!complete())
+            return;
+        for (int i = 0; i < kSpotSlots; ++i)
+            setShown(i, shown[size_t(i)]);
+    }
     // The colour of the slot's spot at `nowSecs` seconds since 1970 UTC, by
     // its age (spotAgeColour); nothing for a slot never filled or a spot
     // an hour old.
