@@ -77,11 +77,9 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
           received_, [this] { return chkDX && chkDX->isChecked(); },
           [this](const SpotLine& spot) { ForwardSpot(spot); })
 {
-    setObjectName(QStringLiteral("PacketSpotfrm"));
-    setWindowTitle(QStringLiteral(" DX Spotting Setup"));
-    setFont(platform::designFont(kSpotDesignFont));
     setFixedSize(platform::twipsToPixels(kOuterWidth), platform::twipsToPixels(kOuterHeight));
-    design_.build(this, packetSpotDesignTable(), kSpotDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("PacketSpotfrm"),
+        QStringLiteral(" DX Spotting Setup"), packetSpotDesignTable());
     // The cluster's lines are laid out in columns: a fixed-pitch face.
     design_.find(QStringLiteral("txtUnProcessed"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
     Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));
