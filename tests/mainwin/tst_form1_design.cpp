@@ -370,7 +370,7 @@ void TestForm1Design::colours_data()
     QTest::newRow("lblPossDup") << white << green;
     for (const auto& g : logbook::kSectionGroups)
         QTest::newRow(g.name) << white << green;
-    for (int i = 1; i <= logbook::kSectionCount; ++i)
+    for (int i = 1; i <= logbook::kSecCount; ++i)
         QTest::newRow(qPrintable(arrayName("Label10", i))) << QColor(128, 0, 0) << QColor(192, 192, 192);
     QTest::newRow("ListView1") << none << QColor(224, 224, 224);
     QTest::newRow("txtDX") << white << navy;
@@ -421,7 +421,7 @@ void TestForm1Design::everySectionInOneGroup()
         for (const char* a : g.right)
             ++seen[a];
     }
-    QCOMPARE(seen.size(), logbook::kSectionCount);
+    QCOMPARE(seen.size(), logbook::kSecCount);
     for (const auto& s : logbook::kSections)
         QVERIFY2(seen.value(s.abbr) == 1, s.abbr);
 }
@@ -647,7 +647,7 @@ void TestForm1Design::textsFit_data()
         if (!e.caption.isEmpty() && !isSpotArea(e.name) && e.className != "QLineEdit")
             QTest::newRow(qPrintable(e.name + " design")) << e.name << e.caption;
     }
-    for (int i = 1; i <= logbook::kSectionCount; ++i) {
+    for (int i = 1; i <= logbook::kSecCount; ++i) {
         const char* abbr = logbook::kSections[i - 1].abbr;
         QTest::newRow(abbr) << arrayName("Label10", i) << abbr;
     }
