@@ -67,11 +67,11 @@ int waitUntilKeyed(LineSender& sender, int characters)
 
 constexpr double kUnitMs = 60; // 20 words per minute
 
-// The sender on the real clock, keying `line` at 10 WPM: a stretch is read
-// right while it is within 60 ms of its length.
+// The sender keying `line` at 10 WPM: a stretch is read right while it is
+// within 60 ms of its length. The real clock must be in use before the line
+// is made, as the line stamps its calls from it.
 void keyAtTenWpm(LineSender& sender, testing::RecordingKeyingLine& line)
 {
-    platform::setClock(nullptr);
     CWSettings settings;
     settings.setCWSpeed("10");
     sender.setParams(keying::keyingParamsOf(settings));
@@ -193,6 +193,7 @@ void TestKeyingThread::theScheduleRunsAcrossCharacters()
 
 void TestKeyingThread::theThreadKeysTheMessage()
 {
+    platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
     {
         LineSender sender;
@@ -207,6 +208,7 @@ void TestKeyingThread::theThreadKeysTheMessage()
 
 void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
 {
+    platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
     LineSender sender;
     keyAtTenWpm(sender, line);
