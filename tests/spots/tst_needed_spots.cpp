@@ -127,6 +127,8 @@ QColor TestNeededSpots::colourOf(const QString& abbr) const
 
 QString TestNeededSpots::listQth(int row) const
 {
+    // The rows of spots filed in a burst wait a moment for the list.
+    form->spots().showWaitingSpotRows();
     auto* model = qobject_cast<logbook::SpotListModel*>(form->control<QTreeView>("txtDX")->model());
     return model->cellText(row, 2);
 }
