@@ -11,6 +11,12 @@
 // argument "painted" is 1, the toolkit's painting of what changed is in the
 // figure too; where it is 0, the windows do not paint (their updates are
 // turned off), which leaves what the program itself does for a spot.
+//
+// The spot list takes the rows of spots that come less than 50 ms apart in
+// one insertion, by a timer that runs out within the timed reads: the
+// figure of back-to-back spots holds that insertion, shared by the spots of
+// those 50 ms. BM_OneSpotFiledSpotListShownAlone puts each spot's row into
+// the list at once, as for a spot after a quiet spell.
 
 #include "log/recent_contacts.h"
 #include "log/records.h"
@@ -23,6 +29,7 @@
 #include "spots/spots.h"
 #include "support.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTreeView>
@@ -97,11 +104,19 @@ public:
     spots::PacketSpotfrm* window = nullptr;
 };
 
-void fileOneSpotPerRead(benchmark::State& state, bool bandMap)
+void fileOneSpotPerRead(benchmark::State& state, bool bandMap, bool neededMarked = false, bool alone = false)
 {
     const bool painted = state.range(0) != 0;
 
     Station s(bandMap);
+    if (neededMarked) {
+        QAction* item = s.form.findChild<QAction*>(QStringLiteral("mnuDXSpotsColor"));
+        if (!item) {
+            state.SkipWithError("no item for the needed-spot marking");
+            return;
+        }
+        item->setChecked(true);
+    }
     if (bandMap != s.form.spots().bandMapShown()) {
         state.SkipWithError("the spot area is not the one asked for");
         return;
@@ -113,6 +128,10 @@ void fileOneSpotPerRead(benchmark::State& state, bool bandMap)
     size_t n = 0;
     for (auto _ : state) {
         s.read(lines[n]);
+        if (alone) {
+            s.form.spots().showWaitingSpotRows();
+            QCoreApplication::processEvents();
+        }
         n = (n + 1) % lines.size();
     }
     s.paint(true);
@@ -131,6 +150,28 @@ void BM_OneSpotFiledSpotListShown(benchmark::State& state)
     fileOneSpotPerRead(state, false);
 }
 BENCHMARK(BM_OneSpotFiledSpotListShown)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_OneSpotFiledSpotListShownAlone(benchmark::State& state)
+{
+    fileOneSpotPerRead(state, false, false, true);
+}
+BENCHMARK(BM_OneSpotFiledSpotListShownAlone)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with "Color Needed DX Spots Green" ticked: every spot has the
+// section grid marked afresh, all 83 sections still to be worked.
+void BM_OneSpotFiledSpotListShownNeededMarked(benchmark::State& state)
+{
+    fileOneSpotPerRead(state, false, true);
+}
+BENCHMARK(BM_OneSpotFiledSpotListShownNeededMarked)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_10000SpotsOneReadBandMapShown(benchmark::State& state)
 {

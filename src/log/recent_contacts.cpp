@@ -135,6 +135,21 @@ int SpotListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
+QModelIndex SpotListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || size_t(row) >= rows_.size() || column < 0
+        || size_t(column) >= spotListColumns().size())
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags SpotListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
 QString SpotListModel::cellText(int row, int column) const
 {
     if (row < 0 || size_t(row) >= rows_.size())
@@ -153,6 +168,23 @@ void SpotListModel::addAtTop(const QStringList& cells, int maxRows)
     }
     beginInsertRows({}, 0, 0);
     rows_.push_front(cells);
+    endInsertRows();
+}
+
+void SpotListModel::addAtTop(const std::deque<QStringList>& rows, int maxRows)
+{
+    if (maxRows < 1 || rows.empty())
+        return;
+    const size_t added = std::min(rows.size(), size_t(maxRows));
+    const size_t kept = std::min(rows_.size(), size_t(maxRows) - added);
+    if (rows_.size() > kept) {
+        beginRemoveRows({}, int(kept), int(rows_.size()) - 1);
+        rows_.resize(kept);
+        endRemoveRows();
+    }
+    beginInsertRows({}, 0, int(added) - 1);
+    for (auto row = rows.end() - qsizetype(added); row != rows.end(); ++row)
+        rows_.push_front(*row);
     endInsertRows();
 }
 

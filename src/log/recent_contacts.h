@@ -93,10 +93,18 @@ public:
     explicit SpotListModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // A flat list's: the tree view asks for each row's index and flags
+    // whenever a spot heads the list and the rows are laid out anew.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Puts a row at the top, first letting go of the oldest rows so that at
     // most `maxRows` remain.
     void addAtTop(const QStringList& cells, int maxRows);
+    // The same for rows that came one after another, the oldest first: the
+    // last of them heads the list. One insertion for them all, so that the
+    // view lays its rows out once.
+    void addAtTop(const std::deque<QStringList>& rows, int maxRows);
     QString cellText(int row, int column) const override;
 
 private:

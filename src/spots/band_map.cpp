@@ -75,16 +75,7 @@ void BandMap::SetBandMapScale()
 
 void BandMap::redrawSoon()
 {
-    if (redrawPending_)
-        return;
-    redrawPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            redrawPending_ = false;
-            DisplayBandMapLabels();
-        },
-        Qt::QueuedConnection);
+    labels_.redrawSoon(this, [this] { DisplayBandMapLabels(); });
 }
 
 void BandMap::DisplayBandMapLabels()

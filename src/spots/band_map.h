@@ -70,7 +70,6 @@ private:
     std::array<QLabel*, kScaleTicks> scaleLabels_ {};
     SpotLabels labels_;
     MapScale scale_;
-    bool redrawPending_ = false;
 };
 
 } // namespace spots

@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <algorithm>
 #include <charconv>
 
 namespace spots {
@@ -27,6 +29,50 @@ QString framed(const QString& abbr)
 {
     return u' ' + abbr + u' ';
 }
+
+// The newest slot naming each word that stands between two blanks in the
+// comments held: one pass over the fifty comments answers every section,
+// where a search per section would read them all 83 times. The words are
+// views into the table, which must not change while this is in use. Words
+// longer than `longest` (the longest abbreviation asked for) are passed by.
+class NamingSlots {
+public:
+    NamingSlots(const SpotTable& table, qsizetype longest)
+    {
+        // " ON ", the province, names the Ontario sections.
+        const qsizetype kept = std::max<qsizetype>(longest, 2);
+        for (int j = kNewestSlot; j >= 0; --j) {
+            const QStringView c(table.SpotComment[size_t(j)]);
+            const qsizetype n = c.size();
+            for (qsizetype blank = c.indexOf(u' '); blank >= 0 && blank < n;) {
+                qsizetype end = blank + 1;
+                while (end < n && c[end] != u' ')
+                    ++end;
+                if (end < n && end > blank + 1 && end - blank - 1 <= kept) {
+                    const QStringView word = c.mid(blank + 1, end - blank - 1);
+                    if (!newest_.contains(word))
+                        newest_.insert(word, j);
+                }
+                blank = end;
+            }
+        }
+    }
+
+    // As newestSpotNaming(table, abbr) answers.
+    int newestNaming(const SpotTable& table, const QString& abbr) const
+    {
+        // A word with a blank in it is searched for as it stands.
+        if (abbr.isEmpty() || abbr.contains(u' '))
+            return newestSpotNaming(table, abbr);
+        int j = newest_.value(QStringView(abbr), -1);
+        if (isOntarioSection(abbr))
+            j = std::max(j, newest_.value(QStringView(u"ON"), -1));
+        return j;
+    }
+
+private:
+    QHash<QStringView, int> newest_;
+};
 
 } // namespace
 
@@ -111,21 +157,40 @@ void NeededSpots::MarkNeededSpots()
     const logbook::MainView& v = main_.view();
 
     // Green left by an earlier marking goes back to the remaining colour;
-    // the marking then decides afresh from the spots held now.
-    for (int s = 1; s <= sections.SecCount; ++s) {
+    // the marking then decides afresh from the spots held now, for the
+    // sections still to work.
+    const int count = std::min(int(sections.SecCount), logbook::kSecCount);
+    std::array<bool, logbook::kSecCount + 1> toWork {};
+    qsizetype longest = 0;
+    for (int s = 1; s <= count; ++s) {
         QLabel* l = v.Label10[size_t(s)];
         if (!l)
             continue;
-        const QColor c = platform::foreColor(l);
-        if (c != worked && c != remaining)
+        QColor c = platform::foreColor(l);
+        if (c != worked && c != remaining) {
             platform::setForeColor(l, remaining);
+            c = platform::foreColor(l);
+        }
+        if (c == remaining) {
+            toWork[size_t(s)] = true;
+            longest = std::max(longest, l->text().size());
+        }
     }
-    for (int s = 1; s <= sections.SecCount; ++s) {
+    // The newest spot naming each of them, found before any label changes
+    // or prompt starts.
+    std::array<int, logbook::kSecCount + 1> naming;
+    naming.fill(-1);
+    {
+        const NamingSlots words(table, longest);
+        for (int s = 1; s <= count; ++s) {
+            if (toWork[size_t(s)])
+                naming[size_t(s)] = words.newestNaming(table, v.Label10[size_t(s)]->text());
+        }
+    }
+    for (int s = 1; s <= count; ++s) {
         QLabel* l = v.Label10[size_t(s)];
-        if (!l || platform::foreColor(l) != remaining)
-            continue;
-        const int j = newestSpotNaming(table, l->text());
-        if (j < 0)
+        const int j = naming[size_t(s)];
+        if (!l || j < 0)
             continue;
         const bool newest = j == kNewestSlot;
         if (newest)

@@ -1,6 +1,7 @@
 #include "spots/receive_view.h"
 
 #include "spots/receive_text.h"
+#include "spots/text_cuts.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -14,13 +15,22 @@ namespace spots {
 
 namespace {
 
+// The far end's control characters (a bell, an escape sequence's ESC, a
+// NUL) are not shown; its tabs and line ends are.
+bool isShown(QChar c)
+{
+    return !isControlCharacter(c) || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 // How many characters the box shows for `text`: a CR LF is one.
 qsizetype shownLength(QStringView text)
 {
-    qsizetype n = text.size();
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u'\r' && text[i + 1] == u'\n')
-            --n;
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        if (isShown(text[i]))
+            ++n;
     }
     return n;
 }
@@ -43,7 +53,7 @@ QString shownText(const QString& text, qsizetype& caret)
                     shownCaret = shown.size() - 1;
                 ++i;
             }
-        } else {
+        } else if (isShown(c)) {
             shown += c;
         }
     }

@@ -16,9 +16,9 @@ namespace spots {
 
 class ReceiveText;
 
-// A line break of the text as the box shows it: CR LF, a lone CR and a lone
-// LF are each one break. `caret` (0-based in the text) comes back as the
-// same place in the shown text.
+// The text as the box shows it: CR LF, a lone CR and a lone LF are each one
+// line break, and the other control characters are left out. `caret`
+// (0-based in the text) comes back as the same place in the shown text.
 QString shownText(const QString& text, qsizetype& caret);
 
 class ReceiveView : public QObject {

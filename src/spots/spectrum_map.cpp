@@ -244,16 +244,7 @@ void SpectrumMap::SetSpectrumScale()
 
 void SpectrumMap::redrawSoon()
 {
-    if (redrawPending_)
-        return;
-    redrawPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            redrawPending_ = false;
-            BandMapLabelDisplay();
-        },
-        Qt::QueuedConnection);
+    labels_.redrawSoon(this, [this] { BandMapLabelDisplay(); });
 }
 
 void SpectrumMap::BandMapLabelDisplay()

@@ -82,7 +82,6 @@ private:
     SpotLabels labels_;
     // Each row's scale as its captions show it.
     std::array<MapScale, kSpectrumRows> rowScales_;
-    bool redrawPending_ = false;
 };
 
 } // namespace spots

@@ -61,6 +61,10 @@ QString listFrequencyText(double mhz)
 
 QString sectionTag(const QString& call)
 {
+    // Every prefix above has one of these second letters; most calls do
+    // not, and are done with here.
+    if (call.size() < 2 || !QStringView(u"EAYOHPL").contains(call.at(1)))
+        return {};
     const QString three = call.left(3);
     for (const TagRule& rule : kThreeCharacterTags) {
         if (startsWithOneOf(three, rule))
@@ -74,9 +78,30 @@ QString sectionTag(const QString& call)
 bool isSpotRequest(const QString& upperComment)
 {
     // " NEED" has no blank after it, so that NEEDED and NEEDS count too.
-    for (const char* word : {" NEED", " SPOT ", " POST ", " PSE ", " PLEASE "}) {
-        if (upperComment.contains(QLatin1String(word)))
-            return true;
+    // Each word is tried only after a blank followed by its first letter:
+    // a comment is mostly blanks that are followed by other blanks.
+    const QStringView text(upperComment);
+    for (qsizetype at = text.indexOf(u' '); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u' ', at + 1)) {
+        const QStringView rest = text.mid(at);
+        switch (rest.at(1).unicode()) {
+        case u'N':
+            if (rest.startsWith(QLatin1String(" NEED")))
+                return true;
+            break;
+        case u'S':
+            if (rest.startsWith(QLatin1String(" SPOT ")))
+                return true;
+            break;
+        case u'P':
+            for (const char* word : {" POST ", " PSE ", " PLEASE "}) {
+                if (rest.startsWith(QLatin1String(word)))
+                    return true;
+            }
+            break;
+        default:
+            break;
+        }
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "spots/spot_table.h"
 
 #include <QLabel>
+#include <QObject>
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +135,20 @@ void SpotLabels::setShown(int slot, bool shown)
     QLabel* l = labels_[size_t(slot)];
     if (l->isHidden() == shown)
         l->setVisible(shown);
+}
+
+void SpotLabels::redrawSoon(QObject* owner, std::function<void()> draw)
+{
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QMetaObject::invokeMethod(
+        owner,
+        [this, draw = std::move(draw)] {
+            redrawPending_ = false;
+            draw();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<QColor> SpotLabels::ageColour(int slot, qint64 nowSecs) const

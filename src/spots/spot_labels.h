@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
         for (int i = 0; i < kSpotSlots; ++i)
             setShown(i, shown[size_t(i)]);
     }
+    // Runs `draw` once the event being handled is over, however often it
+    // is asked for until then: a read that brings many spots draws the map
+    // once. `owner` is the map; should it go first, nothing is drawn.
+    void redrawSoon(QObject* owner, std::function<void()> draw);
     // The colour of the slot's spot at `nowSecs` seconds since 1970 UTC, by
     // its age (spotAgeColour); nothing for a slot never filled or a spot
     // an hour old.
@@ -92,6 +97,7 @@ private:
     std::array<platform::Control*, kSpotSlots> controls_ {};
     std::array<QLabel*, kSpotSlots> labels_ {};
     std::array<Drawn, kSpotSlots> drawn_;
+    bool redrawPending_ = false;
 };
 
 } // namespace spots

@@ -38,6 +38,8 @@ Spots::Spots(logbook::MainWindow& main)
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
     calls_.PacketResize = [this](const QString& link, bool list) { panel_->PacketResize(link, list); };
     calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
+    rowsTimer_.setSingleShot(true);
+    connect(&rowsTimer_, &QTimer::timeout, this, &Spots::showWaitingSpotRows);
     calls_.BandMapLabelDisplay = [this] {
         if (!spectrumMap_)
             return;
@@ -122,11 +124,32 @@ void Spots::addSpotListRow(const ScreenedSpot& spot)
     // The list gets its model with its columns at start-up; before that
     // there is no list to add to.
     QTreeView* list = main_.view().txtDX;
-    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
-    if (!model)
+    if (!list || !qobject_cast<logbook::SpotListModel*>(list->model()))
         return;
     const SpotListRow cells = spotListRow(spot, spotTable().SpotNeeded[kNewestSlot]);
-    model->addAtTop(QStringList(cells.begin(), cells.end()), kSpotListRows);
+    waitingRows_.emplace_back(cells.begin(), cells.end());
+    // Rows that newer ones would push out of the list at once are not
+    // kept waiting.
+    if (waitingRows_.size() > size_t(kSpotListRows))
+        waitingRows_.pop_front();
+    if (rowsTimer_.isActive())
+        return;
+    const qint64 since = rowsShown_.isValid() ? rowsShown_.elapsed() : kSpotListIntervalMs;
+    if (since >= kSpotListIntervalMs)
+        showWaitingSpotRows();
+    else
+        rowsTimer_.start(int(kSpotListIntervalMs - since));
+}
+
+void Spots::showWaitingSpotRows()
+{
+    rowsTimer_.stop();
+    QTreeView* list = main_.view().txtDX;
+    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
+    if (model)
+        model->addAtTop(waitingRows_, kSpotListRows);
+    waitingRows_.clear();
+    rowsShown_.start();
 }
 
 } // namespace spots

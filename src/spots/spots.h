@@ -8,8 +8,12 @@
 
 #include "log/main_view.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
 #include <memory>
 
 class QWidget;
@@ -71,6 +75,14 @@ public:
     SpectrumMap* spectrumMap() const;
     bool spectrumMapShown() const;
 
+    // The spot list shows new rows at most this often: a spot that comes
+    // after a quiet spell heads it at once, while those of a busy channel
+    // or a backlog wait, a fraction of a second at the most, and go in
+    // together, so that the list is laid out once for them.
+    static constexpr int kSpotListIntervalMs = 50;
+    // Puts the rows still waiting into the spot list now.
+    void showWaitingSpotRows();
+
     Calls& calls() { return calls_; }
     BandMap& bandMap() { return *bandMap_; }
     SpotPanel& panel() { return *panel_; }
@@ -89,6 +101,10 @@ private:
     // True while a spot is filed: the redraws it asks for wait until the
     // read that brought it has been handled.
     bool drawLater_ = false;
+    // Rows for the spot list, the oldest first, and when rows last went in.
+    std::deque<QStringList> waitingRows_;
+    QElapsedTimer rowsShown_;
+    QTimer rowsTimer_;
 };
 
 } // namespace spots

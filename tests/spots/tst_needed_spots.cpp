@@ -127,6 +127,8 @@ QColor TestNeededSpots::colourOf(const QString& abbr) const
 
 QString TestNeededSpots::listQth(int row) const
 {
+    // The rows of spots filed in a burst wait a moment for the list.
+    form->spots().showWaitingSpotRows();
     auto* model = qobject_cast<logbook::SpotListModel*>(form->control<QTreeView>("txtDX")->model());
     return model->cellText(row, 2);
 }
@@ -142,6 +144,12 @@ void TestNeededSpots::newestSpotNamingASection_data()
     QTest::newRow("MDC1 names no section")
         << QStringList {" MDC1  ", " XMDC  "} << QList<float> {14.0f, 14.0f} << false << -1;
     QTest::newRow("first word") << QStringList {" MDC UP  "} << QList<float> {14.0f} << false << 49;
+    QTest::newRow("no blank before the first word")
+        << QStringList {"MDC UP  "} << QList<float> {14.0f} << false << -1;
+    QTest::newRow("no blank after the last word")
+        << QStringList {" UP MDC", " CQ  "} << QList<float> {14.0f, 14.0f} << false << -1;
+    QTest::newRow("between two blanks among many")
+        << QStringList {"  CQ   MDC    ", " CQ  "} << QList<float> {14.0f, 14.0f} << false << 49;
     QTest::newRow("deleted spot counts for marking")
         << QStringList {" MDC  ", " MDC  "} << QList<float> {0.0f, 7.0f} << false << 49;
     QTest::newRow("a click passes over a deleted spot")
@@ -162,6 +170,11 @@ void TestNeededSpots::newestSpotNamingASection()
         t.SpotFreq[size_t(spots::kNewestSlot - n)] = frequencies[n];
     }
     QCOMPARE(spots::newestSpotNaming(t, "MDC", liveOnly), slot);
+    // The marking of the grid finds the same.
+    if (!liveOnly) {
+        tick(true);
+        QCOMPARE(colourOf("MDC") == kGreen, slot >= 0);
+    }
 }
 
 void TestNeededSpots::plainFrequency_data()

@@ -122,6 +122,11 @@ void TestReceiveView::boxShowsTheText_data()
             steps << "a:" + lines(n, 1) << "t";
         return steps;
     }();
+    const QString controls = QStringLiteral("\a\x1b[1m") + QChar(0) + QChar(0x85) + QChar(0x7f);
+    QTest::newRow("control characters left out, before and after the caret and the trim")
+        << QStringList {"a:" + controls + "a\tb\r" + controls, "t", "a:\n" + controls + "c\r\n", "t", "c:3",
+               "a:" + QString(9000, u'x') + controls + "\r\n" + QString(990, u'y') + controls, "t",
+               "a:" + controls, "t"};
     QTest::newRow("replaced, then read on") << QStringList {
         "a:" + lines(0, 10), "t", "r:** Attempting to Open Port **\r\n\r\n", "a:" + lines(10, 2), "t"};
     QTest::newRow("help with the caret at its start")

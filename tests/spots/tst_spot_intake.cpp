@@ -135,6 +135,12 @@ void TestSpotIntake::filters_data()
     QTest::newRow("PLEASE request") << "K1ABC"
                                     << "14025"
                                     << "de W3LPL: PLEASE QRZ" << false;
+    QTest::newRow("PSE ending the comment asks nothing") << "K1ABC"
+                                                         << "14025"
+                                                         << "de W3LPL: QRV  PSE" << true;
+    QTest::newRow("PLEASE after several blanks") << "K1ABC"
+                                                 << "14025"
+                                                 << "de W3LPL: QRZ    PLEASE   " << false;
     QTest::newRow("request word past the line end") << "K1ABC"
                                                     << "14025"
                                                     << "de W3LPL: CQ\r\n PSE " << false;

@@ -167,7 +167,7 @@ void TestSpotPanel::listMakesRoomAlongTheBottom()
     // Spots head the list.
     feed(testing::clusterSpotLine("K1ABC", "14025.0") + testing::clusterSpotLine("VE3XYZ", "7030.0"));
     auto* model = qobject_cast<logbook::SpotListModel*>(form->control<QTreeView>("txtDX")->model());
-    QCOMPARE(model->rowCount(), 2);
+    QTRY_COMPARE(model->rowCount(), 2);
     QCOMPARE(model->cellText(0, 0), QString("VE3XYZ"));
     QCOMPARE(model->cellText(1, 0), QString("K1ABC"));
 }
@@ -265,6 +265,7 @@ void TestSpotPanel::listClickTunesAndEntersTheCall()
     QCOMPARE(field("txtCall")->text(), QString());
 
     feed(testing::clusterSpotLine("K1ABC", "14025.0") + testing::clusterSpotLine("VE3XYZ", "7030.0"));
+    QTRY_COMPARE(list->model()->rowCount(), 2);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
     const QRect second = list->visualRect(list->model()->index(1, 0));
@@ -419,7 +420,7 @@ void TestSpotPanel::spotLabelMouse()
     QVERIFY(!ve3->isVisible());
     QVERIFY(k1->isVisible());
     // The list keeps its row.
-    QCOMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 2);
+    QTRY_COMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 2);
 }
 
 void TestSpotPanel::verifyMapShowsTheTable() const

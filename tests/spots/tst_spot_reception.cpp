@@ -111,6 +111,12 @@ void TestSpotReception::repeatsAreDropped_data()
                                          << ""
                                          << "WWV SFI=120\r\n"
                                          << 1;
+    QTest::newRow("accented letters in another case") << QString::fromUtf8("H\u00e9llo Zo\u00eb\r\n") << ""
+                                                      << QString::fromUtf8("H\u00c9LLO ZO\u00cb\r\n") << 1;
+    QTest::newRow("the end of a longer line") << "To ALL de K1TTT: WWV SFI=120\r\n"
+                                              << ""
+                                              << "WWV SFI=120\r\n"
+                                              << 1;
     // The first line stands at position 1: seen while the text is at most
     // 801 characters long.
     QTest::newRow("801 characters: still seen") << spot << fillerLines(801 - spot.size()) << spot << 1;

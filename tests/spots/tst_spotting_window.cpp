@@ -23,6 +23,7 @@
 #include "support/stub_spot_link.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ private slots:
 
     void tncStreamIsFiledAndListed();
     void listAndTableKeepTheNewest();
+    void burstGoesIntoTheListTogether();
     void backlogLetsKeysInBetween();
     void floodBeyondTheBacklogIsDroppedAndCounted();
     void ownCallAlert_data();
@@ -226,9 +228,40 @@ void TestSpottingWindow::listAndTableKeepTheNewest()
     const spots::SpotTable& t = spots::spotTable();
     QCOMPARE(t.SpotCall[0], QString("K152AA"));
     QCOMPARE(t.SpotCall[49], QString("K201AA"));
+    QTRY_COMPARE(list()->cellText(0, 0), QString("K201AA"));
     QCOMPARE(list()->rowCount(), spots::kSpotListRows);
-    QCOMPARE(list()->cellText(0, 0), QString("K201AA"));
     QCOMPARE(list()->cellText(199, 0), QString("K2AA"));
+}
+
+void TestSpottingWindow::burstGoesIntoTheListTogether()
+{
+    QList<int> inserted; // rows of each insertion
+    connect(list(), &QAbstractItemModel::rowsInserted, this,
+        [&](const QModelIndex&, int first, int last) { inserted << last - first + 1; });
+    // After a quiet spell a spot heads the list at once.
+    QTest::qWait(spots::Spots::kSpotListIntervalMs);
+    QElapsedTimer burst;
+    burst.start();
+    feed(testing::clusterSpotLine("K1AA"));
+    QCOMPARE(row(0).value(0), QString("K1AA"));
+    // Those right behind it, in reads of their own, wait and go in
+    // together, the newest on top.
+    for (const char* call : {"K2BB", "K3CC", "K4DD"})
+        feed(testing::clusterSpotLine(call));
+    const bool quick = burst.elapsed() < spots::Spots::kSpotListIntervalMs;
+    QTRY_COMPARE(list()->rowCount(), 4);
+    if (quick) // a machine too busy to feed them at once may show more insertions
+        QCOMPARE(inserted, (QList<int> {1, 3}));
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(row(r).value(0), QStringList({"K4DD", "K3CC", "K2BB", "K1AA"}).at(r));
+    // A burst larger than the list keeps the newest 200 rows, in order.
+    QString stream;
+    for (int n = 1; n <= 250; ++n)
+        stream += testing::clusterSpotLine(QString("K%1ZZ").arg(n), QString::number(14000 + n));
+    feed(stream);
+    QTRY_COMPARE(row(0).value(0), QString("K250ZZ"));
+    QCOMPARE(list()->rowCount(), spots::kSpotListRows);
+    QCOMPARE(row(199).value(0), QString("K51ZZ"));
 }
 
 void TestSpottingWindow::ownCallAlert_data()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,6 +36,7 @@ private slots:
     void errorTexts();
     void spotsArriveInBlocksOfAnyCut();
     void onlySpotsShownWithDxOnly();
+    void controlBytesAreNotShown();
     void typedLineGoesToTheCluster();
     void optionNegotiationIsRefusedAndHidden_data();
     void optionNegotiationIsRefusedAndHidden();
@@ -171,6 +173,30 @@ void TestTelnetLink::onlySpotsShownWithDxOnly()
     QTRY_COMPARE(filedCalls(), QStringList {"K1ABC"});
     QVERIFY(received().endsWith("\r\n\r\n" + spot));
     QVERIFY(!received().contains("WWV"));
+}
+
+void TestTelnetLink::controlBytesAreNotShown()
+{
+    QVERIFY(openTelnet(server->port()));
+    QVERIFY(server->waitForClient());
+    // A bell, a colour escape, a NUL, a DEL and a C1 byte (0x85) in a
+    // greeting and in a spot; the tab and the line ends stay.
+    const QByteArray greeting("\a\x1b[31mWelcome\x1b[0m\tto\0 the\x7f node\x85\r\n", 34);
+    const QString spot = testing::clusterSpotLine("K1ABC", "14025.0", "CQ\aSS\x1b");
+    QVERIFY(server->write(greeting + spot.toLatin1() + "|"));
+    QTRY_VERIFY(w->txtUnProcessed->toPlainText().endsWith(u'|'));
+    QCOMPARE(filedCalls(), QStringList {"K1ABC"});
+    const QString shown = w->txtUnProcessed->toPlainText();
+    QString spotShown = spot;
+    spotShown.remove(u'\a').remove(u'\x1b').remove(u'\r');
+    QCOMPARE(shown.right(27 + spotShown.size() + 1), "[31mWelcome[0m\tto the node\n" + spotShown + "|");
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        QVERIFY2(u == u'\n' || u == u'\t' || (u >= 0x20 && u != 0x7f && !(u >= 0x80 && u <= 0x9f)),
+            qPrintable(QString::number(u, 16)));
+    }
+    // The text itself keeps the bytes as they came.
+    QVERIFY(received().contains(QString::fromLatin1(greeting)));
 }
 
 void TestTelnetLink::typedLineGoesToTheCluster()
