@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -79,13 +80,15 @@ public:
             return {};
         if (size > kLongestKept)
             return longText(bytes, size);
+        // The bytes in one number, the first in the lowest place.
         quint64 key = 0;
-        if (end - bytes >= qsizetype(sizeof key)) {
+        if (std::endian::native == std::endian::little && end - bytes >= qsizetype(sizeof key)) {
             std::memcpy(&key, bytes, sizeof key);
             if (size < sizeof key)
                 key &= (quint64(1) << (8 * size)) - 1;
         } else {
-            std::memcpy(&key, bytes, size);
+            for (size_t i = 0; i < size; ++i)
+                key |= quint64(uchar(bytes[i])) << (8 * i);
         }
         // Neighbouring rows often hold the same date, band or frequency.
         if (key == lastKey_ && size == lastSize_)
