@@ -107,14 +107,11 @@ private:
 
     struct Entry {
         quint64 key = 0;
-        const char16_t* text = nullptr;
         size_t size = 0;
+        QString text; // on the column's own characters: a copy counts no users
     };
 
-    static QString textOf(const Entry& e)
-    {
-        return QString::fromRawData(reinterpret_cast<const QChar*>(e.text), qsizetype(e.size));
-    }
+    static const QString& textOf(const Entry& e) { return e.text; }
 
     QString kept(quint64 key, const char* bytes, size_t size)
     {
@@ -153,7 +150,8 @@ private:
             text[i] = uchar(bytes[i]);
         text[size] = 0;
         blockUsed_ += size + 1;
-        entries_.push_back({key, text, size});
+        entries_.push_back(
+            {key, size, QString::fromRawData(reinterpret_cast<const QChar*>(text), qsizetype(size))});
         slots_[at] = quint32(entries_.size());
         last_ = entries_.size() - 1;
         if (entries_.size() * 2 > slots_.size())
