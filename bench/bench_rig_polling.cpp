@@ -9,7 +9,7 @@
 #include "rig/rig_windows.h"
 #include "support.h"
 #include "support/fake_rig.h"
-#include "support/rig_window_driver.h"
+#include "support/rig_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>

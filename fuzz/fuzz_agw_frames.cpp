@@ -4,6 +4,7 @@
 // and the pieces' sizes change neither the frames nor where a corrupt header
 // is found.
 
+#include "pieced_input.h"
 #include "platform/agw_engine.h"
 
 #include <cstddef>
@@ -45,12 +46,11 @@ Result cutInPieces(const QByteArray& stream, qsizetype piece)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const std::optional<PiecedInput> input = piecedInput(data, size, 61);
+    if (!input)
         return 0;
-    const qsizetype piece = 1 + data[0] % 61;
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const Result once = cutInPieces(stream, stream.size() + 1);
-    const Result pieces = cutInPieces(stream, piece);
+    const Result once = cutInPieces(input->bytes, input->bytes.size() + 1);
+    const Result pieces = cutInPieces(input->bytes, input->piece);
     if (once.corrupt != pieces.corrupt || once.frames.size() != pieces.frames.size())
         std::abort();
     for (size_t i = 0; i < once.frames.size(); ++i) {

@@ -4,6 +4,7 @@
 // the call prefix and the spot list's row. Nothing may crash, the receive
 // window stays within its limit and the line buffer within its own.
 
+#include "pieced_input.h"
 #include "spots/receive_text.h"
 #include "spots/receive_view.h"
 #include "spots/spot_intake.h"
@@ -17,12 +18,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const std::optional<PiecedInput> input = piecedInput(data, size, 97);
+    if (!input)
         return 0;
-    // The first byte chooses the size of the reads and "List DX Only".
-    const qsizetype piece = 1 + data[0] % 97;
+    // The first byte also chooses "List DX Only".
     const bool dxOnly = (data[0] & 0x80) != 0;
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const auto& [piece, stream] = *input;
 
     spots::ReceiveText window;
     spots::SpotTable table;

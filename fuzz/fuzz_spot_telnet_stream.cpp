@@ -3,6 +3,7 @@
 // than what came; every answer is a refusal of three bytes; and the blocks'
 // cut changes neither the text nor the answers.
 
+#include "pieced_input.h"
 #include "spots/telnet_stream.h"
 
 #include <cstddef>
@@ -11,10 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const std::optional<PiecedInput> input = piecedInput(data, size, 13);
+    if (!input)
         return 0;
-    const qsizetype piece = 1 + data[0] % 13;
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const auto& [piece, stream] = *input;
 
     spots::TelnetStream whole;
     const spots::TelnetStream::Taken once = whole.take(stream);

@@ -4,6 +4,7 @@
 // input. Nothing may crash or wait, and the status is always one of the
 // three values the keyer knows.
 
+#include "pieced_input.h"
 #include "platform/serial_port.h"
 #include "platform/winkey_device.h"
 
@@ -62,10 +63,11 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    const std::optional<PiecedInput> scripted = piecedInput(data, size, 7);
+    if (!scripted)
         return 0;
-    const qsizetype piece = 1 + data[0] % 7;
-    const QByteArray input(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QByteArray& input = scripted->bytes;
+    const qsizetype piece = scripted->piece;
     platform::setSerialPortMaker([&] { return std::make_unique<ScriptedPort>(input, piece); });
     {
         platform::WinKeyDevice device;

@@ -15,7 +15,6 @@ namespace keying {
 namespace {
 
 constexpr double kWidth = 6600, kHeight = 4560;
-constexpr double kDesignFont = 8.25;
 
 std::vector<platform::ControlSpec> designTable()
 {
@@ -60,11 +59,9 @@ BlindFrm::BlindFrm(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setObjectName(QStringLiteral("BlindFrm"));
-    setWindowTitle(QStringLiteral("Voice Navigation Settings"));
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("BlindFrm"),
+        QStringLiteral("Voice Navigation Settings"), designTable());
     Option1 = design_.get<QRadioButton>(QStringLiteral("Option1"));
     Option2 = design_.get<QRadioButton>(QStringLiteral("Option2"));
     Option3 = design_.get<QRadioButton>(QStringLiteral("Option3"));

@@ -26,7 +26,6 @@ namespace keying {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 8520;
 constexpr double kHeight = 6600;
 constexpr int kLetters = 26;
@@ -134,11 +133,9 @@ frmCodePractice::frmCodePractice(CWFrm& keyer)
     : QDialog(&keyer)
     , keyer_(keyer)
 {
-    setObjectName(QStringLiteral("frmCodePractice"));
-    setWindowTitle(QStringLiteral("On the Air Code Practice"));
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmCodePractice"),
+        QStringLiteral("On the Air Code Practice"), designTable());
     keys_ = new platform::KeyPreview(this);
 
     Text1 = design_.get<QPlainTextEdit>(QStringLiteral("Text1"));

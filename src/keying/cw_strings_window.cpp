@@ -18,7 +18,6 @@ namespace keying {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 4800;
 constexpr double kHeight = 4800;
 constexpr double kRowTop = 120;
@@ -82,11 +81,9 @@ frmCWStrings::frmCWStrings(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setObjectName(QStringLiteral("frmCWStrings"));
-    setWindowTitle(QStringLiteral("CW Strings"));
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"), designTable());
     for (int i = 0; i < kKeys; ++i) {
         Label1(i)->installEventFilter(this);
         lblCWString(i)->installEventFilter(this);

@@ -29,7 +29,6 @@ namespace keying {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 // Nearly the whole design screen, so that fitted it nearly fills the work
 // area.
 constexpr double kWidth = 9480;
@@ -107,13 +106,11 @@ CWFrm::CWFrm(logbook::MainWindow& main)
     , settings_(new CWSettings(this))
     , keyer_(std::make_unique<CWKeyer>(main, *settings_))
 {
-    setObjectName(QStringLiteral("CWFrm"));
-    setWindowTitle(QStringLiteral("CW String Selections"));
     // Done is the way out: no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, cwFrmDesignTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"), cwFrmDesignTable());
     keys_ = new platform::KeyPreview(this);
 
     Text10 = design_.get<QLineEdit>(QStringLiteral("Text10"));

@@ -28,7 +28,6 @@ namespace {
 constexpr int kF1 = platform::key::F1;
 constexpr int kF9 = platform::key::F9;
 constexpr double kWidth = 9480, kHeight = 6690;
-constexpr double kDesignFont = 8.25;
 // Push-to-talk is released within one tick after the sound has ended.
 constexpr int kEndOfPlaybackMs = 40;
 // The loop box takes repeats up to, not including, a minute.
@@ -142,11 +141,9 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
     , commPhone_(platform::makeSerialPort())
     , lpt_(platform::makeParallelPort())
 {
-    setObjectName(QStringLiteral("PhoneFrm"));
-    setWindowTitle(QStringLiteral("Phone Wave Selections"));
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"), designTable());
     bindControls();
 
     Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));

@@ -31,7 +31,6 @@ namespace keying {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 7455;
 constexpr double kHeight = 6090;
 // Between the characters handed over, and between two looks at a device
@@ -160,13 +159,11 @@ frmWinKey::frmWinKey(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setObjectName(QStringLiteral("frmWinKey"));
-    setWindowTitle(QStringLiteral(" WinKey Setup"));
     // No close box, no minimise or maximise button: "&Done" is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"), designTable());
     bindControls();
     main_.keyerPorts().setCloser(logbook::KeyerPort::WinKey, [this] {
         if (winKeyState().WKOpen > 0)

@@ -35,7 +35,6 @@ namespace logbook {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWindowWidth = 4800;
 constexpr double kWindowHeight = 5160;
 
@@ -114,12 +113,12 @@ std::vector<platform::ControlSpec> frmEditConDesignTable()
     t.push_back(label(QStringLiteral("Label1"), QStringLiteral(" Dupe!"))
                     .at(kWarnLeft, rowTop(3), kWarnWidth, kRowHeight)
                     .colors(kWhite, kDarkRed)
-                    .font(kDesignFont, true)
+                    .font(platform::kDesignFontPoints, true)
                     .hidden());
     t.push_back(label(QStringLiteral("Label2"), QStringLiteral("   Invalid!"))
                     .at(kWarnLeft, rowTop(5), kWarnWidth, kRowHeight)
                     .colors(kWhite, kDarkRed)
-                    .font(kDesignFont, true)
+                    .font(platform::kDesignFontPoints, true)
                     .hidden());
     t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("Done"))
                     .at(kFieldLeft, kButtonTop, kFieldWidth, kButtonHeight)
@@ -135,11 +134,9 @@ frmEditCon::frmEditCon(int rec, QWidget* parent)
     : QDialog(parent)
     , EditRow(rec)
 {
-    setObjectName(QStringLiteral("frmEditCon"));
-    setWindowTitle(QStringLiteral("Edit Contact Entry"));
     setModal(true);
-    setFont(platform::designFont(kDesignFont));
-    design_.build(this, frmEditConDesignTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmEditCon"), QStringLiteral("Edit Contact Entry"),
+        frmEditConDesignTable());
 
     txtEditNumSent = control<QLineEdit>(QStringLiteral("txtEditNumSent"));
     txtEditNum = control<QLineEdit>(QStringLiteral("txtEditNum"));

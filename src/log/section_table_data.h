@@ -5,6 +5,8 @@
 // West Central Florida is entry 80, after the Northern Territories, although
 // the grid shows it among the other call-area 4 sections.
 
+#include "log/records.h"
+
 #include <array>
 #include <string_view>
 
@@ -17,10 +19,8 @@ struct SectionInfo {
     const char* name;
 };
 
-inline constexpr int kSectionCount = 83;
-
 // kSections[i - 1] is section i.
-inline constexpr SectionInfo kSections[kSectionCount] = {
+inline constexpr SectionInfo kSections[kSecCount] = {
     {"CT", "Connecticut"},
     {"EMA", "East Massachusetts"},
     {"ME", "Maine"},
@@ -109,7 +109,7 @@ inline constexpr SectionInfo kSections[kSectionCount] = {
 // The index (1..83) of a section abbreviation, compared exactly; 0 when none.
 constexpr int sectionIndex(std::string_view abbr)
 {
-    for (int i = 0; i < kSectionCount; ++i) {
+    for (int i = 0; i < kSecCount; ++i) {
         if (abbr == kSections[i].abbr)
             return i + 1;
     }

@@ -21,7 +21,6 @@ namespace logbook {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 // The window's outer size on the design screen, frame and title bar included.
 constexpr double kWidth = 5250;
 constexpr double kHeight = 4170;
@@ -122,11 +121,9 @@ frmStationID::frmStationID(StationSetupHooks hooks, QWidget* parent)
     : QDialog(parent)
     , hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("frmStationID"));
-    setWindowTitle(QStringLiteral(" Amateur Station I.D."));
-    setFont(platform::designFont(kDesignFont));
     setModal(true);
-    design_.build(this, stationIDDesignTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmStationID"),
+        QStringLiteral(" Amateur Station I.D."), stationIDDesignTable());
     design_.window().setRect(0, 0, kWidth, kHeight);
 
     if (auto* icon = design_.get<QLabel>(QStringLiteral("Image1")))

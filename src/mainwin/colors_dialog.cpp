@@ -13,18 +13,14 @@ namespace mainwin {
 
 namespace {
 constexpr double kWidth = 6600, kHeight = 3330;
-constexpr double kDesignFont = 8.25;
 } // namespace
 
 Form6::Form6(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral(" Modify Multiplier Color Selections"));
-    setFont(platform::designFont(kDesignFont));
     using namespace platform;
     const auto centred = Qt::AlignHCenter | Qt::AlignVCenter;
-    design_.build(this,
+    buildWindow(this, design_, QStringLiteral("Form6"), QStringLiteral(" Modify Multiplier Color Selections"),
         {
             button(QStringLiteral("Command1"), QStringLiteral("Change \"Remaining\" Color"))
                 .at(300, 300, 2700, 495)
@@ -46,8 +42,7 @@ Form6::Form6(QWidget* parent)
             line(QStringLiteral("Line1"), 120, 2310, 6480, 2310),
             line(QStringLiteral("Line2"), 3300, 120, 3300, 2190),
             other(QStringLiteral("cmdColor")),
-        },
-        kDesignFont);
+        });
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
     Label2 = design_.get<QLabel>(QStringLiteral("Label2"));
     Command3 = design_.get<QPushButton>(QStringLiteral("Command3"));

@@ -41,7 +41,7 @@ class Startup;
 class WindowSizing;
 
 // The window's design font size in points.
-constexpr double kForm1DesignFont = 8.25;
+constexpr double kForm1DesignFont = platform::kDesignFontPoints;
 
 // Every control of the main window, in the window's fixed control order.
 std::vector<platform::ControlSpec> form1DesignTable();

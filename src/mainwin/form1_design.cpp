@@ -114,7 +114,7 @@ struct Cell {
 
 // The place of every grid label and heading, worked out from the group table.
 struct GridPlaces {
-    std::array<Cell, logbook::kSectionCount + 1> section {}; // by section index
+    std::array<Cell, logbook::kSecCount + 1> section {}; // by section index
     std::array<Cell, logbook::kSectionGroupCount> heading {};
 };
 
@@ -261,7 +261,7 @@ void addSectionGrid(std::vector<ControlSpec>& t)
     }
     // Start-up puts each section's abbreviation and name in; the design
     // caption only reserves the room of the widest.
-    for (int i = 1; i <= logbook::kSectionCount; ++i) {
+    for (int i = 1; i <= logbook::kSecCount; ++i) {
         const Cell c = places.section[i];
         t.push_back(labelAt(QStringLiteral("Label10"), i, QStringLiteral("WWW"))
                         .at(c.left, c.top, kCellWidth, kCellHeight)

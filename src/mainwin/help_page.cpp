@@ -12,22 +12,17 @@ namespace mainwin {
 
 namespace {
 constexpr double kWidth = 8400, kHeight = 6480;
-constexpr double kDesignFont = 8.25;
 } // namespace
 
 Form5::Form5(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Quenda Help Page"));
-    setFont(platform::designFont(kDesignFont));
     using namespace platform;
-    design_.build(this,
+    buildWindow(this, design_, QStringLiteral("Form5"), QStringLiteral("Quenda Help Page"),
         {
             textBox(QStringLiteral("Text1")).multiLine().at(120, 120, 8160, 5580).font(9).tab(0),
             button(QStringLiteral("Command1"), QStringLiteral("Close")).at(3540, 5850, 1320, 450).tab(1),
-        },
-        kDesignFont);
+        });
     Text1 = design_.get<QPlainTextEdit>(QStringLiteral("Text1"));
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
     design_.find(QStringLiteral("Text1"))->setFontName(QStringLiteral("DejaVu Sans Mono"));

@@ -125,6 +125,15 @@ QFont designFont(double points, bool bold)
     return f;
 }
 
+void buildWindow(QWidget* window, DesignedForm& design, const QString& objectName, const QString& caption,
+    const std::vector<ControlSpec>& table)
+{
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setFont(designFont(kDesignFontPoints));
+    design.build(window, table, kDesignFontPoints);
+}
+
 // ---- colours -------------------------------------------------------------
 
 void setForeColor(QWidget* w, const QColor& c)

@@ -19,6 +19,8 @@ namespace platform {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDesignWidth = 9600.0;
 constexpr double kDesignHeight = 7200.0;
+// The font size every window is designed with, in points.
+constexpr double kDesignFontPoints = 8.25;
 
 inline int twipsToPixels(double twips)
 {
@@ -369,6 +371,13 @@ private:
 };
 
 QFont designFont(double points, bool bold = false);
+
+// What every designed window opens with: its object name and caption, the
+// design font, and the controls of its table built on it. A window that sets
+// its flags or its first size does so before this, as the build takes the
+// window's size as it then stands.
+void buildWindow(QWidget* window, DesignedForm& design, const QString& objectName, const QString& caption,
+    const std::vector<ControlSpec>& table);
 
 } // namespace platform
 

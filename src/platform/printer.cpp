@@ -12,16 +12,20 @@ namespace {
 
 class QtPrinter final : public Printer {
 public:
-    explicit QtPrinter(const QString& pdfPath = {})
-        : printer_(QPrinter::HighResolution)
+    // The default printer.
+    QtPrinter()
+        : QtPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
     {
-        if (!pdfPath.isEmpty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(pdfPath);
-        } else if (QPrinterInfo::availablePrinters().isEmpty()) {
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No printer is installed.");
         }
+    }
+
+    explicit QtPrinter(std::unique_ptr<QPrinter> device)
+        : device_(std::move(device))
+        , printer_(*device_)
+    {
         font_.setPointSizeF(10);
     }
 
@@ -113,7 +117,8 @@ private:
         failed_ = true;
     }
 
-    QPrinter printer_;
+    std::unique_ptr<QPrinter> device_;
+    QPrinter& printer_;
     QPainter painter_;
     QFont font_ {QStringLiteral("DejaVu Sans")};
     double x_ = 0, y_ = 0;
@@ -133,9 +138,9 @@ void setPrinterMaker(Maker<Printer> maker)
     installedMaker<Printer>() = std::move(maker);
 }
 
-std::unique_ptr<Printer> makePdfPrinter(const QString& path)
+std::unique_ptr<Printer> makePrinterOn(std::unique_ptr<QPrinter> device)
 {
-    return std::make_unique<QtPrinter>(path);
+    return std::make_unique<QtPrinter>(std::move(device));
 }
 
 } // namespace platform

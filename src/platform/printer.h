@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+class QPrinter;
+
 namespace platform {
 
 // A value of a printed line. At column c (from 1), with p the column where
@@ -37,7 +39,8 @@ public:
 // A printer on the default printer, unless a test installed another maker.
 std::unique_ptr<Printer> makePrinter();
 void setPrinterMaker(Maker<Printer> maker);
-// A printer that writes a PDF file instead.
-std::unique_ptr<Printer> makePdfPrinter(const QString& path);
+// A printer on `device` as the caller set it up (a file instead of paper,
+// say): it is not refused for want of an installed printer.
+std::unique_ptr<Printer> makePrinterOn(std::unique_ptr<QPrinter> device);
 
 } // namespace platform

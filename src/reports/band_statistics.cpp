@@ -11,7 +11,6 @@ namespace {
 
 // The window's client area; it keeps this size on every screen.
 constexpr double kWidth = 3105, kHeight = 4920;
-constexpr double kDesignFont = 8.25;
 constexpr double kHeadFont = 9.75;
 constexpr double kValueFont = 9;
 
@@ -102,11 +101,9 @@ BandStatistics bandStatistics(const logbook::ContactLog& log)
 frmbndstats::frmbndstats(logbook::MainWindow& main)
     : QDialog(main.widget())
 {
-    setObjectName(QStringLiteral("frmbndstats"));
-    setWindowTitle(QStringLiteral("   Band Statistics"));
-    setFont(platform::designFont(kDesignFont));
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"), designTable());
     for (size_t i = 0; i < lblcon.size(); ++i)
         lblcon[i] = design_.get<QLabel>(QStringLiteral("lblcon_%1").arg(i));
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));

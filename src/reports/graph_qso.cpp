@@ -18,7 +18,6 @@ namespace {
 // The window fills the design screen; the client area holds the controls
 // up to 9465 by 6825 twips.
 constexpr double kWidth = 9600, kHeight = 7200;
-constexpr double kDesignFont = 8.25;
 constexpr double kMarkFont = 6.75;
 
 const QColor kBlack(0, 0, 0);
@@ -90,7 +89,7 @@ std::vector<platform::ControlSpec> designTable()
     for (int i = 0; i < kRateBands; ++i)
         t.push_back(labelAt(QStringLiteral("lblBnd"), i, rateGraphBands()[size_t(i)])
                         .at(kBandLefts[size_t(i)], 6500, i == 0 ? 495 : 375, 255)
-                        .font(8.25, true)
+                        .font(platform::kDesignFontPoints, true)
                         .align(centred)
                         .colors(kBandColors[size_t(i)]));
     // The button is lower than a line of the window's font: its caption
@@ -118,12 +117,10 @@ public:
 GraphQSO::GraphQSO(logbook::MainWindow& main)
     : QDialog(main.widget())
 {
-    setObjectName(QStringLiteral("GraphQSO"));
-    setWindowTitle(QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"));
-    setFont(platform::designFont(kDesignFont));
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
     setBackground(kBlack);
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("GraphQSO"),
+        QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"), designTable());
     Label1 = design_.get<QLabel>(QStringLiteral("Label1"));
     for (size_t k = 0; k < lblY.size(); ++k)
         lblY[k] = design_.get<QLabel>(QStringLiteral("lblY_%1").arg(k));

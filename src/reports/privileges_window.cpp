@@ -13,7 +13,6 @@ namespace reports {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 // The window's outer size on the design screen; it fills the work area when
 // it loads.
 constexpr double kWidth = 9600;
@@ -43,7 +42,7 @@ std::vector<platform::ControlSpec> bandPlanDesignTable()
                     .align(centred));
     t.push_back(label(QStringLiteral("Label2"), QStringLiteral("Privelages"))
                     .at(6600, 120, 2775, 255)
-                    .font(8.25)
+                    .font(platform::kDesignFontPoints)
                     .condensed()
                     .colors(Qt::white, kDarkBlue)
                     .align(centred));
@@ -77,11 +76,9 @@ QFont drawingFont(double points, bool bold, bool narrow)
 frmBandPlan::frmBandPlan(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmBandPlan"));
-    setWindowTitle(QStringLiteral("Frequency Privileges"));
-    setFont(platform::designFont(kDesignFont));
     setModal(true);
-    design_.build(this, bandPlanDesignTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmBandPlan"),
+        QStringLiteral("Frequency Privileges"), bandPlanDesignTable());
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
     design_.window().setRect(0, 0, kWidth, kHeight);
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"})

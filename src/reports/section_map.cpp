@@ -26,7 +26,6 @@ namespace {
 
 // The window's client area; it keeps this size on every screen.
 constexpr double kWidth = 7260, kHeight = 6825;
-constexpr double kDesignFont = 8.25;
 constexpr double kTwipsPerPixel = 15;
 // The picture's one-pixel frame: its pixels start one pixel in.
 constexpr int kFrame = 1;
@@ -102,11 +101,9 @@ SectionMap::SectionMap(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setObjectName(QStringLiteral("SectionMap"));
-    setWindowTitle(QStringLiteral(" Section Map"));
-    setFont(platform::designFont(kDesignFont));
     setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(
+        this, design_, QStringLiteral("SectionMap"), QStringLiteral(" Section Map"), designTable());
     Picture1 = design_.get<QLabel>(QStringLiteral("Picture1"));
     Label1 = design_.get<QLabel>(QStringLiteral("Label1"));
     for (size_t i = 0; i < lblCounty.size(); ++i)

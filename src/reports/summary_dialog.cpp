@@ -24,7 +24,6 @@ namespace reports {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 // The window's outer size on the design screen.
 constexpr double kWidth = 9360;
 constexpr double kHeight = 5220;
@@ -211,11 +210,9 @@ Form2::Form2(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Summary Sheet Information"));
-    setFont(platform::designFont(kDesignFont));
     setModal(true);
-    design_.build(this, form2DesignTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
+        form2DesignTable());
     design_.window().setRect(0, 0, kWidth, kHeight);
 
     // A line break would split a header line of the file in two, and a

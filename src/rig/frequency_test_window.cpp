@@ -16,7 +16,6 @@ namespace rig {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 5535;
 constexpr double kHeight = 3975;
 
@@ -63,10 +62,8 @@ frmFrequencyTest::frmFrequencyTest(RigControlfrm& rig)
         &rig, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , rig_(rig)
 {
-    setObjectName(QStringLiteral("frmFrequencyTest"));
-    setWindowTitle(QStringLiteral("Test Change Frequency Function"));
-    setFont(platform::designFont(kDesignFont));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmFrequencyTest"),
+        QStringLiteral("Test Change Frequency Function"), designTable());
     Text1 = design_.get<QLineEdit>(QStringLiteral("Text1"));
     Text2 = design_.get<QLineEdit>(QStringLiteral("Text2"));
     Check1 = design_.get<QCheckBox>(QStringLiteral("Check1"));
@@ -82,7 +79,8 @@ frmFrequencyTest::frmFrequencyTest(RigControlfrm& rig)
 void frmFrequencyTest::Form_Load()
 {
     const double newWidth = kWidth * platform::screen().sizeTwips().width() / platform::kDesignWidth;
-    scaleRigDialog(design_, kWidth, kHeight, kDesignFont * newWidth / platform::kDesignWidth, true);
+    scaleRigDialog(
+        design_, kWidth, kHeight, platform::kDesignFontPoints * newWidth / platform::kDesignWidth, true);
     Text2->setText(QStringLiteral("28.475"));
 }
 

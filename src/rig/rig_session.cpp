@@ -38,19 +38,6 @@ int optionCount(RigOptionGroup group)
 
 } // namespace
 
-QString fixedWidth(const QString& text, int width)
-{
-    return text.left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 RigReading RigReading::then(const RigReading& later) const
 {
     RigReading r = *this;
@@ -189,15 +176,14 @@ void RigSession::takeSerialOptions()
     if (optComm >= 0 && optComm < kPortOptionCount)
         RigPort = uint8_t(optComm + 1);
     if (const auto v = selectedValue(kBaudOptions, fraBaud))
-        RigBaud = fixedWidth(*v, 5);
+        RigBaud = platform::fixedWidth(*v, 5);
     if (const auto v = selectedValue(kParityOptions, fraParity))
         RigParity = *v;
     if (const auto v = selectedValue(kDataOptions, fraData))
         RigDataBits = *v;
     if (const auto v = selectedValue(kStopOptions, fraStop))
         RigStopBits = *v;
-    RigCommSettings = QStringLiteral("%1,%2,%3,%4")
-                          .arg(withoutTrailingBlanks(RigBaud), RigParity, RigDataBits, RigStopBits);
+    RigCommSettings = platform::serialSettingsText(RigBaud, RigParity, RigDataBits, RigStopBits);
     if (const auto v = selectedValue(kPowerOptions, fraPower))
         RigPower = *v;
     if (const auto v = selectedValue(kPollOptions, fraPoll))

@@ -9,6 +9,8 @@
 // window.
 
 #include "log/band_plan.h"
+#include "platform/fixed_width_text.h"
+#include "platform/serial_options.h"
 #include "rig/rig_types.h"
 
 #include <QByteArray>
@@ -21,23 +23,17 @@
 namespace rig {
 
 // One option button of a group: its control name and the value it stands for.
-struct RigOption {
-    const char* control;
-    const char* value;
-};
+using RigOption = platform::SerialOption;
 
 // The option groups, in the window's order. A group's field below holds the
 // index of its selected option, or -1 when none is (a settings file whose
-// value matches no option leaves the group so).
-inline constexpr std::array<RigOption, 9> kBaudOptions = {{{"optBaud12", "1200"}, {"optBaud24", "2400"},
-    {"optBaud48", "4800"}, {"optBaud96", "9600"}, {"optBaud144", "14400"}, {"optBaud192", "19200"},
-    {"optBaud288", "28800"}, {"optBaud384", "38400"}, {"optBaud560", "56000"}}};
-inline constexpr std::array<RigOption, 3> kParityOptions
-    = {{{"optParityOdd", "O"}, {"optParityNone", "N"}, {"optParityEven", "E"}}};
-inline constexpr std::array<RigOption, 2> kDataOptions = {{{"optData7", "7"}, {"optData8", "8"}}};
-inline constexpr std::array<RigOption, 2> kStopOptions = {{{"optStop1", "1"}, {"optStop2", "2"}}};
-inline constexpr std::array<RigOption, 3> kPowerOptions
-    = {{{"optPowerNone", "N"}, {"optPowerRTS", "R"}, {"optPowerDTR", "D"}}};
+// value matches no option leaves the group so). The serial ones are those
+// the TNC offers too.
+using platform::kBaudOptions;
+using platform::kDataOptions;
+using platform::kParityOptions;
+using platform::kPowerOptions;
+using platform::kStopOptions;
 inline constexpr std::array<RigOption, 4> kPollOptions
     = {{{"optPollFast", "F"}, {"optPollMed", "M"}, {"optPollSlow", "S"}, {"optReallySlow", "R"}}};
 // "Mode by": the value is what the settings file stores for it.
@@ -142,16 +138,11 @@ public:
     static std::optional<RigKind> rigKind();
 };
 
-// The text as a fixed-width field of `width` characters holds it: cut, or
-// padded with blanks on the right.
-QString fixedWidth(const QString& text, int width);
-QString withoutTrailingBlanks(const QString& text);
-
 // The index of the option that stands for `value` (its trailing blanks
 // ignored, so "9600 " is the "9.6" option), -1 when none does.
 template<size_t N> int optionIndexOf(const std::array<RigOption, N>& options, const QString& value)
 {
-    const QString wanted = withoutTrailingBlanks(value);
+    const QString wanted = platform::withoutTrailingBlanks(value);
     for (size_t i = 0; i < N; ++i) {
         if (wanted == QLatin1String(options[i].value))
             return int(i);

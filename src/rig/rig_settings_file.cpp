@@ -1,6 +1,7 @@
 #include "rig/rig_settings_file.h"
 
 #include "log/records.h"
+#include "platform/fixed_width_text.h"
 #include "platform/seqfile.h"
 #include "start/folders.h"
 
@@ -40,7 +41,7 @@ bool LoadRigSettings(RigSession& s)
     auto fixed = [&](QString& field, int width) {
         const std::optional<QString> v = r.readText();
         if (v)
-            field = fixedWidth(*v, width);
+            field = platform::fixedWidth(*v, width);
         return v.has_value();
     };
     auto text = [&](QString& field) {

@@ -22,7 +22,6 @@ namespace rig {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 4905;
 constexpr double kHeight = 5010;
 constexpr int kBandCount = 16;
@@ -167,10 +166,8 @@ frmRigTune::frmRigTune(logbook::MainWindow& main)
     : QDialog(main.widget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , main_(main)
 {
-    setObjectName(QStringLiteral("frmRigTune"));
-    setWindowTitle(QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"));
-    setFont(platform::designFont(kDesignFont));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("frmRigTune"),
+        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"), designTable());
     txtFreq = design_.get<QLineEdit>(QStringLiteral("txtFreq"));
     txtFrom = design_.get<QLineEdit>(QStringLiteral("txtFrom"));
     txtTo = design_.get<QLineEdit>(QStringLiteral("txtTo"));

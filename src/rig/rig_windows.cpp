@@ -25,7 +25,6 @@ namespace rig {
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 constexpr double kWidth = 9450;
 constexpr double kHeight = 6675;
 const QString kNoResponse = QStringLiteral("No Response");
@@ -213,11 +212,9 @@ RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
     , poller_(poller)
     , s_(poller.session())
 {
-    setObjectName(QStringLiteral("RigControlfrm"));
-    setWindowTitle(QStringLiteral(" Rig Interface Setup"));
-    setFont(platform::designFont(kDesignFont));
     resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.build(this, designTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("RigControlfrm"),
+        QStringLiteral(" Rig Interface Setup"), designTable());
     bindControls();
     watchPoller();
     Form_Load();

@@ -2,10 +2,12 @@
 
 #include "log/main_window.h"
 #include "log/records.h"
+#include "platform/fixed_width_text.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
+#include "platform/serial_options.h"
 #include "platform/timer.h"
 #include "spots/receive_view.h"
 #include "spots/spot_help.h"
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <span>
 
 namespace spots {
 
@@ -74,11 +77,9 @@ PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
           received_, [this] { return chkDX && chkDX->isChecked(); },
           [this](const SpotLine& spot) { ForwardSpot(spot); })
 {
-    setObjectName(QStringLiteral("PacketSpotfrm"));
-    setWindowTitle(QStringLiteral(" DX Spotting Setup"));
-    setFont(platform::designFont(kSpotDesignFont));
     setFixedSize(platform::twipsToPixels(kOuterWidth), platform::twipsToPixels(kOuterHeight));
-    design_.build(this, packetSpotDesignTable(), kSpotDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("PacketSpotfrm"),
+        QStringLiteral(" DX Spotting Setup"), packetSpotDesignTable());
     // The cluster's lines are laid out in columns: a fixed-pitch face.
     design_.find(QStringLiteral("txtUnProcessed"))->setFontName(QStringLiteral("DejaVu Sans Mono"));
     Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));
@@ -482,18 +483,16 @@ void PacketSpotfrm::LoadSpotSettings()
         return;
     }
     setOption(optComm[TNCPort - 1u], true);
-    const QString baud = withoutTrailingBlanks(TNCBaud);
-    const std::pair<const char*, const char*> bauds[] = {{"optBaud12", "1200"}, {"optBaud24", "2400"},
-        {"optBaud48", "4800"}, {"optBaud96", "9600"}, {"optBaud144", "14400"}, {"optBaud192", "19200"}};
-    for (const auto& [name, value] : bauds)
+    const QString baud = platform::withoutTrailingBlanks(TNCBaud);
+    for (const auto& [name, value] : std::span(platform::kBaudOptions).first(platform::kTncBaudOptionCount))
         setOption(option(QLatin1String(name)), baud == QLatin1String(value));
-    const std::tuple<const char*, const QString*, const char*> others[] = {{"optParityOdd", &TNCParity, "O"},
-        {"optParityNone", &TNCParity, "N"}, {"optParityEven", &TNCParity, "E"},
-        {"optData7", &TNCDataBits, "7"}, {"optData8", &TNCDataBits, "8"}, {"optStop1", &TNCStopBits, "1"},
-        {"optStop2", &TNCStopBits, "2"}, {"optPowerNone", &TNCPower, "N"}, {"optPowerRTS", &TNCPower, "R"},
-        {"optPowerDTR", &TNCPower, "D"}};
-    for (const auto& [name, field, value] : others)
-        setOption(option(QLatin1String(name)), same(*field, value));
+    const std::pair<std::span<const platform::SerialOption>, const QString*> others[]
+        = {{platform::kParityOptions, &TNCParity}, {platform::kDataOptions, &TNCDataBits},
+            {platform::kStopOptions, &TNCStopBits}, {platform::kPowerOptions, &TNCPower}};
+    for (const auto& [group, field] : others) {
+        for (const auto& [name, value] : group)
+            setOption(option(QLatin1String(name)), same(*field, value));
+    }
     if (TNCHandshake >= 1 && TNCHandshake <= 4)
         setOption(option(QStringLiteral("Option%1").arg(TNCHandshake)), true);
     restoreLayoutAndOpen();

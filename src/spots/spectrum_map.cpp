@@ -45,7 +45,6 @@ int spectrumRowOf(float mhz)
 
 namespace {
 
-constexpr double kDesignFont = 8.25;
 // The outer size on the design screen; the client area is 9480 by 6795.
 constexpr double kWidth = 9600;
 constexpr double kHeight = 7200;
@@ -116,14 +115,12 @@ SpectrumMap::SpectrumMap(logbook::MainWindow& main, Spots& spots)
     , main_(main)
     , spots_(spots)
 {
-    setObjectName(QStringLiteral("SpectrumMap"));
-    setWindowTitle(QStringLiteral(" HF Spectrum Map"));
     // A fixed single border with a close box and no other buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(platform::designFont(kDesignFont));
     setModal(true);
-    design_.build(this, spectrumMapDesignTable(), kDesignFont);
+    platform::buildWindow(this, design_, QStringLiteral("SpectrumMap"), QStringLiteral(" HF Spectrum Map"),
+        spectrumMapDesignTable());
     labels_ = SpotLabels(design_);
     for (int b = 0; b < kSpectrumRows; ++b) {
         auto* strip = control<QLabel>(indexed("lblHFSpots", b));

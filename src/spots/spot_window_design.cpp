@@ -1,5 +1,9 @@
 #include "spots/spot_window_design.h"
 
+#include "platform/serial_options.h"
+
+#include <span>
+
 namespace spots {
 
 namespace {
@@ -36,6 +40,14 @@ void addFrame(std::vector<platform::ControlSpec>& t, const QString& frame, const
     }
 }
 
+QStringList controlNames(std::span<const platform::SerialOption> group)
+{
+    QStringList names;
+    for (const platform::SerialOption& o : group)
+        names << QString::fromLatin1(o.control);
+    return names;
+}
+
 } // namespace
 
 const std::vector<SerialOptionGroup>& serialOptionGroups()
@@ -47,16 +59,11 @@ const std::vector<SerialOptionGroup>& serialOptionGroups()
         return std::vector<SerialOptionGroup> {
             {QStringLiteral("fraPort"), ports},
             {QStringLiteral("fraBaud"),
-                {QStringLiteral("optBaud12"), QStringLiteral("optBaud24"), QStringLiteral("optBaud48"),
-                    QStringLiteral("optBaud96"), QStringLiteral("optBaud144"), QStringLiteral("optBaud192")}},
-            {QStringLiteral("fraParity"),
-                {QStringLiteral("optParityOdd"), QStringLiteral("optParityNone"),
-                    QStringLiteral("optParityEven")}},
-            {QStringLiteral("fraData"), {QStringLiteral("optData7"), QStringLiteral("optData8")}},
-            {QStringLiteral("fraStop"), {QStringLiteral("optStop1"), QStringLiteral("optStop2")}},
-            {QStringLiteral("fraPower"),
-                {QStringLiteral("optPowerNone"), QStringLiteral("optPowerRTS"),
-                    QStringLiteral("optPowerDTR")}},
+                controlNames(std::span(platform::kBaudOptions).first(platform::kTncBaudOptionCount))},
+            {QStringLiteral("fraParity"), controlNames(platform::kParityOptions)},
+            {QStringLiteral("fraData"), controlNames(platform::kDataOptions)},
+            {QStringLiteral("fraStop"), controlNames(platform::kStopOptions)},
+            {QStringLiteral("fraPower"), controlNames(platform::kPowerOptions)},
             {QStringLiteral("Frame1"),
                 {QStringLiteral("Option1"), QStringLiteral("Option2"), QStringLiteral("Option3"),
                     QStringLiteral("Option4")}},

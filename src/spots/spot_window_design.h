@@ -11,11 +11,9 @@
 
 namespace spots {
 
-// The client area as designed for the 9600 x 7200 twip screen, and the
-// window's own font size.
+// The client area as designed for the 9600 x 7200 twip screen.
 inline constexpr double kSpotClientWidth = 9420;
 inline constexpr double kSpotClientHeight = 5955;
-inline constexpr double kSpotDesignFont = 8.25;
 
 // One frame of serial options and the options inside it, in order.
 struct SerialOptionGroup {

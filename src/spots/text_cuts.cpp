@@ -67,11 +67,4 @@ QString blankedControls(const QString& text, bool keepLineBreaks)
     return out;
 }
 
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 } // namespace spots

@@ -15,8 +15,6 @@ QString cutFrom(const QString& text, qsizetype position);
 // Blanks removed at both ends. Only blanks: a carriage return or line feed
 // at the end of a received line stays part of it.
 QString trimBlanks(const QString& text);
-// Blanks removed at the end only (a baud rate saved in a fixed-width field).
-QString withoutTrailingBlanks(QString text);
 // Upper case, one character for one: a-z and the Latin-1 letters with an
 // upper-case partner in Latin-1. The others (the sharp s, y with diaeresis)
 // stay as they are, so that no position moves.

@@ -1,6 +1,7 @@
 #include "spots/tnc_link.h"
 
 #include "platform/prompts.h"
+#include "platform/serial_options.h"
 #include "platform/serial_port.h"
 #include "platform/showing.h"
 #include "platform/timer.h"
@@ -11,8 +12,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <cctype>
-#include <initializer_list>
-#include <utility>
+#include <span>
 
 namespace spots {
 
@@ -26,8 +26,7 @@ bool isSelected(PacketSpotfrm& window, const QString& option)
 
 // The value of the first selected option of a group, in the group's order;
 // a group with none selected leaves `value` as it was.
-void takeFirstSelected(
-    PacketSpotfrm& window, std::initializer_list<std::pair<const char*, const char*>> group, QString& value)
+void takeFirstSelected(PacketSpotfrm& window, std::span<const platform::SerialOption> group, QString& value)
 {
     for (const auto& [option, meaning] : group) {
         if (isSelected(window, QLatin1String(option))) {
@@ -77,17 +76,12 @@ void TncLink::ApplyCommSettings()
         if (isSelected(w, QStringLiteral("optComm_%1").arg(i)))
             w.TNCPort = i + 1;
     }
-    takeFirstSelected(w,
-        {{"optBaud12", "1200"}, {"optBaud24", "2400"}, {"optBaud48", "4800"}, {"optBaud96", "9600"},
-            {"optBaud144", "14400"}, {"optBaud192", "19200"}},
-        w.TNCBaud);
-    takeFirstSelected(
-        w, {{"optParityOdd", "O"}, {"optParityNone", "N"}, {"optParityEven", "E"}}, w.TNCParity);
-    takeFirstSelected(w, {{"optData7", "7"}, {"optData8", "8"}}, w.TNCDataBits);
-    takeFirstSelected(w, {{"optStop1", "1"}, {"optStop2", "2"}}, w.TNCStopBits);
-    w.TNCSettings
-        = withoutTrailingBlanks(w.TNCBaud) + u',' + w.TNCParity + u',' + w.TNCDataBits + u',' + w.TNCStopBits;
-    takeFirstSelected(w, {{"optPowerNone", "N"}, {"optPowerRTS", "R"}, {"optPowerDTR", "D"}}, w.TNCPower);
+    takeFirstSelected(w, std::span(platform::kBaudOptions).first(platform::kTncBaudOptionCount), w.TNCBaud);
+    takeFirstSelected(w, platform::kParityOptions, w.TNCParity);
+    takeFirstSelected(w, platform::kDataOptions, w.TNCDataBits);
+    takeFirstSelected(w, platform::kStopOptions, w.TNCStopBits);
+    w.TNCSettings = platform::serialSettingsText(w.TNCBaud, w.TNCParity, w.TNCDataBits, w.TNCStopBits);
+    takeFirstSelected(w, platform::kPowerOptions, w.TNCPower);
     for (int h = 1; h <= 4; ++h) {
         if (isSelected(w, QStringLiteral("Option%1").arg(h)))
             w.TNCHandshake = h;

@@ -141,7 +141,7 @@ frmTesmarLogo::frmTesmarLogo(const QString& customPicture, QWidget* parent)
             timer(QStringLiteral("Timer1")).every(kLogoCloseMs),
             timer(QStringLiteral("Timer2")).every(kWordmarkShowMs),
         },
-        8.25);
+        platform::kDesignFontPoints);
     Image1 = design_.get<QLabel>(QStringLiteral("Image1"));
     Image2 = design_.get<QLabel>(QStringLiteral("Image2"));
     Timer1 = qobject_cast<QTimer*>(design_.find(QStringLiteral("Timer1"))->object());

@@ -28,22 +28,8 @@
 
 using keying::CWSettings;
 using keying::LineSender;
-using testing::LineCall;
 
 namespace {
-
-// The times of the changes of the line, in ms, where its state changed.
-QList<double> changeTimes(const QList<LineCall>& calls)
-{
-    QList<double> out;
-    bool down = false;
-    for (const LineCall& c : calls) {
-        if (out.isEmpty() ? c.on : c.on != down)
-            out << double(c.us) / 1000.0;
-        down = c.on;
-    }
-    return out;
-}
 
 // The time this thread has spent on a processor: a busy loop's length,
 // whatever else the machine does meanwhile.
@@ -80,6 +66,23 @@ int waitUntilKeyed(LineSender& sender, int characters)
 }
 
 constexpr double kUnitMs = 60; // 20 words per minute
+
+// The sender keying `line` at 10 WPM: a stretch is read right while it is
+// within 60 ms of its length. The real clock must be in use before the line
+// is made, as the line stamps its calls from it.
+void keyAtTenWpm(LineSender& sender, testing::RecordingKeyingLine& line)
+{
+    CWSettings settings;
+    settings.setCWSpeed("10");
+    sender.setParams(keying::keyingParamsOf(settings));
+    sender.setLine(&line);
+}
+
+// What a line keyed at 10 WPM sent.
+QString keyedAtTenWpm(const testing::RecordingKeyingLine& line)
+{
+    return testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs);
+}
 
 } // namespace
 
@@ -183,7 +186,7 @@ void TestKeyingThread::theScheduleRunsAcrossCharacters()
         }
         QCOMPARE(runner.key(text.at(i), params, &line), keying::MorseRunner::Result::Keyed);
     }
-    QCOMPARE(changeTimes(line.calls), changes);
+    QCOMPARE(testing::changeTimes(line.calls), changes);
     QCOMPARE(double(clock.nowUs) / 1000, endMs);
     QVERIFY(!line.isDown());
 }
@@ -194,17 +197,13 @@ void TestKeyingThread::theThreadKeysTheMessage()
     testing::RecordingKeyingLine line;
     {
         LineSender sender;
-        CWSettings settings;
-        // 10 WPM: a stretch is read right while it is within 60 ms of its length.
-    settings.setCWSpeed("10");
-        sender.setParams(keying::keyingParamsOf(settings));
-        sender.setLine(&line);
+        keyAtTenWpm(sender, line);
         sender.setText("PARIS");
         QCOMPARE(waitUntilKeyed(sender, 5), 5);
         sender.setLine(nullptr);
     }
     QVERIFY(!line.isDown());
-    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("PARIS"));
+    QCOMPARE(keyedAtTenWpm(line), QString("PARIS"));
 }
 
 void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
@@ -212,11 +211,7 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
     LineSender sender;
-    CWSettings settings;
-    // 10 WPM: a stretch is read right while it is within 60 ms of its length.
-    settings.setCWSpeed("10");
-    sender.setParams(keying::keyingParamsOf(settings));
-    sender.setLine(&line);
+    keyAtTenWpm(sender, line);
     // "0" is five dahs, 2.6 s at 10 WPM: time enough to hand over another
     // text while it is being keyed.
     sender.setText("000");
@@ -228,7 +223,7 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     sender.setText("E");
     waitUntilKeyed(sender, 1);
     sender.setLine(nullptr);
-    QCOMPARE(testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs), QString("0E"));
+    QCOMPARE(keyedAtTenWpm(line), QString("0E"));
 }
 
 void TestKeyingThread::theSenderHandsTheMessageToTheThread()

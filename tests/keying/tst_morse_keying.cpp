@@ -6,6 +6,7 @@
 #include "keying/morse_code.h"
 #include "keying/morse_keying.h"
 #include "support/fakes.h"
+#include "support/morse_reading.h"
 #include "support/port_fakes.h"
 
 #include <QRegularExpression>
@@ -35,19 +36,6 @@ public:
         return true;
     }
 };
-
-// The times of the changes of the line, in ms, where its state changed.
-QList<double> changeTimes(const QList<LineCall>& calls)
-{
-    QList<double> out;
-    bool down = false;
-    for (const LineCall& c : calls) {
-        if (out.isEmpty() ? c.on : c.on != down)
-            out << double(c.us) / 1000.0;
-        down = c.on;
-    }
-    return out;
-}
 
 volatile std::sig_atomic_t terminations = 0;
 volatile std::sig_atomic_t lineCallsAtTermination = -1;
@@ -156,7 +144,7 @@ void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
     testing::RecordingKeyingLine line;
     keying::keyCharacter('E', *settings, &line);
     keying::keyCharacter('A', *settings, &line);
-    QCOMPARE(changeTimes(line.calls), (QList<double> {0, 60, 240, 300, 360, 540}));
+    QCOMPARE(testing::changeTimes(line.calls), (QList<double> {0, 60, 240, 300, 360, 540}));
     QCOMPARE(clock->nowUs, 720000);
     QVERIFY(!line.isDown());
 
@@ -347,7 +335,7 @@ void TestMorseKeying::aRequestToEndLetsTheKeyGoFirst()
             std::raise(SIGTERM);
     };
     keying::keyCharacter('T', *settings, &line);
-    const QList<double> times = changeTimes(line.record.calls);
+    const QList<double> times = testing::changeTimes(line.record.calls);
     const int termsAfter = terminations;
     const int callsThen = lineCallsAtTermination;
 

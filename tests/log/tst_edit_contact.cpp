@@ -7,7 +7,8 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
-#include "support/log_fixture.h"
+#include "support/key_typing.h"
+#include "support/main_window_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,7 +45,7 @@ QByteArray lineOf(const QByteArray& log, int rec)
 
 } // namespace
 
-class TestEditContact : public QObject {
+class TestEditContact : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
     void init();
@@ -69,13 +70,10 @@ private:
     void openDialog(int rec);
     QLineEdit* field(const char* name) { return dlg->control<QLineEdit>(QString::fromLatin1(name)); }
     QWidget* widget(const char* name) { return dlg->design().widget(QString::fromLatin1(name)); }
-    void type(QWidget* window, const QString& text);
     void retype(const char* name, const QString& text);
     void whileDialogOpen(std::function<void()> steps);
     void selectRec(int rec);
 
-    testing::LogFixture* fx = nullptr;
-    mainwin::Form1* form = nullptr;
     QByteArray log;
     frmEditCon* dlg = nullptr; // the dialog open now
     std::unique_ptr<frmEditCon> own;
@@ -83,23 +81,20 @@ private:
 
 void TestEditContact::init()
 {
-    fx = new testing::LogFixture;
-    form = new mainwin::Form1;
-    form->recentContacts().CreateListColumns();
+    newFolder();
     log = testLog();
     fx->writeFile("log.txt", log);
+    QVERIFY(showWindow());
+    form->recentContacts().CreateListColumns();
     form->mnuopen2();
     QCOMPARE(contactLog().QSOCount, 10);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
 void TestEditContact::cleanup()
 {
     own.reset();
     dlg = nullptr;
-    delete form;
-    delete fx;
+    closeAll();
 }
 
 void TestEditContact::openDialog(int rec)
@@ -112,12 +107,6 @@ void TestEditContact::openDialog(int rec)
     QTRY_COMPARE(QApplication::activeWindow(), dlg);
 }
 
-void TestEditContact::type(QWidget* window, const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(window->windowHandle(), c.toLatin1());
-}
-
 void TestEditContact::retype(const char* name, const QString& text)
 {
     QLineEdit* f = field(name);
@@ -125,7 +114,7 @@ void TestEditContact::retype(const char* name, const QString& text)
     f->selectAll();
     if (text.isEmpty())
         QTest::keyClick(dlg->windowHandle(), Qt::Key_Backspace);
-    type(dlg, text);
+    testing::typeKeys(dlg->windowHandle(), text);
 }
 
 // Runs `steps` once the modal dialog is up; whatever they leave open is

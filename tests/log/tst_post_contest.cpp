@@ -58,14 +58,7 @@ void TestPostContest::type(QLineEdit* target, const QString& keys)
 {
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
-    for (QChar c : keys) {
-        if (c == '\r')
-            QTest::keyClick(form->windowHandle(), Qt::Key_Return);
-        else if (c == '\b')
-            QTest::keyClick(form->windowHandle(), Qt::Key_Backspace);
-        else
-            QTest::keyClick(form->windowHandle(), c.toLatin1());
-    }
+    MainWindowTest::type(keys);
 }
 
 void TestPostContest::fillExchange(const QString& call)
@@ -93,7 +86,7 @@ void TestPostContest::lateContactsCarryTheTypedDateAndTime()
     type(field("txtPostConDate"), "11/4/2012");
     QCOMPARE(field("txtPostConDate")->text(), QString("11/4/2012"));
     fillExchange("K1ABC");
-    type(field("txtPostConDate"), "\r");
+    type(field("txtPostConDate"), "{Enter}");
 
     QCOMPARE(lastLogLine(),
         QByteArray("\"1\",\"40\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"09:30\",\"40\",\"\"\r\n"));
@@ -103,7 +96,7 @@ void TestPostContest::lateContactsCarryTheTypedDateAndTime()
 
     // The next late contact needs only its time; Enter in the time field logs.
     fillExchange("W2XYZ");
-    type(field("txtPostConTime"), "1430\r");
+    type(field("txtPostConTime"), "1430{Enter}");
     QCOMPARE(lastLogLine(),
         QByteArray("\"2\",\"40\",\"A\",\"W2XYZ\",\"85\",\"CT\",\"2012/11/04\",\"14:30\",\"40\",\"\"\r\n"));
     QCOMPARE(contactLog().QSOCount, 2);
@@ -168,7 +161,7 @@ void TestPostContest::refusedDateOrTimeLogsNothing()
     fillExchange("K1ABC");
     const QByteArray before = fx->readFile("log.txt");
 
-    type(field("txtPostConTime"), "\r");
+    type(field("txtPostConTime"), "{Enter}");
 
     QCOMPARE(form->control<QLabel>("lblDialog")->text(), message);
     QCOMPARE(fx->prompts.beeps, 1);
@@ -217,7 +210,7 @@ void TestPostContest::acceptedForms()
     field("txtPostConDate")->setText(date);
     field("txtPostConTime")->setText(time);
     fillExchange("K1ABC");
-    type(field("txtSec"), "\r");
+    type(field("txtSec"), "{Enter}");
     QCOMPARE(contactLog().QSOCount, 1);
     QCOMPARE(contactLog().row(1).LogDate, loggedDate);
     QCOMPARE(contactLog().row(1).LogTime, loggedTime);
@@ -227,7 +220,7 @@ void TestPostContest::keyFiltersAndSpace()
 {
     modeItem()->trigger();
     // Letters, blanks and the other field's separator are refused.
-    type(field("txtPostConTime"), "1a/4\b3:0Z");
+    type(field("txtPostConTime"), "1a/4{BS}3:0Z");
     QCOMPARE(field("txtPostConTime")->text(), QString("13:0"));
     // The offered date is selected, so the first key replaces it.
     type(field("txtPostConDate"), "2012q/:1/4");
@@ -272,7 +265,7 @@ void TestPostContest::switchingOffUsesTheClockAndKeepsTheTexts()
     field("txtPostConDate")->setText("2012/11/10");
     field("txtPostConTime")->setText("1200");
     fillExchange("K1ABC");
-    type(field("txtSec"), "\r");
+    type(field("txtSec"), "{Enter}");
     QCOMPARE(contactLog().row(1).LogTime, QString("12:00"));
 
     modeItem()->trigger();
@@ -280,7 +273,7 @@ void TestPostContest::switchingOffUsesTheClockAndKeepsTheTexts()
     for (auto name : {"lblPostConTime", "txtPostConTime", "lblPostConDate", "txtPostConDate"})
         QVERIFY2(form->control<QWidget>(name)->isHidden(), name);
     fillExchange("W2XYZ");
-    type(field("txtSec"), "\r");
+    type(field("txtSec"), "{Enter}");
     QCOMPARE(contactLog().QSOCount, 2);
     QCOMPARE(contactLog().row(2).LogDate, QString("2012/11/04"));
     QCOMPARE(contactLog().row(2).LogTime, QString("01:30:15"));

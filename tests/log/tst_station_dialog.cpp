@@ -8,6 +8,7 @@
 #include "mainwin/startup.h"
 #include "start/folders.h"
 #include "start/shared_preferences.h"
+#include "support/event_waits.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
 
@@ -347,7 +348,9 @@ void TestStationDialog::leavingABadOffsetAsksOnce()
         type(d, "-");
         press(d, Qt::Key_Tab);
         QVERIFY(QTest::qWaitFor([&] { return !fx->prompts.records.isEmpty(); }));
-        QTest::qWait(20);
+        // The dialog checks from the event queue, after the focus change that
+        // set the check off: once the queue has run, any second check has.
+        QVERIFY(testing::runPostedEvents());
         QCOMPARE(fx->prompts.records.size(), 1);
         QCOMPARE(fx->prompts.records[0].text, "Please enter a numerical value.");
         QCOMPARE(fx->prompts.records[0].title, "Numerical value required.");
@@ -358,7 +361,7 @@ void TestStationDialog::leavingABadOffsetAsksOnce()
         // A number leaves quietly.
         type(d, "5");
         press(d, Qt::Key_Tab);
-        QTest::qWait(20);
+        QVERIFY(testing::runPostedEvents());
         QCOMPARE(fx->prompts.records.size(), 1);
         tabTo(d, "Text1");
         press(d, Qt::Key_Return);
@@ -390,7 +393,9 @@ void TestStationDialog::leavingABadOffsetWithTheRealBox()
         press(d, Qt::Key_Tab);
         QVERIFY(QTest::qWaitFor([&] { return boxesShown == 1 && QApplication::activeModalWidget() == &d; }));
         QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
-        QTest::qWait(50);
+        QVERIFY(testing::runPostedEvents());
+        // A second box would be the modal window now.
+        QCOMPARE(QApplication::activeModalWidget(), &d);
         QCOMPARE(boxesShown, 1);
         QCOMPARE(QApplication::focusWidget(), box(d, "Text6"));
         press(d, Qt::Key_Return);
@@ -411,12 +416,12 @@ void TestStationDialog::clickingDoneSkipsTheOffsetCheck()
         // to Done and settled before Done runs.
         auto* done = d.control<QPushButton>("Command1");
         QTest::mousePress(done, Qt::LeftButton);
-        QTest::qWait(20);
+        QVERIFY(testing::runPostedEvents());
         QCOMPARE(QApplication::focusWidget(), done);
         QVERIFY(fx->prompts.records.isEmpty());
         QTest::mouseRelease(done, Qt::LeftButton);
         shown = box(d, "Text6")->text();
-        QTest::qWait(20);
+        QVERIFY(testing::runPostedEvents());
     }));
     QCOMPARE(shown, "0");
     QVERIFY(fx->prompts.records.isEmpty());

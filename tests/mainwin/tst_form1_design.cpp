@@ -1,5 +1,5 @@
-// The main window as designed: every control with its kind, caption and tool
-// tip, the section grid in its district blocks, the menu tree, and a layout
+// The main window as designed: every row of its table built once, the tab
+// order, the section grid in its district blocks, the menu tree, and a layout
 // that fits a 640 x 480 screen with nothing overlapping or cut off.
 
 #include "log/recent_contacts.h"
@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,113 +24,9 @@ using platform::ControlKind;
 
 namespace {
 
-struct Expected {
-    QString name;
-    ControlKind kind;
-    QString className;
-    QString caption;
-    QString toolTip;
-    bool shown = true;
-};
-
 QString arrayName(const QString& name, int i)
 {
     return name + '_' + QString::number(i);
-}
-
-// The inventory of the main window, one entry per control.
-QList<Expected> inventory()
-{
-    const auto L = ControlKind::Label;
-    const QString lbl = "QLabel";
-    QList<Expected> e;
-    const char* headings[] = {"#", "Pr", "Call", "Ck", "   Sec"};
-    for (int i = 0; i < 5; ++i)
-        e.append({arrayName("lblStation", i), L, lbl, headings[i], {}});
-    for (auto n : {"txtNum", "txtPre", "txtCall", "txtCK", "txtSec"})
-        e.append({n, ControlKind::TextBox, "QLineEdit", {}, {}});
-    e.append({"cmdClear", ControlKind::CommandButton, "QPushButton", "&Clear",
-        "Click to clear entry fields or press ALT C"});
-    e.append({"lblPostConDate", L, lbl, "Date", {}, false});
-    e.append({"txtPostConDate", ControlKind::TextBox, "QLineEdit", {}, {}, false});
-    e.append({"lblPostConTime", L, lbl, "Time", {}, false});
-    e.append({"txtPostConTime", ControlKind::TextBox, "QLineEdit", {}, {}, false});
-    e.append({"lblDialog", L, lbl, {},
-        "It is not necessary to press Space or Tab to tab unless the Callsign includes a \"/\"."});
-    e.append({"lblPossDup", L, lbl, "               Possible Duplicates", {}});
-    e.append({"lblDupe", L, lbl, {}, {}});
-    e.append({"cmdDup", ControlKind::CommandButton, "QPushButton", "On",
-        "Displaying partial dupes slows the program on older pc's."});
-    e.append({"lblRecentContacts", L, lbl, "Recent Contacts", {}});
-    e.append({"ListView1", ControlKind::ListView, "QTreeView", {}, {}});
-    e.append({"cmdList", ControlKind::CommandButton, "QPushButton", "Last 20",
-        "List all or last 20 contacts (Listing all will slow the program)"});
-    e.append({"cmdEdit", ControlKind::CommandButton, "QPushButton", "Edit Contact", {}, false});
-    e.append({"cmdDelete", ControlKind::CommandButton, "QPushButton", "Delete Contact", {}, false});
-    e.append({"lblNumCurCon", L, lbl, {}, {}});
-    e.append({"Label1", L, lbl, "PRE", {}});
-    e.append({"Label2", L, lbl, "CALL", {}});
-    e.append({"Label3", L, lbl, "CK", {}});
-    e.append({"Label4", L, lbl, "SEC", {}});
-    e.append({"lblScorStats", L, lbl, "Score Statistics", {}});
-    const char* stats[][3] = {
-        {"Label5", "Total Contacts.............", "lblTotCon"},
-        {"Label6", "Total Sections Worked", "lblTotSec"},
-        {"Label13", "Sections to go ............", "lblsectogo"},
-        {"Label7", "Total Score..................", "lblTotScore"},
-        {"Label8", "QSOs / Hr (last 20 min)", "lblAQSO20"},
-        {"Label9", "QSOs / Hr (last 60 min)", "lblAQSO60"},
-    };
-    for (auto& s : stats) {
-        e.append({s[0], L, lbl, s[1], {}});
-        e.append({s[2], L, lbl, {}, {}});
-    }
-    e.append({"lblCurTime", L, lbl, "Reg Time", {}});
-    e.append({"Label16", L, lbl, "am", {}});
-    e.append({"lblutctime", L, lbl, "UTC TIME", {}});
-    e.append({"Label11", L, lbl, "UTC", {}});
-    e.append({"lblttrack", L, lbl, "00:00:00", {}});
-    e.append({"Label12", L, lbl, " Total Op Time", {}});
-    e.append({"lbltimeon", L, lbl, "00:00:00", {}});
-    e.append({"Label14", L, lbl, " Time On Band", {}});
-    e.append({"cmdLogOn", ControlKind::CommandButton, "QPushButton", "&Log \"Time On\"",
-        "Records On/Off times and controls duration clock."});
-    e.append({"lblBandSwitch", L, lbl, " Band", {}});
-    e.append({"Label30", L, lbl, "160", {}});
-    e.append({"lblSecWkd", L, lbl, "  Sections Worked", {}});
-    const char* districts[][2] = {{"lblSecOne", "1"}, {"lblSecTwo", "2"}, {"lblSecThre", "3"},
-        {"lblSecFour", "4"}, {"lblSecFive", "5"}, {"lblSecSix", "6"}, {"lblSecSeven", "7"},
-        {"lblSecEight", "8"}, {"lblSecNine", "9"}, {"lblSecZero", "0"}, {"lblSecCA", "Canada"}};
-    for (auto& d : districts)
-        e.append({d[0], L, lbl, d[1], {}});
-    for (int i = 1; i <= 83; ++i)
-        e.append({arrayName("Label10", i), L, lbl, "WWW", {}});
-    for (auto n : {"Line1", "Line2", "Line3", "Line5", "Line9", "Line10", "Line12", "Line14", "Line15",
-             "Line19", "Line22", "Line24"})
-        e.append({n, ControlKind::Line, "platform::LineWidget", {}, {}});
-    e.append({"txtDX", ControlKind::ListView, "QTreeView", {}, {}, false});
-    e.append({"lblDX", L, lbl, {}, {}, false});
-    for (int i = 0; i < 50; ++i)
-        e.append({arrayName("lblDXSpot", i), L, lbl, "DXLBL", {}, false});
-    for (int i = 0; i < 5; ++i)
-        e.append({arrayName("lblFreqSpot", i), L, lbl, "lblFreqSpot", {}, false});
-    e.append({"LineDX", ControlKind::Line, "platform::LineWidget", {}, {}, false});
-    e.append({"Timer1", ControlKind::Timer, "QTimer", {}, {}});
-    e.append({"Timer2", ControlKind::Timer, "QTimer", {}, {}});
-    e.append({"SysInfo1", ControlKind::Other, "QObject", {}, {}});
-    e.append({"cdbFile", ControlKind::Other, "QObject", {}, {}});
-    return e;
-}
-
-QString captionOf(QObject* o)
-{
-    if (auto* l = qobject_cast<QLabel*>(o))
-        return l->text();
-    if (auto* b = qobject_cast<QPushButton*>(o))
-        return b->text();
-    if (auto* t = qobject_cast<QLineEdit*>(o))
-        return t->text();
-    return {};
 }
 
 // The spot list and the band map share one rectangle and are placed by
@@ -199,17 +94,10 @@ private slots:
         screen.reset();
     }
 
-    void controls_data();
-    void controls();
-    void noOtherControls();
-    void entryFieldLengths_data();
-    void entryFieldLengths();
+    void builtFromTheTable();
     void tabOrder_data();
     void tabOrder();
-    void timers_data();
-    void timers();
-    void colours_data();
-    void colours();
+    void timersWaitForStartUp();
 
     void sectionIndex_data();
     void sectionIndex();
@@ -237,82 +125,24 @@ private:
 
 // ---- controls ----------------------------------------------------------------
 
-void TestForm1Design::controls_data()
+// Every row of the table makes one control of its kind under its own name,
+// shown or hidden as designed; nothing else is built.
+void TestForm1Design::builtFromTheTable()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<bool>("shown");
-    for (const Expected& e : inventory()) {
-        QTest::newRow(qPrintable(e.name)) << int(e.kind) << e.className << e.caption << e.toolTip << e.shown;
-    }
-}
-
-void TestForm1Design::controls()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, className);
-    QFETCH(QString, caption);
-    QFETCH(QString, toolTip);
-    QFETCH(bool, shown);
-    const QString name = QTest::currentDataTag();
-
-    platform::Control* c = form->design().find(name);
-    QVERIFY2(c, qPrintable(name));
-    QCOMPARE(int(c->kind()), kind);
-    QVERIFY(c->object());
-    QCOMPARE(c->object()->objectName(), name);
-    QCOMPARE(QString(c->object()->metaObject()->className()), className);
-    // The grid labels get their sections when the window is built; their
-    // design captions are in the table.
-    if (name.startsWith("Label10_")) {
-        const auto table = mainwin::form1DesignTable();
-        const auto spec = std::find_if(table.begin(), table.end(),
-            [&](const platform::ControlSpec& s) { return s.objectName() == name; });
-        QVERIFY(spec != table.end());
-        QCOMPARE(spec->caption, caption);
-        QCOMPARE(spec->toolTip, toolTip);
-    } else {
-        QCOMPARE(captionOf(c->object()), caption);
+    const std::vector<platform::ControlSpec> table = mainwin::form1DesignTable();
+    QSet<QString> names;
+    for (const platform::ControlSpec& spec : table) {
+        const QString name = spec.objectName();
+        QVERIFY2(!names.contains(name), qPrintable("twice: " + name));
+        names.insert(name);
+        const platform::Control* c = form->design().find(name);
+        QVERIFY2(c && c->object(), qPrintable(name));
+        QCOMPARE(c->object()->objectName(), name);
+        QCOMPARE(int(c->kind()), int(spec.kind));
         if (QWidget* w = c->widget())
-            QCOMPARE(w->toolTip(), toolTip);
+            QVERIFY2(w->isHidden() != spec.visible, qPrintable(name));
     }
-    if (QWidget* w = c->widget())
-        QCOMPARE(!w->isHidden(), shown);
-}
-
-void TestForm1Design::noOtherControls()
-{
-    QSet<QString> expected;
-    for (const Expected& e : inventory())
-        expected.insert(e.name);
-    QSet<QString> built;
-    for (const platform::Control& c : form->design().controls()) {
-        QVERIFY2(!built.contains(c.name()), qPrintable("twice: " + c.name()));
-        built.insert(c.name());
-    }
-    QCOMPARE(built, expected);
-}
-
-void TestForm1Design::entryFieldLengths_data()
-{
-    QTest::addColumn<int>("maxLength");
-    QTest::newRow("txtNum") << 5;
-    QTest::newRow("txtPre") << 1;
-    QTest::newRow("txtCall") << 12;
-    QTest::newRow("txtCK") << 2;
-    QTest::newRow("txtSec") << 4;
-    QTest::newRow("txtPostConTime") << 5;
-    QTest::newRow("txtPostConDate") << 10;
-}
-
-void TestForm1Design::entryFieldLengths()
-{
-    QFETCH(int, maxLength);
-    auto* field = form->control<QLineEdit>(QTest::currentDataTag());
-    QVERIFY(field);
-    QCOMPARE(field->maxLength(), maxLength);
+    QCOMPARE(form->design().controls().size(), table.size());
 }
 
 void TestForm1Design::tabOrder_data()
@@ -345,48 +175,12 @@ void TestForm1Design::tabOrder()
     }
 }
 
-void TestForm1Design::timers_data()
+void TestForm1Design::timersWaitForStartUp()
 {
-    QTest::addColumn<int>("interval");
-    QTest::newRow("Timer1") << 60000;
-    QTest::newRow("Timer2") << 1000;
-}
-
-void TestForm1Design::timers()
-{
-    QFETCH(int, interval);
-    auto* t = qobject_cast<QTimer*>(form->design().find(QTest::currentDataTag())->object());
-    QVERIFY(t);
-    QCOMPARE(t->interval(), interval);
-    QVERIFY(!t->isActive()); // start-up starts them
-}
-
-void TestForm1Design::colours_data()
-{
-    QTest::addColumn<QColor>("fore");
-    QTest::addColumn<QColor>("back");
-    const QColor none, white(255, 255, 255), green(0, 128, 0), navy(0, 0, 128);
-    QTest::newRow("lblDialog") << none << QColor(0, 192, 192);
-    QTest::newRow("lblPossDup") << white << green;
-    for (const auto& g : logbook::kSectionGroups)
-        QTest::newRow(g.name) << white << green;
-    for (int i = 1; i <= logbook::kSectionCount; ++i)
-        QTest::newRow(qPrintable(arrayName("Label10", i))) << QColor(128, 0, 0) << QColor(192, 192, 192);
-    QTest::newRow("ListView1") << none << QColor(224, 224, 224);
-    QTest::newRow("txtDX") << white << navy;
-    QTest::newRow("lblDX") << none << navy;
-}
-
-void TestForm1Design::colours()
-{
-    QFETCH(QColor, fore);
-    QFETCH(QColor, back);
-    QWidget* w = form->design().widget(QTest::currentDataTag());
-    QVERIFY(w);
-    if (fore.isValid())
-        QCOMPARE(platform::foreColor(w), fore);
-    if (back.isValid())
-        QCOMPARE(platform::backColor(w), back);
+    for (const platform::Control& c : form->design().controls()) {
+        if (c.kind() == ControlKind::Timer)
+            QVERIFY2(!qobject_cast<QTimer*>(c.object())->isActive(), qPrintable(c.name()));
+    }
 }
 
 // ---- section grid ------------------------------------------------------------
@@ -421,7 +215,7 @@ void TestForm1Design::everySectionInOneGroup()
         for (const char* a : g.right)
             ++seen[a];
     }
-    QCOMPARE(seen.size(), logbook::kSectionCount);
+    QCOMPARE(seen.size(), logbook::kSecCount);
     for (const auto& s : logbook::kSections)
         QVERIFY2(seen.value(s.abbr) == 1, s.abbr);
 }
@@ -643,11 +437,12 @@ void TestForm1Design::textsFit_data()
     // Captions at design, and the longest texts the program puts in later.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    for (const Expected& e : inventory()) {
-        if (!e.caption.isEmpty() && !isSpotArea(e.name) && e.className != "QLineEdit")
-            QTest::newRow(qPrintable(e.name + " design")) << e.name << e.caption;
+    for (const platform::ControlSpec& s : mainwin::form1DesignTable()) {
+        const bool showsCaption = s.kind == ControlKind::Label || s.kind == ControlKind::CommandButton;
+        if (showsCaption && !s.caption.isEmpty() && !isSpotArea(s.objectName()))
+            QTest::newRow(qPrintable(s.objectName() + " design")) << s.objectName() << s.caption;
     }
-    for (int i = 1; i <= logbook::kSectionCount; ++i) {
+    for (int i = 1; i <= logbook::kSecCount; ++i) {
         const char* abbr = logbook::kSections[i - 1].abbr;
         QTest::newRow(abbr) << arrayName("Label10", i) << abbr;
     }

@@ -3,6 +3,7 @@
 // from pieces, and what a broken or missing engine gives.
 
 #include "platform/agw_engine.h"
+#include "support/event_waits.h"
 #include "support/fake_agw_engine.h"
 
 #include <QElapsedTimer>
@@ -303,7 +304,7 @@ void TestAgwEngine::engineClosingIsToldOnce()
     QVERIFY(engine.start("K1ZZ", "Quenda"));
     engine.close();
     QVERIFY(fake.waitForNoClient());
-    QTest::qWait(50);
+    QVERIFY(testing::runPostedEvents());
     QCOMPARE(lost.size(), 1);
 }
 

@@ -142,7 +142,7 @@ void TestPrinter::fullPageGoesOnToTheNext()
 void TestPrinter::noPrinterIsAnError()
 {
     // A PDF that cannot be written stands for a printer that fails.
-    auto printer = platform::makePdfPrinter("/nonexistent/folder/out.pdf");
+    auto printer = testing::makePdfPrinter("/nonexistent/folder/out.pdf");
     printer->printLine({{1, "lost"}});
     printer->newPage();
     QVERIFY(!printer->endDoc());

@@ -2,6 +2,7 @@
 // rig, the TNC and the keyer device links rely on.
 
 #include "platform/serial_port.h"
+#include "support/event_waits.h"
 #include "support/pseudo_terminal.h"
 
 #include <QSignalSpy>
@@ -180,8 +181,9 @@ void TestSerialPort::farEndHangingUpClosesAndReportsOnce()
     QTRY_COMPARE(failed.count(), 1);
     QVERIFY(!port->isOpen());
     QVERIFY(failed.at(0).at(0).toString().contains(far->devicePath()));
-    // No second report however long the program goes on.
-    QTest::qWait(100);
+    // No second report however long the program goes on: a hung-up device
+    // left open reports its error again at every turn of the event loop.
+    QVERIFY(testing::runPostedEvents());
     QCOMPARE(failed.count(), 1);
 
     // The failed port no longer holds the number.

@@ -9,6 +9,7 @@
 #include "platform/random_source.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
+#include "support/event_waits.h"
 #include "support/fakes.h"
 #include "support/port_fakes.h"
 
@@ -193,16 +194,17 @@ void TestServices::realTimersFire()
     QCOMPARE(t->parent(), &owner);
     QSignalSpy fired(t, &platform::Timer::timeout);
 
-    // Enabled with no interval: never fires, until an interval comes.
+    // Enabled with no interval: never fires, until an interval comes. (A
+    // timer of 0 ms would fire at every turn of the event loop.)
     t->setEnabled(true);
-    QTest::qWait(30);
+    QVERIFY(testing::letTimersDueWithin(30));
     QCOMPARE(fired.count(), 0);
     t->setInterval(5);
     QTRY_VERIFY(fired.count() >= 3);
     t->setEnabled(false);
     QVERIFY(!t->isEnabled());
     const int stopped = fired.count();
-    QTest::qWait(30);
+    QVERIFY(testing::letTimersDueWithin(30));
     QCOMPARE(fired.count(), stopped);
 
     platform::Timer* once = platform::makeTimer(&owner, "tmrEnd");
@@ -212,7 +214,7 @@ void TestServices::realTimersFire()
     once->setEnabled(true);
     QTRY_COMPARE(onceFired.count(), 1);
     QVERIFY(!once->isEnabled());
-    QTest::qWait(30);
+    QVERIFY(testing::letTimersDueWithin(30));
     QCOMPARE(onceFired.count(), 1);
 }
 

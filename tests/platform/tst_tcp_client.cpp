@@ -3,6 +3,7 @@
 // closing.
 
 #include "platform/tcp_client.h"
+#include "support/event_waits.h"
 #include "support/loopback_server.h"
 
 #include <QSignalSpy>
@@ -55,13 +56,16 @@ void TestTcpClient::refusedPortFailsWithItsKind()
     server.stopListening();
     TcpClient client;
     QSignalSpy failed(&client, &TcpClient::failed);
-    client.connectTo("127.0.0.1", port, 2000);
+    const int limitMs = 300;
+    client.connectTo("127.0.0.1", port, limitMs);
     QTRY_COMPARE(failed.count(), 1);
     QCOMPARE(
         failed.at(0).at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::ConnectionRefusedError);
     QVERIFY(!failed.at(0).at(1).toString().isEmpty());
     QCOMPARE(client.state(), QAbstractSocket::UnconnectedState);
-    QTest::qWait(50);
+    // Reported once: the time limit, had it been left running, would report
+    // the same connection again as timed out.
+    QVERIFY(testing::letTimersDueWithin(limitMs));
     QCOMPARE(failed.count(), 1);
 }
 
@@ -112,7 +116,10 @@ void TestTcpClient::closingReportsNothing()
     client.close();
     QCOMPARE(client.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(server.read(4), QByteArray("73\r\n"));
-    QTest::qWait(50);
+    // Once the server has seen the connection end, whatever the close set
+    // off in the client has had its turn.
+    QVERIFY(server.waitForClientClosed());
+    QVERIFY(testing::runPostedEvents());
     QCOMPARE(closed.count(), 0);
     QCOMPARE(failed.count(), 0);
 }

@@ -425,7 +425,7 @@ void TestPaperRecords::failedPrinterEndsSilently()
 {
     useLog(threeContacts());
     fx->writeFile("nsonoff.txt", onOffLine(1, "21:00:00"));
-    platform::setPrinterMaker([] { return platform::makePdfPrinter("/nonexistent/folder/out.pdf"); });
+    platform::setPrinterMaker([] { return testing::makePdfPrinter("/nonexistent/folder/out.pdf"); });
     records().PrintDupeSheet();
     QCOMPARE(label("lblDialog")->text(), QString("Writing File"));
     records().PrintASCIILog();

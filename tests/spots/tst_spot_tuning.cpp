@@ -14,7 +14,7 @@
 #include "support/fakes.h"
 #include "support/log_fixture.h"
 #include "support/modal_closer.h"
-#include "support/rig_window_driver.h"
+#include "support/rig_fixture.h"
 #include "support/spot_lines.h"
 
 #include <QApplication>

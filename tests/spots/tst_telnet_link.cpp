@@ -145,7 +145,8 @@ void TestTelnetLink::spotsArriveInBlocksOfAnyCut()
     // A spot cut inside its call: filed once, whole.
     const QString split = testing::clusterSpotLine("W9ABC", "21040.0", "CQ TEST SWEEPSTAKES");
     QVERIFY(server->write(split.left(30).toLatin1()));
-    QTest::qWait(50);
+    // Shown in the window: taken, and not filed while it is cut.
+    QTRY_VERIFY(received().endsWith(split.left(30)));
     QCOMPARE(filedCalls().size(), 2);
     QVERIFY(server->write(split.mid(30).toLatin1()));
     QTRY_COMPARE(filedCalls(), (QStringList {"K1ABC", "VE3XYZ", "W9ABC"}));
@@ -241,10 +242,17 @@ void TestTelnetLink::optionNegotiationIsRefusedAndHidden()
     QVERIFY(openTelnet(server->port()));
     QVERIFY(server->waitForClient());
     const QString before = received();
+    // Each block on its own: the next is sent once the link has read this one.
+    qsizetype sent = 0, taken = 0;
+    const QMetaObject::Connection counting = connect(
+        &static_cast<spots::TelnetLink*>(w->link("Telnet"))->Winsock1(), &platform::TcpClient::received, this,
+        [&taken](const QByteArray& bytes) { taken += bytes.size(); });
     for (const QByteArray& block : blocks) {
         QVERIFY(server->write(block));
-        QTest::qWait(20); // each block on its own
+        sent += block.size();
+        QTRY_COMPARE(taken, sent);
     }
+    disconnect(counting);
     // The marker shows that everything before it was taken.
     QVERIFY(server->write("|"));
     QTRY_VERIFY(received().endsWith("|"));

@@ -53,6 +53,14 @@ bool LoopbackServer::write(const QByteArray& bytes)
     return all;
 }
 
+bool LoopbackServer::waitForClientClosed(int timeoutMs)
+{
+    if (!waitForClient(timeoutMs))
+        return false;
+    return QTest::qWaitFor(
+        [this] { return !client_ || client_->state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
+}
+
 void LoopbackServer::closeClient()
 {
     if (!client_)

@@ -27,6 +27,9 @@ public:
     bool write(const QByteArray& bytes);
     // Closes the connection from this end.
     void closeClient();
+    // Lets events run until the program's end of the connection is closed
+    // (this end has read to the end of what it sent), or the time passed.
+    bool waitForClientClosed(int timeoutMs = 2000);
     // Stops listening: the port refuses connections from then on.
     void stopListening() { server_.close(); }
 

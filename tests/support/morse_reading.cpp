@@ -45,4 +45,16 @@ QString readMorse(const QList<LineCall>& calls, qint64 endUs, double unitMs)
     return text;
 }
 
+QList<double> changeTimes(const QList<LineCall>& calls)
+{
+    QList<double> out;
+    bool down = false;
+    for (const LineCall& c : calls) {
+        if (out.isEmpty() ? c.on : c.on != down)
+            out << double(c.us) / 1000.0;
+        down = c.on;
+    }
+    return out;
+}
+
 } // namespace testing

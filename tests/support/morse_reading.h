@@ -13,4 +13,7 @@ namespace testing {
 // beyond the gap after a character; "~" for a pattern the table lacks.
 QString readMorse(const QList<LineCall>& calls, qint64 endUs, double unitMs);
 
+// The times of the changes of the line, in ms, where its state changed.
+QList<double> changeTimes(const QList<LineCall>& calls);
+
 } // namespace testing

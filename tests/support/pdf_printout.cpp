@@ -1,16 +1,23 @@
 #include "support/pdf_printout.h"
 
-#include "platform/printer.h"
-
+#include <QPrinter>
 #include <QProcess>
 
 namespace testing {
+
+std::unique_ptr<platform::Printer> makePdfPrinter(const QString& path)
+{
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setOutputFormat(QPrinter::PdfFormat);
+    device->setOutputFileName(path);
+    return platform::makePrinterOn(std::move(device));
+}
 
 PdfPrinters::PdfPrinters()
 {
     platform::setPrinterMaker([this] {
         files << dir_.filePath(QStringLiteral("printout-%1.pdf").arg(files.size() + 1));
-        return platform::makePdfPrinter(files.last());
+        return makePdfPrinter(files.last());
     });
 }
 

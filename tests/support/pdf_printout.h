@@ -2,11 +2,17 @@
 // Printouts as PDF files in a folder of their own, read back as text with
 // pdftotext: the printer a test installs.
 
+#include "platform/printer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace testing {
+
+// A printer that writes the PDF file `path` in place of paper.
+std::unique_ptr<platform::Printer> makePdfPrinter(const QString& path);
 
 // Every printer made while this lives writes "printout-<n>.pdf" here.
 class PdfPrinters {

@@ -19,6 +19,14 @@ class RigControlfrm;
 
 namespace testing {
 
+// A new main window in `form`, shown and active with the log of the working
+// folder open, and its rig window loaded (not shown) polling `type` on port
+// 5 at the rate of the option `pollOption`. Null when the window never got
+// the keyboard or the list has no such type.
+rig::RigControlfrm* startPolling(std::unique_ptr<mainwin::Form1>& form, const QString& type,
+    const QString& pollOption = QStringLiteral("optPollMed"));
+
+// The same, with fake timers and a fresh folder that the fixture owns.
 class RigFixture {
 public:
     RigFixture();
@@ -26,10 +34,7 @@ public:
     RigFixture(const RigFixture&) = delete;
     RigFixture& operator=(const RigFixture&) = delete;
 
-    // A new main window, shown and active with the log of the working folder
-    // open, and its rig window loaded (not shown) polling `type` on port 5
-    // at the rate of `pollOption` ("500 ms" by default). Null when the list
-    // has no such type or the window never got the keyboard.
+    // startPolling() above, on the fixture's own window.
     rig::RigControlfrm* startPolling(
         const QString& type, const QString& pollOption = QStringLiteral("optPollMed"));
     // The poll timer fires once; false when it is off.
