@@ -30,6 +30,30 @@ void BM_ReadLogFile11000(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLogFile11000)->Unit(benchmark::kMillisecond);
 
+// The same read where every log holds serials sent that the run has not met
+// before: the run keeps the short texts of the logs it reads, up to a limit
+// per column, and a reload of the log in use finds its texts kept. Here the
+// first logs fill what is kept and the later ones are read past the limit,
+// each serial made for its row: the cost of a column whose texts are new.
+void BM_ReadLogFileOfNewTexts11000(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    constexpr int kLogs = 8;
+    QStringList paths;
+    for (int n = 0; n < kLogs; ++n) {
+        const QString name = QStringLiteral("log%1.txt").arg(n);
+        fx.writeFile(name, testing::makeLog(logbook::kMaxContacts, kSections, 1 + n * logbook::kMaxContacts));
+        paths << fx.path(name);
+    }
+    logbook::LogReadResult read;
+    int n = 0;
+    for (auto _ : state) {
+        read = logbook::readLogFile(paths[n++ % kLogs]);
+        benchmark::DoNotOptimize(read.rows.data());
+    }
+}
+BENCHMARK(BM_ReadLogFileOfNewTexts11000)->Unit(benchmark::kMillisecond);
+
 // A full log in the working folder and the main window shown, so that the
 // grid's colours and the list's rows reach real widgets.
 struct ShownWindow {

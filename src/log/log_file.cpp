@@ -5,7 +5,12 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,121 +63,197 @@ qint64 nextSerial(const ContactLog& log)
 
 namespace {
 
-// Texts that many rows share (a precedence, a check, a section, a band, a
-// date) are made once and shared by every row that holds them: most of a
-// load's time would otherwise go to making and later freeing 110000 small
-// texts.
-class SharedTexts {
+// The texts of one column of the log. Nearly every value of a log is eight
+// bytes or shorter (serials, calls, checks, sections, dates, times, bands,
+// frequencies); each such text is made once in the run, kept for the rest
+// of it, and every row that holds it refers to it. A reload then makes and
+// frees next to no texts, and copying or dropping a field costs no count of
+// its users: making and freeing 110000 small texts would otherwise be most
+// of a reload's time. The texts are never freed, so no copy of a field can
+// outlive them; a column keeps at most kMostTexts, and what it meets beyond
+// that, or longer, is made for its row as any text is.
+class ColumnTexts {
 public:
-    QString get(std::string_view bytes)
+    QString get(const char* bytes, size_t size, const char* end)
     {
-        if (bytes.empty())
+        if (size == 0)
             return {};
+        if (size > kLongestKept)
+            return longText(bytes, size);
+        // The bytes in one number, the first in the lowest place.
+        quint64 key = 0;
+        if (std::endian::native == std::endian::little && end - bytes >= qsizetype(sizeof key)) {
+            std::memcpy(&key, bytes, sizeof key);
+            if (size < sizeof key)
+                key &= (quint64(1) << (8 * size)) - 1;
+        } else {
+            for (size_t i = 0; i < size; ++i)
+                key |= quint64(uchar(bytes[i])) << (8 * i);
+        }
         // Neighbouring rows often hold the same date, band or frequency.
-        if (bytes == lastBytes_)
-            return *last_;
-        if (bytes.size() > kLongestKey) {
-            // Too long for the table: shared only with the row before.
-            longText_ = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-            return remember(bytes, longText_);
-        }
-        if (slots_.empty())
-            slots_.resize(kSlots);
-        const quint64 key = keyOf(bytes);
-        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
-        while (slots_[slot].key != 0) {
-            if (slots_[slot].key == key)
-                return remember(bytes, slots_[slot].text);
-            slot = (slot + 1) & (kSlots - 1);
-        }
-        QString text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-        // A column of mostly different values (serials) would only fill the
-        // table; half full, it takes no more.
-        if (used_ < kSlots / 2) {
-            slots_[slot] = {key, text};
-            ++used_;
-            return remember(bytes, slots_[slot].text);
-        }
-        longText_ = std::move(text);
-        return remember(bytes, longText_);
+        if (key == lastKey_ && size == lastSize_)
+            return lastText_;
+        lastKey_ = key;
+        lastSize_ = size;
+        lastText_ = kept(key, bytes, size);
+        return lastText_;
     }
 
 private:
-    static constexpr size_t kLongestKey = 7;
-    static constexpr int kSlotBits = 10;
-    static constexpr size_t kSlots = size_t(1) << kSlotBits;
+    static constexpr size_t kLongestKept = 8;
+    static constexpr size_t kMostTexts = 16384;
+    static constexpr size_t kBlockChars = 8192;
+    static constexpr int kFirstBits = 10;
 
-    // Up to seven bytes and their count in one number; never 0 for a text
-    // that is not empty.
-    static quint64 keyOf(std::string_view bytes)
-    {
+    struct Entry {
         quint64 key = 0;
-        for (char c : bytes)
-            key = (key << 8) | uchar(c);
-        return key | (quint64(bytes.size()) << 56);
-    }
-
-    const QString& remember(std::string_view bytes, const QString& text)
-    {
-        lastBytes_ = bytes;
-        last_ = &text;
-        return text;
-    }
-
-    struct Slot {
-        quint64 key = 0;
-        QString text;
+        size_t size = 0;
+        QString text; // on the column's own characters: a copy counts no users
     };
-    std::vector<Slot> slots_; // made at the first text
-    size_t used_ = 0;
-    // The keys of the row before point into the file's bytes, which outlive
-    // the table.
-    std::string_view lastBytes_;
-    const QString* last_ = nullptr;
+
+    static const QString& textOf(const Entry& e) { return e.text; }
+
+    QString kept(quint64 key, const char* bytes, size_t size)
+    {
+        // A column of texts that differ from row to row (serials, calls,
+        // times) is read again in the order it was first read: the text
+        // after the last one found is tried first, so that a reload walks
+        // the texts in order instead of jumping about the table.
+        const size_t next = last_ + 1;
+        if (next < entries_.size() && entries_[next].key == key && entries_[next].size == size) {
+            last_ = next;
+            return textOf(entries_[next]);
+        }
+        if (slots_.empty()) {
+            slots_.resize(size_t(1) << kFirstBits);
+            shift_ = 64 - kFirstBits;
+        }
+        const size_t mask = slots_.size() - 1;
+        size_t at = slotOf(key, size);
+        while (const quint32 taken = slots_[at]) {
+            const Entry& e = entries_[taken - 1];
+            if (e.key == key && e.size == size) {
+                last_ = taken - 1;
+                return textOf(e);
+            }
+            at = (at + 1) & mask;
+        }
+        if (entries_.size() >= kMostTexts)
+            return QString::fromLatin1(bytes, qsizetype(size));
+        // The text with a terminating zero, for readers that look for one.
+        if (blocks_.empty() || blockUsed_ + size + 1 > kBlockChars) {
+            blocks_.push_back(std::make_unique<char16_t[]>(kBlockChars));
+            blockUsed_ = 0;
+        }
+        char16_t* text = blocks_.back().get() + blockUsed_;
+        for (size_t i = 0; i < size; ++i)
+            text[i] = uchar(bytes[i]);
+        text[size] = 0;
+        blockUsed_ += size + 1;
+        entries_.push_back(
+            {key, size, QString::fromRawData(reinterpret_cast<const QChar*>(text), qsizetype(size))});
+        slots_[at] = quint32(entries_.size());
+        last_ = entries_.size() - 1;
+        if (entries_.size() * 2 > slots_.size())
+            grow();
+        return textOf(entries_.back());
+    }
+
+    // The top bits of the product, which every byte of the text stirs.
+    size_t slotOf(quint64 key, size_t size) const
+    {
+        return size_t(((key ^ (quint64(size) << 59)) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    void grow()
+    {
+        slots_.assign(slots_.size() * 2, 0);
+        --shift_;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t at = slotOf(entries_[i].key, entries_[i].size);
+            while (slots_[at])
+                at = (at + 1) & mask;
+            slots_[at] = quint32(i + 1);
+        }
+    }
+
+    QString longText(const char* bytes, size_t size)
+    {
+        const std::string_view text(bytes, size);
+        if (text != longBytes_) {
+            longBytes_.assign(text);
+            longText_ = QString::fromLatin1(bytes, qsizetype(size));
+        }
+        return longText_;
+    }
+
+    std::vector<Entry> entries_; // in the order first read
+    std::vector<quint32> slots_; // an entry's place plus one; 0 for a free slot
+    int shift_ = 64;
+    size_t last_ = size_t(-1); // the entry found last
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    size_t blockUsed_ = 0;
+    quint64 lastKey_ = 0;
+    size_t lastSize_ = 0;
+    QString lastText_;
+    std::string longBytes_;
     QString longText_;
 };
 
-QString ownText(std::string_view bytes)
+// The texts of every column, for the whole run.
+struct LogTexts {
+    std::mutex lock;
+    ColumnTexts columns[kLogFields];
+};
+
+LogTexts& logTexts()
 {
-    return bytes.empty() ? QString() : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    static LogTexts* texts = new LogTexts; // never freed: the rows refer to its texts
+    return *texts;
 }
 
-// One line of the file, its line end taken off, as a record: exactly ten
-// items, each a text in double quotes, separated by single commas. A quote
-// inside a value, an item without quotes, or one item too many or too few
-// would put every later value into the wrong field, so such a line is no
-// record at all.
-bool parseRecord(std::string_view line, LogRecord& r, SharedTexts (&shared)[kLogFields])
+// One record at `pos`, up to and with its line end: exactly ten items, each a
+// text in double quotes, separated by single commas, then CR LF, LF or the
+// end of the file. A quote inside a value, an item without quotes, or one
+// item too many or too few would put every later value into the wrong
+// field, so such a line is no record at all. On success `pos` is past the
+// line end.
+bool parseRecord(const char* end, const char*& pos, LogRecord& r, ColumnTexts (&texts)[kLogFields])
 {
-    std::string_view values[kLogFields];
-    size_t pos = 0;
+    const char* p = pos;
+    const char* values[kLogFields];
+    size_t sizes[kLogFields];
     for (int field = 0; field < kLogFields; ++field) {
         if (field > 0) {
-            if (pos >= line.size() || line[pos] != ',')
+            if (p == end || *p != ',')
                 return false;
-            ++pos;
+            ++p;
         }
-        if (pos >= line.size() || line[pos] != '"')
+        if (p == end || *p != '"')
             return false;
-        const size_t close = line.find('"', pos + 1);
-        if (close == std::string_view::npos)
+        const char* value = ++p;
+        // A value ends at its quote and never runs into the next line.
+        while (p != end && *p != '"' && *p != '\n')
+            ++p;
+        if (p == end || *p != '"')
             return false;
-        values[field] = line.substr(pos + 1, close - pos - 1);
-        pos = close + 1;
+        values[field] = value;
+        sizes[field] = size_t(p - value);
+        ++p;
     }
-    if (pos != line.size())
-        return false;
-    // The serial sent, the call and the time differ from row to row.
-    r.LogNumSent = ownText(values[0]);
-    r.LogNumRec = shared[1].get(values[1]);
-    r.LogPre = shared[2].get(values[2]);
-    r.LogCall = ownText(values[3]);
-    r.LogCk = shared[4].get(values[4]);
-    r.LogSec = shared[5].get(values[5]);
-    r.LogDate = shared[6].get(values[6]);
-    r.LogTime = ownText(values[7]);
-    r.LogBand = shared[8].get(values[8]);
-    r.LogFreq = shared[9].get(values[9]);
+    if (p != end && *p == '\r')
+        ++p;
+    if (p != end) {
+        if (*p != '\n')
+            return false;
+        ++p;
+    }
+    pos = p;
+    QString* fields[kLogFields] = {&r.LogNumSent, &r.LogNumRec, &r.LogPre, &r.LogCall, &r.LogCk, &r.LogSec,
+        &r.LogDate, &r.LogTime, &r.LogBand, &r.LogFreq};
+    for (int field = 0; field < kLogFields; ++field)
+        *fields[field] = texts[field].get(values[field], sizes[field], end);
     return true;
 }
 
@@ -186,34 +267,37 @@ bool isBlank(std::string_view line)
 LogReadResult parseLog(const QByteArray& bytes)
 {
     LogReadResult out;
-    std::string_view data(bytes.constData(), size_t(bytes.size()));
+    const char* pos = bytes.constData();
+    const char* const end = pos + bytes.size();
     // An editor that saves as UTF-8 may put a byte-order mark first.
-    if (data.substr(0, 3) == "\xEF\xBB\xBF")
-        data.remove_prefix(3);
+    if (std::string_view(pos, size_t(end - pos)).substr(0, 3) == "\xEF\xBB\xBF")
+        pos += 3;
     // Room for the largest log: the rows become the log, which then takes
     // every contact of the run without moving its rows.
     out.rows.reserve(size_t(kMaxContacts) + 1);
 
-    SharedTexts shared[kLogFields];
-    size_t pos = 0;
-    while (pos < data.size()) {
-        size_t end = data.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = data.size();
-        std::string_view line = data.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        // A blank line (an editor's last line end, or an end-of-file mark)
-        // holds no contact and shifts nothing.
-        if (isBlank(line))
-            continue;
+    LogTexts& texts = logTexts();
+    const std::lock_guard<std::mutex> hold(texts.lock);
+    while (pos != end) {
+        if (*pos != '"') {
+            // A blank line (an editor's last line end, or an end-of-file
+            // mark) holds no contact and shifts nothing; a record begins
+            // with its first quote.
+            const char* lineEnd = static_cast<const char*>(std::memchr(pos, '\n', size_t(end - pos)));
+            std::string_view line(pos, size_t((lineEnd ? lineEnd : end) - pos));
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (isBlank(line)) {
+                pos = lineEnd ? lineEnd + 1 : end;
+                continue;
+            }
+        }
         if (out.rows.size() > size_t(kMaxContacts)) {
             out.error = LogReadError::TooMany;
             return out;
         }
         LogRecord& r = out.rows.emplace_back();
-        if (!parseRecord(line, r, shared)) {
+        if (!parseRecord(end, pos, r, texts.columns)) {
             out.rows.pop_back();
             out.error = LogReadError::BadRecord;
             return out;

@@ -214,6 +214,10 @@ void LogMaintenance::NewLog()
         } else {
             contactLog().QSOCount = 0;
             contactLog().rowsChanged();
+            // The run goes on with another log: the backup at close compares
+            // with what this one began with, nothing. Compared with the old
+            // log's count, a new log that reaches it would get no copy.
+            contactLog().loadedOnce = false;
             opTimeState().OpTimeSaved = 0;
             opTimeState().OpTimeTotal = 0;
             (void)platform::writeFileAtomically(start::workFile(QStringLiteral("nsonoff.txt")), QByteArray());
@@ -288,6 +292,9 @@ void LogMaintenance::mnuRestore_Click()
             "been changed."));
         return;
     }
+    // The restored file is a copy already; the backup at close is owed only
+    // once the log differs from it, whatever the replaced log held.
+    contactLog().loadedOnce = false;
     reload();
 }
 

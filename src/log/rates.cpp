@@ -121,16 +121,30 @@ std::optional<RateCounts> countRates(const ContactLog& log, const QDateTime& utc
     // Neighbouring rows nearly always share their date: it is read once.
     const QString* lastDate = nullptr;
     std::optional<qint64> lastDay;
+    // Rows that share their time text (a loaded log shares equal texts
+    // among its rows) share its reading too.
+    const QString* lastTime = nullptr;
+    qint64 lastWhen = RowTimes::kNotRead;
     for (int row = log.QSOCount; row >= 1; --row) {
         qint64& when = seconds[size_t(row)];
         if (when == RowTimes::kNotRead) {
             const LogRecord& r = log.row(row);
-            if (!lastDate || r.LogDate != *lastDate) {
+            const bool sameDate = lastDate && r.LogDate.constData() == lastDate->constData()
+                && r.LogDate.size() == lastDate->size();
+            if (!sameDate && (!lastDate || r.LogDate != *lastDate)) {
                 lastDate = &r.LogDate;
                 lastDay = dayOf(r.LogDate);
+                lastTime = nullptr;
             }
-            const auto second = lastDay ? secondOfDay(r.LogTime) : std::nullopt;
-            when = second ? *lastDay * 86400 + *second : RowTimes::kUnreadable;
+            if (lastTime && r.LogTime.constData() == lastTime->constData()
+                && r.LogTime.size() == lastTime->size()) {
+                when = lastWhen;
+            } else {
+                const auto second = lastDay ? secondOfDay(r.LogTime) : std::nullopt;
+                when = second ? *lastDay * 86400 + *second : RowTimes::kUnreadable;
+                lastTime = &r.LogTime;
+                lastWhen = when;
+            }
         }
         if (when == RowTimes::kUnreadable)
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,9 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
 #include <numeric>
@@ -314,6 +318,91 @@ void ContactListModel::shiftSilently(int newest, int oldest)
     (void)oldest;
 }
 
+// ---- the cells' painting -------------------------------------------------
+
+namespace {
+
+// Paints the cells of the contact list. The standard delegate lays out and
+// shapes every cell's text anew on every paint, which is most of what a
+// refill of the list costs the operator; the list's texts are short and
+// repeat from row to row (bands, sections, checks, dates), so each text is
+// laid out once and then only drawn. A cell the plain drawing would not
+// show as the standard one does (picked, with the focus, or too wide for
+// its column, where the standard delegate cuts it with an ellipsis) is left
+// to the standard delegate.
+class CellTextDelegate : public QStyledItemDelegate {
+public:
+    CellTextDelegate(const ListColumnsModel& model, const std::vector<ListColumn>& columns, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , model_(model)
+        , columns_(columns)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int column = index.column();
+        if ((option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) || column < 0
+            || size_t(column) >= columns_.size()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = model_.cellText(index.row(), column);
+        if (text.isEmpty())
+            return;
+        const QStaticText& laidOut = laidOutText(text, option.font);
+        // The standard delegate's text rectangle: the focus frame's margin
+        // and one pixel on either side.
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        const QSize size = laidOut.size().toSize();
+        if (size.width() > textRect.width()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QPalette::ColorGroup group
+            = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QRect at
+            = QStyle::alignedRect(option.direction, columns_[size_t(column)].alignment, size, textRect);
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, QPalette::Text));
+        painter->drawStaticText(at.topLeft(), laidOut);
+        painter->restore();
+    }
+
+private:
+    const QStaticText& laidOutText(const QString& text, const QFont& font) const
+    {
+        // A new font lays every text out again; the visible cells need a few
+        // hundred texts, so a full cache is simply started again.
+        if (font != font_ || cache_.size() > kMostTexts) {
+            cache_.clear();
+            font_ = font;
+        }
+        auto it = cache_.find(text);
+        if (it == cache_.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font);
+            it = cache_.insert(text, laidOut);
+        }
+        return *it;
+    }
+
+    static constexpr qsizetype kMostTexts = 4096;
+    const ListColumnsModel& model_;
+    const std::vector<ListColumn>& columns_;
+    mutable QHash<QString, QStaticText> cache_;
+    mutable QFont font_;
+};
+
+} // namespace
+
 // ---- the concern --------------------------------------------------------
 
 RecentContacts::RecentContacts(MainView& view, platform::DesignedForm& form)
@@ -325,6 +414,7 @@ RecentContacts::RecentContacts(MainView& view, platform::DesignedForm& form)
         return;
     model_ = new ContactListModel(list);
     list->setModel(model_);
+    list->setItemDelegate(new CellTextDelegate(*model_, contactListColumns(), list));
     list->setSortingEnabled(false);
     // Every row is one line of the same font; the list need not measure each
     // row again when its texts change after a contact.

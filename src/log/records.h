@@ -33,9 +33,11 @@ uint64_t newLogRevision();
 struct ContactLog {
     std::vector<LogRecord> rows = std::vector<LogRecord>(1); // rows[0] unused
     int32_t QSOCount = 0;
-    // The count of the run's first load, 0 for a new log. A backup at close
-    // is made only when the count differs from it; the reloads of an edit or
-    // a delete do not change it.
+    // The count of the log as the run opened it, 0 for a new log: at the
+    // run's first load, or when a new log or a restored file takes the old
+    // one's place (they clear loadedOnce). A backup at close is made only
+    // when the count differs from it; the reloads of an edit or a delete do
+    // not change it.
     float QSOCountAtOpen = 0;
     bool loadedOnce = false;
     uint64_t revision = newLogRevision();

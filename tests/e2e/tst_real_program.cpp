@@ -635,6 +635,7 @@ private slots:
     void dupeTypedInOneStream();
     void refusedContactKeepsItsReason();
     void backupAtCloseAfterAReload();
+    void backupAtCloseOfANewLog();
     void damagedPreferencesFile();
 
 private:
@@ -959,6 +960,41 @@ void TestRealProgram::backupAtCloseAfterAReload()
     QFile log(run.file("log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), log.readAll());
+}
+
+void TestRealProgram::backupAtCloseOfANewLog()
+{
+    // The run opens a log of two contacts, starts a new log and logs two
+    // contacts in it: as many as the run opened with, but not the same
+    // ones. The new log's contacts must get their copy at close.
+    ProgramRun run(x);
+    run.files[QStringLiteral("log.txt")]
+        = "\"1\",\"5\",\"A\",\"K1OLD\",\"85\",\"CT\",\"2012/11/03\",\"21:00:00\",\"40\",\"\"\r\n"
+          "\"2\",\"6\",\"B\",\"W3OLD\",\"99\",\"MDC\",\"2012/11/03\",\"21:01:00\",\"40\",\"\"\r\n";
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(run.newLog("YES"));
+    QVERIFY(waitUntil([&] { return run.contacts().isEmpty(); }, kLogWaitMs));
+    const QList<Exchange> contacts = {{"1", "a", "k1abc", "85", "ct"}, {"2", "b", "w3xyz", "99", "mdc"}};
+    QStringList expected;
+    for (int i = 0; i < contacts.size(); ++i) {
+        QVERIFY(run.op().type(keysFor(1, false, contacts[i])));
+        QVERIFY(run.op().keys({QStringLiteral("Return")}));
+        expected << loggedAs(i + 1, contacts[i]);
+        QCOMPARE(run.waitForContacts(i + 1).join('\n'), expected.join('\n'));
+    }
+    QVERIFY(run.closeByWindowManager());
+    QFile log(run.file("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray newLog = log.readAll();
+    bool copied = false;
+    const QDir backups(run.dataFolder() + "/BACKUP");
+    for (const QString& name : backups.entryList(QDir::Files)) {
+        QFile copy(backups.filePath(name));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        copied = copied || copy.readAll() == newLog;
+    }
+    QVERIFY2(copied, "the new log has no copy in BACKUP");
 }
 
 void TestRealProgram::damagedPreferencesFile()

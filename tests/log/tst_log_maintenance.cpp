@@ -6,6 +6,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "start/folders.h"
+#include "support/key_typing.h"
 #include "support/log_fixture.h"
 
 #include <QAction>
@@ -85,6 +86,8 @@ private slots:
     void newLogKeepsTheLogWhenNoCopyCanBeMade();
 
     void backupOnlyWhenTheCountChanged();
+    void backupAtCloseComparesWithTheLogNowOpen_data();
+    void backupAtCloseComparesWithTheLogNowOpen();
 
     void archiveProposesCallAndDate_data();
     void archiveProposesCallAndDate();
@@ -356,6 +359,55 @@ void TestLogMaintenance::backupOnlyWhenTheCountChanged()
     fx->clock.advance(30);
     Backup();
     QCOMPARE(backups(), (QStringList {"201211032030.log", "201211032030_2.log", "201211032031.log"}));
+}
+
+void TestLogMaintenance::backupAtCloseComparesWithTheLogNowOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("restored"); // contacts of the archive restored
+    QTest::addColumn<int>("logged"); // contacts typed after the command
+    QTest::addColumn<bool>("copyAtClose");
+    // The run opened 2 contacts; the log in use at close holds 2 again, but
+    // other ones that no copy holds.
+    QTest::newRow("new log, as many contacts logged as the run opened") << "new" << 0 << 2 << true;
+    QTest::newRow("restore, grown back to the count the run opened") << "restore" << 1 << 1 << true;
+    // The restored file is itself the copy of a log left as it was.
+    QTest::newRow("restore, nothing logged since") << "restore" << 3 << 0 << false;
+}
+
+void TestLogMaintenance::backupAtCloseComparesWithTheLogNowOpen()
+{
+    QFETCH(QString, command);
+    QFETCH(int, restored);
+    QFETCH(int, logged);
+    QFETCH(bool, copyAtClose);
+    load(testing::makeLog(2));
+    if (command == "new") {
+        fx->prompts.inputAnswers << "YES";
+        trigger("mnuNew");
+    } else {
+        fx->writeFile("archive.log", testing::makeLog(restored, {"MDC"}, 50));
+        fx->prompts.messageAnswers << platform::MsgResult::OK << platform::MsgResult::Yes;
+        fx->prompts.fileAnswers << fx->path("archive.log");
+        trigger("mnuRestore");
+    }
+    // The copy of the log that the command replaced.
+    QCOMPARE(backups(), QStringList {"201211032030.log"});
+
+    QVERIFY(testing::showWithFocusIn(form, form->control<QLineEdit>("txtNum")));
+    const QStringList calls = {"k1abc", "w3xyz"};
+    for (int i = 0; i < logged; ++i)
+        testing::typeKeys(form->windowHandle(), QString("%1 a %2 85 ct{Enter}").arg(i + 7).arg(calls[i]));
+    QCOMPARE(contactLog().QSOCount, restored + logged);
+
+    fx->clock.advance(60);
+    QVERIFY(form->close());
+    QStringList expected {"201211032030.log"};
+    if (copyAtClose)
+        expected << "201211032031.log";
+    QCOMPARE(backups(), expected);
+    if (copyAtClose)
+        QCOMPARE(fx->readFile("data/BACKUP/201211032031.log"), fx->readFile("log.txt"));
 }
 
 void TestLogMaintenance::archiveProposesCallAndDate_data()

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTime>
 
 using namespace logbook;
 
@@ -37,6 +38,7 @@ private slots:
     void loadFailuresEndTheProgram();
     void harmlessFormsLoadAsWritten_data();
     void harmlessFormsLoadAsWritten();
+    void manyDifferentLogsLoadAsWritten();
     void reloadKeepsCountAtOpen_data();
     void reloadKeepsCountAtOpen();
 
@@ -180,6 +182,42 @@ void TestLogging::harmlessFormsLoadAsWritten()
     for (int i = 1; i <= 3; ++i)
         rewritten += formatLogRecord(contactLog().row(i));
     QCOMPARE(rewritten, testing::makeLog(3));
+}
+
+void TestLogging::manyDifferentLogsLoadAsWritten()
+{
+    // The run keeps the texts of the logs it reads, up to a limit, and reads
+    // the rest as they come: logs of many different texts, short and long,
+    // each read again after the others, load exactly as written.
+    QList<QByteArray> logs;
+    for (int n = 0; n < 3; ++n) {
+        QByteArray log;
+        for (int i = 1; i <= kMaxContacts; ++i) {
+            LogRecord r;
+            r.LogNumSent = QString::number(n * kMaxContacts + i);
+            r.LogNumRec = QString::number(i % 977);
+            r.LogPre = "Q";
+            r.LogCall = (i % 7 ? QString("K%1X%2") : QString("VE%1XYZ/VE%2")).arg(n).arg(i);
+            r.LogCk = QString::number(10 + i % 90);
+            r.LogSec = i % 3 ? "CT" : "ONN";
+            r.LogDate = QString("2012/11/0%1").arg(3 + n);
+            r.LogTime = QTime(0, 0).addSecs(i * 7).toString("HH:mm:ss");
+            r.LogBand = "20";
+            r.LogFreq = i % 5 ? QString("14.%1").arg(i % 1000, 3, 10, QChar('0')) : QString("14.0251234");
+            log += formatLogRecord(r);
+        }
+        logs << log;
+    }
+    for (const QByteArray& log : {logs[0], logs[1], logs[2], logs[0]}) {
+        fx->writeFile("log.txt", log);
+        form->mnuopen2();
+        QCOMPARE(fx->endProgramCalls, 0);
+        QCOMPARE(contactLog().QSOCount, kMaxContacts);
+        QByteArray rewritten;
+        for (int i = 1; i <= kMaxContacts; ++i)
+            rewritten += formatLogRecord(contactLog().row(i));
+        QVERIFY(rewritten == log);
+    }
 }
 
 void TestLogging::reloadKeepsCountAtOpen_data()

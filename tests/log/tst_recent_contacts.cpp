@@ -21,10 +21,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -81,6 +83,8 @@ private slots:
     void eachContactRepaintsTheListedRows();
     void cellTexts_data();
     void cellTexts();
+    void cellsLookAsTheStandardPaintingShowsThem_data();
+    void cellsLookAsTheStandardPaintingShowsThem();
     void copiesWhatIsListed_data();
     void copiesWhatIsListed();
     void headerClickSortsAsTextUntilTheNextRefill();
@@ -331,6 +335,53 @@ void TestRecentContacts::cellTexts()
     for (int col = 0; col < list->model()->columnCount(); ++col)
         shown << list->model()->index(0, col).data().toString();
     QCOMPARE(shown, cells);
+}
+
+void TestRecentContacts::cellsLookAsTheStandardPaintingShowsThem_data()
+{
+    QTest::addColumn<int>("pickedRow");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("nothing picked") << -1 << false;
+    QTest::newRow("a row picked") << 2 << false;
+    QTest::newRow("a row picked, the list with the focus") << 2 << true;
+}
+
+void TestRecentContacts::cellsLookAsTheStandardPaintingShowsThem()
+{
+    // The list draws its cells' texts its own way, for speed; the operator
+    // must see what the standard painting shows: texts in their places and
+    // colours, a call too wide for its column cut with an ellipsis, the
+    // picked row in the highlight colours.
+    QFETCH(int, pickedRow);
+    QFETCH(bool, focus);
+    QByteArray log;
+    const QStringList calls = {"K1ABC", "VE3ABCDEFGHIJKL/MM", "W9XYZ/4", "N0A", ""};
+    for (int i = 0; i < calls.size(); ++i) {
+        logbook::LogRecord r
+            = contact(calls[i], "2012/11/0" + QString::number(i + 3), "0" + QString::number(i) + ":05:33");
+        r.LogNumSent = QString::number(i + 1);
+        r.LogSec = i % 2 ? "CT" : "";
+        log += logbook::formatLogRecord(r);
+    }
+    fx->writeFile("log.txt", log);
+    form->mnuopen2();
+    if (pickedRow >= 0)
+        list->selectionModel()->setCurrentIndex(list->model()->index(pickedRow, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (focus)
+        list->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QCOMPARE(list->hasFocus(), focus);
+
+    QAbstractItemDelegate* own = list->itemDelegate();
+    QVERIFY(typeid(*own) != typeid(QStyledItemDelegate)); // the list's own painting
+    const QImage ownPainting = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStyledItemDelegate standard;
+    list->setItemDelegate(&standard);
+    const QImage standardPainting = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    list->setItemDelegate(own);
+    QVERIFY2(ownPainting == standardPainting, "the list's cells differ from the standard painting");
 }
 
 void TestRecentContacts::copiesWhatIsListed_data()
