@@ -14,9 +14,9 @@ namespace keying {
 
 namespace {
 
-constexpr double kWidth = 6600, kHeight = 4560;
+constexpr double kBlindFrmWidth = 6600, kBlindFrmHeight = 4560;
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> blindFrmDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -59,9 +59,9 @@ BlindFrm::BlindFrm(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kBlindFrmWidth), platform::twipsToPixels(kBlindFrmHeight));
     platform::buildWindow(this, design_, QStringLiteral("BlindFrm"),
-        QStringLiteral("Voice Navigation Settings"), designTable());
+        QStringLiteral("Voice Navigation Settings"), blindFrmDesign());
     Option1 = design_.get<QRadioButton>(QStringLiteral("Option1"));
     Option2 = design_.get<QRadioButton>(QStringLiteral("Option2"));
     Option3 = design_.get<QRadioButton>(QStringLiteral("Option3"));

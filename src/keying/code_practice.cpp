@@ -26,13 +26,13 @@ namespace keying {
 
 namespace {
 
-constexpr double kWidth = 8520;
-constexpr double kHeight = 6600;
+constexpr double kCodePracticeWidth = 8520;
+constexpr double kCodePracticeHeight = 6600;
 constexpr int kLetters = 26;
 const QColor kWhite(255, 255, 255);
 const QColor kDarkBlue(0, 0, 128);
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> codePracticeDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -133,9 +133,9 @@ frmCodePractice::frmCodePractice(CWFrm& keyer)
     : QDialog(&keyer)
     , keyer_(keyer)
 {
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kCodePracticeWidth), platform::twipsToPixels(kCodePracticeHeight));
     platform::buildWindow(this, design_, QStringLiteral("frmCodePractice"),
-        QStringLiteral("On the Air Code Practice"), designTable());
+        QStringLiteral("On the Air Code Practice"), codePracticeDesign());
     keys_ = new platform::KeyPreview(this);
 
     Text1 = design_.get<QPlainTextEdit>(QStringLiteral("Text1"));

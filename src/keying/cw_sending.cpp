@@ -23,7 +23,6 @@ namespace keying {
 
 namespace {
 
-constexpr int kF1 = platform::key::F1;
 // The longest the windows wait for the keying thread at a time.
 constexpr int kYieldMs = 10;
 // The longest interval the repeat timer takes.
@@ -65,7 +64,7 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
     tmrRepeat->setSingleShot(true);
     connect(tmrRepeat, &platform::Timer::timeout, this, [this] {
         tmrRepeat->setEnabled(false);
-        int key = kF1;
+        int key = platform::key::F1;
         FKeyCW(key);
     });
 }
@@ -77,7 +76,7 @@ void CWSender::FKeyCW(int& KeyCode)
     // current character.
     cw.CWBuffer.clear();
     if (cw.KeyingType != kKeyingNone) {
-        if (KeyCode == kF1) {
+        if (KeyCode == platform::key::F1) {
             const std::optional<double> seconds = platform::parseNumber(settings_.RepeatSeconds());
             if (!seconds)
                 return;

@@ -14,11 +14,8 @@ namespace keying {
 
 namespace {
 
-constexpr int kF1 = platform::key::F1;
-constexpr int kF9 = platform::key::F9;
 // The main window passes F10 on as 124, the next code after F12.
-constexpr int kF10 = 124;
-constexpr int kF11 = platform::key::F11;
+constexpr int kPassedOnF10 = 124;
 
 // The speed steps and the loop count write numbers back as the operator
 // would type them.
@@ -57,11 +54,11 @@ CWSettings::CWSettings(QObject* parent)
 
 std::optional<int> CWSettings::messageIndexOfKey(int keyCode)
 {
-    if (keyCode >= kF1 && keyCode <= kF9)
-        return keyCode - kF1;
-    if (keyCode == kF10)
+    if (keyCode >= platform::key::F1 && keyCode <= platform::key::F9)
+        return keyCode - platform::key::F1;
+    if (keyCode == kPassedOnF10)
         return 9;
-    if (keyCode == kF11)
+    if (keyCode == platform::key::F11)
         return 10;
     return std::nullopt;
 }

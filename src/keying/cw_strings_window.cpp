@@ -18,19 +18,16 @@ namespace keying {
 
 namespace {
 
-constexpr double kWidth = 4800;
-constexpr double kHeight = 4800;
+constexpr double kCwStringsWindowWidth = 4800;
+constexpr double kCwStringsWindowHeight = 4800;
 constexpr double kRowTop = 120;
 constexpr double kRowPitch = 315;
-constexpr int kF1 = platform::key::F1;
-constexpr int kF10 = platform::key::F10;
-constexpr int kF12 = platform::key::F12;
 // The main window files the F10 message under this code.
 constexpr int kF10Message = platform::key::F13;
 // The fonts of a window fitted to the screen grow by at most half again.
 constexpr double kLargestFontFactor = 1.5;
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> cwStringsWindowDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -81,9 +78,9 @@ frmCWStrings::frmCWStrings(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kCwStringsWindowWidth), platform::twipsToPixels(kCwStringsWindowHeight));
     platform::buildWindow(
-        this, design_, QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"), designTable());
+        this, design_, QStringLiteral("frmCWStrings"), QStringLiteral("CW Strings"), cwStringsWindowDesign());
     for (int i = 0; i < kKeys; ++i) {
         Label1(i)->installEventFilter(this);
         lblCWString(i)->installEventFilter(this);
@@ -114,10 +111,10 @@ void frmCWStrings::labelClicked(int index)
 {
     if (cwSendState().KeyingType == kKeyingNone)
         return;
-    int key = kF1 + index;
-    if (key == kF12)
+    int key = platform::key::F1 + index;
+    if (key == platform::key::F12)
         return;
-    if (key == kF10)
+    if (key == platform::key::F10)
         key = kF10Message;
     if (auto* cw = main_.loadWindowAs<CWFrm>(QStringLiteral("CWFrm")))
         cw->FKeyCW(key);

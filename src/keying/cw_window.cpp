@@ -31,9 +31,8 @@ namespace {
 
 // Nearly the whole design screen, so that fitted it nearly fills the work
 // area.
-constexpr double kWidth = 9480;
-constexpr double kHeight = 7080;
-constexpr int kF9 = platform::key::F9;
+constexpr double kCwWindowWidth = 9480;
+constexpr double kCwWindowHeight = 7080;
 // The repeat seconds the window accepts: under a minute.
 constexpr double kLongestRepeatSeconds = 60;
 
@@ -108,7 +107,7 @@ CWFrm::CWFrm(logbook::MainWindow& main)
 {
     // Done is the way out: no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kCwWindowWidth), platform::twipsToPixels(kCwWindowHeight));
     platform::buildWindow(
         this, design_, QStringLiteral("CWFrm"), QStringLiteral("CW String Selections"), cwFrmDesignTable());
     keys_ = new platform::KeyPreview(this);
@@ -329,7 +328,7 @@ void CWFrm::Command4_Click()
     }
     Label23->setVisible(true);
     platform::doEvents();
-    int key = kF9;
+    int key = platform::key::F9;
     FKeyCW(key);
     Label23->setVisible(false);
     if (isVisible())

@@ -10,7 +10,7 @@ constexpr double kLeft = 120;
 constexpr double kBoxLeft = 600;
 constexpr double kBoxWidth = 4680;
 constexpr double kFirstRow = 450;
-constexpr double kRowPitch = 330;
+constexpr double kMessageRowPitch = 330;
 constexpr double kRight = 5520; // the settings column
 constexpr double kRightWidth = 3840;
 
@@ -30,13 +30,13 @@ std::vector<platform::ControlSpec> cwFrmDesignTable()
                     .wrap());
     int tab = 0;
     for (int i = 0; i < 11; ++i) {
-        const double top = kFirstRow + kRowPitch * i;
+        const double top = kFirstRow + kMessageRowPitch * i;
         t.push_back(labelAt(QStringLiteral("Label1"), i, QStringLiteral("F%1").arg(i + 1))
                         .at(kLeft, top + 30, 450, 225)
                         .font(0, true));
         t.push_back(textBox(QLatin1String(kMessageBoxes[i])).at(kBoxLeft, top, kBoxWidth, 285).tab(tab++));
     }
-    const double f12 = kFirstRow + kRowPitch * 11;
+    const double f12 = kFirstRow + kMessageRowPitch * 11;
     t.push_back(labelAt(QStringLiteral("Label1"), 11, QStringLiteral("F12"))
                     .at(kLeft, f12 + 30, 450, 225)
                     .font(0, true));

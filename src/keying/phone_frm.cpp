@@ -25,23 +25,21 @@ namespace keying {
 
 namespace {
 
-constexpr int kF1 = platform::key::F1;
-constexpr int kF9 = platform::key::F9;
-constexpr double kWidth = 9480, kHeight = 6690;
+constexpr double kPhoneFrmWidth = 9480, kPhoneFrmHeight = 6690;
 // Push-to-talk is released within one tick after the sound has ended.
 constexpr int kEndOfPlaybackMs = 40;
 // The loop box takes repeats up to, not including, a minute.
-constexpr double kLongestRepeatSeconds = 60;
+constexpr double kLongestPhoneRepeatSeconds = 60;
 
 enum PttLineChoice { kRts = 0, kDtr = 1, kParallel = 2 };
 
 // The three columns of three keys: F1 to F3 on the left, F4 to F6 in the
 // middle, F7 to F9 on the right.
 constexpr double kColumnLeft[3] = {120, 3240, 6360};
-constexpr double kRowTop[3] = {2700, 3180, 3660};
+constexpr double kPhoneRowTop[3] = {2700, 3180, 3660};
 constexpr double kRowHeight = 285;
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> phoneFrmDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -91,7 +89,7 @@ std::vector<platform::ControlSpec> designTable()
                     .align(Qt::AlignCenter));
     for (int k = 0; k < 9; ++k) {
         const double left = kColumnLeft[k / 3];
-        const double top = kRowTop[k % 3];
+        const double top = kPhoneRowTop[k % 3];
         t.push_back(labelAt(QStringLiteral("Label1"), k, QStringLiteral("F%1").arg(k + 1))
                         .at(left, top + 15, 330, 255)
                         .font(0, true));
@@ -141,9 +139,9 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
     , commPhone_(platform::makeSerialPort())
     , lpt_(platform::makeParallelPort())
 {
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kPhoneFrmWidth), platform::twipsToPixels(kPhoneFrmHeight));
     platform::buildWindow(
-        this, design_, QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"), designTable());
+        this, design_, QStringLiteral("PhoneFrm"), QStringLiteral("Phone Wave Selections"), phoneFrmDesign());
     bindControls();
 
     Timer1 = platform::makeTimer(this, QStringLiteral("Timer1"));
@@ -281,19 +279,19 @@ int PhoneFrm::pttLine() const
 
 void PhoneFrm::FKeyPhone(int& KeyCode)
 {
-    if (KeyCode < kF1 || KeyCode > kF9)
+    if (KeyCode < platform::key::F1 || KeyCode > platform::key::F9)
         return;
     // Ends at once a message that is still playing; its push-to-talk stays
     // keyed for the next one, or is released by the next tick.
     MMControl1.Command(QStringLiteral("Close"));
-    if (KeyCode == kF1) {
+    if (KeyCode == platform::key::F1) {
         const std::optional<double> loop = numberIn(txtPHLoop);
         if (!loop)
             return;
         if (*loop > 0)
             cwSendState().PhoneRepeat = 1;
     }
-    const QString file = Text[size_t(KeyCode - kF1)]->text();
+    const QString file = Text[size_t(KeyCode - platform::key::F1)]->text();
     if (file.trimmed().isEmpty())
         return;
     const bool keyed = keyPtt();
@@ -305,8 +303,9 @@ void PhoneFrm::FKeyPhone(int& KeyCode)
         // A wave file that is missing or unreadable is told, or the
         // operator would wait for a message that never goes out.
         if (keyed) {
-            platform::prompts().messageBox(
-                QStringLiteral("The wave file of F%1 cannot be played:\n%2").arg(KeyCode - kF1 + 1).arg(file),
+            platform::prompts().messageBox(QStringLiteral("The wave file of F%1 cannot be played:\n%2")
+                                               .arg(KeyCode - platform::key::F1 + 1)
+                                               .arg(file),
                 QStringLiteral("Wave file not played."), platform::MsgButtons::OK,
                 platform::MsgIcon::Exclamation);
         }
@@ -384,7 +383,7 @@ void PhoneFrm::Timer1_Timer()
 void PhoneFrm::tmrRepeat_Timer()
 {
     tmrRepeat->setEnabled(false);
-    int key = kF1;
+    int key = platform::key::F1;
     FKeyPhone(key);
 }
 
@@ -450,7 +449,7 @@ void PhoneFrm::Browse_Click(int key)
 
 void PhoneFrm::Command11_Click()
 {
-    int key = kF1;
+    int key = platform::key::F1;
     FKeyPhone(key);
     if (isVisible())
         Command1->setFocus();
@@ -475,7 +474,7 @@ void PhoneFrm::Text10_LostFocus()
 void PhoneFrm::txtPHLoop_LostFocus()
 {
     const std::optional<double> seconds = numberIn(txtPHLoop);
-    if (seconds && *seconds >= 0 && *seconds < kLongestRepeatSeconds) {
+    if (seconds && *seconds >= 0 && *seconds < kLongestPhoneRepeatSeconds) {
         tmrRepeat->setInterval(int(std::nearbyint(*seconds * 1000)));
         return;
     }

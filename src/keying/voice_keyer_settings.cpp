@@ -15,7 +15,7 @@ VoiceKeyerSettings theSettings;
 
 // The repeat timer counts whole milliseconds in a signed int; a number of
 // seconds it cannot take makes the item unusable.
-std::optional<int> repeatIntervalMs(const QString& seconds)
+std::optional<int> loopIntervalMs(const QString& seconds)
 {
     const std::optional<double> s = platform::parseNumber(seconds);
     if (!s || !std::isfinite(*s) || *s < 0)
@@ -123,7 +123,7 @@ void loadVoiceKeyerSettings()
     if (!loop)
         return;
     s.txtPHLoop = *loop;
-    const std::optional<int> interval = repeatIntervalMs(*loop);
+    const std::optional<int> interval = loopIntervalMs(*loop);
     if (!interval)
         return;
     s.tmrRepeatInterval = *interval;

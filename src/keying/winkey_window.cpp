@@ -31,8 +31,8 @@ namespace keying {
 
 namespace {
 
-constexpr double kWidth = 7455;
-constexpr double kHeight = 6090;
+constexpr double kWinkeyWindowWidth = 7455;
+constexpr double kWinkeyWindowHeight = 6090;
 // Between the characters handed over, and between two looks at a device
 // that cannot take one.
 constexpr int kPollMs = 10;
@@ -88,7 +88,7 @@ std::optional<QString> openStatusText(int32_t status)
     }
 }
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> winkeyWindowDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -161,9 +161,9 @@ frmWinKey::frmWinKey(logbook::MainWindow& main)
 {
     // No close box, no minimise or maximise button: "&Done" is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kWinkeyWindowWidth), platform::twipsToPixels(kWinkeyWindowHeight));
     platform::buildWindow(
-        this, design_, QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"), designTable());
+        this, design_, QStringLiteral("frmWinKey"), QStringLiteral(" WinKey Setup"), winkeyWindowDesign());
     bindControls();
     main_.keyerPorts().setCloser(logbook::KeyerPort::WinKey, [this] {
         if (winKeyState().WKOpen > 0)

@@ -3,6 +3,7 @@
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
+#include "log/message_line.h"
 #include "log/op_time.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
@@ -28,11 +29,6 @@ namespace logbook {
 namespace {
 
 const QColor kTeal(0, 192, 192);
-
-QColor buttonFace()
-{
-    return QApplication::palette().color(QPalette::Button);
-}
 
 QString plainNumber(qint64 n)
 {

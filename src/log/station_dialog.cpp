@@ -1,6 +1,7 @@
 #include "log/station_dialog.h"
 
 #include "log/records.h"
+#include "log/utc_offset_check.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
 
@@ -22,8 +23,8 @@ namespace logbook {
 namespace {
 
 // The window's outer size on the design screen, frame and title bar included.
-constexpr double kWidth = 5250;
-constexpr double kHeight = 4170;
+constexpr double kStationDialogWidth = 5250;
+constexpr double kStationDialogHeight = 4170;
 
 std::vector<platform::ControlSpec> stationIDDesignTable()
 {
@@ -59,12 +60,6 @@ std::vector<platform::ControlSpec> stationIDDesignTable()
                     .tab(6));
     t.push_back(button(QStringLiteral("Command1"), QStringLiteral("Done")).at(3660, 2880, 1215, 435).tab(7));
     return t;
-}
-
-// UTCOffset as the box shows it: the shortest decimal text ("5", "4.5", "-3").
-QString offsetText(float hours)
-{
-    return QString::number(double(hours), 'g', 7);
 }
 
 } // namespace
@@ -124,7 +119,7 @@ frmStationID::frmStationID(StationSetupHooks hooks, QWidget* parent)
     setModal(true);
     platform::buildWindow(this, design_, QStringLiteral("frmStationID"),
         QStringLiteral(" Amateur Station I.D."), stationIDDesignTable());
-    design_.window().setRect(0, 0, kWidth, kHeight);
+    design_.window().setRect(0, 0, kStationDialogWidth, kStationDialogHeight);
 
     if (auto* icon = design_.get<QLabel>(QStringLiteral("Image1")))
         icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));

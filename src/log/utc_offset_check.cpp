@@ -48,12 +48,6 @@ float recommendedFrom(const ClockReading& r)
     return float(std::round(double(minutes) * 100.0 / 60.0) / 100.0);
 }
 
-// An offset as the operator reads and types it: "5.5", "0.33", "-3".
-QString offsetText(float hours)
-{
-    return QString::number(double(hours), 'g', 7);
-}
-
 std::optional<double> offsetFromAnswer(const QString& answer)
 {
     std::optional<double> v = platform::parseNumber(answer);
@@ -97,6 +91,11 @@ void CheckUTCOffset()
     station.UTCOffset = float(*offset);
     if (!SavePref())
         station.UTCOffset = kept;
+}
+
+QString offsetText(float hours)
+{
+    return QString::number(double(hours), 'g', 7);
 }
 
 } // namespace logbook

@@ -12,7 +12,7 @@
 namespace mainwin {
 
 namespace {
-constexpr double kWidth = 6600, kHeight = 3330;
+constexpr double kColorsDialogWidth = 6600, kColorsDialogHeight = 3330;
 } // namespace
 
 Form6::Form6(QWidget* parent)
@@ -59,7 +59,7 @@ void Form6::Form_Load()
     // The dialog scales to the screen as a dialog does, but is centred
     // exactly, and its own font and its labels' and buttons' fonts follow the
     // width. Nothing in it can refuse the scaling.
-    (void)platform::scaleFixedDialogToScreen(design_, kWidth, kHeight, true);
+    (void)platform::scaleFixedDialogToScreen(design_, kColorsDialogWidth, kColorsDialogHeight, true);
 
     const logbook::SectionTable& t = logbook::sectionTable();
     platform::setForeColor(Label1, platform::fromColorValue(t.ColorWorked));

@@ -11,7 +11,7 @@
 namespace mainwin {
 
 namespace {
-constexpr double kWidth = 8400, kHeight = 6480;
+constexpr double kHelpPageWidth = 8400, kHelpPageHeight = 6480;
 } // namespace
 
 Form5::Form5(QWidget* parent)
@@ -38,7 +38,7 @@ void Form5::Form_Load()
     // The page scales to the screen as a dialog does, but is centred exactly
     // and its own font follows the width. A failure ends the load quietly,
     // before the file is read; the page opens all the same.
-    if (platform::scaleFixedDialogToScreen(design_, kWidth, kHeight, false))
+    if (platform::scaleFixedDialogToScreen(design_, kHelpPageWidth, kHelpPageHeight, false))
         return;
 
     Text1->clear();

@@ -70,7 +70,7 @@ private:
 };
 
 SystemClock systemClock;
-Clock* current = nullptr;
+Clock* currentClock = nullptr;
 
 } // namespace
 
@@ -88,15 +88,15 @@ QDateTime withFixedOffset(const QDateTime& local)
 
 Clock& clock()
 {
-    return current ? *current : systemClock;
+    return currentClock ? *currentClock : systemClock;
 }
 void setClock(Clock* c)
 {
-    current = c;
+    currentClock = c;
 }
 bool usingSystemClock()
 {
-    return current == nullptr;
+    return currentClock == nullptr;
 }
 
 } // namespace platform

@@ -99,7 +99,7 @@ public:
 };
 
 DialogPrompts realPrompts;
-Prompts* current = nullptr;
+Prompts* currentPrompts = nullptr;
 
 } // namespace
 
@@ -110,11 +110,11 @@ void reportUnwritten(const QString& text)
 
 Prompts& prompts()
 {
-    return current ? *current : realPrompts;
+    return currentPrompts ? *currentPrompts : realPrompts;
 }
 void setPrompts(Prompts* p)
 {
-    current = p;
+    currentPrompts = p;
 }
 
 } // namespace platform

@@ -24,7 +24,7 @@ private:
     std::mt19937_64 engine_;
 };
 
-RandomSource* current = nullptr;
+RandomSource* currentSource = nullptr;
 
 RandomSource& realSource()
 {
@@ -36,11 +36,11 @@ RandomSource& realSource()
 
 RandomSource& randomSource()
 {
-    return current ? *current : realSource();
+    return currentSource ? *currentSource : realSource();
 }
 void setRandomSource(RandomSource* r)
 {
-    current = r;
+    currentSource = r;
 }
 
 } // namespace platform

@@ -29,17 +29,17 @@ public:
 };
 
 RealScreen realScreen;
-Screen* current = nullptr;
+Screen* currentScreen = nullptr;
 
 } // namespace
 
 Screen& screen()
 {
-    return current ? *current : realScreen;
+    return currentScreen ? *currentScreen : realScreen;
 }
 void setScreen(Screen* s)
 {
-    current = s;
+    currentScreen = s;
 }
 
 } // namespace platform

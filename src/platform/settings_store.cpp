@@ -31,17 +31,17 @@ public:
 };
 
 QSettingsStore realStore;
-SettingsStore* current = nullptr;
+SettingsStore* currentStore = nullptr;
 
 } // namespace
 
 SettingsStore& settingsStore()
 {
-    return current ? *current : realStore;
+    return currentStore ? *currentStore : realStore;
 }
 void setSettingsStore(SettingsStore* s)
 {
-    current = s;
+    currentStore = s;
 }
 
 } // namespace platform

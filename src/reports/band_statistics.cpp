@@ -10,7 +10,7 @@ namespace reports {
 namespace {
 
 // The window's client area; it keeps this size on every screen.
-constexpr double kWidth = 3105, kHeight = 4920;
+constexpr double kBandStatisticsWidth = 3105, kBandStatisticsHeight = 4920;
 constexpr double kHeadFont = 9.75;
 constexpr double kValueFont = 9;
 
@@ -21,7 +21,7 @@ const std::array<QString, kStatBands>& statBands()
     return bands;
 }
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> bandStatisticsDesign()
 {
     using namespace platform;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -101,9 +101,10 @@ BandStatistics bandStatistics(const logbook::ContactLog& log)
 frmbndstats::frmbndstats(logbook::MainWindow& main)
     : QDialog(main.widget())
 {
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    platform::buildWindow(
-        this, design_, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"), designTable());
+    setFixedSize(
+        platform::twipsToPixels(kBandStatisticsWidth), platform::twipsToPixels(kBandStatisticsHeight));
+    platform::buildWindow(this, design_, QStringLiteral("frmbndstats"), QStringLiteral("   Band Statistics"),
+        bandStatisticsDesign());
     for (size_t i = 0; i < lblcon.size(); ++i)
         lblcon[i] = design_.get<QLabel>(QStringLiteral("lblcon_%1").arg(i));
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));

@@ -17,7 +17,7 @@ namespace {
 
 // The window fills the design screen; the client area holds the controls
 // up to 9465 by 6825 twips.
-constexpr double kWidth = 9600, kHeight = 7200;
+constexpr double kGraphQsoWidth = 9600, kGraphQsoHeight = 7200;
 constexpr double kMarkFont = 6.75;
 
 const QColor kBlack(0, 0, 0);
@@ -37,7 +37,7 @@ constexpr std::array<double, kRateBands> kBandLefts = {3780, 4260, 4620, 4980, 5
 const std::array<QColor, kRateBands> kBandColors = {QColor(255, 255, 255), kRateLineBlue, QColor(255, 0, 0),
     QColor(0, 255, 0), QColor(128, 255, 255), QColor(255, 0, 255), QColor(255, 255, 0)};
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> graphQsoDesign()
 {
     using namespace platform;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -117,10 +117,11 @@ public:
 GraphQSO::GraphQSO(logbook::MainWindow& main)
     : QDialog(main.widget())
 {
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    setFixedSize(platform::twipsToPixels(kGraphQsoWidth), platform::twipsToPixels(kGraphQsoHeight));
     setBackground(kBlack);
     platform::buildWindow(this, design_, QStringLiteral("GraphQSO"),
-        QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"), designTable());
+        QStringLiteral(" Activity Graph - QSOs per Hour Rate   (# QSOs over 10 minutes X 6)"),
+        graphQsoDesign());
     Label1 = design_.get<QLabel>(QStringLiteral("Label1"));
     for (size_t k = 0; k < lblY.size(); ++k)
         lblY[k] = design_.get<QLabel>(QStringLiteral("lblY_%1").arg(k));

@@ -15,8 +15,8 @@ namespace {
 
 // The window's outer size on the design screen; it fills the work area when
 // it loads.
-constexpr double kWidth = 9600;
-constexpr double kHeight = 7200;
+constexpr double kPrivilegesWindowWidth = 9600;
+constexpr double kPrivilegesWindowHeight = 7200;
 
 const QColor kDarkBlue(0, 0, 128);
 const QColor kBlue(0, 0, 255);
@@ -79,8 +79,9 @@ frmBandPlan::frmBandPlan(QWidget* parent)
     setModal(true);
     platform::buildWindow(this, design_, QStringLiteral("frmBandPlan"),
         QStringLiteral("Frequency Privileges"), bandPlanDesignTable());
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.window().setRect(0, 0, kWidth, kHeight);
+    setFixedSize(
+        platform::twipsToPixels(kPrivilegesWindowWidth), platform::twipsToPixels(kPrivilegesWindowHeight));
+    design_.window().setRect(0, 0, kPrivilegesWindowWidth, kPrivilegesWindowHeight);
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"})
         setSingleBorder(control<QLabel>(QLatin1String(name)));
 

@@ -25,7 +25,7 @@ namespace reports {
 namespace {
 
 // The window's client area; it keeps this size on every screen.
-constexpr double kWidth = 7260, kHeight = 6825;
+constexpr double kSectionMapWidth = 7260, kSectionMapHeight = 6825;
 constexpr double kTwipsPerPixel = 15;
 // The picture's one-pixel frame: its pixels start one pixel in.
 constexpr int kFrame = 1;
@@ -36,7 +36,7 @@ double onPicture(int pixels)
     return (pixels + kFrame) * kTwipsPerPixel;
 }
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> sectionMapDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -101,9 +101,9 @@ SectionMap::SectionMap(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
 {
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    setFixedSize(platform::twipsToPixels(kSectionMapWidth), platform::twipsToPixels(kSectionMapHeight));
     platform::buildWindow(
-        this, design_, QStringLiteral("SectionMap"), QStringLiteral(" Section Map"), designTable());
+        this, design_, QStringLiteral("SectionMap"), QStringLiteral(" Section Map"), sectionMapDesign());
     Picture1 = design_.get<QLabel>(QStringLiteral("Picture1"));
     Label1 = design_.get<QLabel>(QStringLiteral("Label1"));
     for (size_t i = 0; i < lblCounty.size(); ++i)
@@ -148,8 +148,8 @@ void SectionMap::placeOnScreen()
     if (frame == placedFrame_)
         return;
     placedFrame_ = frame;
-    const double width = kWidth + platform::pixelsToTwips(frame.left() + frame.right());
-    const double height = kHeight + platform::pixelsToTwips(frame.top() + frame.bottom());
+    const double width = kSectionMapWidth + platform::pixelsToTwips(frame.left() + frame.right());
+    const double height = kSectionMapHeight + platform::pixelsToTwips(frame.top() + frame.bottom());
     const QSizeF screen = platform::screen().sizeTwips();
     design_.window().setRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
 }

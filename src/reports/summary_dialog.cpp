@@ -25,8 +25,8 @@ namespace reports {
 namespace {
 
 // The window's outer size on the design screen.
-constexpr double kWidth = 9360;
-constexpr double kHeight = 5220;
+constexpr double kSummaryDialogWidth = 9360;
+constexpr double kSummaryDialogHeight = 5220;
 
 // The operator's details: the dialog's box, the settings-store value that
 // keeps it and the shared XML element that the maker's other programs read.
@@ -213,7 +213,7 @@ Form2::Form2(logbook::MainWindow& main)
     setModal(true);
     platform::buildWindow(this, design_, QStringLiteral("Form2"), QStringLiteral("Summary Sheet Information"),
         form2DesignTable());
-    design_.window().setRect(0, 0, kWidth, kHeight);
+    design_.window().setRect(0, 0, kSummaryDialogWidth, kSummaryDialogHeight);
 
     // A line break would split a header line of the file in two, and a
     // character the single-byte file cannot hold would be written as "?".

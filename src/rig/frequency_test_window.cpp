@@ -16,10 +16,10 @@ namespace rig {
 
 namespace {
 
-constexpr double kWidth = 5535;
-constexpr double kHeight = 3975;
+constexpr double kFrequencyTestWindowWidth = 5535;
+constexpr double kFrequencyTestWindowHeight = 3975;
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> frequencyTestWindowDesign()
 {
     using namespace platform;
     return {
@@ -63,7 +63,7 @@ frmFrequencyTest::frmFrequencyTest(RigControlfrm& rig)
     , rig_(rig)
 {
     platform::buildWindow(this, design_, QStringLiteral("frmFrequencyTest"),
-        QStringLiteral("Test Change Frequency Function"), designTable());
+        QStringLiteral("Test Change Frequency Function"), frequencyTestWindowDesign());
     Text1 = design_.get<QLineEdit>(QStringLiteral("Text1"));
     Text2 = design_.get<QLineEdit>(QStringLiteral("Text2"));
     Check1 = design_.get<QCheckBox>(QStringLiteral("Check1"));
@@ -78,9 +78,10 @@ frmFrequencyTest::frmFrequencyTest(RigControlfrm& rig)
 
 void frmFrequencyTest::Form_Load()
 {
-    const double newWidth = kWidth * platform::screen().sizeTwips().width() / platform::kDesignWidth;
-    scaleRigDialog(
-        design_, kWidth, kHeight, platform::kDesignFontPoints * newWidth / platform::kDesignWidth, true);
+    const double newWidth
+        = kFrequencyTestWindowWidth * platform::screen().sizeTwips().width() / platform::kDesignWidth;
+    scaleRigDialog(design_, kFrequencyTestWindowWidth, kFrequencyTestWindowHeight,
+        platform::kDesignFontPoints * newWidth / platform::kDesignWidth, true);
     Text2->setText(QStringLiteral("28.475"));
 }
 

@@ -22,8 +22,8 @@ namespace rig {
 
 namespace {
 
-constexpr double kWidth = 4905;
-constexpr double kHeight = 5010;
+constexpr double kRigTuneWindowWidth = 4905;
+constexpr double kRigTuneWindowHeight = 5010;
 constexpr int kBandCount = 16;
 constexpr int kStepCount = 10;
 
@@ -70,7 +70,7 @@ platform::ControlSpec indexed(platform::ControlSpec spec, int index)
     return spec;
 }
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> rigTuneWindowDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -167,7 +167,7 @@ frmRigTune::frmRigTune(logbook::MainWindow& main)
     , main_(main)
 {
     platform::buildWindow(this, design_, QStringLiteral("frmRigTune"),
-        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"), designTable());
+        QStringLiteral(" Change Frequency and Mode (Ctrl G (Go))"), rigTuneWindowDesign());
     txtFreq = design_.get<QLineEdit>(QStringLiteral("txtFreq"));
     txtFrom = design_.get<QLineEdit>(QStringLiteral("txtFrom"));
     txtTo = design_.get<QLineEdit>(QStringLiteral("txtTo"));
@@ -218,7 +218,8 @@ void frmRigTune::Form_Load()
 {
     // The window's own font follows the main window's, grown by the width.
     const double widthFactor = platform::screen().sizeTwips().width() / platform::kDesignWidth;
-    scaleRigDialog(design_, kWidth, kHeight, main_.design().window().fontSize() * widthFactor, false);
+    scaleRigDialog(design_, kRigTuneWindowWidth, kRigTuneWindowHeight,
+        main_.design().window().fontSize() * widthFactor, false);
 }
 
 void frmRigTune::keyPressEvent(QKeyEvent* event)

@@ -25,8 +25,8 @@ namespace rig {
 
 namespace {
 
-constexpr double kWidth = 9450;
-constexpr double kHeight = 6675;
+constexpr double kRigWindowsWidth = 9450;
+constexpr double kRigWindowsHeight = 6675;
 const QString kNoResponse = QStringLiteral("No Response");
 const QColor kRed(255, 0, 0);
 
@@ -98,7 +98,7 @@ int& selectedIndex(RigSession& s, RigOptionGroup group)
     return s.Frame1;
 }
 
-std::vector<platform::ControlSpec> designTable()
+std::vector<platform::ControlSpec> rigWindowsDesign()
 {
     using namespace platform;
     std::vector<ControlSpec> t;
@@ -212,9 +212,9 @@ RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
     , poller_(poller)
     , s_(poller.session())
 {
-    resize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
+    resize(platform::twipsToPixels(kRigWindowsWidth), platform::twipsToPixels(kRigWindowsHeight));
     platform::buildWindow(this, design_, QStringLiteral("RigControlfrm"),
-        QStringLiteral(" Rig Interface Setup"), designTable());
+        QStringLiteral(" Rig Interface Setup"), rigWindowsDesign());
     bindControls();
     watchPoller();
     Form_Load();

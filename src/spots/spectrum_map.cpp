@@ -46,8 +46,8 @@ int spectrumRowOf(float mhz)
 namespace {
 
 // The outer size on the design screen; the client area is 9480 by 6795.
-constexpr double kWidth = 9600;
-constexpr double kHeight = 7200;
+constexpr double kSpectrumMapWidth = 9600;
+constexpr double kSpectrumMapHeight = 7200;
 constexpr int kScaleLabels = 5 * kSpectrumRows;
 constexpr double kLabelFont = 6.75;
 
@@ -156,8 +156,8 @@ void SpectrumMap::Form_Load()
 {
     // Sized for the design screen first, so that the scaling below makes it
     // the whole screen before it is stretched over the work area.
-    setFixedSize(platform::twipsToPixels(kWidth), platform::twipsToPixels(kHeight));
-    design_.window().setRect(0, 0, kWidth, kHeight);
+    setFixedSize(platform::twipsToPixels(kSpectrumMapWidth), platform::twipsToPixels(kSpectrumMapHeight));
+    design_.window().setRect(0, 0, kSpectrumMapWidth, kSpectrumMapHeight);
     platform::ScreenScaling how;
     how.lift = 0;
     how.windowFontByWidth = true;

@@ -41,7 +41,7 @@ private:
     mutable QSize measured_;
 };
 
-constexpr int kScaleLabels = 5;
+constexpr int kPanelScaleLabels = 5;
 
 bool squeezed(platform::ControlKind k)
 {
@@ -83,7 +83,7 @@ void SpotPanel::showBandMapControls(bool on)
         if (QWidget* w = d.widget(QLatin1String(name)))
             w->setVisible(on);
     }
-    for (int k = 0; k < kScaleLabels; ++k) {
+    for (int k = 0; k < kPanelScaleLabels; ++k) {
         if (QWidget* w = d.widget(QStringLiteral("lblFreqSpot_%1").arg(k)))
             w->setVisible(on);
     }
@@ -162,13 +162,13 @@ bool SpotPanel::createArea(bool list)
     const double y = lblDX->top() + lblDX->height() / 2;
     if (axis->trySetEnds(x1, y, x2, y))
         return false;
-    for (int k = 0; k < kScaleLabels; ++k) {
+    for (int k = 0; k < kPanelScaleLabels; ++k) {
         platform::Control* scale = d.find(QStringLiteral("lblFreqSpot_%1").arg(k));
         if (!scale || scale->trySet(P::Top, y + 0.004 * window.height()))
             return false;
     }
     spots_.SetBandMapScale();
-    for (int k = 0; k < kScaleLabels; ++k) {
+    for (int k = 0; k < kPanelScaleLabels; ++k) {
         platform::Control* scale = d.find(QStringLiteral("lblFreqSpot_%1").arg(k));
         if (scale->trySet(P::Left, x1 + k * 0.25 * (x2 - x1) - scale->width() / 2))
             return false;
@@ -206,7 +206,7 @@ void SpotPanel::removeArea()
             (void)c->trySet(P::Top, kParkTop);
         }
     }
-    for (int k = 0; k < kScaleLabels; ++k) {
+    for (int k = 0; k < kPanelScaleLabels; ++k) {
         if (platform::Control* c = d.find(QStringLiteral("lblFreqSpot_%1").arg(k))) {
             c->widget()->hide();
             (void)c->trySet(P::Top, kParkTop);

@@ -9,7 +9,7 @@ namespace spots {
 namespace {
 
 const QColor kWhite(255, 255, 255);
-const QColor kNavy(0, 0, 128);
+const QColor kDesignNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
@@ -174,7 +174,7 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
     t.push_back(textBox(QStringLiteral("txtUnProcessed"))
                     .at(120, 2880, 9135, 2535)
                     .font(9)
-                    .colors(kWhite, kNavy)
+                    .colors(kWhite, kDesignNavy)
                     .multiLine());
     t.push_back(checkBox(QStringLiteral("chkConvToHex"), QStringLiteral("Convert to Hex"))
                     .at(7080, 4200, 1575, 375)
