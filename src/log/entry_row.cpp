@@ -147,10 +147,12 @@ EntryRow::EntryRow(MainView& view, platform::KeyPreview& keys, ContactLogger& lo
     for (const auto& [field, handler] : keyHandlers) {
         if (!field)
             continue;
-        keys.setKeyPress(field, [this, field, h = handler](int& key) {
+        // (Captured by copy under another name: clang 14 cannot capture a
+        // structured binding.)
+        keys.setKeyPress(field, [this, f = field, h = handler](int& key) {
             // A key typed in the begin field begins a new exchange; whatever
             // followed a duplicate before it was the duplicate's.
-            if (key != key::Return && field == beginField(v_))
+            if (key != key::Return && f == beginField(v_))
                 dupes_.endDuplicateExchange();
             (this->*h)(key);
         });
