@@ -31,6 +31,16 @@ LogRecord contact(int serial, const QString& call, const QString& band = "40")
         "20:00:00", band, ""};
 }
 
+// Eleven other calls, then K1ABC logged as contact 12 on 40 m.
+std::vector<LogRecord> elevenThenK1abc()
+{
+    std::vector<LogRecord> rows;
+    for (int i = 1; i <= 11; ++i)
+        rows.push_back(contact(i, QString("W%1ZZ").arg(i)));
+    rows.push_back({"12", "45", "B", "K1ABC", "61", "CT", "2012/11/04", "21:03:17", "40", "7.025"});
+    return rows;
+}
+
 // The texts the message line was painted with on red.
 class PaintWatch : public QObject {
 public:
@@ -270,10 +280,7 @@ void TestDupeCheck::duplicateIsRefused()
     QFETCH(int, heldMs);
 
     // The older of two rows with the call is named, whatever its band.
-    std::vector<LogRecord> rows;
-    for (int i = 1; i <= 11; ++i)
-        rows.push_back(contact(i, QString("W%1ZZ").arg(i)));
-    rows.push_back({"12", "45", "B", "K1ABC", "61", "CT", "2012/11/04", "21:03:17", "40", "7.025"});
+    std::vector<LogRecord> rows = elevenThenK1abc();
     rows.push_back(contact(13, "N1XX"));
     rows.push_back(contact(14, "K1ABC", "80"));
     openLog(rows);
@@ -374,11 +381,7 @@ void TestDupeCheck::duplicateTypedInOneStreamEndsOnItsReason()
     QFETCH(QString, option);
     QFETCH(QString, duplicate);
     QFETCH(QString, next);
-    std::vector<LogRecord> rows;
-    for (int i = 1; i <= 11; ++i)
-        rows.push_back(contact(i, QString("W%1ZZ").arg(i)));
-    rows.push_back({"12", "45", "B", "K1ABC", "61", "CT", "2012/11/04", "21:03:17", "40", "7.025"});
-    openLog(rows);
+    openLog(elevenThenK1abc());
     const QByteArray before = fx->readFile("log.txt");
     choose(option);
 
