@@ -37,11 +37,16 @@ CWKeyer::~CWKeyer()
 void CWKeyer::closeComm()
 {
     // The keying thread lets go of the port's lines before they go.
+    dropThreadLine();
+    comm_->close();
+}
+
+void CWKeyer::dropThreadLine()
+{
     if (sender_)
         sender_->setLine(nullptr);
     threadLine_.reset();
     threadLineType_.reset();
-    comm_->close();
 }
 
 LineSender& CWKeyer::sender()
@@ -85,10 +90,7 @@ CWKeyer::LineReady CWKeyer::prepareThreadLine()
 
 void CWKeyer::releaseThreadLine()
 {
-    if (sender_)
-        sender_->setLine(nullptr);
-    threadLine_.reset();
-    threadLineType_.reset();
+    dropThreadLine();
     // Held for the message only: between messages the voice keyer's
     // push-to-talk may claim the same port.
     lpt_->close();

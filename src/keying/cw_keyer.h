@@ -64,6 +64,8 @@ public:
 private:
     void keyOnParallelPort(QChar ch);
     void closeComm();
+    // The thread keys nothing more, and the line it held is gone.
+    void dropThreadLine();
 
     logbook::MainWindow& main_;
     const CWSettings& settings_;

@@ -28,6 +28,16 @@ constexpr int kYieldMs = 10;
 // The longest interval the repeat timer takes.
 constexpr double kLongestRepeatMs = 65535;
 
+// The sender was closed while the windows ran: nothing of it is touched any
+// more, and the keying counts as ended.
+bool senderGone(const QPointer<CWSender>& self, CWSendState& cw)
+{
+    if (self)
+        return false;
+    cw.CWSending = 0;
+    return true;
+}
+
 } // namespace
 
 QString expandMacros(const QString& message, const QString& call, const QString& serial, QString& rstText)
@@ -141,10 +151,8 @@ void CWSender::drainHere()
         const QChar ch = cw.CWBuffer.front();
         cw.CWBuffer.remove(0, 1);
         const bool portOpen = keyer_.Transmit(ch);
-        if (!self) {
-            cw.CWSending = 0;
+        if (senderGone(self, cw))
             return;
-        }
         // A port that cannot be opened has been reported once: the rest of
         // the message goes nowhere, and is not reported again for each of
         // its characters.
@@ -153,10 +161,8 @@ void CWSender::drainHere()
         if (settings_.ShowRemaining())
             showRemaining(cw.CWBuffer);
         platform::doEvents();
-        if (!self) {
-            cw.CWSending = 0;
+        if (senderGone(self, cw))
             return;
-        }
     }
     endDrain();
 }
@@ -174,10 +180,8 @@ void CWSender::drainOnThread()
     // nowhere; with no line to key, the buffer is only emptied.
     if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
         cw.CWBuffer.clear();
-    if (!self) {
-        cw.CWSending = 0;
+    if (senderGone(self, cw))
         return;
-    }
 
     // The thread keys `published`, a copy of the buffer as it was when it
     // was handed over; the characters it has taken come off the buffer here.
@@ -213,10 +217,8 @@ void CWSender::drainOnThread()
                 if (!main_.view().txtCall->text().isEmpty())
                     main_.procedures().Mains();
             }
-            if (!self) {
-                cw.CWSending = 0;
+            if (senderGone(self, cw))
                 return;
-            }
             continue;
         }
         if (published.isEmpty() && progress.idle)
@@ -225,19 +227,15 @@ void CWSender::drainOnThread()
         // the operator's changes of speed are taken between these waits.
         thread.waitForProgress(kYieldMs);
         platform::doEvents();
-        if (!self) {
-            cw.CWSending = 0;
+        if (senderGone(self, cw))
             return;
-        }
         thread.setParams(keyingParamsOf(settings_));
         if (cw.KeyingType != type) {
             type = cw.KeyingType;
             if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
                 cw.CWBuffer.clear();
-            if (!self) {
-                cw.CWSending = 0;
+            if (senderGone(self, cw))
                 return;
-            }
         }
     }
     endDrain();
