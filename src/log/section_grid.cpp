@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 
 namespace logbook {
 
@@ -62,18 +61,9 @@ void paintSectionLabel(MainView& v, int i)
     SectionTable& t = sectionTable();
     if (QLabel* l = v.Label10[size_t(i)]) {
         const qint32 value = t.SecQSOs[size_t(i)] > 0 ? t.ColorWorked : t.ColorRemaining;
-        const QColor c = platform::fromColorValue(value);
-        // A reload paints all 83 labels, nearly all in the colour they have;
-        // a new palette costs more than the rest of the label's part.
-        const QPalette& p = l->palette();
-        bool same = true;
-        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            for (const QPalette::ColorGroup group :
-                {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                same = same && p.isBrushSet(group, role) && p.color(group, role) == c;
-        }
-        if (!same)
-            platform::setForeColor(l, c);
+        // A reload paints all 83 labels, nearly all in the colour they have,
+        // which the setter passes by.
+        platform::setForeColor(l, platform::fromColorValue(value));
     }
 }
 

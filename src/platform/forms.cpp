@@ -136,12 +136,33 @@ void buildWindow(QWidget* window, DesignedForm& design, const QString& objectNam
 
 // ---- colours -------------------------------------------------------------
 
+namespace {
+
+// Whether the widget's own palette already gives every role `c` in every
+// group. Labels and the message line are given their colour again and again,
+// nearly always the one they have; a new palette costs more than the rest.
+template<size_t N> bool paletteHas(const QWidget* w, const QPalette::ColorRole (&roles)[N], const QColor& c)
+{
+    const QPalette& p = w->palette();
+    for (const QPalette::ColorRole role : roles) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            if (!p.isBrushSet(group, role) || p.color(group, role) != c)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void setForeColor(QWidget* w, const QColor& c)
 {
+    constexpr QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+    if (paletteHas(w, roles, c))
+        return;
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (const QPalette::ColorRole role : roles)
+        p.setColor(role, c);
     w->setPalette(p);
 }
 
@@ -154,20 +175,8 @@ void setBackColor(QWidget* w, const QColor& c)
 {
     constexpr QPalette::ColorRole roles[] = {QPalette::Window, QPalette::Base, QPalette::Button};
     // The message line is given its colour on every key typed in the call
-    // field, nearly always the one it has; a new palette costs more than the
-    // rest of the key.
-    const auto alreadySet = [w, &c, &roles] {
-        const QPalette& p = w->palette();
-        for (const QPalette::ColorRole role : roles) {
-            for (const QPalette::ColorGroup group :
-                {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-                if (!p.isBrushSet(group, role) || p.color(group, role) != c)
-                    return false;
-            }
-        }
-        return w->autoFillBackground();
-    };
-    if (alreadySet())
+    // field.
+    if (w->autoFillBackground() && paletteHas(w, roles, c))
         return;
     QPalette p = w->palette();
     for (const QPalette::ColorRole role : roles)
