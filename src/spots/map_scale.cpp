@@ -13,7 +13,7 @@ namespace {
 // Whether two neighbouring captions of the window [low, high] read the same.
 bool captionsRepeat(float low, float high)
 {
-    for (int k = 1; k < 5; ++k) {
+    for (int k = 1; k < kScaleTicks; ++k) {
         if (scaleCaption(low, high, k) == scaleCaption(low, high, k - 1))
             return true;
     }
