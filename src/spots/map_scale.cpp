@@ -90,6 +90,12 @@ MapScale mapScale(float low, float high)
     return scale;
 }
 
+void updateMapScale(MapScale& scale, float low, float high)
+{
+    if (low != scale.low || high != scale.high || scale.captions.front().isEmpty())
+        scale = mapScale(low, high);
+}
+
 QPointF spotLabelPlace(float mhz, const MapScale& scale, const MapAxis& axis, QSizeF label, double gap)
 {
     const double f0 = scale.shownLow();
