@@ -62,8 +62,7 @@ void BandMap::SetBandMapScale()
     float low = band.low;
     float high = band.high;
     FindSpotRange(high, low, spotTable());
-    if (low != scale_.low || high != scale_.high || scale_.captions.front().isEmpty())
-        scale_ = mapScale(low, high);
+    updateMapScale(scale_, low, high);
     for (int k = 0; k < kScaleTicks; ++k) {
         QLabel* label = scaleLabels_[size_t(k)];
         if (!label)

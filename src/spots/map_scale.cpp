@@ -13,7 +13,7 @@ namespace {
 // Whether two neighbouring captions of the window [low, high] read the same.
 bool captionsRepeat(float low, float high)
 {
-    for (int k = 1; k < 5; ++k) {
+    for (int k = 1; k < kScaleTicks; ++k) {
         if (scaleCaption(low, high, k) == scaleCaption(low, high, k - 1))
             return true;
     }
@@ -88,6 +88,12 @@ MapScale mapScale(float low, float high)
         scale.values[size_t(k)] = platform::parseNumber(caption).value_or(0);
     }
     return scale;
+}
+
+void updateMapScale(MapScale& scale, float low, float high)
+{
+    if (low != scale.low || high != scale.high || scale.captions.front().isEmpty())
+        scale = mapScale(low, high);
 }
 
 QPointF spotLabelPlace(float mhz, const MapScale& scale, const MapAxis& axis, QSizeF label, double gap)

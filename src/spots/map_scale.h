@@ -47,6 +47,9 @@ struct MapScale {
 };
 // The scale of the window [low, high], already narrowed.
 MapScale mapScale(float low, float high);
+// `scale` made the scale of [low, high], its captions made again only when
+// its window moved (or it was never made).
+void updateMapScale(MapScale& scale, float low, float high);
 
 // A frequency in MHz as the maps write it: three decimals, rounded to the
 // nearest (an exact half to the even digit), a point as the decimal sign

@@ -212,8 +212,7 @@ void SpectrumMap::SetSpectrumScale()
         float low = kSpectrumWindows[size_t(b)].low;
         FindSpotRange(high, low, table);
         MapScale& scale = rowScales_[size_t(b)];
-        if (low != scale.low || high != scale.high || scale.captions.front().isEmpty())
-            scale = mapScale(low, high);
+        updateMapScale(scale, low, high);
         const platform::Control* axis = lineHF(b);
         const platform::Control& strip = design_.controls()[size_t(b)];
         for (int k = 0; k < kScaleTicks; ++k) {

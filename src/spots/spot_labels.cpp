@@ -8,8 +8,23 @@
 #include <QObject>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace spots {
+
+namespace {
+
+// A filing time as the labels tell spots apart by it: its day and its time
+// of day, (0, -1) for an empty slot.
+std::pair<qint64, int> filingStamp(const QDateTime& t)
+{
+    if (!t.isValid())
+        return {0, -1};
+    return {t.date().toJulianDay(), t.time().msecsSinceStartOfDay()};
+}
+
+} // namespace
 
 SpotLabels::SpotLabels(platform::DesignedForm& design)
 {
@@ -36,18 +51,15 @@ int SpotLabels::slotOf(const QObject* widget) const
 
 bool SpotLabels::sameSpot(const Drawn& d, const SpotTable& table, int slot) const
 {
-    const QDateTime& t = table.SpotTime[size_t(slot)];
-    const qint64 day = t.isValid() ? t.date().toJulianDay() : 0;
-    const int msecs = t.isValid() ? t.time().msecsSinceStartOfDay() : -1;
-    return d.day == day && d.msecs == msecs && d.call == table.SpotCall[size_t(slot)];
+    return std::pair(d.day, d.msecs) == filingStamp(table.SpotTime[size_t(slot)])
+        && d.call == table.SpotCall[size_t(slot)];
 }
 
 void SpotLabels::take(Drawn& d, const SpotTable& table, int slot)
 {
     const QDateTime& t = table.SpotTime[size_t(slot)];
     d.call = table.SpotCall[size_t(slot)];
-    d.day = t.isValid() ? t.date().toJulianDay() : 0;
-    d.msecs = t.isValid() ? t.time().msecsSinceStartOfDay() : -1;
+    std::tie(d.day, d.msecs) = filingStamp(t);
     // Looked up in the time-zone rules once per spot, not at every redraw.
     d.filedSecs = t.isValid() ? std::optional<qint64>(t.toSecsSinceEpoch()) : std::nullopt;
     d.tipMade = false;

@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "platform/forms.h"
 #include "platform/seqfile.h"
+#include "spots/map_scale.h"
 #include "spots/spot_call_entry.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
@@ -40,8 +41,6 @@ private:
     mutable int line_ = -1;
     mutable QSize measured_;
 };
-
-constexpr int kPanelScaleLabels = 5;
 
 bool squeezed(platform::ControlKind k)
 {
@@ -83,7 +82,7 @@ void SpotPanel::showBandMapControls(bool on)
         if (QWidget* w = d.widget(QLatin1String(name)))
             w->setVisible(on);
     }
-    for (int k = 0; k < kPanelScaleLabels; ++k) {
+    for (int k = 0; k < kScaleTicks; ++k) {
         if (QWidget* w = d.widget(QStringLiteral("lblFreqSpot_%1").arg(k)))
             w->setVisible(on);
     }
@@ -162,13 +161,13 @@ bool SpotPanel::createArea(bool list)
     const double y = lblDX->top() + lblDX->height() / 2;
     if (axis->trySetEnds(x1, y, x2, y))
         return false;
-    for (int k = 0; k < kPanelScaleLabels; ++k) {
+    for (int k = 0; k < kScaleTicks; ++k) {
         platform::Control* scale = d.find(QStringLiteral("lblFreqSpot_%1").arg(k));
         if (!scale || scale->trySet(P::Top, y + 0.004 * window.height()))
             return false;
     }
     spots_.SetBandMapScale();
-    for (int k = 0; k < kPanelScaleLabels; ++k) {
+    for (int k = 0; k < kScaleTicks; ++k) {
         platform::Control* scale = d.find(QStringLiteral("lblFreqSpot_%1").arg(k));
         if (scale->trySet(P::Left, x1 + k * 0.25 * (x2 - x1) - scale->width() / 2))
             return false;
@@ -206,7 +205,7 @@ void SpotPanel::removeArea()
             (void)c->trySet(P::Top, kParkTop);
         }
     }
-    for (int k = 0; k < kPanelScaleLabels; ++k) {
+    for (int k = 0; k < kScaleTicks; ++k) {
         if (platform::Control* c = d.find(QStringLiteral("lblFreqSpot_%1").arg(k))) {
             c->widget()->hide();
             (void)c->trySet(P::Top, kParkTop);
