@@ -54,6 +54,7 @@ Form1::Form1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(form1Caption());
+    linkMarks_ = std::make_unique<LinkMarks>(*this, form1Caption());
     setFont(platform::designFont(kForm1DesignFont));
     buildForm1Menus(menuBar());
     surface_ = new QWidget(this);
@@ -148,10 +149,17 @@ void Form1::wireKeysAndMenus()
     bands_->followRig(*rigPoller_);
     // The operator hears of a rig that stops answering, and of its return,
     // on the message line.
-    connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this, [this](bool, const QString& message) {
-        if (view_.lblDialog)
-            view_.lblDialog->setText(message);
-    });
+    // The message line is overwritten by the next key, so the title bar also
+    // keeps a mark while the rig is lost.
+    connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this,
+        [this](bool answering, const QString& message) {
+            if (view_.lblDialog)
+                view_.lblDialog->setText(message);
+            if (answering)
+                linkMarks_->setBack(StationLink::Rig);
+            else
+                linkMarks_->setLost(StationLink::Rig, message);
+        });
     children_ = std::make_unique<ChildWindows>(*this, *spots_, *rigPoller_);
     wireSubsystemCalls();
     hotKeys_ = std::make_unique<HotKeys>(*this, *entryRow_, *children_, calls_);

@@ -5,6 +5,7 @@
 
 #include "log/main_view.h"
 #include "log/main_window.h"
+#include "mainwin/link_marks.h"
 #include "mainwin/subsystem_calls.h"
 #include "platform/forms.h"
 
@@ -105,7 +106,9 @@ public:
 
     // The interface of the main window for the other subsystems.
     QWidget* widget() override { return this; }
-    QString caption() const override { return windowTitle(); }
+    // The designed caption; the title bar may carry link marks before it.
+    QString caption() const override { return form1Caption(); }
+    LinkMarks& linkMarks() { return *linkMarks_; }
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_KeyUp(int& KeyCode, int Shift) override;
@@ -151,6 +154,7 @@ private:
     std::unique_ptr<logbook::LogMaintenance> maintenance_;
     BandSelection* bands_ = nullptr;
     std::unique_ptr<Startup> startup_;
+    std::unique_ptr<LinkMarks> linkMarks_;
 };
 
 } // namespace mainwin
