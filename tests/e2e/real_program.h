@@ -1,0 +1,617 @@
+#pragma once
+// The real program under an X server of its own, driven as an operator drives
+// it: the X server, the operator at the keyboard (xdotool), one run of the
+// program in its own working folder and HOME, and a rig cable. Shared by the
+// test programs in tests/e2e.
+
+#include "support/fake_rig.h"
+#include "support/morse_reading.h"
+#include "support/pseudo_terminal.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace e2e {
+
+// Bounds, not delays: every wait ends as soon as its condition holds. They
+// are wide because a machine busy with a parallel build can keep a freshly
+// started process (the X server, the program, xdotool) from the processor
+// for many seconds; a wait that runs out is a failure, never a pass.
+constexpr int kStartWaitMs = 30000;
+constexpr int kServerWaitMs = 30000;
+constexpr int kServerAttempts = 3;
+constexpr int kToolWaitMs = 60000;
+constexpr int kFocusWaitMs = 30000;
+constexpr int kWindowWaitMs = 60000;
+constexpr int kLogWaitMs = 30000;
+constexpr int kEndWaitMs = 60000;
+
+// The main window's title may begin with the marks of lost links.
+const QString kMainWindow = QStringLiteral("^(\\[[^]]*\\] )*Tesmar's Quenda");
+const QString kStationDialog = QStringLiteral("Amateur Station I.D.");
+const QString kLogQuestion = QStringLiteral("^Open existing log\\?$");
+
+// One contact's exchange as the operator hears it, in lower case.
+struct Exchange {
+    QString num, pre, call, ck, sec;
+};
+
+// The keys an operator types for `x` under a begin-field option: the fields
+// in the option's order, either as one stream (the row moves on by itself)
+// or with a Space after each field. Under "call twice" the Space after the
+// precedence returns to the call, and a second Space goes on to the check.
+inline QString keysFor(int tabOrder, bool spaces, const Exchange& x)
+{
+    if (!spaces)
+        return tabOrder == 1 ? x.num + x.pre + x.call + x.ck + x.sec : x.call + x.num + x.pre + x.ck + x.sec;
+    switch (tabOrder) {
+    case 1:
+        return QStringList {x.num, x.pre, x.call, x.ck, x.sec}.join(' ');
+    case 2:
+        return QStringList {x.call, x.num, x.pre, x.ck, x.sec}.join(' ');
+    default:
+        return QStringList {x.call, x.num, x.pre + ' ', x.ck, x.sec}.join(' ');
+    }
+}
+
+// The first six fields of a logged contact: serial sent, then the exchange.
+inline QString loggedAs(int serial, const Exchange& x)
+{
+    return QStringList {
+        QString::number(serial), x.num, x.pre.toUpper(), x.call.toUpper(), x.ck, x.sec.toUpper()}
+        .join(',');
+}
+
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(25);
+    }
+    return true;
+}
+
+// An X server of its own, on a display number the server picks itself, so
+// that several test runs never meet.
+class XServer {
+public:
+    ~XServer() { stop(); }
+
+    // A server that did not come up (a display number another server took
+    // in the meantime, a start too slow on a busy machine) is stopped and
+    // started again.
+    bool start()
+    {
+        for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
+            if (startOnce())
+                return true;
+            qWarning("Xvfb attempt %d failed: %s", attempt + 1, qPrintable(failure_));
+            stop();
+        }
+        return false;
+    }
+
+    QString display() const { return display_; }
+    QString failure() const { return failure_; }
+
+private:
+    void stop()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(5000))
+                server_.kill();
+            server_.waitForFinished(5000);
+        }
+        display_.clear();
+    }
+
+    bool startOnce()
+    {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        if (!server_.waitForStarted(kStartWaitMs)) {
+            failure_ = QStringLiteral("not started: ") + server_.errorString();
+            return false;
+        }
+        if (!waitUntil(
+                [this] {
+                    server_.waitForReadyRead(50);
+                    return server_.canReadLine() || server_.state() == QProcess::NotRunning;
+                },
+                kServerWaitMs)
+            || !server_.canReadLine()) {
+            failure_ = server_.state() == QProcess::NotRunning
+                ? QStringLiteral("ended: ") + QString::fromLocal8Bit(server_.readAllStandardError()).trimmed()
+                : QStringLiteral("named no display");
+            return false;
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (number.isEmpty()) {
+            failure_ = QStringLiteral("named no display");
+            return false;
+        }
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        // The server names its display before it takes every client: the
+        // program must not be the first to find out.
+        if (!waitUntil(
+                [this] {
+                    if (server_.state() == QProcess::NotRunning)
+                        return true;
+                    Display* d = XOpenDisplay(display_.toLatin1().constData());
+                    if (d)
+                        XCloseDisplay(d);
+                    return d != nullptr;
+                },
+                kServerWaitMs)
+            || server_.state() == QProcess::NotRunning) {
+            failure_ = QStringLiteral("%1 took no client").arg(display_);
+            return false;
+        }
+        return true;
+    }
+
+    QProcess server_;
+    QString display_;
+    QString failure_;
+};
+
+// The operator's hands: xdotool on the test's display.
+class Operator {
+public:
+    explicit Operator(QString display)
+        : display_(std::move(display))
+    {
+    }
+
+    bool run(const QStringList& args, QString* output = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(kToolWaitMs) || p.exitStatus() != QProcess::NormalExit)
+            return false;
+        if (output)
+            *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return p.exitCode() == 0;
+    }
+
+    // The id of the visible window whose title matches `title`; empty when
+    // there is none.
+    QString findWindow(const QString& title) const
+    {
+        QString out;
+        if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title},
+                &out))
+            return {};
+        return out.section('\n', 0, 0);
+    }
+
+    // There is no window manager to give a window the keyboard when the
+    // dialog over it closes: the operator's click on it does.
+    bool focus(const QString& window) const
+    {
+        return run({QStringLiteral("windowfocus"), window})
+            && waitUntil(
+                [&] {
+                    QString focused;
+                    return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
+                },
+                kFocusWaitMs);
+    }
+
+    bool type(const QString& text) const
+    {
+        return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+    }
+
+    // Key names as xdotool knows them: "Return", "alt+z", "super+k".
+    bool keys(const QStringList& names) const
+    {
+        return run(
+            QStringList {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")} + names);
+    }
+
+    // The close request a window manager sends when the operator clicks the
+    // window's close box.
+    bool askToClose(const QString& window) const
+    {
+        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        if (!d)
+            return false;
+        XEvent e {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(window.toULong());
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+        XSync(d, False);
+        XCloseDisplay(d);
+        return sent != 0;
+    }
+
+    // What the main window's message line shows, read from the screen: its
+    // background (teal while normal, red on a duplicate) and whether any
+    // text stands on it. The line is the one place of the window painted in
+    // either colour.
+    struct MessageLine {
+        bool found = false;
+        bool red = false;
+        bool text = false;
+        QString describe() const
+        {
+            if (!found)
+                return QStringLiteral("no message line on the screen");
+            return QStringLiteral("%1 line %2")
+                .arg(red ? QStringLiteral("red") : QStringLiteral("teal"),
+                    text ? QStringLiteral("with text") : QStringLiteral("blank"));
+        }
+    };
+    MessageLine messageLine() const
+    {
+        MessageLine line;
+        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        if (!d)
+            return line;
+        const Window root = DefaultRootWindow(d);
+        XWindowAttributes a {};
+        XGetWindowAttributes(d, root, &a);
+        XImage* image = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (image) {
+            constexpr unsigned long kTeal = 0x00C0C0, kRed = 0xFF0000;
+            int left = a.width, top = a.height, right = -1, bottom = -1;
+            for (int y = 0; y < a.height; ++y) {
+                for (int x = 0; x < a.width; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+                    if (p != kTeal && p != kRed)
+                        continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            if (right >= 0) {
+                line.found = true;
+                const unsigned long background = XGetPixel(image, left, top) & 0xFFFFFF;
+                line.red = background == kRed;
+                int other = 0;
+                for (int y = top; y <= bottom; ++y) {
+                    for (int x = left; x <= right; ++x)
+                        other += (XGetPixel(image, x, y) & 0xFFFFFF) != background;
+                }
+                // A few letters make hundreds of pixels; a stray edge does not.
+                line.text = other > 50;
+            }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(d);
+        return line;
+    }
+
+private:
+    QString display_;
+};
+
+// One run of the program in a working folder and HOME of its own, started
+// with `tabOrder` saved in "nspref.txt" beside an own call, and taken through
+// the station dialog and the log question to the main window.
+class ProgramRun {
+public:
+    ProgramRun(const XServer& x)
+        : x_(x)
+        , op_(x.display())
+    {
+    }
+
+    ~ProgramRun()
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(kEndWaitMs);
+        }
+    }
+
+    const Operator& op() const { return op_; }
+    // A variable for the program's environment, set before start().
+    void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
+
+    // A window of the program, unless the program ended first.
+    QString waitForWindow(const QString& title) const
+    {
+        QString id;
+        waitUntil(
+            [&] {
+                id = op_.findWindow(title);
+                return !id.isEmpty() || program_.state() == QProcess::NotRunning;
+            },
+            kWindowWaitMs);
+        return id;
+    }
+    QString ended() const
+    {
+        return program_.state() == QProcess::NotRunning
+            ? QStringLiteral(": the program ended with code %1").arg(program_.exitCode())
+            : QString();
+    }
+    QString mainWindow() const { return mainWindow_; }
+    QString file(const QString& name) const { return work_.filePath(name); }
+    QString dataFolder() const
+    {
+        return home_.filePath(QStringLiteral("My Documents/Tesmar Software/Deruvivu Vuvirizuziv"));
+    }
+
+    // Starts the program and brings it up to its main window. `inStation`
+    // runs while the station dialog has the keyboard, before its Enter.
+    // Empty when all went well, else the step that failed.
+    QString start(int tabOrder, const std::function<bool()>& inStation = {})
+    {
+        if (!work_.isValid() || !home_.isValid())
+            return QStringLiteral("no temporary folders");
+        // Own call, its precedence, check and section, the program's slot 2,
+        // a UTC offset of 0 (the clock runs in UTC here) and CW, then the
+        // begin-field option; the rest keeps its defaults.
+        QFile prefs(file(QStringLiteral("nspref.txt")));
+        if (!prefs.open(QIODevice::WriteOnly))
+            return QStringLiteral("nspref.txt not written");
+        prefs.write((preferences_.isNull()
+                            ? QStringLiteral("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n0\r\n%1\r\n")
+                                  .arg(tabOrder)
+                                  .toLatin1()
+                            : preferences_)
+            + prefsTail);
+        prefs.close();
+        for (auto f = files.cbegin(); f != files.cend(); ++f) {
+            QFile extra(file(f.key()));
+            if (!extra.open(QIODevice::WriteOnly) || extra.write(f.value()) != f.value().size())
+                return f.key() + QStringLiteral(" not written");
+        }
+
+        const QString runtime = home_.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"USERPROFILE", "APPDATA", "XDG_DATA_HOME", "QT_QPA_PLATFORM",
+                 "QT_LOGGING_RULES", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), x_.display());
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        for (auto v = environment.cbegin(); v != environment.cend(); ++v)
+            env.insert(v.key(), v.value());
+        env.insert(extraEnvironment_);
+        program_.setProcessEnvironment(env);
+        program_.setWorkingDirectory(work_.path());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(programPath(), {});
+        if (!program_.waitForStarted(kStartWaitMs))
+            return QStringLiteral("the program did not start: ") + program_.errorString();
+
+        const QString station = waitForWindow(kStationDialog);
+        if (station.isEmpty())
+            return QStringLiteral("no station dialog") + ended();
+        if (!op_.focus(station) || (inStation && !inStation()) || !op_.keys({QStringLiteral("Return")}))
+            return QStringLiteral("the station dialog took no keys");
+        const QString question = waitForWindow(kLogQuestion);
+        if (question.isEmpty())
+            return QStringLiteral("no log question") + ended();
+        // Yes: continue the log (there is none yet, so it starts empty).
+        if (!op_.focus(question) || !op_.keys({QStringLiteral("y")}))
+            return QStringLiteral("the log question took no keys");
+        mainWindow_ = waitForWindow(kMainWindow);
+        if (mainWindow_.isEmpty())
+            return QStringLiteral("no main window") + ended();
+        return op_.focus(mainWindow_) ? QString() : QStringLiteral("the main window never got the keyboard");
+    }
+
+    // "nspref.txt" as the next start finds it, in place of the own call and
+    // the begin-field option.
+    void setPreferencesFile(const QByteArray& bytes) { preferences_ = bytes; }
+
+    // File > New, answered with `answer` in the box that asks for YES.
+    bool newLog(const QString& answer) const
+    {
+        const int closed = visibleWindows();
+        if (!op_.keys({QStringLiteral("alt+f")})
+            || !waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs)
+            || !op_.keys({QStringLiteral("n")}))
+            return false;
+        const QString box
+            = waitForWindow(QStringLiteral("^WARNING - Your existing log file will be ERASED!$"));
+        return !box.isEmpty() && op_.focus(box) && op_.type(answer) && op_.keys({QStringLiteral("Return")})
+            && waitUntil([&] { return visibleWindows() <= closed; }, kWindowWaitMs) && op_.focus(mainWindow_);
+    }
+
+    // Begin-field option 1, 2 or 3 from the TabOrder menu, by keyboard.
+    // The keys meant for the menu wait until it is open, and the next typing
+    // until it has closed: on a busy machine keys sent at once reach the
+    // window under the menu before the menu takes the keyboard.
+    bool choose(int tabOrder) const
+    {
+        const int closed = visibleWindows();
+        if (!op_.keys({QStringLiteral("alt+t")})
+            || !waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs))
+            return false;
+        QStringList k;
+        for (int i = 1; i < tabOrder; ++i)
+            k << QStringLiteral("Down");
+        k << QStringLiteral("Return");
+        return op_.keys(k) && waitUntil([&] { return visibleWindows() <= closed; }, kWindowWaitMs);
+    }
+
+    // The program's windows on the screen, its open menu among them.
+    int visibleWindows() const
+    {
+        QString out;
+        if (!op_.run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                         QStringLiteral("quenda")},
+                &out))
+            return 0;
+        return int(out.split('\n', Qt::SkipEmptyParts).size());
+    }
+
+    // The contacts in "log.txt", each as its first six fields. A record the
+    // program is still writing (no line end yet) is not one yet.
+    QStringList contacts() const
+    {
+        QFile f(file(QStringLiteral("log.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = f.readAll();
+        text.truncate(text.lastIndexOf('\n') + 1);
+        QStringList out;
+        for (const QByteArray& line : text.split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            if (l.isEmpty())
+                continue;
+            const QStringList fields = l.mid(1, l.size() - 2).split(QStringLiteral("\",\""));
+            out << fields.mid(0, 6).join(',');
+        }
+        return out;
+    }
+
+    // Every field of each contact in "log.txt".
+    QList<QStringList> records() const
+    {
+        QFile f(file(QStringLiteral("log.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = f.readAll();
+        text.truncate(text.lastIndexOf('\n') + 1);
+        QList<QStringList> out;
+        for (const QByteArray& line : text.split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            if (!l.isEmpty())
+                out << l.mid(1, l.size() - 2).split(QStringLiteral("\",\""));
+        }
+        return out;
+    }
+
+    // Waits until the log holds `count` contacts (or more).
+    QStringList waitForContacts(int count) const
+    {
+        waitUntil([&] { return contacts().size() >= count; }, kLogWaitMs);
+        return contacts();
+    }
+
+    // Sends the window manager's close request and waits for the program to end.
+    bool closeByWindowManager()
+    {
+        return op_.askToClose(mainWindow_) && program_.waitForFinished(kEndWaitMs)
+            && program_.exitStatus() == QProcess::NormalExit;
+    }
+    int exitCode() const { return program_.exitCode(); }
+    // The close request, asked again while the program refuses it (it does
+    // while CW is being keyed), until the program has ended.
+    bool closeOnceIdle()
+    {
+        return waitUntil(
+            [this] {
+                return op_.askToClose(mainWindow_) && program_.waitForFinished(1000)
+                    && program_.exitStatus() == QProcess::NormalExit;
+            },
+            kEndWaitMs);
+    }
+
+    static QString programPath()
+    {
+        const QString p = qEnvironmentVariable("QUENDA_PROGRAM");
+        return p.isEmpty() ? QStringLiteral("quenda") : p;
+    }
+
+    // Set before start(): preference items after the begin-field option,
+    // files for the working folder, variables for the program's
+    // environment.
+    QByteArray prefsTail;
+    QMap<QString, QByteArray> files;
+    QMap<QString, QString> environment;
+
+private:
+    const XServer& x_;
+    Operator op_;
+    QTemporaryDir work_;
+    QTemporaryDir home_;
+    QProcess program_;
+    QString mainWindow_;
+    QProcessEnvironment extraEnvironment_;
+    QByteArray preferences_;
+};
+
+// The rig's cable: the program's serial port 5 is a link in a folder of the
+// test's, pointing at the device of the fake rig of the moment, so that a
+// rig can be unplugged and another one plugged in under the same port.
+class RigCable {
+public:
+    RigCable()
+        : path_(dir_.filePath(QStringLiteral("rig-") + QFileInfo(dir_.path()).fileName()))
+    {
+    }
+    QString path() const { return path_; }
+    // Points the port at `rig`'s device in one step.
+    bool plugIn(const testing::FakeRig& rig) const
+    {
+        const QString next = path_ + QStringLiteral(".new");
+        QFile::remove(next);
+        return QFile::link(rig.devicePath(), next)
+            && std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0;
+    }
+    // The program polls a Kenwood on this port at "500 ms" from its start.
+    void installIn(ProgramRun& run) const
+    {
+        // Items 9 to 16 of the preferences, the rig type last.
+        run.prefsTail = "0\r\n\"40\"\r\n0\r\n65280\r\n255\r\n100\r\n0\r\n\"Kenwood\"\r\n";
+        run.files[QStringLiteral("RigCntrl.txt")]
+            = "\"9600 \"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"9600,N,8,1\"\r\n5\r\n"
+              "\"N\"\r\n\"M\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n";
+        run.environment[QStringLiteral("QUENDA_COM5")] = path_;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// Band and frequency of the last contact in the log, once it holds `count`.
+inline QString bandAndFrequency(const ProgramRun& run, int count)
+{
+    run.waitForContacts(count);
+    const QList<QStringList> records = run.records();
+    if (records.size() != count || records.last().size() != 10)
+        return QStringLiteral("(%1 contacts)").arg(records.size());
+    return records.last()[8] + QLatin1Char(',') + records.last()[9];
+}
+
+// Waits until the rig has answered `more` further polls: the program has
+// read the answers before it asked again.
+inline bool answersMore(const testing::FakeRig& rig, int more)
+{
+    const int target = rig.answered + more;
+    return waitUntil([&] { return rig.answered >= target; }, kLogWaitMs);
+}
+
+} // namespace e2e
