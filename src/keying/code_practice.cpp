@@ -1,10 +1,10 @@
 #include "keying/code_practice.h"
 
+#include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
-#include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/random_source.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -155,6 +154,10 @@ frmCodePractice::frmCodePractice(CWFrm& keyer)
     const auto clicked = [this](const char* name, auto action) {
         connect(design_.get<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this, action);
     };
+    // Queued: a message that ends at once (no keying line) must not send the
+    // next character from inside the last one's hand-over.
+    connect(&keyer_.sender(), &CWSender::messageEnded, this, &frmCodePractice::sendNextPractice,
+        Qt::QueuedConnection);
     clicked("Command1", [this] { Command1_Click(); });
     clicked("Command2", [this] { Command2_Click(); });
     clicked("Command3", [this] { Command3_Click(); });
@@ -188,33 +191,37 @@ void frmCodePractice::Command2_Click()
 
 void frmCodePractice::Command3_Click()
 {
-    // The operator may close the window during a yield; nothing of it is
-    // touched after that.
-    const QPointer<frmCodePractice> self(this);
-    CWSendState& cw = cwSendState();
     PracticeText = Text1->toPlainText();
     Text1->setFocus();
-    qsizetype i = 1;
-    while (i <= PracticeText.size()) {
-        // Edits made meanwhile count from the current position on.
-        PracticeText = Text1->toPlainText();
-        const QString ch = PracticeText.mid(i - 1, 1);
-        cw.CWBuffer = ch;
-        if (cw.CWSending == 0)
-            keyer_.LoopThroughCWBuffer();
-        if (!self)
-            return;
-        appendSent(ch);
-        putCaret(Text1, i);
-        platform::doEvents();
-        if (!self)
-            return;
-        ++i;
+    practiceAt_ = 1;
+    practicing_ = true;
+    sendNextPractice();
+}
+
+void frmCodePractice::sendNextPractice()
+{
+    if (!practicing_)
+        return;
+    CWSendState& cw = cwSendState();
+    // Edits made meanwhile count from the current position on.
+    PracticeText = Text1->toPlainText();
+    if (practiceAt_ > PracticeText.size()) {
+        practicing_ = false;
+        return;
     }
+    const QString ch = PracticeText.mid(practiceAt_ - 1, 1);
+    appendSent(ch);
+    putCaret(Text1, practiceAt_);
+    ++practiceAt_;
+    // One character a message: the next goes when this one has ended.
+    cw.CWBuffer = ch;
+    if (cw.CWSending == 0)
+        keyer_.LoopThroughCWBuffer();
 }
 
 void frmCodePractice::Command4_Click()
 {
+    practicing_ = false;
     PracticeText.clear();
     cwSendState().CWBuffer.clear();
 }
@@ -266,6 +273,7 @@ void frmCodePractice::Text5_KeyPress(int& ascii)
 
 bool frmCodePractice::mayClose()
 {
+    practicing_ = false;
     cwSendState().CWBuffer.clear();
     PracticeText.clear();
     return cwSendState().CWSending != 1;

@@ -61,11 +61,15 @@ private:
     bool mayClose();
     void Text5_KeyPress(int& ascii);
     void appendSent(const QString& text);
+    void sendNextPractice();
 
     CWFrm& keyer_;
     platform::DesignedForm design_;
     platform::KeyPreview* keys_ = nullptr;
     QString PracticeText;
+    // "Text to Send" is being sent; the 1-based place of its next character.
+    bool practicing_ = false;
+    qsizetype practiceAt_ = 1;
 };
 
 } // namespace keying

@@ -4,15 +4,13 @@
 #include "keying/keying_ports.h"
 #include "keying/keying_state.h"
 #include "keying/line_sender.h"
-#include "keying/morse_code.h"
-#include "keying/morse_keying.h"
 #include "log/main_window.h"
+#include "platform/clock.h"
 #include "platform/keying_line.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <climits>
 #include <cmath>
 
@@ -25,6 +23,11 @@ CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
     , lpt_(platform::makeParallelPort())
 {
     main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { closeComm(); });
+    QObject::connect(comm_.get(), &platform::SerialPort::failed, comm_.get(), [this](const QString& message) {
+        dropThreadLine();
+        if (onPortLost)
+            onPortLost(message);
+    });
 }
 
 CWKeyer::~CWKeyer()
@@ -52,7 +55,7 @@ void CWKeyer::dropThreadLine()
 LineSender& CWKeyer::sender()
 {
     if (!sender_)
-        sender_ = std::make_unique<LineSender>();
+        sender_ = std::make_unique<LineSender>(platform::clock());
     return *sender_;
 }
 
@@ -69,12 +72,17 @@ CWKeyer::LineReady CWKeyer::prepareThreadLine()
     if (type == kKeyingNone)
         return LineReady::NoKeying;
     if (type == kKeyingRts || type == kKeyingDtr) {
-        if (!comm_->isOpen())
-            CWSetup();
-        if (!comm_->isOpen())
+        if (!comm_->isOpen() && !CWSetup())
             return LineReady::Failed;
-        threadLine_ = std::make_unique<platform::SerialKeyingLine>(
-            *comm_, type == kKeyingRts ? platform::SerialKeyingLine::Rts : platform::SerialKeyingLine::Dtr);
+        if (!comm_->isOpen())
+            return LineReady::NoKeying;
+        threadLine_ = comm_->threadLine(
+            type == kKeyingRts ? platform::SerialKeyingLine::Rts : platform::SerialKeyingLine::Dtr);
+        if (!threadLine_) {
+            platform::prompts().messageBox(comm_->errorString(), QStringLiteral("Invalid port."),
+                platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return LineReady::Failed;
+        }
     } else if (type == kKeyingParallel) {
         // An address that names no port, or a port that cannot be claimed,
         // keys nothing and takes no time.
@@ -83,6 +91,8 @@ CWKeyer::LineReady CWKeyer::prepareThreadLine()
             return LineReady::NoKeying;
         threadLine_ = std::make_unique<platform::ParallelKeyingLine>(*lpt_);
     }
+    // A keying type that names no line (a stored 4) keys nothing, in the
+    // characters' time.
     thread.setLine(threadLine_.get());
     threadLineType_ = type;
     return LineReady::Ready;
@@ -96,79 +106,40 @@ void CWKeyer::releaseThreadLine()
     lpt_->close();
 }
 
-bool CWKeyer::Transmit(QChar ch)
+void CWKeyer::lineFailed()
 {
-    const uint8_t type = cwSendState().KeyingType;
-    if (type == kKeyingNone)
-        return true;
-    const bool serial = type == kKeyingRts || type == kKeyingDtr;
-    if (serial && !comm_->isOpen())
-        CWSetup();
-    const bool portOpen = !serial || comm_->isOpen();
-
-    if (ch == QLatin1Char('!')) {
-        // Logged where the keying reaches it, in the middle of the message;
-        // it keys nothing itself.
-        if (!main_.view().txtCall->text().isEmpty())
-            main_.procedures().Mains();
-        return portOpen;
-    }
-
-    if (serial) {
-        // A closed port takes no line changes, but the character still
-        // takes its time.
-        platform::SerialKeyingLine line(
-            *comm_, type == kKeyingRts ? platform::SerialKeyingLine::Rts : platform::SerialKeyingLine::Dtr);
-        keyCharacter(ch, settings_, &line);
-    } else if (type == kKeyingParallel) {
-        keyOnParallelPort(ch);
-    } else {
-        // A keying type that names no line (a stored 4) keys nothing, in
-        // the character's time.
-        keyCharacter(ch, settings_, nullptr);
-    }
-    return portOpen;
+    releaseThreadLine();
+    comm_->close();
 }
 
-void CWKeyer::keyOnParallelPort(QChar ch)
-{
-    if (ch != QLatin1Char(' ') && morsePattern(ch).isEmpty())
-        return;
-    // An address that names no port ends the character before it keys.
-    const std::optional<int> base = parallelBaseAddress(settings_.LPTAddress());
-    if (!base)
-        return;
-    // Held for the character only: between characters the voice keyer's
-    // push-to-talk may claim the same port.
-    if (!lpt_->open(*base))
-        return;
-    platform::ParallelKeyingLine line(*lpt_);
-    keyCharacter(ch, settings_, &line);
-    lpt_->close();
-}
-
-void CWKeyer::CWSetup()
+bool CWKeyer::CWSetup()
 {
     if (comm_->isOpen())
         closeComm();
     const std::optional<double> port = platform::parseNumber(settings_.CWPort());
     if (port && *port <= 0)
-        return;
+        return true;
+    QString reason;
     if (port && *port < double(INT_MAX)) {
         main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
         comm_->setDtr(false);
         comm_->setRts(false);
         if (comm_->open(int(std::nearbyint(*port)), kKeyingPortSettings))
-            return;
+            return true;
+        reason = comm_->errorString();
+    } else {
+        reason = QStringLiteral("\"%1\" is not a port number.").arg(settings_.CWPort());
     }
     platform::Prompts& prompts = platform::prompts();
     prompts.beep();
     prompts.messageBox(QStringLiteral("The port you have selected for CW keying is invalid.  Please select "
-                                      "another or enter 0 for none."),
+                                      "another or enter 0 for none.\n\n%1")
+                           .arg(reason),
         QStringLiteral("Invalid port."), platform::MsgButtons::OK);
     const QDialog* settingsWindow = main_.loadedWindow(QStringLiteral("CWFrm"));
     if (!settingsWindow || !settingsWindow->isVisible())
         main_.showWindowModal(QStringLiteral("CWFrm"));
+    return false;
 }
 
 } // namespace keying

@@ -1,15 +1,17 @@
 #pragma once
 // The CW keyer's hold on its keying lines: the serial port `Comm` whose RTS
 // or DTR line keys the transmitter, and the parallel port's control
-// register. `Transmit` keys one character on the line that `KeyingType`
-// chooses; "!" logs the contact in the main window's entry row instead.
+// register. For each message the line of the `KeyingType` is made ready and
+// handed to the keying thread, which keys it on a descriptor of its own; it
+// is taken back when the message ends.
 
 #include "platform/keying_line.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_port.h"
 
-#include <QChar>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,38 +33,38 @@ public:
     CWKeyer(const CWKeyer&) = delete;
     CWKeyer& operator=(const CWKeyer&) = delete;
 
-    // Keys `ch` and returns when it has ended, with the line up. It never
-    // yields to the event loop, except that "!" logs the contact (when the
-    // call field holds a call) through the main window, which yields once.
-    // With a serial keying line it opens the port first when it is closed;
-    // false when that failed (and was reported), the character then taking
-    // its time all the same.
-    bool Transmit(QChar ch);
-
-    // A message keyed by the keying thread: the line of the keying type is
-    // made ready (the serial port opened when it is closed, the parallel
-    // port claimed) and handed to the thread. Failed when the serial port
-    // cannot be opened (reported as CWSetup reports it); NoKeying when the
-    // keying type keys nothing at all, so the buffer is only emptied.
+    // A message about to be keyed: the line of the keying type is made ready
+    // (the serial port opened when it is closed, the parallel port claimed)
+    // and handed to the thread. Failed when the serial port cannot be opened
+    // (reported as CWSetup reports it); NoKeying when the keying type keys
+    // nothing at all, so the buffer is only emptied.
     enum class LineReady { Ready, NoKeying, Failed };
     LineReady prepareThreadLine();
     // Takes the line back from the thread (it keys nothing more) and lets
     // the parallel port go.
     void releaseThreadLine();
-    // The keying thread, made at its first use.
+    // The line failed under the thread: the serial port is closed, so that
+    // the next message opens it again.
+    void lineFailed();
+    // The keying thread, made at its first use, timed by the clock in use
+    // then.
     LineSender& sender();
+
+    // Called when the open serial port fails by itself (the device hung
+    // up), with what happened; the port has closed.
+    std::function<void(const QString& message)> onPortLost;
 
     // Closes `Comm` and opens it again on `CWPort`, both lines off, when the
     // port number is above 0; the voice keyer's hold on a serial port is
     // closed first. A port that cannot be opened is reported ("Invalid
-    // port.") and the CW settings window is shown so that it can be put
-    // right; `Comm` then stays closed.
-    void CWSetup();
+    // port.", with the port and the system's reason) and the CW settings
+    // window is shown so that it can be put right; `Comm` then stays closed.
+    // False when the port was refused.
+    bool CWSetup();
 
     platform::SerialPort& Comm() { return *comm_; }
 
 private:
-    void keyOnParallelPort(QChar ch);
     void closeComm();
     // The thread keys nothing more, and the line it held is gone.
     void dropThreadLine();

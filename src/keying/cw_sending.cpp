@@ -17,26 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <cmath>
 
 namespace keying {
 
 namespace {
 
-// The longest the windows wait for the keying thread at a time.
-constexpr int kYieldMs = 10;
 // The longest interval the repeat timer takes.
 constexpr double kLongestRepeatMs = 65535;
-
-// The sender was closed while the windows ran: nothing of it is touched any
-// more, and the keying counts as ended.
-bool senderGone(const QPointer<CWSender>& self, CWSendState& cw)
-{
-    if (self)
-        return false;
-    cw.CWSending = 0;
-    return true;
-}
 
 } // namespace
 
@@ -77,6 +66,18 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
         int key = platform::key::F1;
         FKeyCW(key);
     });
+    keyer_.onPortLost = [this](const QString& message) { portLost(message); };
+}
+
+CWSender::~CWSender()
+{
+    keyer_.onPortLost = nullptr;
+    if (sending_) {
+        CWBufferText::setWatcher(nullptr);
+        cwSendState().CWSending = 0;
+        keyer_.sender().takeText();
+        keyer_.releaseThreadLine();
+    }
 }
 
 void CWSender::FKeyCW(int& KeyCode)
@@ -107,11 +108,10 @@ void CWSender::FKeyCW(int& KeyCode)
 void CWSender::LoopThroughCWBuffer()
 {
     CWSendState& cw = cwSendState();
-    // The main window may unload this window during a yield; nothing of it
-    // is touched after that.
-    const QPointer<CWSender> self(this);
-
     if (cw.KeyingType == kKeyingWinKey) {
+        // The main window may unload this window while the device is
+        // handled; nothing of it is touched after that.
+        const QPointer<CWSender> self(this);
         // The device keys the message by itself, out of our hands: a "!"
         // logs the contact before the message goes out.
         const QLineEdit* call = main_.view().txtCall;
@@ -130,130 +130,182 @@ void CWSender::LoopThroughCWBuffer()
             startRepeatTimer();
         return;
     }
-
-    if (platform::usingSystemClock())
-        drainOnThread();
+    if (sending_)
+        update();
     else
-        drainHere();
+        startMessage();
 }
 
-void CWSender::drainHere()
+void CWSender::startMessage()
 {
     CWSendState& cw = cwSendState();
     const QPointer<CWSender> self(this);
-    // `CWSending` stays 1 until the outermost drain ends: a drain started by
-    // a key during another's yield empties the buffer and returns into the
-    // first one's yield, and until that one has returned too the window must
-    // not close under it.
-    ++drains_;
-    cw.CWSending = 1;
-    while (!cw.CWBuffer.isEmpty()) {
-        const QChar ch = cw.CWBuffer.front();
-        cw.CWBuffer.remove(0, 1);
-        const bool portOpen = keyer_.Transmit(ch);
-        if (senderGone(self, cw))
-            return;
-        // A port that cannot be opened has been reported once: the rest of
-        // the message goes nowhere, and is not reported again for each of
-        // its characters.
-        if (!portOpen)
-            cw.CWBuffer.clear();
-        if (settings_.ShowRemaining())
-            showRemaining(cw.CWBuffer);
-        platform::doEvents();
-        if (senderGone(self, cw))
-            return;
-    }
-    endDrain();
-}
-
-void CWSender::drainOnThread()
-{
-    CWSendState& cw = cwSendState();
-    const QPointer<CWSender> self(this);
-    ++drains_;
+    sending_ = true;
+    failureReported_ = false;
     cw.CWSending = 1;
     LineSender& thread = keyer_.sender();
     thread.setParams(keyingParamsOf(settings_));
-    uint8_t type = cw.KeyingType;
+    lineType_ = cw.KeyingType;
     // A port that cannot be opened is reported once, and the message goes
     // nowhere; with no line to key, the buffer is only emptied.
     if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
-        cw.CWBuffer.clear();
-    if (senderGone(self, cw))
+        setBufferQuietly(QString());
+    // Closed while the port was reported.
+    if (!self)
         return;
-
-    // The thread keys `published`, a copy of the buffer as it was when it
-    // was handed over; the characters it has taken come off the buffer here.
-    // When the operator changes the buffer meanwhile (Esc, a typed character,
-    // Backspace, another message), the thread is handed the new buffer, and
-    // goes on with it after the character it is keying.
+    if (!progress_) {
+        progress_ = std::make_unique<QSocketNotifier>(thread.progressHandle(), QSocketNotifier::Read);
+        connect(progress_.get(), &QSocketNotifier::activated, this, [this] {
+            keyer_.sender().clearProgressSignal();
+            update();
+        });
+    }
+    // From here on the operator's changes of the buffer reach the thread.
+    CWBufferText::setWatcher([this] { updateLater(); });
     thread.takeText();
-    QString published = cw.CWBuffer;
-    thread.setText(published);
-    for (;;) {
-        LineSender::Progress progress = thread.collect();
+    thread.collect();
+    published_ = cw.CWBuffer;
+    thread.setText(published_);
+    update();
+}
+
+void CWSender::updateLater()
+{
+    if (quiet_ || updateQueued_)
+        return;
+    // Taken up once the code that changed the buffer has returned: the
+    // change may come in several steps (emptied, then filled).
+    updateQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            updateQueued_ = false;
+            if (sending_)
+                update();
+        },
+        Qt::QueuedConnection);
+}
+
+void CWSender::update()
+{
+    // Logging a contact lets the windows run; progress meanwhile is taken
+    // up when it returns.
+    if (updating_) {
+        updateAgain_ = true;
+        return;
+    }
+    const QPointer<CWSender> self(this);
+    CWSendState& cw = cwSendState();
+    LineSender& thread = keyer_.sender();
+    updating_ = true;
+    do {
+        updateAgain_ = false;
+        if (!sending_)
+            break;
+        thread.setParams(keyingParamsOf(settings_));
+        if (cw.KeyingType != lineType_) {
+            // Another line chosen in the middle of a message: the rest goes
+            // out on it.
+            lineType_ = cw.KeyingType;
+            if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
+                setBufferQuietly(QString());
+            if (!self)
+                return;
+        }
+        const LineSender::Progress progress = thread.collect();
         QString taken;
-        if (cw.CWBuffer == published) {
-            taken = published.left(progress.taken);
-            published.remove(0, progress.taken);
-            cw.CWBuffer = published;
+        if (cw.CWBuffer == published_) {
+            taken = published_.left(progress.taken);
+            published_.remove(0, progress.taken);
+            setBufferQuietly(published_);
         } else {
+            // The operator changed the buffer. Added to or cut at its end:
+            // what the thread took came off its front. Replaced: the new
+            // text has none of it.
             const int all = progress.taken + thread.takeText();
-            // Added to or cut at its end: what the thread took came off its
-            // front. Replaced: the new text has none of it.
-            if (cw.CWBuffer.startsWith(published) || published.startsWith(cw.CWBuffer)) {
-                taken = published.left(all);
-                cw.CWBuffer.remove(0, qMin(qsizetype(all), cw.CWBuffer.size()));
+            if (cw.CWBuffer.startsWith(published_) || published_.startsWith(cw.CWBuffer)) {
+                taken = published_.left(all);
+                QString rest = cw.CWBuffer;
+                rest.remove(0, qMin(qsizetype(all), rest.size()));
+                setBufferQuietly(rest);
             }
-            published = cw.CWBuffer;
-            thread.setText(published);
+            published_ = cw.CWBuffer;
+            thread.setText(published_);
+        }
+        if (!progress.failure.isEmpty()) {
+            endMessage(progress.failure);
+            break;
         }
         if (!taken.isEmpty()) {
             if (settings_.ShowRemaining())
                 showRemaining(cw.CWBuffer);
             // Logged as the keying reaches it; the keying goes on meanwhile.
-            for (qsizetype n = taken.count(QLatin1Char('!')); n > 0 && self; --n) {
+            for (qsizetype n = taken.count(QLatin1Char('!')); n > 0; --n) {
                 if (!main_.view().txtCall->text().isEmpty())
                     main_.procedures().Mains();
+                if (!self)
+                    return;
             }
-            if (senderGone(self, cw))
-                return;
+            // More may have been taken, or the end reached, meanwhile.
+            updateAgain_ = true;
             continue;
         }
-        if (published.isEmpty() && progress.idle)
-            break;
-        // Never more than a moment without the windows: keys, timers and
-        // the operator's changes of speed are taken between these waits.
-        thread.waitForProgress(kYieldMs);
-        platform::doEvents();
-        if (senderGone(self, cw))
-            return;
-        thread.setParams(keyingParamsOf(settings_));
-        if (cw.KeyingType != type) {
-            type = cw.KeyingType;
-            if (keyer_.prepareThreadLine() != CWKeyer::LineReady::Ready)
-                cw.CWBuffer.clear();
-            if (senderGone(self, cw))
-                return;
-        }
-    }
-    endDrain();
+        if (published_.isEmpty() && progress.idle)
+            endMessage(QString());
+    } while (updateAgain_);
+    updating_ = false;
 }
 
-void CWSender::endDrain()
+void CWSender::endMessage(const QString& failure)
 {
     CWSendState& cw = cwSendState();
-    startRepeatTimer();
-    if (--drains_ == 0) {
+    CWBufferText::setWatcher(nullptr);
+    sending_ = false;
+    keyer_.sender().takeText();
+    published_.clear();
+    if (failure.isEmpty()) {
+        keyer_.releaseThreadLine();
         cw.CWSending = 0;
-        if (platform::usingSystemClock())
-            keyer_.releaseThreadLine();
+        startRepeatTimer();
+        if (settings_.ShowRemaining()) {
+            showRemaining(
+                cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
+        }
+    } else {
+        // The rest of the message is dropped, and the port opened again for
+        // the next one; a repeat would only meet the same fault.
+        keyer_.lineFailed();
+        setBufferQuietly(QString());
+        cw.CWSending = 0;
+        reportFailure(failure);
     }
-    if (settings_.ShowRemaining()) {
-        showRemaining(
-            cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
-    }
+    emit messageEnded();
+}
+
+void CWSender::portLost(const QString& message)
+{
+    if (sending_)
+        endMessage(message);
+    else
+        reportFailure(message);
+}
+
+void CWSender::reportFailure(const QString& message)
+{
+    // The thread's refusal and the port's own report of a hang-up are often
+    // one fault: told once.
+    if (failureReported_)
+        return;
+    failureReported_ = true;
+    if (QLabel* line = main_.view().lblDialog)
+        line->setText(QStringLiteral("CW stopped: %1").arg(message));
+}
+
+void CWSender::setBufferQuietly(const QString& text)
+{
+    quiet_ = true;
+    cwSendState().CWBuffer = text;
+    quiet_ = false;
 }
 
 void CWSender::startRepeatTimer()

@@ -1,14 +1,20 @@
 #pragma once
 // Sending the CW messages: a function key fills `CWBuffer` with its message,
-// the macros filled in, and the sender drains the buffer one character at a
-// time into the keyer, or hands it to the WinKey device. Between characters
-// the sender yields to the event loop, so a key pressed meanwhile (another
-// function key, a typed character, Esc) changes the buffer that the running
-// drain reads next; the F1 repeat timer starts when a drain has ended.
+// the macros filled in, and the sender hands the buffer to the keying thread
+// (keying/line_sender.h), or to the WinKey device, and returns. The thread
+// tells its progress through a socket notifier: the characters it has taken
+// come off the buffer, a "!" among them logs the contact, and when it has
+// keyed everything the message ends (the message line, `CWSending`, the F1
+// repeat). A change of the buffer meanwhile (another function key, a typed
+// character, Backspace, Esc) is handed to the thread as it happens, and
+// takes effect after the character being keyed.
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QSocketNotifier;
 
 namespace logbook {
 class MainWindow;
@@ -40,39 +46,56 @@ class CWSender : public QObject {
 public:
     // The repeat timer `tmrRepeat` is made a child of `owner`.
     CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& keyer, QObject* owner);
+    ~CWSender() override;
 
     // Empties the buffer, then, with a keying interface chosen, puts the
     // message of the key into it and sends it. F1 sets the repeat when the
     // repeat seconds are above 0, and sends nothing when they are not a
     // number. Yields once at the end.
     void FKeyCW(int& KeyCode);
-    // Sends the buffer. On a port line (or with no keying, which only
-    // empties it) one character at a time, the buffer read afresh before
-    // each, with a yield after each; the WinKey device gets it whole, after
-    // a "!" in it has logged the contact.
+    // Sends the buffer: on a port line it is handed to the keying thread
+    // (a message already being keyed goes on with the buffer as it stands
+    // now); with no keying it is only emptied; the WinKey device gets it
+    // whole, after a "!" in it has logged the contact.
     void LoopThroughCWBuffer();
 
-    // The F1 repeat: started only when a drain ends while the repeat is on,
-    // stopped by its own tick and by the main window's keys.
+    // The F1 repeat: started only when a message ends while the repeat is
+    // on, stopped by its own tick and by the main window's keys.
     platform::Timer* tmrRepeat = nullptr;
 
+signals:
+    // A message keyed on a port line has ended (the buffer is empty).
+    void messageEnded();
+
 private:
-    // The buffer keyed character by character on this thread, as the
-    // keying line's timing allows where time is not the system's own.
-    void drainHere();
-    // The buffer handed to the keying thread, which keys the whole message
-    // on one schedule; this thread takes the keyed characters off the buffer
-    // and lets the windows live meanwhile.
-    void drainOnThread();
-    void endDrain();
+    void startMessage();
+    // Takes the thread's progress and hands it the buffer as it now stands;
+    // ends the message when everything is keyed or the line failed.
+    void update();
+    void updateLater();
+    void endMessage(const QString& failure);
+    // The port failed by itself (the device hung up).
+    void portLost(const QString& message);
+    void reportFailure(const QString& message);
     void startRepeatTimer();
     void showRemaining(const QString& text);
+    // Sets the buffer without handing it to the thread again.
+    void setBufferQuietly(const QString& text);
 
     logbook::MainWindow& main_;
     CWSettings& settings_;
     CWKeyer& keyer_;
-    // Drains running, nested in each other's yields.
-    int drains_ = 0;
+    // The text the thread was last handed, less what it has taken since.
+    QString published_;
+    uint8_t lineType_ = 0;
+    bool sending_ = false;
+    bool quiet_ = false; // the sender itself is changing the buffer
+    bool updating_ = false;
+    bool updateAgain_ = false;
+    bool updateQueued_ = false;
+    // A lost line is reported once, until the port opens again.
+    bool failureReported_ = false;
+    std::unique_ptr<QSocketNotifier> progress_;
 };
 
 } // namespace keying

@@ -143,6 +143,10 @@ CWFrm::~CWFrm()
     // actions of leaving a box (opening the port among them) must not run
     // on a window half taken down.
     unloading_ = true;
+    // The sender lets go of the keyer's thread and line before the keyer
+    // goes.
+    delete sender_;
+    sender_ = nullptr;
 }
 
 QRadioButton* CWFrm::option(const char* name)
@@ -194,9 +198,18 @@ void CWFrm::bindNumberBoxes()
         };
     };
     platform::onFocus(
-        Text10, [this] { Text10->selectAll(); }, leaving([this] {
+        Text10,
+        [this] {
+            Text10->selectAll();
+            portOnEntry_ = Text10->text();
+        },
+        leaving([this] {
             zeroUnlessNumber(Text10);
-            CWSetup();
+            // Opened anew for a port the operator changed: passing through
+            // the box, as on the way to Done after "Invalid port.", must not
+            // report the same port a second time.
+            if (Text10->text() != portOnEntry_)
+                CWSetup();
         }));
     platform::onFocus(
         Text11, [this] { Text11->selectAll(); }, leaving([this] { zeroUnlessNumber(Text11); }));
@@ -388,11 +401,6 @@ void CWFrm::UpDown1_UpClick()
 void CWFrm::UpDown1_DownClick()
 {
     settings_->stepCWSpeed(-1);
-}
-
-void CWFrm::Transmit(QChar ch)
-{
-    keyer_->Transmit(ch);
 }
 
 void CWFrm::CWSetup()

@@ -48,11 +48,10 @@ public:
     // number is left as it is.
     void UpDown1_UpClick();
     void UpDown1_DownClick();
-    // Keys one character on the chosen line (CWKeyer::Transmit).
-    void Transmit(QChar ch);
     // Opens the keying serial port anew (CWKeyer::CWSetup).
     void CWSetup();
     CWKeyer& keyer() { return *keyer_; }
+    CWSender& sender() { return *sender_; }
 
     // The seconds between F1 repeats: the settings hold the text and the
     // repeat timer takes its interval, or 0 when it names none.
@@ -102,6 +101,8 @@ private:
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
     CWSender* sender_ = nullptr;
+    // The port box's text when it took the focus.
+    QString portOnEntry_;
     bool unloading_ = false;
 };
 

@@ -5,7 +5,19 @@ namespace keying {
 namespace {
 CWSendState theCW;
 WinKeyState theWK;
+std::function<void()> theWatcher;
 } // namespace
+
+void CWBufferText::setWatcher(std::function<void()> watcher)
+{
+    theWatcher = std::move(watcher);
+}
+
+void CWBufferText::notify()
+{
+    if (theWatcher)
+        theWatcher();
+}
 
 CWSendState& cwSendState()
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The keyers' program-wide state that the main window reads and writes.
 
+#include <QDebug>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace keying {
 
@@ -14,8 +16,53 @@ inline constexpr uint8_t kKeyingDtr = 2; // DTR line of the CW serial port
 inline constexpr uint8_t kKeyingParallel = 3; // control register of the parallel port
 inline constexpr uint8_t kKeyingWinKey = 5; // the WinKey keyer device
 
+// The text still to be sent. Every change is told to the watcher (the CW
+// sender, while it keys a message): the operator's typing, Backspace, Esc or
+// another message reach the keying thread without anyone looking for them.
+class CWBufferText {
+public:
+    CWBufferText() = default;
+    CWBufferText(const CWBufferText&) = default;
+    CWBufferText& operator=(const CWBufferText&) = default;
+
+    const QString& text() const { return text_; }
+    operator const QString&() const { return text_; }
+    CWBufferText& operator=(const QString& text) { return change([&] { text_ = text; }); }
+    CWBufferText& operator+=(const QString& text) { return change([&] { text_ += text; }); }
+    CWBufferText& operator+=(QChar ch) { return change([&] { text_ += ch; }); }
+    void clear() { change([&] { text_.clear(); }); }
+    void chop(qsizetype n) { change([&] { text_.chop(n); }); }
+    void remove(qsizetype from, qsizetype n) { change([&] { text_.remove(from, n); }); }
+
+    bool isEmpty() const { return text_.isEmpty(); }
+    qsizetype size() const { return text_.size(); }
+    QChar front() const { return text_.front(); }
+    bool contains(QChar ch) const { return text_.contains(ch); }
+    bool startsWith(const QString& s) const { return text_.startsWith(s); }
+    friend bool operator==(const CWBufferText& a, const QString& b) { return a.text_ == b; }
+
+    // Called after every change (nothing: no one watches).
+    static void setWatcher(std::function<void()> watcher);
+
+private:
+    template <typename F>
+    CWBufferText& change(F&& f)
+    {
+        f();
+        notify();
+        return *this;
+    }
+    static void notify();
+    QString text_;
+};
+
+inline QDebug operator<<(QDebug d, const CWBufferText& t)
+{
+    return d << t.text();
+}
+
 struct CWSendState {
-    QString CWBuffer;
+    CWBufferText CWBuffer;
     uint8_t CWSending = 0; // 1 while characters are keyed on a port line
     uint8_t KeyingType = 0; // 0 none, 1 RTS, 2 DTR, 3 parallel port, 5 WinKey
     uint8_t KeyboardCW = 0;

@@ -5,13 +5,52 @@
 #include "platform/keying_line.h"
 #include "platform/time_critical.h"
 
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
 namespace keying {
+
+namespace {
+
+// The thread's stack: ample for keying, and small enough to lock whole
+// within an ordinary user's allowance of locked memory.
+constexpr size_t kStackBytes = 256 * 1024;
+// Touched before the first edge where the stack cannot be locked: more than
+// the keying ever uses.
+constexpr size_t kTouchedStackBytes = 64 * 1024;
+
+size_t pageSize()
+{
+    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// The stack pages this thread will use, made present now rather than at the
+// first edge; locked where the system allows it, so that they stay.
+[[gnu::noinline]] void holdThreadStack()
+{
+    pthread_attr_t attr;
+    void* base = nullptr;
+    size_t size = 0;
+    bool locked = false;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        if (pthread_attr_getstack(&attr, &base, &size) == 0)
+            locked = mlock(base, size) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    if (!locked) {
+        volatile char touched[kTouchedStackBytes];
+        for (size_t i = 0; i < sizeof touched; i += pageSize())
+            touched[i] = 0;
+    }
+}
+
+} // namespace
 
 // What the runner keys: whatever line the window has given, looked up under
 // its lock for every change, so that the window can take the line away
@@ -23,24 +62,25 @@ public:
     {
     }
     bool setKeyDown(bool down) override { return sender_.setKeyDown(down); }
+    QString errorString() const override { return sender_.lineError(); }
 
 private:
     LineSender& sender_;
 };
 
-LineSender::LineSender(Priority priority)
-    : priority_(priority)
+LineSender::LineSender(platform::Clock& clock, Priority priority)
+    : clock_(clock)
+    , priority_(priority)
     , progressFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    thread_ = std::thread([this] { run(); });
-    for (;;) {
-        {
-            const std::lock_guard<InheritingMutex> lock(mutex_);
-            if (started_)
-                break;
-        }
-        waitForProgress(10);
-    }
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kStackBytes);
+    if (pthread_create(&thread_, &attr, &LineSender::start, this) != 0)
+        pthread_create(&thread_, nullptr, &LineSender::start, this);
+    pthread_attr_destroy(&attr);
+    std::unique_lock<InheritingMutex> lock(mutex_);
+    wake_.wait(lock, [this] { return started_; });
 }
 
 LineSender::~LineSender()
@@ -52,9 +92,16 @@ LineSender::~LineSender()
         next_ = 0;
     }
     wake_.notify_all();
-    thread_.join();
+    pthread_join(thread_, nullptr);
+    holdText(QString());
     if (progressFd_ >= 0)
         ::close(progressFd_);
+}
+
+void* LineSender::start(void* self)
+{
+    static_cast<LineSender*>(self)->run();
+    return nullptr;
 }
 
 void LineSender::signalProgress()
@@ -63,10 +110,10 @@ void LineSender::signalProgress()
     (void)!::write(progressFd_, &one, sizeof one);
 }
 
-bool LineSender::realTime() const
+void LineSender::clearProgressSignal()
 {
-    const std::lock_guard<InheritingMutex> lock(mutex_);
-    return realTime_;
+    quint64 count = 0;
+    (void)!::read(progressFd_, &count, sizeof count);
 }
 
 void LineSender::setLine(platform::KeyingLine* line)
@@ -79,6 +126,12 @@ bool LineSender::setKeyDown(bool down)
 {
     const std::lock_guard<InheritingMutex> lock(lineMutex_);
     return line_ ? line_->setKeyDown(down) : true;
+}
+
+QString LineSender::lineError() const
+{
+    const std::lock_guard<InheritingMutex> lock(lineMutex_);
+    return line_ ? line_->errorString() : QString();
 }
 
 LineSender::InheritingMutex::InheritingMutex()
@@ -117,12 +170,32 @@ KeyingParams LineSender::params() const
     return p;
 }
 
+void LineSender::holdText(const QString& text)
+{
+    // Whole pages: a lock covers the pages the characters lie on.
+    if (heldText_)
+        munlock(heldText_, heldTextBytes_);
+    heldText_ = nullptr;
+    heldTextBytes_ = 0;
+    if (text.isEmpty())
+        return;
+    const auto from = reinterpret_cast<uintptr_t>(text.constData()) & ~(pageSize() - 1);
+    const auto to = reinterpret_cast<uintptr_t>(text.constData() + text.size());
+    if (mlock(reinterpret_cast<const void*>(from), to - from) == 0) {
+        heldText_ = reinterpret_cast<const void*>(from);
+        heldTextBytes_ = to - from;
+    }
+}
+
 void LineSender::setText(const QString& text)
 {
     {
         const std::lock_guard<InheritingMutex> lock(mutex_);
         text_ = text;
         next_ = 0;
+        // The text the thread reads from now on is held; the one before is
+        // no longer read, and its pages may go.
+        holdText(text_);
     }
     wake_.notify_all();
 }
@@ -140,38 +213,32 @@ int LineSender::takeText()
 LineSender::Progress LineSender::collect()
 {
     const std::lock_guard<InheritingMutex> lock(mutex_);
-    Progress p {taken_, idle_};
+    Progress p {taken_, idle_, std::exchange(failure_, QString())};
     taken_ = 0;
     return p;
 }
 
 void LineSender::waitForProgress(int ms)
 {
-    {
-        const std::lock_guard<InheritingMutex> lock(mutex_);
-        if (taken_ > 0 || idle_ || !started_)
-            return;
-    }
-    // Progress after the look above still leaves the counter set.
     pollfd fd {progressFd_, POLLIN, 0};
-    if (::poll(&fd, 1, ms) > 0) {
-        quint64 count = 0;
-        (void)!::read(progressFd_, &count, sizeof count);
-    }
+    if (::poll(&fd, 1, ms) > 0)
+        clearProgressSignal();
 }
 
 void LineSender::run()
 {
-    const bool realTime = priority_ == Priority::RealTime && platform::makeThisThreadTimeCritical();
+    // Where the system refuses, the thread keys at normal priority.
+    if (priority_ == Priority::RealTime)
+        (void)platform::makeThisThreadTimeCritical();
+    holdThreadStack();
+    ThreadLine line(*this);
+    MorseRunner runner(clock_);
     {
         const std::lock_guard<InheritingMutex> lock(mutex_);
-        realTime_ = realTime;
         started_ = true;
     }
-    signalProgress();
+    wake_.notify_all();
 
-    ThreadLine line(*this);
-    MorseRunner runner(platform::clock());
     // Held from the first character of a message to its end: a request to
     // end the program lets the key up first, and is then carried out.
     std::unique_ptr<platform::HeldExitSignals> exitSignals;
@@ -200,9 +267,17 @@ void LineSender::run()
         if (!exitSignals)
             exitSignals = std::make_unique<platform::HeldExitSignals>();
         const platform::HeldExitSignals* held = exitSignals.get();
-        runner.key(
+        const MorseRunner::Result result = runner.key(
             ch, [this] { return params(); }, &line, [held] { return held->pending(); });
+        // Told before the lock is taken: the line's lock is never held
+        // together with this one.
+        const QString failure = result == MorseRunner::Result::Failed ? line.errorString() : QString();
         lock.lock();
+        if (result == MorseRunner::Result::Failed) {
+            // A line that refuses a change ends the message where it stands.
+            failure_ = failure.isEmpty() ? QStringLiteral("The keying line failed.") : failure;
+            next_ = text_.size();
+        }
         if (held->pending())
             next_ = text_.size();
     }

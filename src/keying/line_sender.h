@@ -1,16 +1,19 @@
 #pragma once
 // The keying thread: it owns the keying line while a message is keyed and
 // takes the characters from the text it was handed, one after the other, on
-// one running schedule (keying/morse_runner.h). It runs at real-time priority
-// for its whole life where the system grants it, so neither a busy machine
-// nor the windows can make it late; where the system refuses, it keys from
-// the same schedule at normal priority.
+// one running schedule (keying/morse_runner.h), timed by the clock it was
+// given. It runs at real-time priority for its whole life where the system
+// grants it, so neither a busy machine nor the windows can make it late;
+// where the system refuses, it keys from the same schedule at normal
+// priority. Its stack is locked in memory and touched before the first edge,
+// and so is the text it keys: a machine short of memory cannot make it wait
+// for a page.
 //
 // The window's side hands it the text still to be sent, the settings as they
-// stand and the line, and looks now and then at how many characters it has
-// taken; it never waits on the thread for longer than it asks to. A new text
-// replaces the old one from the next character boundary on: the character
-// being keyed always ends whole.
+// stand and the line, and learns of its progress through progressHandle(),
+// a descriptor that becomes readable when the thread has taken a character,
+// run out of text or lost its line. A new text replaces the old one from the
+// next character boundary on: the character being keyed always ends whole.
 
 #include "keying/morse_runner.h"
 
@@ -18,11 +21,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <pthread.h>
-#include <thread>
 
 namespace platform {
+class Clock;
 class KeyingLine;
-}
+} // namespace platform
 
 namespace keying {
 
@@ -32,18 +35,15 @@ public:
         RealTime, // asks for real-time scheduling, as the program does
         Ordinary, // stays at normal priority (to measure what a user without it gets)
     };
-    explicit LineSender(Priority priority = Priority::RealTime);
+    explicit LineSender(platform::Clock& clock, Priority priority = Priority::RealTime);
     // Ends the character being keyed, lets the key up and stops the thread.
     ~LineSender();
     LineSender(const LineSender&) = delete;
     LineSender& operator=(const LineSender&) = delete;
 
-    // True when the thread runs at real-time priority.
-    bool realTime() const;
-
     // The line the thread keys; nullptr keys nothing, the units still taking
     // their time. Returns once the thread no longer uses the old line, so
-    // that its port can then be closed.
+    // that it can then be let go.
     void setLine(platform::KeyingLine* line);
     // What one unit and a blank are from the next unit on.
     void setParams(const KeyingParams& params);
@@ -55,14 +55,22 @@ public:
     // characters it took since the last collect() or takeText().
     int takeText();
     // How many characters the thread took since the last collect() or
-    // takeText(), and whether it has keyed everything (its last gap ended).
+    // takeText(); whether it has keyed everything (its last gap ended); and,
+    // once, why the line failed when it did: the thread then dropped the
+    // rest of the text, with the key let up as far as the line still takes.
     struct Progress {
         int taken = 0;
         bool idle = true;
+        QString failure;
     };
     Progress collect();
-    // Waits until the thread takes a character or runs out of text, but no
-    // longer than `ms`.
+
+    // Readable when the thread has made progress since the last
+    // clearProgressSignal(): for a socket notifier on the window's thread.
+    int progressHandle() const { return progressFd_; }
+    void clearProgressSignal();
+    // For a caller without an event loop: waits until the thread makes
+    // progress, but no longer than `ms`.
     void waitForProgress(int ms);
 
     // A mutex that lends its holder the priority of a thread waiting for it:
@@ -83,25 +91,34 @@ public:
     };
 
 private:
+    static void* start(void* self);
     void run();
     KeyingParams params() const;
     bool setKeyDown(bool down);
+    QString lineError() const;
+    void signalProgress();
+    // Locks the pages of `text` and lets go of those of the text before.
+    void holdText(const QString& text);
 
     class ThreadLine;
+    platform::Clock& clock_;
     const Priority priority_;
     mutable InheritingMutex mutex_;
     std::condition_variable_any wake_; // for the thread: text, or the end
-    // For the window: a character taken, or idle. An event counter, so that
-    // the keying thread tells it without taking any lock the window holds.
+    // For the window: a character taken, idle, or the line lost. An event
+    // counter, so that the keying thread tells it without taking any lock
+    // the window holds.
     int progressFd_ = -1;
-    void signalProgress();
     QString text_;
     qsizetype next_ = 0; // the next character of text_ to key
     int taken_ = 0;
     bool idle_ = true;
+    QString failure_;
     bool quit_ = false;
-    bool realTime_ = false;
     bool started_ = false;
+    // The pages of text_ held in memory (window's thread only).
+    const void* heldText_ = nullptr;
+    size_t heldTextBytes_ = 0;
     // Read for every unit without a lock: each value on its own.
     std::atomic<double> wpm_ {0}; // 0: no unit
     std::atomic<double> wordSpace_ {0};
@@ -109,9 +126,9 @@ private:
     std::atomic<int> mode_ {0};
     std::atomic<double> loopsPer60ms_ {0};
     // Apart from the rest: held while the line is being set.
-    InheritingMutex lineMutex_;
+    mutable InheritingMutex lineMutex_;
     platform::KeyingLine* line_ = nullptr;
-    std::thread thread_;
+    pthread_t thread_ {};
 };
 
 } // namespace keying

@@ -1,13 +1,7 @@
 #include "keying/morse_keying.h"
 
-#include "keying/cw_settings.h"
-#include "keying/morse_code.h"
-#include "keying/morse_runner.h"
 #include "platform/clock.h"
-#include "platform/exit_signals.h"
-#include "platform/keying_line.h"
 #include "platform/seqfile.h"
-#include "platform/time_critical.h"
 
 namespace keying {
 
@@ -21,20 +15,6 @@ std::optional<double> wordsPerMinute(const QString& speed)
     if (!wpm || !(*wpm > 0))
         return std::nullopt;
     return wpm;
-}
-
-void keyCharacter(QChar ch, const CWSettings& settings, platform::KeyingLine* line)
-{
-    if (ch != QLatin1Char(' ') && morsePattern(ch).isEmpty())
-        return;
-    // Declared first, so that the line is up before a held signal is
-    // delivered.
-    platform::HeldExitSignals exitSignals;
-    const platform::TimeCriticalSection onTime;
-    MorseRunner runner(platform::clock());
-    runner.key(
-        ch, [&settings] { return keyingParamsOf(settings); }, line,
-        [&exitSignals] { return exitSignals.pending(); });
 }
 
 double countLoop(double limit)

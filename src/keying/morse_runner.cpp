@@ -36,11 +36,10 @@ MorseRunner::MorseRunner(platform::Clock& clock)
 {
 }
 
-void MorseRunner::setLine(platform::KeyingLine* line, bool down)
+bool MorseRunner::setLine(platform::KeyingLine* line, bool down)
 {
     down_ = down;
-    if (line)
-        line->setKeyDown(down);
+    return !line || line->setKeyDown(down);
 }
 
 void MorseRunner::waitUntil(double us, const KeyingParams& p, double unitUs)
@@ -82,9 +81,18 @@ MorseRunner::Result MorseRunner::key(
         if (down_) {
             lastUpUs_ = double(clock_.tickUs());
             gapUs_ = 0;
-            setLine(line, false);
+            if (!setLine(line, false))
+                return Result::Failed;
         }
         return Result::Ended;
+    };
+    // A line that refused a change is tried once more with the key up, so
+    // that a transmitter is not left keyed where the line still takes that.
+    const auto failed = [&] {
+        if (line)
+            (void)line->setKeyDown(false);
+        down_ = false;
+        return Result::Failed;
     };
 
     KeyingParams p = params();
@@ -114,7 +122,8 @@ MorseRunner::Result MorseRunner::key(
                 // Woken late: the element still gets its whole length.
                 elementEndUs = std::max(nominalUs_, double(clock_.tickUs()));
             }
-            setLine(line, true);
+            if (!setLine(line, true))
+                return failed();
         } else if (!down && (down_ || i == 0)) {
             // The time is read before the line is set, as for a key-down,
             // so that both edges of an element are measured alike.
@@ -122,7 +131,8 @@ MorseRunner::Result MorseRunner::key(
                 lastUpUs_ = double(clock_.tickUs());
                 gapUs_ = 0;
             }
-            setLine(line, false);
+            if (!setLine(line, false))
+                return failed();
         }
         if (clocked) {
             nominalUs_ += unitUs;

@@ -58,6 +58,7 @@ public:
     enum class Result {
         Keyed, // the character took its time (or had none to take)
         Ended, // cut short: no unit, or `stop`; the line is up
+        Failed, // the line refused a change: the key let up as far as it still goes
     };
 
     // Keys `ch` on `line` (none: the units still take their time) and returns
@@ -73,7 +74,8 @@ public:
 private:
     // Waits until the schedule's time `us` by the method's own means.
     void waitUntil(double us, const KeyingParams& p, double unitUs);
-    void setLine(platform::KeyingLine* line, bool down);
+    // False when the line refused the change.
+    [[nodiscard]] bool setLine(platform::KeyingLine* line, bool down);
 
     platform::Clock& clock_;
     bool scheduled_ = false;

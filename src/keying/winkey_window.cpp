@@ -434,7 +434,7 @@ void frmWinKey::cmdCloseWinkey_Click()
 void frmWinKey::WKTransmit()
 {
     WinKeyState& wk = winKeyState();
-    QString& buffer = cwSendState().CWBuffer;
+    CWBufferText& buffer = cwSendState().CWBuffer;
     if (wk.WKOpen == 0)
         cmdOpenWinkey_Click();
     if (wk.WKOpen == 0) {
@@ -498,7 +498,7 @@ void frmWinKey::waitWhileKeying()
 
 void frmWinKey::Command3_Click()
 {
-    QString& buffer = cwSendState().CWBuffer;
+    CWBufferText& buffer = cwSendState().CWBuffer;
     const bool idle = buffer.isEmpty();
     buffer += QStringLiteral("VVV TEST DE ") + logbook::stationInfo().OwnCall;
     if (idle)

@@ -5,27 +5,58 @@
 
 #include <cerrno>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace platform {
 
 bool SerialKeyingLine::setKeyDown(bool down)
 {
-    // Straight to the device: one system call per change, and safe from the
-    // keying thread, where the port's own object must not be used.
-    const int fd = port_.nativeHandle();
-    if (fd < 0)
-        return line_ == Rts ? port_.setRts(down) : port_.setDtr(down);
-    int bits = line_ == Rts ? TIOCM_RTS : TIOCM_DTR;
-    if (::ioctl(fd, down ? TIOCMBIS : TIOCMBIC, &bits) == 0)
+    return line_ == Rts ? port_.setRts(down) : port_.setDtr(down);
+}
+
+QString SerialKeyingLine::errorString() const
+{
+    return port_.errorString();
+}
+
+DescriptorKeyingLine::DescriptorKeyingLine(int fd, SerialKeyingLine::Line line, QString portName)
+    : fd_(fd)
+    , line_(line)
+    , portName_(std::move(portName))
+{
+}
+
+DescriptorKeyingLine::~DescriptorKeyingLine()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool DescriptorKeyingLine::setKeyDown(bool down)
+{
+    // One system call per change, nothing allocated on the way.
+    int bits = line_ == SerialKeyingLine::Rts ? TIOCM_RTS : TIOCM_DTR;
+    if (::ioctl(fd_, down ? TIOCMBIS : TIOCMBIC, &bits) == 0)
         return true;
+    const int e = errno;
     // A device without modem lines (a pseudo-terminal) counts as done, as
     // the port itself counts it.
-    return errno == ENOTTY || errno == EINVAL;
+    if (e == ENOTTY || e == EINVAL)
+        return true;
+    error_ = QStringLiteral("%1: %2 cannot be set: %3")
+                 .arg(portName_, line_ == SerialKeyingLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR"),
+                     qt_error_string(e));
+    return false;
 }
 
 bool ParallelKeyingLine::setKeyDown(bool down)
 {
     return port_.writeControl(down ? kKeyDown : kKeyUp);
+}
+
+QString ParallelKeyingLine::errorString() const
+{
+    return port_.errorString();
 }
 
 } // namespace platform

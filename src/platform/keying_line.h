@@ -3,6 +3,7 @@
 // RTS or DTR line, or a parallel port's control register. Tests record the
 // changes with their times instead.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace platform {
@@ -15,9 +16,12 @@ public:
     virtual ~KeyingLine() = default;
     // Key down (push-to-talk on) or up; false when the line refused.
     virtual bool setKeyDown(bool down) = 0;
+    // Why the last change was refused, naming the port.
+    virtual QString errorString() const { return {}; }
 };
 
-// RTS or DTR of a serial port: on is key down.
+// RTS or DTR of a serial port, through the port itself: for the thread that
+// owns the port. On is key down.
 class SerialKeyingLine final : public KeyingLine {
 public:
     enum Line { Rts, Dtr };
@@ -27,10 +31,32 @@ public:
     {
     }
     bool setKeyDown(bool down) override;
+    QString errorString() const override;
 
 private:
     SerialPort& port_;
     Line line_;
+};
+
+// RTS or DTR of an open serial device on a descriptor of the line's own (a
+// duplicate of the port's, closed with the line): the keying thread keys it
+// while the port's owner may close the port, or the system reuse its
+// descriptor, without the two ever meeting. On is key down.
+class DescriptorKeyingLine final : public KeyingLine {
+public:
+    // Takes `fd` over. `portName` names the port in errorString().
+    DescriptorKeyingLine(int fd, SerialKeyingLine::Line line, QString portName);
+    ~DescriptorKeyingLine() override;
+    DescriptorKeyingLine(const DescriptorKeyingLine&) = delete;
+    DescriptorKeyingLine& operator=(const DescriptorKeyingLine&) = delete;
+    bool setKeyDown(bool down) override;
+    QString errorString() const override { return error_; }
+
+private:
+    int fd_;
+    SerialKeyingLine::Line line_;
+    QString portName_;
+    QString error_;
 };
 
 // The control register of a parallel port: 3 is key down, 2 key up (bit 0
@@ -44,6 +70,7 @@ public:
     {
     }
     bool setKeyDown(bool down) override;
+    QString errorString() const override;
 
 private:
     ParallelPort& port_;

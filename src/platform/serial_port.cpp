@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -177,7 +178,19 @@ public:
         return setLine(port_.isOpen() ? port_.setRequestToSend(on) : true);
     }
 
-    int nativeHandle() const override { return port_.isOpen() ? int(port_.handle()) : -1; }
+    std::unique_ptr<KeyingLine> threadLine(SerialKeyingLine::Line line) override
+    {
+        if (!port_.isOpen()) {
+            error_ = QStringLiteral("The serial port is closed.");
+            return nullptr;
+        }
+        const int fd = ::fcntl(int(port_.handle()), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            error_ = QStringLiteral("%1 cannot be keyed: %2").arg(name_, qt_error_string(errno));
+            return nullptr;
+        }
+        return std::make_unique<DescriptorKeyingLine>(fd, line, name_);
+    }
 
     qint64 pendingOutput() const override
     {

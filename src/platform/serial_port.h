@@ -4,6 +4,7 @@
 // others until it is closed. Tests install a recording double, or give the
 // real port a pseudo-terminal through QUENDA_COM<N>.
 
+#include "platform/keying_line.h"
 #include "platform/maker.h"
 
 #include <QByteArray>
@@ -69,9 +70,15 @@ public:
 
     virtual QString errorString() const = 0;
 
-    // The open device's file descriptor, for a thread that drives the
-    // control lines itself; -1 while closed or where there is no device.
-    virtual int nativeHandle() const { return -1; }
+    // RTS or DTR of the open port for another thread (the keying thread),
+    // on a descriptor of the line's own: the port may close meanwhile. Made
+    // and let go on this port's thread. Nothing, with errorString() saying
+    // why, while closed or when the system gives no descriptor.
+    virtual std::unique_ptr<KeyingLine> threadLine(SerialKeyingLine::Line line)
+    {
+        (void)line;
+        return nullptr;
+    }
 
 signals:
     void readyRead();
