@@ -3,13 +3,23 @@
 // keying thread as the program hands it a message, and keyed on a line that
 // stamps every change with the monotonic clock. Every element and gap edge
 // is compared with the schedule counted from the first key-down; reported
-// are the worst and the 99th-percentile error of an edge, and the message's
-// length from its first key-down to its last key-up against PARIS timing.
+// are the worst and the 99th-percentile error of an edge, the message's
+// length from its first key-down to its last key-up against PARIS timing,
+// and the processor time the program spent while keying, in per cent of
+// one core.
 //
-// Arguments: words per minute; 1 for real-time priority (as the program
-// asks for it), 0 for normal priority (what a user without it gets); and the
-// number of busy processes at normal priority running meanwhile (0 quiet,
-// 8 loaded).
+// Arguments of BM_Quenda:
+//   wpm   words per minute (20, 40);
+//   rt    1 for real-time priority (as the program asks for it), 0 for
+//         normal priority (what a user without it gets);
+//   line  0 a line that only stamps its changes, standing for the parallel
+//         port (whose ppdev ioctl the test machines do not have), 1 the DTR
+//         line of a pseudo-terminal keyed as the program keys a serial port
+//         (one ioctl per change, on a descriptor of the thread's own);
+//   load  0 a quiet machine, 1 eight busy processes at normal priority,
+//         2 `stress-ng --cpu 8 --vm 2 --vm-bytes 512M --hdd 1 --hdd-bytes 256M`
+//         (started 2 s before the message, ended after it; skipped when
+//         stress-ng is not installed: tools/install-deps installs it).
 //
 // BM_Cwdaemon keys the same text with Debian's cwdaemon on a pseudo-terminal
 // (`cwdaemon -n -x n -d pts/N`, the text sent by UDP) and measures it the
@@ -17,15 +27,25 @@
 // when cwdaemon is not installed (it is not one of the project's packages:
 // `apt-get install cwdaemon` for the comparison).
 //
-//   build/bench_cw_timing
-//   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/busy:8'
+// Each case keys one message (15 s at 20 WPM, 7.5 s at 40); all of BM_Quenda
+// takes about four minutes, unattended. Run as root, or as a user with a
+// real-time priority allowance, for the rt:1 cases:
+//   build/bench_cw_timing --benchmark_filter=BM_Quenda
+//   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/line:1/load:0'  quiet
+//   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:1'                  8 busy processes
+//   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:2'                  stress-ng
 // With BENCH_DEBUG set, every edge more than 0.2 ms off is listed.
 
 #include "keying/cw_settings.h"
 #include "keying/line_sender.h"
 #include "keying/morse_code.h"
+#include "platform/clock.h"
 #include "platform/keying_line.h"
+#include "platform/time_critical.h"
 #include "support.h"
+
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -89,18 +109,73 @@ private:
     std::vector<pid_t> pids_;
 };
 
+// stress-ng with the load the keying must stand, for as long as this
+// lives; nothing when stress-ng is not installed.
+class StressNg {
+public:
+    StressNg()
+    {
+        if (access("/usr/bin/stress-ng", X_OK) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl("/usr/bin/stress-ng", "stress-ng", "--cpu", "8", "--vm", "2", "--vm-bytes", "512M", "--hdd",
+                "1", "--hdd-bytes", "256M", "--timeout", "120s", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Its workers started and their memory and files under way.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    ~StressNg()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(-pid_, SIGKILL);
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Stamps every change; with a descriptor, makes it first as the program
+// makes it on a serial port's DTR line.
 class StampingLine final : public platform::KeyingLine {
 public:
+    explicit StampingLine(int fd = -1)
+        : fd_(fd)
+    {
+    }
     std::mutex mutex;
     std::vector<std::pair<qint64, bool>> changes; // (ns, down)
     bool setKeyDown(bool down) override
     {
+        if (fd_ >= 0) {
+            int bits = TIOCM_DTR;
+            (void)::ioctl(fd_, down ? TIOCMBIS : TIOCMBIC, &bits);
+        }
         const qint64 t = monotonicNs();
         const std::lock_guard lock(mutex);
         changes.push_back({t, down});
         return true;
     }
+
+private:
+    int fd_;
 };
+
+qint64 processCpuNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 QString message()
 {
@@ -181,26 +256,43 @@ void BM_Quenda(benchmark::State& state)
 {
     const int wpm = int(state.range(0));
     const bool realTime = state.range(1) != 0;
-    const int busy = int(state.range(2));
+    const bool pty = state.range(2) != 0;
+    const int load = int(state.range(3));
     keying::CWSettings settings;
     settings.setCWSpeed(QString::number(wpm));
     settings.setWordSpace(QString::number(kWordSpace));
     const QString text = message();
     const std::vector<int> scheduled = scheduledEdges(text);
 
-    keying::LineSender sender(
-        realTime ? keying::LineSender::Priority::RealTime : keying::LineSender::Priority::Ordinary);
-    if (realTime && !sender.realTime()) {
+    if (realTime && !platform::realTimePriorityAvailable()) {
         state.SkipWithError("the system gives no real-time priority");
         return;
     }
+    keying::LineSender sender(platform::clock(),
+        realTime ? keying::LineSender::Priority::RealTime : keying::LineSender::Priority::Ordinary);
     sender.setParams(keying::keyingParamsOf(settings));
-    StampingLine line;
+    int master = -1, slave = -1;
+    if (pty && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    StampingLine line(slave);
     sender.setLine(&line);
     std::vector<qint64> keyed;
+    double cpuPct = 0;
     for (auto _ : state) {
-        const BusyProcesses load(busy);
+        const BusyProcesses busy(load == 1 ? 8 : 0);
+        std::unique_ptr<StressNg> stress;
+        if (load == 2) {
+            stress = std::make_unique<StressNg>();
+            if (!stress->running()) {
+                state.SkipWithError("stress-ng is not installed");
+                return;
+            }
+        }
         line.changes.clear();
+        const qint64 cpu0 = processCpuNs();
+        const qint64 wall0 = monotonicNs();
         sender.setText(text);
         int taken = 0;
         for (;;) {
@@ -210,11 +302,17 @@ void BM_Quenda(benchmark::State& state)
                 break;
             sender.waitForProgress(100);
         }
+        cpuPct = double(processCpuNs() - cpu0) / double(monotonicNs() - wall0) * 100.0;
         const std::lock_guard lock(line.mutex);
         keyed = keyedEdges(line.changes);
     }
     sender.setLine(nullptr);
+    if (pty) {
+        close(master);
+        close(slave);
+    }
     report(state, keyed, scheduled, 1200.0 / wpm * 1000.0);
+    state.counters["cpu_pct_of_core"] = cpuPct;
 }
 
 // cwdaemon on a pseudo-terminal, its DTR line recorded by the shim.
@@ -294,8 +392,14 @@ void BM_Cwdaemon(benchmark::State& state)
 }
 
 BENCHMARK(BM_Quenda)
-    ->ArgNames({"wpm", "rt", "busy"})
-    ->ArgsProduct({{20, 40}, {1, 0}, {0, 8}})
+    ->ArgNames({"wpm", "rt", "line", "load"})
+    ->ArgsProduct({{20, 40}, {1}, {0, 1}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// What a user without real-time priority gets.
+BENCHMARK(BM_Quenda)
+    ->ArgNames({"wpm", "rt", "line", "load"})
+    ->ArgsProduct({{20, 40}, {0}, {0}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Cwdaemon)

@@ -1,5 +1,5 @@
 // How true the keyed Morse runs: "PARIS " ten times at 20, 30 and 40 WPM,
-// each character keyed as the sender keys it, on a line that stamps every
+// handed to the keying thread as the program hands it a message, on a line that stamps every
 // change with the monotonic clock. With a word space of -4 the word is the
 // standard 50 units, so the message should last 500 units. Reported: the
 // whole message's error against that, and the worst error of one element
@@ -8,7 +8,7 @@
 
 #include "keying/cw_settings.h"
 #include "keying/morse_code.h"
-#include "keying/morse_keying.h"
+#include "keying/line_sender.h"
 #include "platform/clock.h"
 #include "platform/keying_line.h"
 #include "support.h"
@@ -76,16 +76,26 @@ void BM_ParisTimes10(benchmark::State& state, keying::TimingMode mode)
 
     StampingLine line;
     line.changes.reserve(4096);
+    keying::LineSender sender(platform::clock());
+    sender.setParams(keying::keyingParamsOf(settings));
     double messageErrorPct = 0;
     std::vector<double> elementErrUs;
     for (auto _ : state) {
         line.changes.clear();
-        for (QChar ch : message)
-            keying::keyCharacter(ch, settings, &line);
+        sender.setLine(&line);
+        sender.setText(message);
+        for (int taken = 0;;) {
+            const keying::LineSender::Progress p = sender.collect();
+            taken += p.taken;
+            if (taken >= message.size() && p.idle)
+                break;
+            sender.waitForProgress(100);
+        }
         const qint64 endUs = platform::clock().tickUs();
+        sender.setLine(nullptr);
 
         // Stretches between the changes of state; the last one ends when
-        // the last character returned.
+        // the thread has told its end.
         std::vector<std::pair<bool, qint64>> starts;
         for (const auto& c : line.changes) {
             if (starts.empty() || starts.back().first != c.down)

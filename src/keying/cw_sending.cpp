@@ -67,6 +67,15 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
         FKeyCW(key);
     });
     keyer_.onPortLost = [this](const QString& message) { portLost(message); };
+    // The operator's change of speed or word space reaches the thread for
+    // its next element.
+    const auto handParams = [this] {
+        if (sending_)
+            keyer_.sender().setParams(keyingParamsOf(settings_));
+    };
+    connect(&settings_, &CWSettings::CWSpeedChanged, this, handParams);
+    connect(&settings_, &CWSettings::WordSpaceChanged, this, handParams);
+    connect(&settings_, &CWSettings::timingModeSelected, this, handParams);
 }
 
 CWSender::~CWSender()

@@ -248,13 +248,20 @@ void LineSender::run()
         // taken and given back by the window's thread alone, whose locks on
         // it this thread must never wait for.
         if (next_ >= text_.size()) {
+            if (exitSignals) {
+                // The message has ended: a character that comes later begins
+                // a new one, on a schedule of its own. A request to end the
+                // program, held meanwhile, is carried out before the end is
+                // told.
+                lock.unlock();
+                runner.restart();
+                exitSignals.reset();
+                lock.lock();
+                continue;
+            }
             idle_ = true;
             lock.unlock();
             signalProgress();
-            // The message has ended: a character that comes later begins a
-            // new one, on a schedule of its own.
-            runner.restart();
-            exitSignals.reset();
             lock.lock();
             wake_.wait(lock, [this] { return quit_ || next_ < text_.size(); });
             continue;

@@ -1,8 +1,11 @@
 // Sending the CW messages from the real main window: the function keys, the
-// macros, a key that replaces the message being sent, the F1 repeat, the
-// remaining text on the message line and the WinKey path. The keying port is
-// a recording double and the clock a fake, so that what the line keyed is
-// read back as text.
+// macros, a key that replaces the message being sent, typing, Backspace and
+// Esc while it is keyed, the F1 repeat, the remaining text on the message
+// line and the WinKey path. The messages are keyed by the keying thread, as
+// the program keys them; the keying port is a recording double and the
+// clock a fake (one the test holds and lets go where the operator acts in
+// the middle of a message), so that what the line keyed is read back as
+// text.
 
 #include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
@@ -15,10 +18,12 @@
 #include "platform/timer.h"
 #include "support/call_log.h"
 #include "support/fakes.h"
+#include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/stepped_clock.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +49,9 @@ private slots:
     void nothingIsSentWithoutKeyingOrMessage_data();
     void nothingIsSentWithoutKeyingOrMessage();
     void aNewKeyReplacesTheMessageAtACharacterBoundary();
+    void typingAndBackspaceWhileAMessageIsKeyed_data();
+    void typingAndBackspaceWhileAMessageIsKeyed();
+    void escEndsTheMessageAfterItsCharacter();
     void remainingTextOnTheMessageLine_data();
     void remainingTextOnTheMessageLine();
     void exclamationLogsWhereTheKeyingReachesIt();
@@ -72,12 +80,20 @@ private:
     testing::FakeSerialPort* comm() const { return ports->made.value(0); }
     QString keyed() const
     {
-        return comm() ? testing::readMorse(comm()->dtr, fx->clock.nowUs, kUnitMs) : QString();
+        return comm() ? testing::readMorse(comm()->dtr, platform::clock().tickUs(), kUnitMs) : QString();
+    }
+    // Holds the keying thread before its first wait: installed before the
+    // first message, as the keyer's thread takes the clock in use then.
+    testing::SteppedClock& holdKeying()
+    {
+        stepped = std::make_unique<testing::SteppedClock>();
+        return *stepped;
     }
     testing::FakeTimer* repeatTimer() const { return timers->find("tmrRepeat"); }
 
     std::unique_ptr<testing::FakeSerialPorts> ports;
     std::unique_ptr<testing::FakeTimers> timers;
+    std::unique_ptr<testing::SteppedClock> stepped;
 };
 
 void TestCWSending::init()
@@ -91,7 +107,10 @@ void TestCWSending::init()
 
 void TestCWSending::cleanup()
 {
+    if (stepped)
+        stepped->allow(testing::SteppedClock::kForever);
     closeAll();
+    stepped.reset();
     ports.reset();
     timers.reset();
     keying::resetKeyingState();
@@ -177,6 +196,7 @@ void TestCWSending::functionKeySendsItsMessage()
     logbook::entryState().CurNumber = "  123";
 
     press(key);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString("TU W1AW 123 5NN"));
     const keying::CWSendState& state = keying::cwSendState();
     QCOMPARE(state.CWBuffer, QString());
@@ -227,35 +247,85 @@ void TestCWSending::aNewKeyReplacesTheMessageAtACharacterBoundary()
     keyOnDtr();
     settings().setMessageText(1, "EEEE");
     settings().setMessageText(2, "TEST");
-    testing::RecordedYields yields;
-    int pressed = 0;
-    QStringList sendingAtYield;
-    yields.meanwhile = [&] {
-        sendingAtYield << keyed();
-        // The operator presses F3 once, while F2 has keyed its second "E".
-        if (sendingAtYield.size() == 2 && pressed++ == 0)
-            press(Qt::Key_F3);
-    };
+    testing::SteppedClock& clock = holdKeying();
 
     press(Qt::Key_F2);
-    QCOMPARE(pressed, 1);
+    // The operator presses F3 while F2 keys its second "E" (an "E" is four
+    // units).
+    clock.allow(qint64(5 * kUnitMs * 1000));
+    QVERIFY(clock.waitForSleeper() > 0);
+    press(Qt::Key_F3);
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(1));
+    QVERIFY(clock.stepThroughMessage());
     QCOMPARE(keyed(), QString("EETEST"));
-    QCOMPARE(sendingAtYield.first(), QString("E"));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
-    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+}
+
+void TestCWSending::typingAndBackspaceWhileAMessageIsKeyed_data()
+{
+    QTest::addColumn<QString>("typed"); // while "B" is keyed after "A"
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("typed on: added at the end") << "C"
+                                                << "ABC";
+    QTest::newRow("Backspace takes the last one not yet keyed") << "CD{BS}"
+                                                                << "ABC";
+    QTest::newRow("Backspace cannot take back what is being keyed") << "C{BS}{BS}T"
+                                                                    << "ABT";
+}
+
+void TestCWSending::typingAndBackspaceWhileAMessageIsKeyed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    keyOnDtr();
+    keying::cwSendState().KeyboardCW = 1;
+    testing::SteppedClock& clock = holdKeying();
+
+    // "A" (eight units) is keyed, then the thread takes "B" and holds in its
+    // first element; the operator types on before the windows have taken in
+    // that the thread took it.
+    testing::typeKeys(form->windowHandle(), "AB");
+    clock.allow(qint64(8 * kUnitMs * 1000));
+    QVERIFY(clock.waitForSleeper() > qint64(8 * kUnitMs * 1000));
+    const QString keys = QString(typed).replace("{BS}", "<");
+    for (QChar c : keys) {
+        if (c == '<')
+            QTest::keyClick(form->windowHandle(), Qt::Key_Backspace);
+        else
+            QTest::keyClick(form->windowHandle(), c.toLatin1());
+    }
+    QVERIFY(clock.stepThroughMessage());
+    QCOMPARE(keyed(), sent);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestCWSending::escEndsTheMessageAfterItsCharacter()
+{
+    keyOnDtr();
+    settings().setMessageText(0, "CQ TEST");
+    field("txtCall")->setText("W1AW");
+    testing::SteppedClock& clock = holdKeying();
+
+    press(Qt::Key_F1);
+    QVERIFY(clock.waitForSleeper() > 0);
+    press(Qt::Key_Escape);
+    QVERIFY(clock.stepThroughMessage());
+    // The "C" ends whole; the entry row is left as it is.
+    QCOMPARE(keyed(), QString("C"));
+    QCOMPARE(field("txtCall")->text(), QString("W1AW"));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
 }
 
 void TestCWSending::remainingTextOnTheMessageLine_data()
 {
     QTest::addColumn<bool>("show");
     QTest::addColumn<int>("keyboardCW");
-    QTest::addColumn<QStringList>("lines"); // at each yield, then at the end
+    QTest::addColumn<QStringList>("lines"); // as the keying goes on, then at the end
 
     QTest::newRow("shown, cleared at the end") << true << 0 << QStringList {"BC", "C", "", ""};
     QTest::newRow("keyboard CW: the notice at the end")
         << true << 1 << QStringList {"BC", "C", "", kKeyboardNotice};
-    QTest::newRow("not shown: the line is left alone")
-        << false << 0 << QStringList {"before", "before", "before", "before"};
+    QTest::newRow("not shown: the line is left alone") << false << 0 << QStringList {"before", "before"};
 }
 
 void TestCWSending::remainingTextOnTheMessageLine()
@@ -265,23 +335,22 @@ void TestCWSending::remainingTextOnTheMessageLine()
     QFETCH(QStringList, lines);
     keyOnDtr();
     settings().setShowRemaining(show);
-    settings().setMessageText(0, "ABC");
     keying::cwSendState().KeyboardCW = uint8_t(keyboardCW);
     label("lblDialog")->setText("before");
-    testing::RecordedYields yields;
-    QStringList seen;
-    bool draining = true;
-    yields.meanwhile = [&] {
-        if (draining)
-            seen << label("lblDialog")->text();
-    };
+    testing::SteppedClock& clock = holdKeying();
 
     cw()->LoopThroughCWBuffer(); // an empty buffer: only the closing line
     QCOMPARE(label("lblDialog")->text(), lines.last());
     label("lblDialog")->setText("before");
     keying::cwSendState().CWBuffer = "ABC";
     cw()->LoopThroughCWBuffer();
-    draining = false;
+    QStringList seen;
+    const auto look = [&] {
+        const QString now = label("lblDialog")->text();
+        if (seen.isEmpty() || seen.last() != now)
+            seen << now;
+    };
+    QVERIFY(clock.stepThroughMessage(look));
     seen << label("lblDialog")->text();
     QCOMPARE(seen, lines);
     QCOMPARE(keyed(), QString("ABC"));
@@ -292,13 +361,21 @@ void TestCWSending::exclamationLogsWhereTheKeyingReachesIt()
     keyOnDtr();
     settings().setMessageText(0, "TU !EE");
     field("txtCall")->setText("W1AW");
+    testing::SteppedClock& clock = holdKeying();
     testing::CallLog log;
     QString keyedWhenLogged;
-    log.watch(form->procedures().Mains, [&] { keyedWhenLogged = keyed(); });
+    bool keyingWhenLogged = false;
+    log.watch(form->procedures().Mains, [&] {
+        keyedWhenLogged = keyed();
+        keyingWhenLogged = keying::cwSendState().CWSending == 1;
+    });
 
     press(Qt::Key_F1);
+    QVERIFY(clock.stepThroughMessage());
     QCOMPARE(log.calls, QStringList {"Mains"});
-    QCOMPARE(keyedWhenLogged, QString("TU "));
+    // Logged once "TU " is out, while the keying goes on.
+    QVERIFY2(keyedWhenLogged.startsWith("TU "), qPrintable(keyedWhenLogged));
+    QVERIFY(keyingWhenLogged);
     QCOMPARE(keyed(), QString("TU EE"));
 }
 
@@ -312,6 +389,7 @@ void TestCWSending::f1Repeats()
     QCOMPARE(timer->interval(), 10000);
 
     press(Qt::Key_F1);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString("CQ"));
     QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(1));
     // The silence runs from the end of the message.
@@ -321,6 +399,7 @@ void TestCWSending::f1Repeats()
         comm()->dtr.clear();
         fx->clock.nowUs += 10000000;
         QVERIFY(timer->fire());
+        QVERIFY(testing::waitForMessageEnd());
         QCOMPARE(keyed(), QString("CQ"));
         QVERIFY(timer->isEnabled());
     }
@@ -331,6 +410,7 @@ void TestCWSending::f1Repeats()
     QVERIFY(!timer->isEnabled());
     comm()->dtr.clear();
     QVERIFY(!timer->fire());
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString());
 }
 
@@ -355,6 +435,7 @@ void TestCWSending::repeatNeedsAnInterval()
     else
         settings().setRepeatSeconds(seconds);
     press(Qt::Key_F1);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString("CQ"));
     QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(repeat));
     QVERIFY(!repeatTimer()->isEnabled());

@@ -1,8 +1,10 @@
-// One character keyed as Morse on a line: the table, the element timing of
-// the three methods, the word space, and the key let go whatever ends the
-// character.
+// Characters keyed as Morse on a line by the keying thread, as the program
+// keys a message, timed by the fake clock handed to it: the table, the
+// element timing of the three methods, the word space, and the key let go
+// whatever ends the character.
 
 #include "keying/cw_settings.h"
+#include "keying/line_sender.h"
 #include "keying/morse_code.h"
 #include "keying/morse_keying.h"
 #include "support/fakes.h"
@@ -74,9 +76,31 @@ private slots:
     void theLoopCountsUpToItsLimit();
 
 private:
+    // Keys `text` on the keying thread and returns when it has ended.
+    void keyOnThread(const QString& text, platform::KeyingLine* line);
+    // The settings as they stand now, handed to the thread.
+    void handSettings() { sender->setParams(keying::keyingParamsOf(*settings)); }
+
     std::unique_ptr<testing::FakeClock> clock;
     std::unique_ptr<CWSettings> settings;
+    std::unique_ptr<keying::LineSender> sender;
 };
+
+void TestMorseKeying::keyOnThread(const QString& text, platform::KeyingLine* line)
+{
+    sender = std::make_unique<keying::LineSender>(*clock, keying::LineSender::Priority::Ordinary);
+    handSettings();
+    sender->setLine(line);
+    sender->setText(text);
+    for (int taken = 0;;) {
+        const keying::LineSender::Progress p = sender->collect();
+        taken += p.taken;
+        if (taken >= text.size() && p.idle)
+            break;
+        sender->waitForProgress(1000);
+    }
+    sender->setLine(nullptr);
+}
 
 void TestMorseKeying::init()
 {
@@ -87,6 +111,7 @@ void TestMorseKeying::init()
 
 void TestMorseKeying::cleanup()
 {
+    sender.reset();
     settings.reset();
     clock.reset();
 }
@@ -142,8 +167,7 @@ void TestMorseKeying::everyLetterAndDigitHasItsOwnWellFormedPattern()
 void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
 {
     testing::RecordingKeyingLine line;
-    keying::keyCharacter('E', *settings, &line);
-    keying::keyCharacter('A', *settings, &line);
+    keyOnThread("EA", &line);
     QCOMPARE(testing::changeTimes(line.calls), (QList<double> {0, 60, 240, 300, 360, 540}));
     QCOMPARE(clock->nowUs, 720000);
     QVERIFY(!line.isDown());
@@ -153,7 +177,7 @@ void TestMorseKeying::timerKeysEachElementFromTheLastDeadline()
     line.calls.clear();
     clock->nowUs = 0;
     clock->advancePerReadingUs = 700;
-    keying::keyCharacter('A', *settings, &line);
+    keyOnThread("A", &line);
     clock->advancePerReadingUs = 0;
     QCOMPARE(clock->nowUs, 480000);
     const Stretches s = testing::lineStretches(line.calls, clock->nowUs);
@@ -191,7 +215,7 @@ void TestMorseKeying::aStallIsMadeUpOnlyWhenItIsShort()
         if (index == 1)
             clock->nowUs += stallMs * 1000;
     };
-    keying::keyCharacter('A', *settings, &line);
+    keyOnThread("A", &line);
     QCOMPARE(testing::lineStretches(line.record.calls, clock->nowUs), stretches);
     QCOMPARE(double(clock->nowUs) / 1000, endMs);
 }
@@ -220,7 +244,7 @@ void TestMorseKeying::unitByTimingMethod()
     settings->selectTimingMode(mode);
     settings->setCWSpeed(speed);
     testing::RecordingKeyingLine line;
-    keying::keyCharacter('E', *settings, &line);
+    keyOnThread("E", &line);
     const Stretches s = testing::lineStretches(line.calls, clock->nowUs);
     QCOMPARE(s.size(), 2);
     QCOMPARE(s[0].first, true);
@@ -249,7 +273,7 @@ void TestMorseKeying::wordSpace()
     QFETCH(double, upMs);
     settings->setWordSpace(wordSpace);
     testing::RecordingKeyingLine line;
-    keying::keyCharacter(' ', *settings, &line);
+    keyOnThread(" ", &line);
     QCOMPARE(double(clock->nowUs) / 1000, upMs);
     for (const LineCall& c : line.calls)
         QVERIFY(!c.on);
@@ -276,8 +300,7 @@ void TestMorseKeying::aSpeedWithNoUnitKeysNothing()
     settings->selectTimingMode(mode);
     settings->setCWSpeed(speed);
     testing::RecordingKeyingLine line;
-    for (QChar ch : QString("EA0 T"))
-        keying::keyCharacter(ch, *settings, &line);
+    keyOnThread("EA0 T", &line);
     QCOMPARE(line.calls.size(), 0);
     QCOMPARE(clock->nowUs, 0);
     QCOMPARE(clock->sleptMs, 0);
@@ -308,10 +331,12 @@ void TestMorseKeying::speedChangesWithinACharacter()
     // change is seen at the next element.
     WatchedLine line;
     line.onChange = [&](int index, bool) {
-        if (index == atCall)
+        if (index == atCall) {
             settings->setCWSpeed(newSpeed);
+            handSettings();
+        }
     };
-    keying::keyCharacter('A', *settings, &line);
+    keyOnThread("A", &line);
     QCOMPARE(testing::lineStretches(line.record.calls, clock->nowUs), stretches);
     QCOMPARE(double(clock->nowUs) / 1000, endMs);
     QVERIFY(!line.record.isDown());
@@ -334,7 +359,7 @@ void TestMorseKeying::aRequestToEndLetsTheKeyGoFirst()
         if (index == 0 && down)
             std::raise(SIGTERM);
     };
-    keying::keyCharacter('T', *settings, &line);
+    keyOnThread("T", &line);
     const QList<double> times = testing::changeTimes(line.record.calls);
     const int termsAfter = terminations;
     const int callsThen = lineCallsAtTermination;

@@ -79,6 +79,33 @@ bool FakeSerialPort::setRts(bool on)
     return true;
 }
 
+namespace {
+
+class FakeThreadLine final : public platform::KeyingLine {
+public:
+    explicit FakeThreadLine(QList<LineCall>& calls)
+        : calls_(calls)
+    {
+    }
+    bool setKeyDown(bool down) override
+    {
+        calls_.append({platform::clock().tickUs(), down});
+        return true;
+    }
+
+private:
+    QList<LineCall>& calls_;
+};
+
+} // namespace
+
+std::unique_ptr<platform::KeyingLine> FakeSerialPort::threadLine(platform::SerialKeyingLine::Line line)
+{
+    if (!isOpen())
+        return nullptr;
+    return std::make_unique<FakeThreadLine>(line == platform::SerialKeyingLine::Rts ? rts : dtr);
+}
+
 bool FakeSerialPort::write(const QByteArray& bytes)
 {
     if (!isOpen())

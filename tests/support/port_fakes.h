@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <utility>
 
 namespace testing {
@@ -79,6 +80,10 @@ public:
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     QString errorString() const override { return error_; }
+    // The keying thread's line: it records into `dtr` or `rts` as the port's
+    // own calls do, from the thread (read the record once the thread has let
+    // the line go).
+    std::unique_ptr<platform::KeyingLine> threadLine(platform::SerialKeyingLine::Line line) override;
 
 private:
     FakeSerialPorts* all_;
