@@ -1,6 +1,8 @@
-// The CW keyer of the real main window: each keying type on its line, "!"
-// logging the contact in the entry row, and the keying serial port opened on
-// a real pseudo-terminal or reported when it cannot be.
+// The CW keyer of the real main window, keying messages as the program keys
+// them, on the keying thread: each keying type on its line, "!" logging the
+// contact in the entry row, the keying serial port opened on a real
+// pseudo-terminal or reported when it cannot be, and a port that hangs up in
+// the middle of a message.
 
 #include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
@@ -14,6 +16,7 @@
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
 #include "support/pseudo_terminal.h"
+#include "support/stepped_clock.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,10 +72,19 @@ private slots:
     void opensAPseudoTerminalAsTheKeyingPort();
     void aPortThatCannotBeOpenedIsReported_data();
     void aPortThatCannotBeOpenedIsReported();
-    void aClosedPortIsTriedForEveryCharacter();
+    void aClosedPortIsTriedAgainForEveryMessage();
+    void aPortLostInTheMiddleOfAMessageEndsIt_data();
+    void aPortLostInTheMiddleOfAMessageEndsIt();
 
 private:
     keying::CWFrm* cw() { return form->childWindows().cwFrm(); }
+    // Sends `text` as a message and returns when it has ended.
+    bool send(const QString& text)
+    {
+        keying::cwSendState().CWBuffer = text;
+        cw()->LoopThroughCWBuffer();
+        return testing::waitForMessageEnd();
+    }
 };
 
 void TestCWKeyer::init()
@@ -121,8 +133,7 @@ void TestCWKeyer::keysOnTheChosenLine()
     s.setLPTAddress(address);
     keying::cwSendState().KeyingType = uint8_t(keyingType);
 
-    cw()->Transmit('E');
-    cw()->Transmit('a');
+    QVERIFY(send("Ea"));
     const qint64 end = fx->clock.nowUs;
     QCOMPARE(end, qint64(endMs) * 1000);
 
@@ -140,9 +151,9 @@ void TestCWKeyer::keysOnTheChosenLine()
     QCOMPARE(keyed(comm->dtr, end), line == "DTR" ? kEA : Stretches {});
     QCOMPARE(keyed(asLine(lpt->writes), end), line == "parallel" ? kEA : Stretches {});
     if (line == "parallel") {
-        // The port is held for each character only.
-        QCOMPARE(lpt->opens, (QList<int> {888, 888}));
-        QCOMPARE(lpt->closes, 2);
+        // The port is held for the message only.
+        QCOMPARE(lpt->opens, (QList<int> {888}));
+        QCOMPARE(lpt->closes, 1);
         QVERIFY(!lpt->isOpen());
         for (const auto& w : lpt->writes)
             QVERIFY(w.second == 2 || w.second == 3);
@@ -179,7 +190,7 @@ void TestCWKeyer::anAddressThatNamesNoPortKeysNothing()
     QVERIFY(lpt);
     lpt->refuseOpen = refused;
 
-    cw()->Transmit('E');
+    QVERIFY(send("E"));
     QCOMPARE(lpt->opens, opens);
     const bool keys = !opens.isEmpty() && refused.isEmpty();
     QCOMPARE(fx->clock.nowUs, keys ? 240000 : 0);
@@ -206,11 +217,13 @@ void TestCWKeyer::exclamationLogsTheContact()
     testing::FakeSerialPorts serialPorts;
     testing::FakeParallelPorts parallelPorts;
     cw()->settings().setCWSpeed("20");
+    cw()->settings().setCWPort("3");
+    cw()->settings().setShowRemaining(false);
     keying::cwSendState().KeyingType = uint8_t(keyingType);
     fillRow("1", "A", call, "85", "CT");
     label("lblDialog")->setText("before");
 
-    cw()->Transmit('!');
+    QVERIFY(send("!"));
     QCOMPARE(logbook::contactLog().QSOCount, logged);
     if (logged) {
         QCOMPARE(logbook::contactLog().row(1).LogCall, call);
@@ -254,7 +267,7 @@ void TestCWKeyer::opensAPseudoTerminalAsTheKeyingPort()
     // Keyed on RTS; the terminal has no modem lines, and the character
     // takes its time all the same. Nothing is ever written to the port.
     keying::cwSendState().KeyingType = 1;
-    cw()->Transmit('E');
+    QVERIFY(send("E"));
     QCOMPARE(fx->clock.nowUs, 240000);
     QVERIFY(comm.isOpen());
     QCOMPARE(pty.readFor(50), QByteArray());
@@ -279,16 +292,21 @@ void TestCWKeyer::aPortThatCannotBeOpenedIsReported_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("windowShown");
-    QTest::newRow("no such device") << "9" << false;
-    QTest::newRow("not a number") << "x" << false;
-    QTest::newRow("held by another holder") << "5" << false;
-    QTest::newRow("settings window already shown: not shown again") << "9" << true;
+    QTest::addColumn<QString>("reason"); // how the box ends
+    QTest::newRow("no such device") << "9" << false
+                                    << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or "
+                                       "directory";
+    QTest::newRow("not a number") << "x" << false << "\"x\" is not a port number.";
+    QTest::newRow("held by another holder") << "5" << false << "is in use.";
+    QTest::newRow("settings window already shown: not shown again")
+        << "9" << true << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or directory";
 }
 
 void TestCWKeyer::aPortThatCannotBeOpenedIsReported()
 {
     QFETCH(QString, port);
     QFETCH(bool, windowShown);
+    QFETCH(QString, reason);
     qputenv("QUENDA_COM9", "/nonexistent/ttyQuenda");
     testing::PseudoTerminal pty;
     pty.becomePort(5);
@@ -305,7 +323,9 @@ void TestCWKeyer::aPortThatCannotBeOpenedIsReported()
     QCOMPARE(fx->prompts.beeps, 1);
     QCOMPARE(fx->prompts.records.size(), 1);
     const testing::PromptRecord& box = fx->prompts.records.first();
-    QCOMPARE(box.text, QString(kInvalidPortText));
+    // The port and the system's reason after the message.
+    QVERIFY2(box.text.startsWith(QString(kInvalidPortText) + "\n\n"), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(reason), qPrintable(box.text));
     QCOMPARE(box.title, QString("Invalid port."));
     QCOMPARE(box.buttons, platform::MsgButtons::OK);
     QVERIFY(!cw()->keyer().Comm().isOpen());
@@ -317,21 +337,78 @@ void TestCWKeyer::aPortThatCannotBeOpenedIsReported()
     }
 }
 
-void TestCWKeyer::aClosedPortIsTriedForEveryCharacter()
+void TestCWKeyer::aClosedPortIsTriedAgainForEveryMessage()
 {
     qputenv("QUENDA_COM9", "/nonexistent/ttyQuenda");
     cw()->show();
     cw()->settings().setCWPort("9");
     cw()->settings().setCWSpeed("20");
     keying::cwSendState().KeyingType = 2;
-    cw()->Transmit('E');
-    cw()->Transmit('(');
-    cw()->Transmit('E');
-    // Each character asks for the port again and still takes its time; one
-    // that keys nothing takes none.
-    QCOMPARE(fx->prompts.records.size(), 3);
-    QCOMPARE(fx->clock.nowUs, 480000);
+    // One box for the message, which goes nowhere and takes no time.
+    QVERIFY(send("E(E"));
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->clock.nowUs, 0);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    // The next message asks for the port again.
+    QVERIFY(send("E"));
+    QCOMPARE(fx->prompts.records.size(), 2);
     QVERIFY(!cw()->keyer().Comm().isOpen());
+}
+
+void TestCWKeyer::aPortLostInTheMiddleOfAMessageEndsIt_data()
+{
+    QTest::addColumn<int>("keyingType");
+    QTest::newRow("RTS") << 1;
+    QTest::newRow("DTR") << 2;
+}
+
+void TestCWKeyer::aPortLostInTheMiddleOfAMessageEndsIt()
+{
+    QFETCH(int, keyingType);
+    auto pty = std::make_unique<testing::PseudoTerminal>();
+    QVERIFY(pty->isOpen());
+    pty->becomePort(4);
+    const QString device = pty->devicePath();
+    keying::CWSettings& s = cw()->settings();
+    s.setCWPort("4");
+    s.setCWSpeed("20");
+    s.setShowRemaining(false);
+    keying::cwSendState().KeyingType = uint8_t(keyingType);
+    label("lblDialog")->setText("before");
+    testing::SteppedClock clock;
+
+    keying::cwSendState().CWBuffer = "TEST TEST";
+    cw()->LoopThroughCWBuffer();
+    QVERIFY(clock.waitForSleeper() > 0);
+    QVERIFY(cw()->keyer().Comm().isOpen());
+    // The device goes away while the "T" is keyed; the keying goes on
+    // meanwhile, until the line or the port tells.
+    pty->hangUp();
+    clock.allow(testing::SteppedClock::kForever);
+    QVERIFY(testing::waitForMessageEnd());
+    // Let whatever the port and the line still have to tell come in.
+    QTest::qWait(50);
+
+    // Ended, the rest dropped, told once on the message line with the port
+    // and the cause; no box.
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    const QString told = label("lblDialog")->text();
+    QVERIFY2(told.startsWith("CW stopped: Serial port 4 (" + device + ")"), qPrintable(told));
+    QCOMPARE(fx->prompts.records.size(), 0);
+    QVERIFY(!cw()->keyer().Comm().isOpen());
+
+    // The device comes back: the next message opens the port again and is
+    // keyed to its end.
+    pty = std::make_unique<testing::PseudoTerminal>();
+    pty->becomePort(4);
+    label("lblDialog")->setText("before");
+    keying::cwSendState().CWBuffer = "EE";
+    cw()->LoopThroughCWBuffer();
+    QVERIFY(clock.stepThroughMessage());
+    QVERIFY(cw()->keyer().Comm().isOpen());
+    QCOMPARE(label("lblDialog")->text(), QString("before"));
+    QCOMPARE(fx->prompts.records.size(), 0);
+    QCOMPARE(clock.nowUs() > 0, true);
 }
 
 QTEST_MAIN(TestCWKeyer)
