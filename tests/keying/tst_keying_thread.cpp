@@ -18,6 +18,7 @@
 #include "support/main_window_test.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/stepped_clock.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -196,7 +197,7 @@ void TestKeyingThread::theThreadKeysTheMessage()
     platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
     {
-        LineSender sender;
+        LineSender sender(platform::clock());
         keyAtTenWpm(sender, line);
         sender.setText("PARIS");
         QCOMPARE(waitUntilKeyed(sender, 5), 5);
@@ -210,7 +211,7 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
 {
     platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
-    LineSender sender;
+    LineSender sender(platform::clock());
     keyAtTenWpm(sender, line);
     // "0" is five dahs, 2.6 s at 10 WPM: time enough to hand over another
     // text while it is being keyed.
@@ -234,6 +235,9 @@ void TestKeyingThread::theSenderHandsTheMessageToTheThread()
     label("lblDialog")->setText("before");
 
     press(Qt::Key_F1);
+    // Handed over: the key handler has returned while the thread keys.
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(1));
+    QVERIFY(testing::waitForMessageEnd(60000));
 
     QCOMPARE(keyedOnDtr(), QString("TU W1AW"));
     const keying::CWSendState& state = keying::cwSendState();
@@ -247,21 +251,16 @@ void TestKeyingThread::theSenderHandsTheMessageToTheThread()
 void TestKeyingThread::escStopsAfterTheCharacterBeingKeyed()
 {
     QVERIFY(showWindowOnRealTime());
-    // "0" is 1.3 s long at 20 WPM: Esc comes while the first one is keyed.
+    // The thread holds in the first "0" while the operator presses Esc.
+    testing::SteppedClock clock;
     cw()->settings().setMessageText(1, "0000");
-    testing::RecordedYields yields;
-    bool pressed = false;
-    yields.meanwhile = [&] {
-        if (!pressed && keying::cwSendState().CWBuffer.size() < 4) {
-            pressed = true;
-            press(Qt::Key_Escape);
-        }
-    };
 
     press(Qt::Key_F2);
+    QVERIFY(clock.waitForSleeper() > 0);
+    press(Qt::Key_Escape);
+    QVERIFY(clock.stepThroughMessage());
 
-    QVERIFY(pressed);
-    QCOMPARE(keyedOnDtr(), QString("0"));
+    QCOMPARE(testing::readMorse(ports->made.value(0)->dtr, clock.nowUs(), kUnitMs), QString("0"));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
     QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
 }
@@ -275,6 +274,7 @@ void TestKeyingThread::aPortThatCannotBeOpenedIsReportedOnceOnTheThread()
     cw()->show();
 
     press(Qt::Key_F1);
+    QVERIFY(testing::waitForMessageEnd());
 
     QCOMPARE(fx->prompts.records.size(), 1);
     QCOMPARE(fx->prompts.records.first().title, QString("Invalid port."));
@@ -310,12 +310,20 @@ void TestKeyingThread::aLoopElementLastsItsCountedPasses()
     settings.setCWSpeed(speed);
     testing::RecordingKeyingLine line;
     const double before = timeLoop();
-    keying::keyCharacter('E', settings, &line);
-    const qint64 endUs = clock.tickUs();
+    {
+        // The keying thread's own processor time stamps its line: the
+        // second "E" going down ends the first one's gap.
+        LineSender sender(clock, LineSender::Priority::Ordinary);
+        sender.setParams(keying::keyingParamsOf(settings));
+        sender.setLine(&line);
+        sender.setText("EE");
+        QCOMPARE(waitUntilKeyed(sender, 2), 2);
+        sender.setLine(nullptr);
+    }
     const double after = timeLoop();
 
-    const QList<std::pair<bool, double>> s = testing::lineStretches(line.calls, endUs);
-    QCOMPARE(s.size(), 2);
+    QCOMPARE(line.calls.size(), 4);
+    const QList<std::pair<bool, double>> s = testing::lineStretches(line.calls.mid(0, 3), line.calls.at(2).us);
     const double loopUs = (before + after) / 2;
     const double ditLoops = s[0].second * 1000 / loopUs;
     const double charLoops = (s[0].second + s[1].second) * 1000 / loopUs;
