@@ -185,6 +185,7 @@ void ContactLogger::Mains()
     dupes_.dupcheck();
 
     const bool refused = e.FieldMissing != 0 || e.BadSection != 0;
+    bool logged = false;
     if (refused && e.DupeFlag == 0 && openDuplicate != 0) {
         // What the row holds is the rest of the duplicate's exchange, and
         // this Enter its end: the duplicate's reason stands, and the row is
@@ -194,6 +195,7 @@ void ContactLogger::Mains()
     } else if (!refused && e.DupeFlag == 0) {
         if (!storeContact(x))
             return; // the row keeps what was typed
+        logged = true;
         list_.ListContacts();
         platform::setBackColor(v_.lblDialog, kTeal);
         v_.lblDialog->setText(QStringLiteral(" "));
@@ -208,6 +210,8 @@ void ContactLogger::Mains()
     v_.lblDupe->setText(QString());
     TimeStats(v_);
     bandState().RigFreq.clear();
+    if (logged && afterLogged_)
+        afterLogged_(contactLog().row(contactLog().QSOCount));
     // One paint of everything the contact changed, now that it is on the
     // disk and every label holds its final text.
     platform::doEvents();

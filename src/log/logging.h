@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace logbook {
 
@@ -18,6 +19,7 @@ void setNumCurCon(MainView& v, const QString& caption);
 
 class DupeCheck;
 class OperatingTime;
+struct LogRecord;
 class RecentContacts;
 
 // The exchange as the operator typed it into the entry row, read once at the
@@ -43,6 +45,10 @@ public:
     // call field's own duplicate check waits for the attempt's.
     bool logging() const { return logging_ > 0; }
 
+    // Runs at the end of each attempt that logged a contact, with the contact
+    // as logged: the main window adds there what the operator must know of it.
+    void setAfterLogged(std::function<void(const LogRecord&)> then) { afterLogged_ = std::move(then); }
+
 private:
     bool validatePostContest();
     // Appends the contact to "log.txt" and then to the log in memory; false,
@@ -56,6 +62,7 @@ private:
     RecentContacts& list_;
     OperatingTime& operatingTime_;
     int logging_ = 0;
+    std::function<void(const LogRecord&)> afterLogged_;
 };
 
 } // namespace logbook

@@ -127,9 +127,10 @@ void BandSelection::BandFreqConversion(float frequency)
 {
     const std::optional<QString> band = bandForFrequency(frequency);
     // The rig poll calls this several times a second: a band that cannot be
-    // saved is not reported here, and the frequency text is left as it was.
-    if (band && *band != logbook::bandState().CurBand && !selectBand(*band))
-        return;
+    // saved is not reported here. It is in use all the same, and the
+    // frequency is the rig's: a contact logged now is on that band.
+    if (band && *band != logbook::bandState().CurBand)
+        (void)selectBand(*band);
     logbook::bandState().RigFreq = rigFrequencyText(frequency);
 }
 
@@ -141,14 +142,10 @@ void BandSelection::ModeSelection(QString& mode)
 void BandSelection::followRig(rig::RigPoller& poller)
 {
     connect(&poller, &rig::RigPoller::reading, this, [this, &poller](const rig::RigReading& reading) {
-        if (poller.session().chkFrequency == 0)
-            return;
-        BandFreqConversion(reading.freqMHz.value_or(0));
+        if (poller.session().useFrequency)
+            BandFreqConversion(reading.freqMHz.value_or(0));
     });
-    connect(&poller, &rig::RigPoller::answeringChanged, this, [](bool answering) {
-        if (!answering)
-            logbook::bandState().RigFreq.clear();
-    });
+    connect(&poller, &rig::RigPoller::frequencyGone, this, [] { logbook::bandState().RigFreq.clear(); });
 }
 
 void BandSelection::showCurrentBand()

@@ -56,9 +56,10 @@ public:
     // Called by the rig poll with the decoded mode; the mode is not used.
     void ModeSelection(QString& mode);
     // Follows the rig: each reading the poller publishes goes through
-    // BandFreqConversion while "Use Frequency" is ticked; a rig that stops
-    // answering leaves no frequency for the next contact, and none comes
-    // until it answers again.
+    // BandFreqConversion while "Use Frequency" is ticked; a frequency the
+    // poller withdraws (no longer current, the rig lost or another chosen)
+    // leaves none for the next contact. Apart from the logging, which uses
+    // the frequency once, this is the one place that sets it.
     void followRig(rig::RigPoller& poller);
 
     // Start-up: the band label shows CurBand and only its menu item is

@@ -15,6 +15,7 @@
 #include "log/preferences_file.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
+#include "log/records.h"
 #include "log/section_grid.h"
 #include "log/utc_offset_check.h"
 #include "mainwin/band_selection.h"
@@ -148,9 +149,9 @@ void Form1::wireKeysAndMenus()
     rigPoller_ = std::make_unique<rig::RigPoller>();
     bands_->followRig(*rigPoller_);
     // The operator hears of a rig that stops answering, and of its return,
-    // on the message line.
-    // The message line is overwritten by the next key, so the title bar also
-    // keeps a mark while the rig is lost.
+    // on the message line. The next key overwrites the line, so the title
+    // bar also keeps a mark while the rig is lost, and each contact logged
+    // meanwhile without a frequency brings the message back.
     connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this,
         [this](bool answering, const QString& message) {
             if (view_.lblDialog)
@@ -160,6 +161,14 @@ void Form1::wireKeysAndMenus()
             else
                 linkMarks_->setLost(StationLink::Rig, message);
         });
+    connect(rigPoller_.get(), &rig::RigPoller::notice, this, [this](const QString& message) {
+        if (view_.lblDialog)
+            view_.lblDialog->setText(message);
+    });
+    logger_->setAfterLogged([this](const logbook::LogRecord& contact) {
+        if (contact.LogFreq.isEmpty() && linkMarks_->isLost(StationLink::Rig) && view_.lblDialog)
+            view_.lblDialog->setText(linkMarks_->mark(StationLink::Rig));
+    });
     children_ = std::make_unique<ChildWindows>(*this, *spots_, *rigPoller_);
     wireSubsystemCalls();
     hotKeys_ = std::make_unique<HotKeys>(*this, *entryRow_, *children_, calls_);

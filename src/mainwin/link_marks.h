@@ -24,6 +24,8 @@ public:
     // The link is back: its mark goes.
     void setBack(StationLink link);
     bool isLost(StationLink link) const;
+    // The mark shown while the link is lost; empty while it is not.
+    QString mark(StationLink link) const { return marks_[size_t(link)]; }
 
     // The title as it should read now.
     QString title() const;

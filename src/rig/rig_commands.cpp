@@ -127,7 +127,7 @@ std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const 
 {
     switch (kind) {
     case RigKind::Kenwood:
-        return command({205}, kenwoodText(s.txtFreq.left(2), mhz, 11));
+        return command({205}, kenwoodText(s.RigFreqCmd.left(2), mhz, 11));
     case RigKind::Kenwood2:
         return command(
             {205}, kenwoodText(s.RigVFO == 1 ? QStringLiteral("FB") : QStringLiteral("FA"), mhz, 11));
@@ -149,7 +149,7 @@ std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const 
     case RigKind::Yaesu1000:
         return command({10}, yaesuFrame(mhz, true));
     case RigKind::YaesuFTdx9000:
-        return command({205}, kenwoodText(s.txtFreq.left(2), mhz, 8));
+        return command({205}, kenwoodText(s.RigFreqCmd.left(2), mhz, 8));
     case RigKind::TenTecFntPnl:
         return command({205}, frontPanelFrame(mhz));
     case RigKind::TenTecOrion:
@@ -201,7 +201,7 @@ QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s)
         const char* digit = lookUp(
             {{"LSB", "1"}, {"USB", "2"}, {"CW", "3"}, {"FM", "4"}, {"AM", "5"}, {"RTTY", "6"}, {"CW-R", "7"}},
             mode);
-        return digit ? (s.txtMode.left(3) + QLatin1String(digit) + QLatin1Char(';')).toLatin1()
+        return digit ? (s.RigModeCmd.left(3) + QLatin1String(digit) + QLatin1Char(';')).toLatin1()
                      : QByteArray();
     }
     return {};

@@ -26,6 +26,11 @@ std::optional<int> pollInterval(const QString& rate);
 // `mode` unchanged outside them.
 QString ModeByFrequency(float freqMHz, const QString& mode);
 
+// True when `freqMHz` lies in one of the amateur bands the program knows
+// (160 m to 70 cm, each edge with 100 Hz to spare). A rig reports nothing
+// else; anything else is a garbled or impossible reading.
+bool inKnownBand(float freqMHz);
+
 // The frequency readout's text ("###.####0"): up to three digits before the
 // point, no leading zeros, five after it.
 QString frequencyReadout(float freqMHz);

@@ -6,6 +6,7 @@
 #include "platform/serial_port.h"
 #include "platform/timer.h"
 #include "rig/decoders.h"
+#include "rig/hex_text.h"
 #include "rig/rig_commands.h"
 #include "rig/rig_poll.h"
 #include "rig/rig_port.h"
@@ -24,11 +25,36 @@ namespace {
 // in two by a fast poll must not flash a warning at the operator.
 constexpr int kLostAfterPolls = 3;
 constexpr int kLostAfterMs = 2000;
+// A frequency that no reading confirmed for this many polls of it is no
+// longer the rig's: the rig may have been retuned since.
+constexpr int kCurrentForPolls = 2;
+// The most of an unusable reply a notice shows.
+constexpr int kNoticeReplyLength = 40;
 // A silent rig's port is opened again this often at most: an open holds the
 // program for a moment, and the operator is typing meanwhile.
 constexpr int kReopenSilentEveryMs = 10000;
 
 // The types that ask for the frequency only every other poll.
+bool alternates(RigKind kind);
+
+// Receive ticks per poll of the frequency.
+int ticksPerFrequency(RigKind kind)
+{
+    return alternates(kind) ? 2 : 1;
+}
+
+// A reply as the operator can read it: as text when it is all printable,
+// else as hexadecimal pairs; cut short when long.
+QString readableReply(const QByteArray& reply)
+{
+    const bool printable
+        = std::all_of(reply.begin(), reply.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    QString text = printable ? QString::fromLatin1(reply) : BytesToSpacedHex(reply).trimmed();
+    if (text.size() > kNoticeReplyLength)
+        text = text.left(kNoticeReplyLength) + QStringLiteral("...");
+    return text;
+}
+
 bool alternates(RigKind kind)
 {
     switch (kind) {
@@ -68,6 +94,11 @@ QString RigPoller::answeringAgainMessage()
     return QStringLiteral("Rig responding again.");
 }
 
+QString RigPoller::unusableReadingMessage(const QByteArray& reply)
+{
+    return QStringLiteral("The rig sent no frequency of any band: %1").arg(readableReply(reply));
+}
+
 platform::SerialPort& RigPoller::port()
 {
     // Made on first use, so that a program without a rig holds no port.
@@ -104,8 +135,10 @@ bool RigPoller::start()
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind || *kind == RigKind::None)
         return false;
+    s_.RigMode.clear();
     answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
+    unusableSaid_ = false;
     reopenDue_ = false;
     if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
         stop();
@@ -120,6 +153,7 @@ bool RigPoller::start()
 void RigPoller::stop()
 {
     running_ = false;
+    dropFrequency();
     if (timer_)
         timer_->setEnabled(false);
     if (port_ && port_->isOpen())
@@ -158,7 +192,7 @@ void RigPoller::sendTick(RigKind kind)
     }
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
-        const std::optional<QByteArray> request = pollRequest(s_, kind, s_.chkConvToHex != 0);
+        const std::optional<QByteArray> request = pollRequest(s_, kind, s_.convToHex);
         if (!request || (!request->isEmpty() && !port().write(*request)))
             return; // the same tick runs again next time
         if (!request->isEmpty())
@@ -177,25 +211,45 @@ void RigPoller::receiveTick(RigKind kind)
         qCDebug(lcRig) << "read" << s_.RigReply.toHex(' ');
         const RigReading decoded = pegasus
             ? ReadPegasusFile()
-            : decodeRigReply(kind, s_.RigLastRequest, s_.RigReply, s_.txtFreq, s_.txtMode);
-        s_.take(decoded);
-        if (s_.Frame1 == 1)
-            s_.RigMode = ModeByFrequency(s_.RigFreqMHz, s_.RigMode);
-        // "Other" has no decoder: any answer at all is all it can give.
-        const bool other = kind == RigKind::Other;
-        noteAnswer(decoded.freqMHz.has_value() || other, kind);
+            : decodeRigReply(kind, s_.RigLastRequest, s_.RigReply, s_.RigFreqCmd, s_.RigModeCmd);
         emit replyRead(s_.RigReply);
-        if ((other || decoded != RigReading {}) && answering()) {
-            RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
-            if (s_.RigFreqMHz > 0)
-                now.freqMHz = s_.RigFreqMHz;
-            emit reading(now);
+        if (decoded.freqMHz && !inKnownBand(*decoded.freqMHz)) {
+            // No rig is tuned there: a garbled or impossible reply is no
+            // reading, and nothing of it is taken.
+            if (!unusableSaid_) {
+                unusableSaid_ = true;
+                emit notice(unusableReadingMessage(s_.RigReply));
+            }
+            noteAnswer(false, kind);
+        } else {
+            takeReading(decoded, kind);
         }
     } else {
         noteAnswer(false, kind);
     }
     s_.RigReply.clear();
     s_.RigAwaitingReply = 0;
+}
+
+void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
+{
+    s_.take(decoded);
+    if (s_.modeBy == ModeBy::Frequency)
+        s_.RigMode = ModeByFrequency(s_.RigFreqMHz, s_.RigMode);
+    // "Other" has no decoder: any answer at all is all it can give.
+    const bool other = kind == RigKind::Other;
+    const bool fresh = decoded.freqMHz.has_value();
+    if (fresh) {
+        frequencyCurrent_ = true;
+        unusableSaid_ = false;
+    }
+    noteAnswer(fresh || other, kind);
+    if ((other || decoded != RigReading {}) && answering()) {
+        RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
+        if (s_.RigFreqMHz > 0 && frequencyCurrent_)
+            now.freqMHz = s_.RigFreqMHz;
+        emit reading(now);
+    }
 }
 
 int RigPoller::ticksFor(int ms) const
@@ -207,10 +261,7 @@ int RigPoller::ticksFor(int ms) const
 
 int RigPoller::lostAfterTicks(RigKind kind) const
 {
-    // One receive tick per poll; the alternating types read the frequency
-    // at every other one.
-    const int perFrequency = alternates(kind) ? 2 : 1;
-    return std::max(kLostAfterPolls * perFrequency, ticksFor(kLostAfterMs));
+    return std::max(kLostAfterPolls * ticksPerFrequency(kind), ticksFor(kLostAfterMs));
 }
 
 void RigPoller::noteAnswer(bool fresh, RigKind kind)
@@ -223,10 +274,15 @@ void RigPoller::noteAnswer(bool fresh, RigKind kind)
             emit answeringChanged(true, answeringAgainMessage());
         return;
     }
+    ++ticksWithoutFrequency_;
+    if (ticksWithoutFrequency_ >= kCurrentForPolls * ticksPerFrequency(kind))
+        dropFrequency();
     const int lostAfter = lostAfterTicks(kind);
-    if (++ticksWithoutFrequency_ < lostAfter)
+    if (ticksWithoutFrequency_ < lostAfter)
         return;
-    becomeLost(rigSilentMessage());
+    // A port that failed and could not be opened again stays the reason.
+    const bool portOpen = kind == RigKind::TenTecPegasus || (port_ && port_->isOpen());
+    becomeLost(portOpen ? rigSilentMessage() : portFailedMessage());
     // Once as the rig is found lost, then now and then while it stays so.
     const int silent = ticksWithoutFrequency_ - lostAfter;
     if (silent % std::max(lostAfter, ticksFor(kReopenSilentEveryMs)) == 0)
@@ -235,10 +291,29 @@ void RigPoller::noteAnswer(bool fresh, RigKind kind)
 
 void RigPoller::becomeLost(const QString& message)
 {
-    if (answer_ == Answer::Lost)
+    dropFrequency();
+    // Told again only when the reason changed: a failed port opened again
+    // whose rig stays silent.
+    if (answer_ == Answer::Lost && lostMessage_ == message)
         return;
     answer_ = Answer::Lost;
+    lostMessage_ = message;
     emit answeringChanged(false, message);
+}
+
+void RigPoller::dropFrequency()
+{
+    if (!frequencyCurrent_)
+        return;
+    frequencyCurrent_ = false;
+    emit frequencyGone();
+}
+
+void RigPoller::forgetReadings()
+{
+    s_.forgetReadings();
+    frequencyCurrent_ = false;
+    emit frequencyGone();
 }
 
 bool RigPoller::write(const QByteArray& bytes)

@@ -4,9 +4,11 @@
 // window of its own: the rig window edits its settings and starts and stops
 // it, and the band selection, the logging and the rig window's readouts
 // take what it publishes. Each reply the rig's decoder can use is published
-// as one RigReading; a rig that stops answering (its port fails, or no
-// frequency comes for a few polls) is published as lost, and its last
-// frequency is no longer handed on, until it answers again.
+// as one RigReading. A frequency outside every band the program knows is no
+// reading at all. A frequency that no later reading confirmed for two polls
+// is withdrawn; a rig that stops answering (its port fails, or no usable
+// frequency comes for a few polls) is published as lost, until it answers
+// again.
 
 #include "rig/rig_session.h"
 
@@ -44,6 +46,9 @@ public:
     // True until the rig has gone without an answer for a few polls, or its
     // port failed, while polling.
     bool answering() const { return answer_ != Answer::Lost; }
+    // Drops everything read from the rig so far: another rig is about to be
+    // polled, and nothing of the one before may be taken for its.
+    void forgetReadings();
 
     // One tick of the cycle: a send tick, or a receive tick that decodes
     // the reply and publishes it.
@@ -70,12 +75,21 @@ public:
     static QString rigSilentMessage();
     static QString portFailedMessage();
     static QString answeringAgainMessage();
+    // The notice for a reply holding a frequency outside every band.
+    static QString unusableReadingMessage(const QByteArray& reply);
 
 signals:
     // A reply the rig type's decoder could use: the frequency (absent until
-    // one was decoded), mode and VFO the rig state now holds. Not sent while
-    // the rig counts as lost.
+    // one was decoded, and once it is no longer current), mode and VFO the
+    // rig state now holds. Not sent while the rig counts as lost.
     void reading(const rig::RigReading& reading);
+    // The frequency last published is no longer current: no usable one came
+    // for two polls, the rig is lost, polling ended or another rig was
+    // chosen.
+    void frequencyGone();
+    // Something the operator should read on the message line: the rig sent
+    // a frequency outside every band (said once until a usable one comes).
+    void notice(const QString& message);
     // Every reply read from the rig as it came, also one no decoder could
     // use (the "Other" type's, a garbled one).
     void replyRead(const QByteArray& reply);
@@ -90,9 +104,13 @@ private:
     void SetPollRate();
     void sendTick(RigKind kind);
     void receiveTick(RigKind kind);
-    // Counts a receive tick that brought a frequency (`fresh`) or not.
+    // Counts a receive tick that brought a usable frequency (`fresh`) or not.
     void noteAnswer(bool fresh, RigKind kind);
+    // A decoded reply whose frequency, if any, lies in a band: into the rig
+    // state, and published.
+    void takeReading(const RigReading& decoded, RigKind kind);
     void becomeLost(const QString& message);
+    void dropFrequency();
     // Receive ticks without a frequency after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;
     // Receive ticks in `ms` at the poll rate, rounded up.
@@ -107,7 +125,12 @@ private:
     // during a frequency change).
     bool running_ = false;
     Answer answer_ = Answer::Starting;
+    QString lostMessage_; // what the operator was told when the rig was lost
     int ticksWithoutFrequency_ = 0;
+    // The frequency last published is still current.
+    bool frequencyCurrent_ = false;
+    // The notice of an unusable reading was given and no usable one came since.
+    bool unusableSaid_ = false;
     // A silent rig's port is closed and opened again at the next poll.
     bool reopenDue_ = false;
 };

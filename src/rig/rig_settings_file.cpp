@@ -14,7 +14,7 @@ const QString kFileName = QStringLiteral("RigCntrl.txt");
 // Holds the type list's presets off for as long as it lives.
 class LoadingFlag {
 public:
-    explicit LoadingFlag(RigSession& s)
+    explicit LoadingFlag(RigWindowView& s)
         : s_(s)
         , was_(s.RigLoading)
     {
@@ -23,19 +23,20 @@ public:
     ~LoadingFlag() { s_.RigLoading = was_; }
 
 private:
-    RigSession& s_;
+    RigWindowView& s_;
     uint8_t was_;
 };
 
 } // namespace
 
-bool LoadRigSettings(RigSession& s)
+bool LoadRigSettings(RigWindowView& view)
 {
+    RigSession& s = view.rig();
     std::optional<platform::SeqReader> file = platform::SeqReader::open(start::workFile(kFileName));
     if (!file)
         return false;
     platform::SeqReader& r = *file;
-    LoadingFlag loading(s);
+    LoadingFlag loading(view);
 
     // Step 1: every item into its field before any control changes.
     auto fixed = [&](QString& field, int width) {
@@ -73,45 +74,45 @@ bool LoadRigSettings(RigSession& s)
     // Step 2: the check boxes take only their two states.
     if (*convToHex != 0 && *convToHex != 1)
         return false;
-    s.setChkConvToHex(int(*convToHex));
+    view.setChkConvToHex(int(*convToHex));
     if (*useFrequency != 0 && *useFrequency != 1)
         return false;
-    s.chkFrequency = int(*useFrequency);
+    view.setChkFrequency(int(*useFrequency));
 
     // Step 3: another value leaves the selection as it is.
     if (*modeBy >= 1 && *modeBy <= 3)
-        (void)s.selectOption(RigOptionGroup::ModeBy, int(*modeBy - 1));
+        (void)view.selectOption(RigOptionGroup::ModeBy, int(*modeBy - 1));
 
     // Steps 4 to 6: the commands, the list entry and what the type shows.
-    s.setTxtFreq(s.RigFreqCmd);
-    s.setTxtMode(s.RigModeCmd);
+    view.setTxtFreq(s.RigFreqCmd);
+    view.setTxtMode(s.RigModeCmd);
     const QString& type = logbook::preferences().RigType;
     if (const std::optional<RigKind> kind = rigKindOf(type))
-        (void)s.List1_Click(int(*kind));
+        (void)view.List1_Click(int(*kind));
     if (type == QLatin1String("Other"))
-        s.chkConvToHexVisible = true;
+        view.chkConvToHexVisible = true;
     if (type == QLatin1String("Icom"))
-        s.Label10Visible = true;
+        view.Label10Visible = true;
 
     // Step 7: a port with no option (0 in a file saved before any Test)
     // leaves the serial options as designed.
     if (s.RigPort < 1 || s.RigPort > kPortOptionCount)
         return false;
-    (void)s.selectOption(RigOptionGroup::Port, s.RigPort - 1);
+    (void)view.selectOption(RigOptionGroup::Port, s.RigPort - 1);
 
     // Step 8: each group ends with the option of the stored value, or none.
-    s.fraBaud = optionIndexOf(kBaudOptions, s.RigBaud);
-    s.fraParity = optionIndexOf(kParityOptions, s.RigParity);
-    s.fraData = optionIndexOf(kDataOptions, s.RigDataBits);
-    s.fraStop = optionIndexOf(kStopOptions, s.RigStopBits);
-    s.fraPower = optionIndexOf(kPowerOptions, s.RigPower);
-    s.fraPoll = optionIndexOf(kPollOptions, s.RigPollRate);
+    view.fraBaud = optionIndexOf(kBaudOptions, s.RigBaud);
+    view.fraParity = optionIndexOf(kParityOptions, s.RigParity);
+    view.fraData = optionIndexOf(kDataOptions, s.RigDataBits);
+    view.fraStop = optionIndexOf(kStopOptions, s.RigStopBits);
+    view.fraPower = optionIndexOf(kPowerOptions, s.RigPower);
+    view.fraPoll = optionIndexOf(kPollOptions, s.RigPollRate);
     return true;
 }
 
 bool SaveRigSettings(const RigSession& s)
 {
-    const int modeBy = s.Frame1 == 1 ? 2 : s.Frame1 == 2 ? 3 : 1;
+    const int modeBy = int(s.modeBy) + 1;
     platform::SeqWriter w;
     w.text(s.RigBaud).endLine();
     w.text(s.RigParity).endLine();
@@ -124,8 +125,8 @@ bool SaveRigSettings(const RigSession& s)
     w.text(s.RigPower).endLine();
     w.text(s.RigPollRate).endLine();
     w.text(logbook::preferences().RigType).endLine();
-    w.integer(s.chkConvToHex).endLine();
-    w.integer(s.chkFrequency).endLine();
+    w.integer(s.convToHex ? 1 : 0).endLine();
+    w.integer(s.useFrequency ? 1 : 0).endLine();
     w.integer(modeBy).endLine();
     return platform::writeFileAtomically(start::workFile(kFileName), w.bytes());
 }

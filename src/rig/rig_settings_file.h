@@ -9,21 +9,21 @@
 //                                          14 Mode by (1 Rig, 2 Frequency, 3 Don't Use)
 // The mode command comes before the frequency command.
 
-#include "rig/rig_session.h"
+#include "rig/rig_window_view.h"
 
 namespace rig {
 
-// Reads the file into the session and RigType, then sets the controls from
-// it. Every item is read before any control is touched; the first item that
+// Reads the file into the poller's settings (`view.rig()`) and RigType, then
+// sets the controls from it. Every item is read before any control is touched; the first item that
 // is missing or unusable ends the load there, keeping the fields read so far
 // and leaving the controls as they were. After the read, a check box value
 // other than 0 or 1 ends the load before that box is set, and a port outside
 // 1 to 10 ends it before the serial options are set. While it runs the type
 // list's presets are held off (RigLoading). True when the whole file was
 // applied.
-bool LoadRigSettings(RigSession& session);
+bool LoadRigSettings(RigWindowView& view);
 
-// Writes the file anew from the session, RigType and the controls. False
+// Writes the file anew from the poller's settings and RigType. False
 // when it could not be written; the file on disk is then as it was.
 [[nodiscard]] bool SaveRigSettings(const RigSession& session);
 

@@ -75,7 +75,7 @@ const std::vector<OptionGroup>& optionGroups()
     return groups;
 }
 
-int& selectedIndex(RigSession& s, RigOptionGroup group)
+int& selectedIndex(RigWindowView& s, RigOptionGroup group)
 {
     switch (group) {
     case RigOptionGroup::Port:
@@ -210,7 +210,7 @@ RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
     : QDialog(main.widget())
     , main_(main)
     , poller_(poller)
-    , s_(poller.session())
+    , view_(poller.session())
 {
     resize(platform::twipsToPixels(kRigWindowsWidth), platform::twipsToPixels(kRigWindowsHeight));
     platform::buildWindow(this, design_, QStringLiteral("RigControlfrm"),
@@ -238,7 +238,7 @@ void RigControlfrm::watchPoller()
     });
     connect(&poller_, &RigPoller::replyRead, this, [this](const QByteArray& reply) {
         if (isVisible())
-            lblUnProcess->setText(s_.ChkConvHex ? BytesToSpacedHex(reply) : QString::fromLatin1(reply));
+            lblUnProcess->setText(view_.ChkConvHex ? BytesToSpacedHex(reply) : QString::fromLatin1(reply));
     });
     // A rig that stopped answering has no current reading to show, shown or
     // hidden.
@@ -269,16 +269,16 @@ void RigControlfrm::bindControls()
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (showing_)
             return;
-        followUp(s_.List1_Click(row));
+        followUp(view_.List1_Click(row));
         showSession();
     });
     connect(txtFreq, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showing_)
-            s_.setTxtFreq(text);
+            view_.setTxtFreq(text);
     });
     connect(txtMode, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showing_)
-            s_.setTxtMode(text);
+            view_.setTxtMode(text);
     });
     // Entering a poll-command box stops polling: the command is about to change.
     for (QLineEdit* box : {txtFreq, txtMode})
@@ -287,7 +287,7 @@ void RigControlfrm::bindControls()
         for (size_t i = 0; i < g.options.size(); ++i) {
             connect(option(design_, g.options[i].first), &QRadioButton::toggled, this, [this, g, i](bool on) {
                 if (on && !showing_)
-                    followUp(s_.selectOption(g.group, int(i)));
+                    followUp(view_.selectOption(g.group, int(i)));
             });
         }
     }
@@ -295,22 +295,22 @@ void RigControlfrm::bindControls()
         connect(option(design_, QLatin1String(kModeByOptions[i].control)), &QRadioButton::toggled, this,
             [this, i](bool on) {
                 if (on && !showing_)
-                    followUp(s_.selectOption(RigOptionGroup::ModeBy, int(i)));
+                    followUp(view_.selectOption(RigOptionGroup::ModeBy, int(i)));
             });
     }
     connect(chkFrequency, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_)
-            s_.chkFrequency = on ? 1 : 0;
+            view_.setChkFrequency(on ? 1 : 0);
     });
     connect(chkConvToHex, &QCheckBox::toggled, this, [this](bool on) {
         if (showing_)
             return;
-        s_.setChkConvToHex(on ? 1 : 0);
+        view_.setChkConvToHex(on ? 1 : 0);
         showSession();
     });
     connect(ChkConvHex, &QCheckBox::toggled, this, [this](bool on) {
         if (!showing_)
-            s_.ChkConvHex = on ? 1 : 0;
+            view_.ChkConvHex = on ? 1 : 0;
     });
     connect(Command1, &QPushButton::clicked, this, &RigControlfrm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &RigControlfrm::Command2_Click);
@@ -332,9 +332,9 @@ bool RigControlfrm::eventFilter(QObject* watched, QEvent* event)
 void RigControlfrm::showSession()
 {
     showing_ = true;
-    List1->setCurrentRow(s_.List1);
+    List1->setCurrentRow(view_.List1);
     for (const OptionGroup& g : optionGroups()) {
-        const int selected = selectedIndex(s_, g.group);
+        const int selected = selectedIndex(view_, g.group);
         for (size_t i = 0; i < g.options.size(); ++i) {
             QRadioButton* b = option(design_, g.options[i].first);
             // A group with nothing selected shows nothing selected.
@@ -344,14 +344,14 @@ void RigControlfrm::showSession()
         }
     }
     for (size_t i = 0; i < kModeByOptions.size(); ++i)
-        option(design_, QLatin1String(kModeByOptions[i].control))->setChecked(int(i) == s_.Frame1);
-    txtFreq->setText(s_.txtFreq);
-    txtMode->setText(s_.txtMode);
-    chkFrequency->setChecked(s_.chkFrequency != 0);
-    chkConvToHex->setChecked(s_.chkConvToHex != 0);
-    chkConvToHex->setVisible(s_.chkConvToHexVisible);
-    ChkConvHex->setChecked(s_.ChkConvHex != 0);
-    Label10->setVisible(s_.Label10Visible);
+        option(design_, QLatin1String(kModeByOptions[i].control))->setChecked(int(i) == view_.Frame1);
+    txtFreq->setText(view_.txtFreq);
+    txtMode->setText(view_.txtMode);
+    chkFrequency->setChecked(view_.chkFrequency != 0);
+    chkConvToHex->setChecked(view_.chkConvToHex != 0);
+    chkConvToHex->setVisible(view_.chkConvToHexVisible);
+    ChkConvHex->setChecked(view_.ChkConvHex != 0);
+    Label10->setVisible(view_.Label10Visible);
     showing_ = false;
 }
 
@@ -362,6 +362,10 @@ void RigControlfrm::followUp(RigChangeFollowUp f)
         break;
     case RigChangeFollowUp::EndTest:
         Command2_Click();
+        break;
+    case RigChangeFollowUp::NewRig:
+        Command2_Click();
+        poller_.forgetReadings();
         break;
     case RigChangeFollowUp::ModeReadoutReset:
         lblMode->setText(kNoResponse);
@@ -375,11 +379,10 @@ void RigControlfrm::Form_Load()
     List1->clear();
     for (const RigTypePreset& t : rigTypes())
         List1->addItem(QLatin1String(t.text));
-    s_.RigLoading = 1;
-    LoadRigSettings(s_);
+    view_.RigLoading = 1;
+    LoadRigSettings(view_);
     LoadBandPlan();
-    s_.RigLoading = 0;
-    s_.RigVFO = 10;
+    view_.RigLoading = 0;
     showSession();
 }
 
@@ -405,9 +408,8 @@ void RigControlfrm::Command1_Click()
         lblFreq->setText(kNoResponse);
         Command2->setEnabled(true);
         Label2->setVisible(true);
-        s_.RigMode.clear();
     }
-    s_.takeSerialOptions();
+    view_.takeSerialOptions();
     if (none)
         return;
     if (!poller_.start()) {
@@ -459,7 +461,7 @@ void RigControlfrm::cmdDone_Click()
             Command1_Click();
         if (!logbook::SavePref())
             return;
-        if (!SaveRigSettings(s_))
+        if (!SaveRigSettings(view_.rig()))
             return;
         hide();
     } catch (const std::exception&) {
@@ -469,7 +471,7 @@ void RigControlfrm::cmdDone_Click()
 
 void RigControlfrm::LoadBandPlan()
 {
-    s_.RigBandPlan
+    view_.rig().RigBandPlan
         = logbook::sidebandRows(logbook::readBandPlan(start::workFile(QStringLiteral("BandPlan.txt"))));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rig windows as the main window opens them.
 #include "platform/forms.h"
-#include "rig/rig_session.h"
+#include "rig/rig_window_view.h"
 
 #include <QDialog>
 #include <memory>
@@ -56,7 +56,8 @@ public:
     // window's raw command); false when the port did not take them.
     bool writeToRig(const QByteArray& bytes);
 
-    RigSession& session() { return s_; }
+    // What the window's controls hold.
+    RigWindowView& view() { return view_; }
     RigPoller& poller() { return poller_; }
     bool polling() const;
 
@@ -72,7 +73,7 @@ private:
 
     logbook::MainWindow& main_;
     RigPoller& poller_;
-    RigSession& s_; // the poller's
+    RigWindowView view_;
     platform::DesignedForm design_;
 
     QListWidget* List1 = nullptr;

@@ -9,6 +9,7 @@
 #include "mainwin/form1.h"
 #include "platform/seqfile.h"
 #include "support/main_window_test.h"
+#include "support/window_snapshot.h"
 
 #include <QAction>
 #include <QLabel>
@@ -64,26 +65,32 @@ void TestMainWindowLink::captionAndBandThroughTheInterface()
     QVERIFY(main.caption().startsWith("Tesmar's Quenda 4.7"));
     QCOMPARE(main.caption().left(50).size(), 50);
 
-    float f = frequency;
-    main.BandFreqConversion(f);
-    QCOMPARE(f, frequency); // the caller's value is not changed
+    const QMap<QString, QString> before = testing::windowSnapshot(*form);
+    const logbook::BandState stateBefore = logbook::bandState();
+    main.BandFreqConversion(frequency);
     QCOMPARE(logbook::bandState().CurBand, band);
     QCOMPARE(logbook::bandState().RigFreq, rigFreq);
-    // Switched exactly as the band menu does: label, tick, saved.
+    // Switched exactly as the band menu does: label, tick, saved; and
+    // nothing else of the window changed.
     QCOMPARE(label("Label30")->text(), band);
     QVERIFY(form->menuItem("mnu" + band)->isChecked());
+    QStringList changed;
+    for (const QString& item : testing::changedItems(before, testing::windowSnapshot(*form)))
+        changed << item.section('/', -1); // the control's name
+    changed.sort();
     if (band != "40") {
+        QStringList expected {"Label30", "mnu" + band, "mnu40"};
+        expected.sort();
+        QCOMPARE(changed, expected);
         auto r = platform::SeqReader::open(fx->dir.filePath("nspref.txt"));
         QVERIFY(r);
         for (int item = 1; item < 10; ++item)
             r->readText();
         QCOMPARE(r->readText().value_or("(short)"), band);
+    } else {
+        QCOMPARE(changed, QStringList());
+        QCOMPARE(logbook::bandState().BandTimeStart, stateBefore.BandTimeStart);
     }
-
-    QString mode = "USB";
-    main.ModeSelection(mode);
-    QCOMPARE(mode, QString("USB"));
-    QCOMPARE(logbook::bandState().CurBand, band);
 }
 
 QTEST_MAIN(TestMainWindowLink)

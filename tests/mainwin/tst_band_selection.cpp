@@ -10,6 +10,7 @@
 #include "start/folders.h"
 #include "support/call_log.h"
 #include "support/log_fixture.h"
+#include "support/window_snapshot.h"
 
 #include <QAction>
 #include <QFile>
@@ -34,6 +35,7 @@ private slots:
     void startUpShowsTheStoredBand_data();
     void startUpShowsTheStoredBand();
     void mainWindowLogsTheRigFrequency();
+    void theModeReachesNoFieldOfTheLogOrTheWindow();
 
 private:
     QStringList tickedBands(const QObject* root = nullptr) const;
@@ -225,10 +227,8 @@ void TestBandSelection::rigFrequencyMovesTheBand()
     const QDateTime bandStart = fx->clock.local.addSecs(-3600);
     logbook::bandState().BandTimeStart = bandStart;
 
-    float frequency = mhz;
-    bands->BandFreqConversion(frequency);
+    bands->BandFreqConversion(mhz);
 
-    QCOMPARE(frequency, mhz);
     QCOMPARE(logbook::bandState().CurBand, after);
     QCOMPARE(label30->text(), after);
     QCOMPARE(tickedBands(), QStringList {after});
@@ -237,10 +237,6 @@ void TestBandSelection::rigFrequencyMovesTheBand()
     const bool changed = before != after;
     QCOMPARE(savedBand(), changed ? after : QString("-"));
     QCOMPARE(logbook::bandState().BandTimeStart, changed ? fx->clock.local : bandStart);
-
-    QString mode = "CW";
-    bands->ModeSelection(mode);
-    QCOMPARE(logbook::bandState().CurBand, after);
 }
 
 void TestBandSelection::bandThatCannotBeSaved()
@@ -248,13 +244,13 @@ void TestBandSelection::bandThatCannotBeSaved()
     start::folders().ProgDir = fx->dir.filePath("gone");
     logbook::bandState().RigFreq = "7.010";
 
-    // From the rig: silent, the band is in use, the frequency text waits.
-    float frequency = 14.025f;
-    bands->BandFreqConversion(frequency);
+    // From the rig: silent, and the band is in use all the same; so is the
+    // rig's frequency, so that the next contact is on 20 m at 14.025.
+    bands->BandFreqConversion(14.025f);
     QCOMPARE(logbook::bandState().CurBand, QString("20"));
     QCOMPARE(label30->text(), QString("20"));
     QCOMPARE(tickedBands(), QStringList {"20"});
-    QCOMPARE(logbook::bandState().RigFreq, QString("7.010"));
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.025"));
     QVERIFY(fx->prompts.records.isEmpty());
 
     // From the menu: the operator is told.
@@ -335,6 +331,42 @@ void TestBandSelection::mainWindowLogsTheRigFrequency()
     QCOMPARE(band->text(), QString("80"));
     QCOMPARE(tickedBands(&form), QStringList {"80"});
     QCOMPARE(savedBand(), QString("80"));
+}
+
+void TestBandSelection::theModeReachesNoFieldOfTheLogOrTheWindow()
+{
+    // The rig's mode is handed to the main window, which has no use for it:
+    // it must show up nowhere, neither at once nor in the next contact.
+    keying::resetKeyingState();
+    mainwin::Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.mnuopen2();
+    form.BandFreqConversion(14.025f);
+    const QMap<QString, QString> before = testing::windowSnapshot(form);
+    const QString mode = "QMODEQ";
+    QString handed = mode;
+    form.ModeSelection(handed);
+    const QMap<QString, QString> after = testing::windowSnapshot(form);
+    QCOMPARE(testing::changedItems(before, after), QStringList());
+
+    form.control<QLineEdit>("txtNum")->setText("1");
+    form.control<QLineEdit>("txtPre")->setText("A");
+    form.control<QLineEdit>("txtCall")->setText("K1ABC");
+    form.control<QLineEdit>("txtCK")->setText("85");
+    form.control<QLineEdit>("txtSec")->setText("CT");
+    form.control<QLineEdit>("txtSec")->setFocus();
+    QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    QCOMPARE(logbook::contactLog().QSOCount, 1);
+    const logbook::LogRecord& r = logbook::contactLog().row(1);
+    const QStringList fields {r.LogNumSent, r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec, r.LogDate,
+        r.LogTime, r.LogBand, r.LogFreq};
+    QCOMPARE(fields.filter(mode), QStringList());
+    QCOMPARE(r.LogFreq, QString("14.025"));
+    const QMap<QString, QString> logged = testing::windowSnapshot(form);
+    for (auto item = logged.cbegin(); item != logged.cend(); ++item)
+        QVERIFY2(!item.value().contains(mode), qPrintable(item.key()));
+    QVERIFY(!fx->readFile("log.txt").contains(mode.toLatin1()));
 }
 
 QTEST_MAIN(TestBandSelection)

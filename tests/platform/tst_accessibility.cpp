@@ -9,6 +9,7 @@
 #include "keying/keying_state.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/main_window_test.h"
@@ -141,16 +142,17 @@ void TestAccessibility::optionsAndBoxesActAsWhenClicked_data()
             << "RigControlfrm"
             << "OptFreq" << how << Effect([](mainwin::Form1& f) {
                    rig::RigControlfrm* r = f.childWindows().rigControl();
-                   return r->session().Frame1 == 1
+                   return r->view().Frame1 == 1 && r->poller().session().modeBy == rig::ModeBy::Frequency
                        && r->findChild<QLabel*>("lblMode")->text() == QLatin1String("No Response");
                });
         QTest::addRow("rig Use Frequency box by %s", name)
             << "RigControlfrm"
             << "chkFrequency" << how << Effect([](mainwin::Form1& f) {
-                   return f.childWindows().rigControl()->session().chkFrequency == 0;
+                   return !f.childWindows().rigControl()->poller().session().useFrequency;
                });
         QTest::addRow("voice navigation level by %s", name)
-            << "BlindFrm" << "Option3" << how << Effect([this](mainwin::Form1&) {
+            << "BlindFrm"
+            << "Option3" << how << Effect([this](mainwin::Form1&) {
                    return fx->players.playedNames().contains(QLatin1String("NavEn"));
                });
         QTest::addRow("WinKey keyer mode by %s", name)

@@ -7,6 +7,7 @@
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
 #include "rig/rig_poll.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
 #include "support/modal_closer.h"
@@ -40,6 +41,12 @@ private slots:
     void rigThatStopsAnsweringLogsNoFrequency_data();
     void rigThatStopsAnsweringLogsNoFrequency();
     void silentPortIsOpenedAgain();
+    void lostAfterSoManySilentPolls_data();
+    void lostAfterSoManySilentPolls();
+    void frequencyOlderThanTwoPollsIsNotLogged_data();
+    void frequencyOlderThanTwoPollsIsNotLogged();
+    void readingOutsideEveryBandIsNoReading_data();
+    void readingOutsideEveryBandIsNoReading();
     void closingTheMainWindowHandsTheYaesuBack();
     void scalesToTheWorkArea();
     void readsTheBandPlanAtLoad();
@@ -109,8 +116,8 @@ void TestRigPoll::sendTickWritesThePollCommands()
     QFETCH(QString, modeCmd);
     QFETCH(bool, convToHex);
     rig::RigSession s;
-    s.setTxtFreq(freqCmd);
-    s.setTxtMode(modeCmd);
+    s.RigFreqCmd = freqCmd;
+    s.RigModeCmd = modeCmd;
     QFETCH(QByteArray, first);
     QCOMPARE(rig::pollRequest(s, kind, convToHex), std::optional<QByteArray>(first));
     QFETCH(QByteArray, second);
@@ -240,7 +247,7 @@ void TestRigPoll::typeChangeForgetsTheOldRigsReadings()
     // no frequency at all rather than the Kenwood's last one.
     QCOMPARE(readout(w, "lblUnProcess"), QString("FA00007050000;"));
     QCOMPARE(readout(w, "lblFreq"), QString("No Response"));
-    QCOMPARE(w->session().RigFreqMHz, 0.0f);
+    QCOMPARE(w->poller().session().RigFreqMHz, 0.0f);
     QCOMPARE(logbook::bandState().CurBand, QString("40"));
     QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logbook::contactLog().row(1).LogBand, QString("40"));
@@ -320,6 +327,10 @@ void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency()
     QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
     QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+    // The contact cleared the message line: it says again why the contact
+    // has no frequency, and the title bar has said so all along.
+    QCOMPARE(rf->messageLine(), message);
+    QVERIFY2(rf->form->windowTitle().startsWith("[" + message + "] "), qPrintable(rf->form->windowTitle()));
 
     // The rig is back (plugged in again: the same port, a new device), on
     // another band: the program says so and follows it again.
@@ -334,9 +345,11 @@ void TestRigPoll::rigThatStopsAnsweringLogsNoFrequency()
         QVERIFY(poll());
     QCOMPARE(rf->messageLine(), QString("Rig responding again."));
     QCOMPARE(readout(w, "lblFreq"), QString("7.05000"));
+    QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
     QCOMPARE(rf->logContact("W2XYZ"), 2);
     QCOMPARE(logbook::contactLog().row(2).LogFreq, QString("7.050"));
     QCOMPARE(logbook::contactLog().row(2).LogBand, QString("40"));
+    QCOMPARE(rf->messageLine(), QString(" "));
 }
 
 void TestRigPoll::silentPortIsOpenedAgain()
@@ -365,6 +378,136 @@ void TestRigPoll::silentPortIsOpenedAgain()
     QVERIFY(rf->tick());
     QCOMPARE(rf->messageLine(), QString("Rig responding again."));
     QCOMPARE(logbook::bandState().RigFreq, QString("7.050"));
+}
+
+void TestRigPoll::lostAfterSoManySilentPolls_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("polls"); // receive ticks without a frequency
+    QTest::newRow("three polls at 2 s") << "Kenwood"
+                                        << "optPollSlow" << 3;
+    QTest::newRow("three polls at 10 s") << "Kenwood"
+                                         << "optReallySlow" << 3;
+    QTest::newRow("three frequency polls of an alternating type") << "Icom"
+                                                                  << "optPollSlow" << 6;
+    QTest::newRow("not within 2 s at 500 ms") << "Kenwood"
+                                              << "optPollMed" << 4;
+    QTest::newRow("not within 2 s at 100 ms") << "Kenwood"
+                                              << "optPollFast" << 20;
+}
+
+void TestRigPoll::lostAfterSoManySilentPolls()
+{
+    // A rig busy for a moment must not be reported; one gone must be, after
+    // exactly this many polls: the ticks go receive, send, receive ...
+    // (Test sent the first poll).
+    QFETCH(QString, type);
+    QFETCH(QString, rate);
+    QFETCH(int, polls);
+    testing::FakeSerialPorts ports;
+    QVERIFY(rf->startPolling(type, rate));
+    const QString lost = "Rig not responding!";
+    int silent = 0;
+    while (silent < 40) {
+        QVERIFY(rf->tick());
+        ++silent;
+        if (rf->messageLine() == lost)
+            break;
+        QVERIFY(!rf->form->windowTitle().startsWith("["));
+        QVERIFY(rf->tick());
+    }
+    QCOMPARE(silent, polls);
+    QVERIFY2(rf->form->windowTitle().startsWith("[" + lost + "] "), qPrintable(rf->form->windowTitle()));
+}
+
+void TestRigPoll::frequencyOlderThanTwoPollsIsNotLogged_data()
+{
+    QTest::addColumn<FakeRig::Family>("family");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("stale"); // receive ticks without a frequency
+    QTest::newRow("every poll reads it") << FakeRig::Family::Kenwood << "Kenwood" << 2;
+    QTest::newRow("every other poll reads it") << FakeRig::Family::Icom << "Icom" << 4;
+}
+
+void TestRigPoll::frequencyOlderThanTwoPollsIsNotLogged()
+{
+    // The rig on 14.031 is retuned and falls silent: its last frequency is
+    // kept for two polls of it, and then no longer logged, although the rig
+    // does not count as lost yet.
+    QFETCH(FakeRig::Family, family);
+    QFETCH(QString, type);
+    QFETCH(int, stale);
+    FakeRig rig(family, 5);
+    rig.hertz = 14031000;
+    QVERIFY(rf->startPolling(type, "optPollSlow"));
+    rig.serve();
+    QVERIFY(rf->tick());
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.031"));
+
+    rig.hertz = 14040000;
+    rig.answering = false;
+    for (int silent = 1; silent <= stale; ++silent) {
+        QVERIFY(rf->tick());
+        rig.serve(200);
+        QVERIFY(rf->tick());
+        QCOMPARE(logbook::bandState().RigFreq, silent < stale ? QString("14.031") : QString());
+    }
+    QVERIFY(rf->messageLine() != "Rig not responding!");
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+}
+
+void TestRigPoll::readingOutsideEveryBandIsNoReading_data()
+{
+    QTest::addColumn<qint64>("hertz");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("far above every band") << qint64(99999999999) << "FA99999999999;MD3;";
+    QTest::newRow("zero") << qint64(0) << "FA00000000000;MD3;";
+    QTest::newRow("between two bands") << qint64(12000000) << "FA00012000000;MD3;";
+}
+
+void TestRigPoll::readingOutsideEveryBandIsNoReading()
+{
+    QFETCH(qint64, hertz);
+    QFETCH(QString, sent);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    QVERIFY(rf->startPolling("Kenwood", "optPollSlow"));
+    auto poll = [&] {
+        if (!rf->tick())
+            return false;
+        rig.serve(200);
+        return rf->tick();
+    };
+    rig.serve();
+    QVERIFY(rf->tick());
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.025"));
+
+    // The operator is told what the rig sent, once; the rig counts as not
+    // answering, and the band stays.
+    rig.hertz = hertz;
+    QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), "The rig sent no frequency of any band: " + sent);
+    rf->form->control<QLabel>("lblDialog")->setText(" ");
+    QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), QString(" "));
+    QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
+    QVERIFY(rf->form->windowTitle().startsWith("[Rig not responding!] "));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
+
+    // A usable reading again.
+    rig.hertz = 7050000;
+    QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QVERIFY(!rf->form->windowTitle().startsWith("["));
+    QCOMPARE(rf->logContact("W2XYZ"), 2);
+    QCOMPARE(logbook::contactLog().row(2).LogFreq, QString("7.050"));
+    QCOMPARE(logbook::contactLog().row(2).LogBand, QString("40"));
 }
 
 void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
@@ -404,7 +547,7 @@ void TestRigPoll::readsTheBandPlanAtLoad()
     auto* w = qobject_cast<rig::RigControlfrm*>(rf->form->loadWindow("RigControlfrm"));
     QVERIFY(w);
     // Only the Extra class rows, in file order.
-    const std::vector<logbook::BandPlanRow>& rows = w->session().RigBandPlan;
+    const std::vector<logbook::BandPlanRow>& rows = w->poller().session().RigBandPlan;
     QCOMPARE(int(rows.size()), 2);
     QCOMPARE(rows[0].band, QString("40"));
     QCOMPARE(rows[0].low, 7.125f);

@@ -3,8 +3,8 @@
 // files the operator edited by hand.
 
 #include "log/records.h"
-#include "rig/rig_session.h"
 #include "rig/rig_settings_file.h"
+#include "rig/rig_window_view.h"
 #include "start/folders.h"
 
 #include <QFile>
@@ -15,6 +15,7 @@ using rig::RigChangeFollowUp;
 using rig::RigKind;
 using rig::RigOptionGroup;
 using rig::RigSession;
+using rig::RigWindowView;
 
 namespace {
 
@@ -148,16 +149,18 @@ void TestRigSettings::choosingATypeAppliesItsPresets()
     QFETCH(bool, label10);
     QFETCH(QString, serial);
 
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     (void)s.List1_Click(row(before));
-    QCOMPARE(s.List1_Click(row(chosen)), RigChangeFollowUp::EndTest);
+    QCOMPARE(s.List1_Click(row(chosen)),
+        before == chosen ? RigChangeFollowUp::EndTest : RigChangeFollowUp::NewRig);
 
     QCOMPARE(s.List1, row(chosen));
     QCOMPARE(logbook::preferences().RigType, QString(rig::rigType(chosen).text));
     QCOMPARE(s.txtFreq, freqCmd);
-    QCOMPARE(s.RigFreqCmd, freqCmd);
+    QCOMPARE(s.rig().RigFreqCmd, freqCmd);
     QCOMPARE(s.txtMode, modeCmd);
-    QCOMPARE(s.RigModeCmd, modeCmd);
+    QCOMPARE(s.rig().RigModeCmd, modeCmd);
     QCOMPARE(s.chkConvToHex, convToHex);
     QCOMPARE(s.ChkConvHex, convToHex); // the readout follows "Convert to Hex"
     QCOMPARE(s.chkConvToHexVisible, hexShown);
@@ -172,18 +175,20 @@ void TestRigSettings::choosingATypeAppliesItsPresets()
 
 void TestRigSettings::choosingATypeDropsTheKeptFrequency()
 {
-    RigSession s;
+    // Choosing the rig in use again only stops polling; another rig also
+    // drops what was read from the one before.
+    RigSession sRig;
+    RigWindowView s(sRig);
     (void)s.List1_Click(row(RigKind::Kenwood));
-    logbook::bandState().RigFreq = "14.025";
-    (void)s.List1_Click(row(RigKind::Kenwood));
-    QCOMPARE(logbook::bandState().RigFreq, QString("14.025")); // the same rig: still its frequency
-    (void)s.List1_Click(row(RigKind::Icom));
-    QCOMPARE(logbook::bandState().RigFreq, QString());
+    QCOMPARE(s.List1_Click(row(RigKind::Kenwood)), RigChangeFollowUp::EndTest);
+    QCOMPARE(s.List1_Click(row(RigKind::Icom)), RigChangeFollowUp::NewRig);
+    QCOMPARE(s.List1_Click(row(RigKind::None)), RigChangeFollowUp::NewRig);
 }
 
 void TestRigSettings::loadingHoldsThePresetsOff()
 {
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     s.setTxtFreq("FB;");
     s.RigLoading = 1;
     QCOMPARE(s.List1_Click(row(RigKind::Icom)), RigChangeFollowUp::Nothing);
@@ -194,13 +199,14 @@ void TestRigSettings::loadingHoldsThePresetsOff()
 
 void TestRigSettings::optionClicks()
 {
-    RigSession s;
-    s.RigMode = "CW";
+    RigSession sRig;
+    RigWindowView s(sRig);
+    s.rig().RigMode = "CW";
     QCOMPARE(s.selectOption(RigOptionGroup::Baud, 1), RigChangeFollowUp::EndTest);
     QCOMPARE(s.selectOption(RigOptionGroup::Port, 9), RigChangeFollowUp::EndTest);
-    QCOMPARE(s.RigMode, QString("CW"));
+    QCOMPARE(s.rig().RigMode, QString("CW"));
     QCOMPARE(s.selectOption(RigOptionGroup::ModeBy, 1), RigChangeFollowUp::ModeReadoutReset);
-    QCOMPARE(s.RigMode, QString());
+    QCOMPARE(s.rig().RigMode, QString());
     QCOMPARE(s.Frame1, 1);
     // An index the group does not have selects nothing.
     QCOMPARE(s.selectOption(RigOptionGroup::Port, 10), RigChangeFollowUp::Nothing);
@@ -209,7 +215,8 @@ void TestRigSettings::optionClicks()
 
 void TestRigSettings::testTakesTheSelectedOptions()
 {
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     (void)s.selectOption(RigOptionGroup::Port, 2);
     (void)s.selectOption(RigOptionGroup::Baud, 3);
     (void)s.selectOption(RigOptionGroup::Parity, 2);
@@ -218,19 +225,19 @@ void TestRigSettings::testTakesTheSelectedOptions()
     (void)s.selectOption(RigOptionGroup::Power, 1);
     (void)s.selectOption(RigOptionGroup::Poll, 3);
     s.takeSerialOptions();
-    QCOMPARE(s.RigPort, 3);
-    QCOMPARE(s.RigBaud, QString("9600 "));
-    QCOMPARE(s.RigCommSettings, QString("9600,E,7,2"));
-    QCOMPARE(s.RigPower, QString("R"));
-    QCOMPARE(s.RigPollRate, QString("R"));
+    QCOMPARE(s.rig().RigPort, 3);
+    QCOMPARE(s.rig().RigBaud, QString("9600 "));
+    QCOMPARE(s.rig().RigCommSettings, QString("9600,E,7,2"));
+    QCOMPARE(s.rig().RigPower, QString("R"));
+    QCOMPARE(s.rig().RigPollRate, QString("R"));
 
     // A group with nothing selected leaves its field.
     s.fraBaud = -1;
     s.fraPoll = -1;
     (void)s.selectOption(RigOptionGroup::Parity, 1);
     s.takeSerialOptions();
-    QCOMPARE(s.RigCommSettings, QString("9600,N,7,2"));
-    QCOMPARE(s.RigPollRate, QString("R"));
+    QCOMPARE(s.rig().RigCommSettings, QString("9600,N,7,2"));
+    QCOMPARE(s.rig().RigPollRate, QString("R"));
 }
 
 void TestRigSettings::roundTripByteForByte_data()
@@ -256,13 +263,14 @@ void TestRigSettings::roundTripByteForByte()
     QFETCH(int, port);
 
     write(file);
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     QVERIFY(rig::LoadRigSettings(s));
     QCOMPARE(logbook::preferences().RigType, rigType);
     QCOMPARE(s.optComm, port - 1);
     QCOMPARE(s.RigLoading, 0);
     QVERIFY(QFile::remove(dir->filePath("RigCntrl.txt")));
-    QVERIFY(rig::SaveRigSettings(s));
+    QVERIFY(rig::SaveRigSettings(s.rig()));
     QCOMPARE(readBack(), file);
 }
 
@@ -276,7 +284,8 @@ void TestRigSettings::saveBeforeAnyTestLoads()
         fileOf({"\"56000\"", "\"N\"", "\"8\"", "\"1\"", "\"\"", "\"\"", "\"56000,N,8,1\"", "1", "\"N\"",
             "\"M\"", "\"Kenwood\"", "0", "1", "1"}));
 
-    RigSession loaded;
+    RigSession loadedRig;
+    RigWindowView loaded(loadedRig);
     QVERIFY(rig::LoadRigSettings(loaded));
     QCOMPARE(loaded.optComm, 0);
     QCOMPARE(loaded.fraBaud, 8);
@@ -379,12 +388,13 @@ void TestRigSettings::loadStopsAtTheFirstUnusableItem()
 
     if (file != "(none)")
         write(file);
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     QCOMPARE(rig::LoadRigSettings(s), whole);
     QCOMPARE(s.RigLoading, 0);
     QCOMPARE(logbook::preferences().RigType, rigType);
-    QCOMPARE(s.RigCommSettings, commSettings);
-    QCOMPARE(s.RigPower, power);
+    QCOMPARE(s.rig().RigCommSettings, commSettings);
+    QCOMPARE(s.rig().RigPower, power);
     QCOMPARE(s.txtFreq, txtFreq);
     QCOMPARE(s.List1, list1);
     QCOMPARE(s.optComm, optComm);
@@ -420,7 +430,8 @@ void TestRigSettings::loadedTypeShowsItsControls()
     lines[10] = '"' + type + '"';
     lines[11] = "1";
     write(fileOf(lines));
-    RigSession s;
+    RigSession sRig;
+    RigWindowView s(sRig);
     QVERIFY(rig::LoadRigSettings(s));
     QCOMPARE(s.List1, int(*rig::rigKindOf(QString::fromLatin1(type))));
     QCOMPARE(s.Label10Visible, label10);

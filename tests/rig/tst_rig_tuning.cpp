@@ -147,7 +147,7 @@ void TestRigTuning::frequencyFrames()
     QFETCH(QByteArray, frame);
     QFETCH(QList<float>, pauses);
     rig::RigSession s;
-    s.setTxtFreq(freqCmd);
+    s.RigFreqCmd = freqCmd;
     s.RigVFO = uint8_t(vfo);
     const float asked = mhz;
     const std::optional<rig::FrequencyCommand> c = rig::frequencyCommand(kind, mhz, s);
@@ -189,7 +189,7 @@ void TestRigTuning::frequencyNumbers()
 
     // A frequency a type's frame cannot carry gives no command at all.
     rig::RigSession s;
-    s.setTxtFreq("FA;");
+    s.RigFreqCmd = "FA;";
     if (digits.isEmpty() && width == 11)
         QVERIFY(!rig::frequencyCommand(rig::RigKind::Kenwood, mhz, s));
 }
@@ -222,8 +222,8 @@ void TestRigTuning::modeFrames()
     QFETCH(QString, mode);
     QFETCH(QByteArray, frame);
     rig::RigSession s;
-    s.setTxtFreq("FE FE 64 E0 03 FD");
-    s.setTxtMode("MD0;");
+    s.RigFreqCmd = "FE FE 64 E0 03 FD";
+    s.RigModeCmd = "MD0;";
     QCOMPARE(rig::modeFrame(kind, mode, s).toHex(' '), frame.toHex(' '));
 }
 
