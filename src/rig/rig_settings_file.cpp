@@ -31,7 +31,8 @@ private:
 
 bool LoadRigSettings(RigSession& s)
 {
-    std::optional<platform::SeqReader> file = platform::SeqReader::open(start::workFile(kFileName));
+    std::optional<platform::SeqReader> file
+        = platform::SeqReader::open(start::workFile(kFileName), platform::SeqReader::Items::Typed);
     if (!file)
         return false;
     platform::SeqReader& r = *file;
