@@ -148,7 +148,7 @@ bool isKeyingOption(int type)
 
 CWFileItems readCWFile(const QByteArray& bytes)
 {
-    platform::SeqReader in(bytes);
+    platform::SeqReader in(bytes, platform::SeqReader::Items::Typed);
     return readItems(in);
 }
 
@@ -202,8 +202,8 @@ void applyCWFile(const CWFileItems& items, CWFrm& window)
 
 void LoadCWFile(logbook::MainWindow& main)
 {
-    const std::optional<platform::SeqReader> file
-        = platform::SeqReader::open(start::workFile(QString::fromLatin1(kCWFileName)));
+    const std::optional<platform::SeqReader> file = platform::SeqReader::open(
+        start::workFile(QString::fromLatin1(kCWFileName)), platform::SeqReader::Items::Typed);
     if (!file)
         return;
     CWFrm* window = main.loadWindowAs<CWFrm>(QStringLiteral("CWFrm"));
@@ -229,16 +229,18 @@ void loadCWStoreValues(CWSettings& s)
     }
 }
 
-bool saveCWSettings(const CWSettings& s)
+CWSaveResult saveCWSettings(const CWSettings& s)
 {
     if (!platform::writeFileAtomically(
             start::workFile(QString::fromLatin1(kCWFileName)), writeCWFile(s, cwSendState().KeyingType)))
-        return false;
+        return {QString::fromLatin1(kCWFileName)};
     platform::SettingsStore& store = platform::settingsStore();
     const QString app = QString::fromLatin1(platform::kStoreApplication);
     const QString section = QString::fromLatin1(platform::kStoreSection);
-    return store.setValue(app, section, kSelectionKey, CWSettings::timingModeName(s.timingMode()))
-        && store.setValue(app, section, kLoopOffsetKey, platform::formatNumber(s.LoopsPer60ms()));
+    if (!store.setValue(app, section, kSelectionKey, CWSettings::timingModeName(s.timingMode()))
+        || !store.setValue(app, section, kLoopOffsetKey, platform::formatNumber(s.LoopsPer60ms())))
+        return {store.fileName(app)};
+    return {};
 }
 
 } // namespace keying

@@ -64,9 +64,15 @@ void LoadCWFile(logbook::MainWindow& main);
 // any other text keeps Timer), whose choice runs its action.
 void loadCWStoreValues(CWSettings& settings);
 
+// What a save came to: the file that could not be written, empty when
+// everything was saved.
+struct CWSaveResult {
+    QString unsavedFile;
+    explicit operator bool() const { return unsavedFile.isEmpty(); }
+};
+
 // Done's save: "cw.txt" replaced whole, then the timing method and the loop
-// count in the settings store. False when any of it failed; what was
-// written before the failure stays.
-bool saveCWSettings(const CWSettings& settings);
+// count in the settings store. What was written before a failure stays.
+CWSaveResult saveCWSettings(const CWSettings& settings);
 
 } // namespace keying

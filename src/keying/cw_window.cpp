@@ -362,13 +362,14 @@ void CWFrm::cmdConfWinkey_Click()
 
 void CWFrm::Command1_Click()
 {
-    const bool saved = saveCWSettings(*settings_);
+    const CWSaveResult saved = saveCWSettings(*settings_);
     hide();
     if (!saved) {
         // The edits still work for this run, but would be lost at the next
         // start without a word.
         platform::prompts().messageBox(
-            QStringLiteral("The CW settings could not be saved to cw.txt.  They stay in use until you exit."),
+            QStringLiteral("The CW settings could not be saved to %1.  They stay in use until you exit.")
+                .arg(saved.unsavedFile),
             QStringLiteral("CW settings not saved."), platform::MsgButtons::OK,
             platform::MsgIcon::Exclamation);
         return;

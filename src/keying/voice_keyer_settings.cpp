@@ -93,8 +93,8 @@ bool saveVoiceKeyerSettings(const VoiceKeyerSettings& s)
 
 void loadVoiceKeyerSettings()
 {
-    std::optional<platform::SeqReader> file
-        = platform::SeqReader::open(start::workFile(QStringLiteral("wave2.txt")));
+    std::optional<platform::SeqReader> file = platform::SeqReader::open(
+        start::workFile(QStringLiteral("wave2.txt")), platform::SeqReader::Items::Typed);
     if (!file)
         return;
     platform::SeqReader& r = *file;

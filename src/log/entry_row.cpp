@@ -246,13 +246,12 @@ void EntryRow::scaleDupeLabelFont()
     }
 }
 
-bool EntryRow::logOnEnter(int& key)
+std::optional<LogOutcome> EntryRow::logOnEnter(int& key)
 {
     if (key != key::Return)
-        return false;
+        return std::nullopt;
     key = 0;
-    logger_.Mains();
-    return true;
+    return logger_.Mains();
 }
 
 void EntryRow::startCarry(int key, Carry state)
@@ -329,7 +328,7 @@ void EntryRow::txtCall_KeyPress(int& key)
     timeOnReminder();
     if (e.CarryState == CarryFromPre)
         key = e.CarryKey;
-    const bool entered = logOnEnter(key);
+    const std::optional<LogOutcome> entered = logOnEnter(key);
     if (!entered && key == key::Space && e.CarryState != CarryFromCall) {
         key = 0;
         focus(order() == 2 ? v_.txtNum : v_.txtCK);
@@ -338,7 +337,7 @@ void EntryRow::txtCall_KeyPress(int& key)
     // A contact refused for a missing or invalid field keeps its reason on
     // the line: the call did not change, so the list has nothing to follow.
     // A duplicate has emptied the row, and the list follows that.
-    if (!(entered && (e.FieldMissing != 0 || e.BadSection != 0) && e.DupeFlag == 0))
+    if (entered != LogOutcome::FieldMissing && entered != LogOutcome::BadSection)
         dupes_.PartialCheck(key);
     if (e.CarryState == CarryFromPre)
         receiveCarry(v_.txtCall, key);

@@ -4,12 +4,14 @@
 // Space and Enter, the begin-field options, the Clear command, the focus
 // rules and the spoken field names.
 
+#include "log/logging.h"
 #include "log/main_view.h"
 #include "log/records.h"
 
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLineEdit;
@@ -99,8 +101,9 @@ private:
     void prompt(const char* name);
     void timeOnReminder();
     void scaleDupeLabelFont();
-    // Enter logs the contact; the key itself goes no further.
-    bool logOnEnter(int& key);
+    // Enter logs the contact, giving what became of it, and goes no
+    // further itself; any other key gives nothing.
+    std::optional<LogOutcome> logOnEnter(int& key);
     // The key belongs to another field, whose handler takes it over.
     void startCarry(int key, Carry state);
     // The message line blank on teal, the partial-call list empty.

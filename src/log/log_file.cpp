@@ -4,15 +4,11 @@
 #include "start/folders.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace logbook {
 
@@ -63,154 +59,67 @@ qint64 nextSerial(const ContactLog& log)
 
 namespace {
 
-// The texts of one column of the log. Nearly every value of a log is eight
-// bytes or shorter (serials, calls, checks, sections, dates, times, bands,
-// frequencies); each such text is made once in the run, kept for the rest
-// of it, and every row that holds it refers to it. A reload then makes and
-// frees next to no texts, and copying or dropping a field costs no count of
-// its users: making and freeing 110000 small texts would otherwise be most
-// of a reload's time. The texts are never freed, so no copy of a field can
-// outlive them; a column keeps at most kMostTexts, and what it meets beyond
-// that, or longer, is made for its row as any text is.
+// The texts of one column of the log, each made once in the run and kept for
+// the rest of it: every row that holds a text shares the one copy. A reload
+// then makes next to no texts; making and freeing 110000 small texts would
+// otherwise be most of its time. A column keeps at most kMostTexts; what it
+// meets beyond that is made for its row as any text is.
 class ColumnTexts {
 public:
-    QString get(const char* bytes, size_t size, const char* end)
+    QString get(const char* bytes, qsizetype size)
     {
         if (size == 0)
             return {};
-        if (size > kLongestKept)
-            return longText(bytes, size);
-        // The bytes in one number, the first in the lowest place.
-        quint64 key = 0;
-        if (std::endian::native == std::endian::little && end - bytes >= qsizetype(sizeof key)) {
-            std::memcpy(&key, bytes, sizeof key);
-            if (size < sizeof key)
-                key &= (quint64(1) << (8 * size)) - 1;
-        } else {
-            for (size_t i = 0; i < size; ++i)
-                key |= quint64(uchar(bytes[i])) << (8 * i);
-        }
+        // The key is looked up over the file's own bytes, copied only when
+        // the text is new.
+        const QByteArray key = QByteArray::fromRawData(bytes, size);
         // Neighbouring rows often hold the same date, band or frequency.
-        if (key == lastKey_ && size == lastSize_)
-            return lastText_;
-        lastKey_ = key;
-        lastSize_ = size;
-        lastText_ = kept(key, bytes, size);
-        return lastText_;
+        if (last_ != texts_.cend() && last_.key() == key)
+            return last_.value();
+        auto found = texts_.constFind(key);
+        if (found == texts_.cend()) {
+            const QString text = QString::fromLatin1(bytes, size);
+            if (texts_.size() >= kMostTexts)
+                return text;
+            found = texts_.insert(QByteArray(bytes, size), text);
+        }
+        last_ = found;
+        return found.value();
     }
 
 private:
-    static constexpr size_t kLongestKept = 8;
-    static constexpr size_t kMostTexts = 16384;
-    static constexpr size_t kBlockChars = 8192;
-    static constexpr int kFirstBits = 10;
-
-    struct Entry {
-        quint64 key = 0;
-        size_t size = 0;
-        QString text; // on the column's own characters: a copy counts no users
-    };
-
-    static const QString& textOf(const Entry& e) { return e.text; }
-
-    QString kept(quint64 key, const char* bytes, size_t size)
-    {
-        // A column of texts that differ from row to row (serials, calls,
-        // times) is read again in the order it was first read: the text
-        // after the last one found is tried first, so that a reload walks
-        // the texts in order instead of jumping about the table.
-        const size_t next = last_ + 1;
-        if (next < entries_.size() && entries_[next].key == key && entries_[next].size == size) {
-            last_ = next;
-            return textOf(entries_[next]);
-        }
-        if (slots_.empty()) {
-            slots_.resize(size_t(1) << kFirstBits);
-            shift_ = 64 - kFirstBits;
-        }
-        const size_t mask = slots_.size() - 1;
-        size_t at = slotOf(key, size);
-        while (const quint32 taken = slots_[at]) {
-            const Entry& e = entries_[taken - 1];
-            if (e.key == key && e.size == size) {
-                last_ = taken - 1;
-                return textOf(e);
-            }
-            at = (at + 1) & mask;
-        }
-        if (entries_.size() >= kMostTexts)
-            return QString::fromLatin1(bytes, qsizetype(size));
-        // The text with a terminating zero, for readers that look for one.
-        if (blocks_.empty() || blockUsed_ + size + 1 > kBlockChars) {
-            blocks_.push_back(std::make_unique<char16_t[]>(kBlockChars));
-            blockUsed_ = 0;
-        }
-        char16_t* text = blocks_.back().get() + blockUsed_;
-        for (size_t i = 0; i < size; ++i)
-            text[i] = uchar(bytes[i]);
-        text[size] = 0;
-        blockUsed_ += size + 1;
-        entries_.push_back(
-            {key, size, QString::fromRawData(reinterpret_cast<const QChar*>(text), qsizetype(size))});
-        slots_[at] = quint32(entries_.size());
-        last_ = entries_.size() - 1;
-        if (entries_.size() * 2 > slots_.size())
-            grow();
-        return textOf(entries_.back());
-    }
-
-    // The top bits of the product, which every byte of the text stirs.
-    size_t slotOf(quint64 key, size_t size) const
-    {
-        return size_t(((key ^ (quint64(size) << 59)) * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
-
-    void grow()
-    {
-        slots_.assign(slots_.size() * 2, 0);
-        --shift_;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            size_t at = slotOf(entries_[i].key, entries_[i].size);
-            while (slots_[at])
-                at = (at + 1) & mask;
-            slots_[at] = quint32(i + 1);
-        }
-    }
-
-    QString longText(const char* bytes, size_t size)
-    {
-        const std::string_view text(bytes, size);
-        if (text != longBytes_) {
-            longBytes_.assign(text);
-            longText_ = QString::fromLatin1(bytes, qsizetype(size));
-        }
-        return longText_;
-    }
-
-    std::vector<Entry> entries_; // in the order first read
-    std::vector<quint32> slots_; // an entry's place plus one; 0 for a free slot
-    int shift_ = 64;
-    size_t last_ = size_t(-1); // the entry found last
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    size_t blockUsed_ = 0;
-    quint64 lastKey_ = 0;
-    size_t lastSize_ = 0;
-    QString lastText_;
-    std::string longBytes_;
-    QString longText_;
+    static constexpr qsizetype kMostTexts = 16384;
+    QHash<QByteArray, QString> texts_;
+    QHash<QByteArray, QString>::const_iterator last_ = texts_.cend();
 };
 
-// The texts of every column, for the whole run.
-struct LogTexts {
-    std::mutex lock;
-    ColumnTexts columns[kLogFields];
-};
-
-LogTexts& logTexts()
+// The texts of every column, for the whole run. The log is read on the
+// user-interface thread only.
+ColumnTexts (&logTexts())[kLogFields]
 {
-    static LogTexts* texts = new LogTexts; // never freed: the rows refer to its texts
-    return *texts;
+    static ColumnTexts texts[kLogFields];
+    return texts;
+}
+
+const QLatin1String kFieldNames[kLogFields]
+    = {QLatin1String("serial number sent"), QLatin1String("serial number received"),
+        QLatin1String("precedence"), QLatin1String("call"), QLatin1String("check"), QLatin1String("section"),
+        QLatin1String("date"), QLatin1String("time"), QLatin1String("band"), QLatin1String("frequency")};
+
+// What a line that is not a record has wrong with it.
+struct RecordFault {
+    QString why;
+};
+
+// True when the value holds a byte no keyboard types: the writers never put
+// one there, so a hand edit or damage did.
+std::optional<uchar> controlByte(const char* value, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (platform::isControlByte(value[i]))
+            return uchar(value[i]);
+    }
+    return std::nullopt;
 }
 
 // One record at `pos`, up to and with its line end: exactly ten items, each a
@@ -218,48 +127,92 @@ LogTexts& logTexts()
 // end of the file. A quote inside a value, an item without quotes, or one
 // item too many or too few would put every later value into the wrong
 // field, so such a line is no record at all. On success `pos` is past the
-// line end.
-bool parseRecord(const char* end, const char*& pos, LogRecord& r, ColumnTexts (&texts)[kLogFields])
+// line end; on failure the fault says where and why.
+std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRecord& r)
 {
     const char* p = pos;
     const char* values[kLogFields];
     size_t sizes[kLogFields];
     for (int field = 0; field < kLogFields; ++field) {
         if (field > 0) {
-            if (p == end || *p != ',')
-                return false;
+            if (p == end || *p == '\r' || *p == '\n')
+                return RecordFault {
+                    QStringLiteral("it has %1 fields instead of %2").arg(field).arg(kLogFields)};
+            if (*p != ',')
+                return RecordFault {QStringLiteral("the %1 holds a quote").arg(kFieldNames[field - 1])};
             ++p;
         }
         if (p == end || *p != '"')
-            return false;
+            return RecordFault {QStringLiteral("the %1 is not in quotes").arg(kFieldNames[field])};
         const char* value = ++p;
         // A value ends at its quote and never runs into the next line.
         while (p != end && *p != '"' && *p != '\n')
             ++p;
         if (p == end || *p != '"')
-            return false;
+            return RecordFault {QStringLiteral("the %1 has no closing quote").arg(kFieldNames[field])};
         values[field] = value;
         sizes[field] = size_t(p - value);
+        if (const std::optional<uchar> control = controlByte(value, sizes[field])) {
+            return RecordFault {QStringLiteral("the %1 holds a control character (byte %2)")
+                                    .arg(kFieldNames[field])
+                                    .arg(*control)};
+        }
         ++p;
     }
     if (p != end && *p == '\r')
         ++p;
-    if (p != end) {
-        if (*p != '\n')
-            return false;
-        ++p;
+    if (p != end && *p != '\n') {
+        return RecordFault {*p == ','
+                ? QStringLiteral("it has more than %1 fields").arg(kLogFields)
+                : QStringLiteral("the %1 holds a quote").arg(kFieldNames[kLogFields - 1])};
     }
+    if (p != end)
+        ++p;
     pos = p;
     QString* fields[kLogFields] = {&r.LogNumSent, &r.LogNumRec, &r.LogPre, &r.LogCall, &r.LogCk, &r.LogSec,
         &r.LogDate, &r.LogTime, &r.LogBand, &r.LogFreq};
+    ColumnTexts(&texts)[kLogFields] = logTexts();
     for (int field = 0; field < kLogFields; ++field)
-        *fields[field] = texts[field].get(values[field], sizes[field], end);
-    return true;
+        *fields[field] = texts[field].get(values[field], qsizetype(sizes[field]));
+    return std::nullopt;
+}
+
+// True when `rest`, the last line of the file, is the start of a record
+// whose writing stopped short: what an append cut by a power failure leaves.
+bool isCutRecord(std::string_view rest)
+{
+    size_t at = 0;
+    for (int field = 0; field < kLogFields; ++field) {
+        if (field > 0) {
+            if (at == rest.size())
+                return true;
+            if (rest[at++] != ',')
+                return false;
+        }
+        if (at == rest.size())
+            return true;
+        if (rest[at++] != '"')
+            return false;
+        const size_t close = rest.find('"', at);
+        const size_t valueEnd = close == std::string_view::npos ? rest.size() : close;
+        if (controlByte(rest.data() + at, valueEnd - at))
+            return false;
+        if (close == std::string_view::npos)
+            return true;
+        at = close + 1;
+    }
+    // Ten whole fields: a record, not a cut one.
+    return false;
 }
 
 bool isBlank(std::string_view line)
 {
     return line.find_first_not_of(" \t\x1a") == std::string_view::npos;
+}
+
+int lineAt(const QByteArray& bytes, const char* at)
+{
+    return 1 + int(std::count(bytes.constData(), at, '\n'));
 }
 
 } // namespace
@@ -276,8 +229,7 @@ LogReadResult parseLog(const QByteArray& bytes)
     // every contact of the run without moving its rows.
     out.rows.reserve(size_t(kMaxContacts) + 1);
 
-    LogTexts& texts = logTexts();
-    const std::lock_guard<std::mutex> hold(texts.lock);
+    const char* lastRecord = nullptr;
     while (pos != end) {
         if (*pos != '"') {
             // A blank line (an editor's last line end, or an end-of-file
@@ -294,17 +246,35 @@ LogReadResult parseLog(const QByteArray& bytes)
         }
         if (out.rows.size() > size_t(kMaxContacts)) {
             out.error = LogReadError::TooMany;
+            out.line = lineAt(bytes, pos);
+            out.why = QStringLiteral("the log holds more than %1 contacts").arg(kMaxContacts);
             return out;
         }
+        const char* const start = pos;
         LogRecord& r = out.rows.emplace_back();
-        if (!parseRecord(end, pos, r, texts.columns)) {
+        if (const std::optional<RecordFault> fault = parseRecord(end, pos, r)) {
             out.rows.pop_back();
-            out.error = LogReadError::BadRecord;
-            return out;
+            out.line = lineAt(bytes, start);
+            const std::string_view rest(start, size_t(end - start));
+            if (rest.find('\n') != std::string_view::npos || !isCutRecord(rest)) {
+                out.error = LogReadError::BadRecord;
+                out.why = fault->why;
+                return out;
+            }
+            out.error = LogReadError::CutLastLine;
+            out.why = QStringLiteral("the last line ends before its contact does");
+            out.completeSize = start - bytes.constData();
+            out.cutLine = QByteArray(rest.data(), qsizetype(rest.size()));
+            break;
         }
+        lastRecord = start;
     }
-    if (out.rows.size() > 1 && !serialValue(out.rows.back().LogNumSent))
+    if (lastRecord && !serialValue(out.rows.back().LogNumSent)) {
         out.error = LogReadError::BadLastSerial;
+        out.line = lineAt(bytes, lastRecord);
+        out.why = QStringLiteral("the serial number sent of the last contact, \"%1\", is not a number")
+                      .arg(out.rows.back().LogNumSent);
+    }
     return out;
 }
 
@@ -312,10 +282,12 @@ LogReadResult readLogFile(const QString& path)
 {
     if (!QFile::exists(path))
         return {};
-    const std::optional<QByteArray> bytes = platform::readWholeFile(path);
+    QString whyNot;
+    const std::optional<QByteArray> bytes = platform::readWholeFile(path, &whyNot);
     if (!bytes) {
         LogReadResult out;
         out.error = LogReadError::CannotOpen;
+        out.why = whyNot;
         return out;
     }
     return parseLog(*bytes);

@@ -16,14 +16,25 @@ QByteArray formatLogRecord(const LogRecord& r);
 // The fields of one record.
 constexpr int kLogFields = 10;
 
-// BadRecord: a line that is not exactly ten texts in double quotes.
-enum class LogReadError { None, CannotOpen, BadRecord, TooMany, BadLastSerial };
+// BadRecord: a line that is not exactly ten texts in double quotes, or a
+// text holding a control character. CutLastLine: the last line is the start
+// of a record whose writing stopped short (a power failure during an append)
+// and everything before it reads well; the rows hold the complete contacts.
+enum class LogReadError { None, CannotOpen, BadRecord, TooMany, BadLastSerial, CutLastLine };
 
 struct LogReadResult {
     // Oldest first from row 1; row 0 is unused, as in ContactLog, so that the
     // rows can take the log's place as they are.
     std::vector<LogRecord> rows = std::vector<LogRecord>(1);
     LogReadError error = LogReadError::None;
+    // On an error: the line it lies on, counted from 1 (0 when it lies in no
+    // line), and what is wrong there, in words for the operator.
+    int line = 0;
+    QString why;
+    // CutLastLine: the bytes of the complete records before the cut line,
+    // and the cut line itself.
+    qsizetype completeSize = 0;
+    QByteArray cutLine;
 };
 
 // Reads a whole log file. A file that does not exist is an empty log.

@@ -3,6 +3,7 @@
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
+#include "log/log_maintenance.h"
 #include "log/message_line.h"
 #include "log/op_time.h"
 #include "log/rates.h"
@@ -15,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
+#include "start/folders.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,6 +35,25 @@ const QColor kTeal(0, 192, 192);
 QString plainNumber(qint64 n)
 {
     return QString::number(n);
+}
+
+// Where the cut lines of the log are kept, next to it.
+const QString kCutLinesFile = QStringLiteral("log-cut-lines.txt");
+
+// Mends a log whose last line was cut short: "log.txt" is first copied whole
+// into the BACKUP folder, the cut line is added to the side file, and only
+// then does the log lose it. Empty when done, else why the log was left as
+// it was.
+QString setAsideCutLine(const LogReadResult& read)
+{
+    if (!backupLogFile())
+        return QStringLiteral("log.txt could not be copied into the BACKUP folder");
+    if (!platform::appendAndSync(start::workFile(kCutLinesFile), read.cutLine + "\r\n"))
+        return kCutLinesFile + QStringLiteral(" could not be written");
+    QFile log(logFilePath());
+    if (!log.resize(read.completeSize))
+        return log.errorString();
+    return {};
 }
 
 } // namespace
@@ -164,7 +185,7 @@ void ContactLogger::prepareNextEntry()
     focusBeginField(v_);
 }
 
-void ContactLogger::Mains()
+LogOutcome ContactLogger::Mains()
 {
     ++logging_;
     const auto done = qScopeGuard([this] { --logging_; });
@@ -172,7 +193,7 @@ void ContactLogger::Mains()
     if (opTimeState().TimeOn == 0)
         operatingTime_.cmdLogOn_Click(false);
     if (!validatePostContest())
-        return;
+        return LogOutcome::BadDateTime;
 
     // The row as it stands now is the contact: the checks below may empty it.
     const Exchange x {
@@ -185,7 +206,13 @@ void ContactLogger::Mains()
     dupes_.dupcheck();
 
     const bool refused = e.FieldMissing != 0 || e.BadSection != 0;
-    bool logged = false;
+    LogOutcome outcome = LogOutcome::Logged;
+    if (e.DupeFlag != 0)
+        outcome = LogOutcome::Duplicate;
+    else if (e.FieldMissing != 0)
+        outcome = LogOutcome::FieldMissing;
+    else if (e.BadSection != 0)
+        outcome = LogOutcome::BadSection;
     if (refused && e.DupeFlag == 0 && openDuplicate != 0) {
         // What the row holds is the rest of the duplicate's exchange, and
         // this Enter its end: the duplicate's reason stands, and the row is
@@ -194,8 +221,7 @@ void ContactLogger::Mains()
         e.CKFocusSeen = 0;
     } else if (!refused && e.DupeFlag == 0) {
         if (!storeContact(x))
-            return; // the row keeps what was typed
-        logged = true;
+            return LogOutcome::NotStored; // the row keeps what was typed
         list_.ListContacts();
         platform::setBackColor(v_.lblDialog, kTeal);
         v_.lblDialog->setText(QStringLiteral(" "));
@@ -210,17 +236,37 @@ void ContactLogger::Mains()
     v_.lblDupe->setText(QString());
     TimeStats(v_);
     bandState().RigFreq.clear();
-    if (logged && afterLogged_)
+    if (outcome == LogOutcome::Logged && afterLogged_)
         afterLogged_(contactLog().row(contactLog().QSOCount));
     // One paint of everything the contact changed, now that it is on the
     // disk and every label holds its final text.
     platform::doEvents();
+    return outcome;
 }
 
 void ContactLogger::mnuopen2()
 {
     LogReadResult read = readLogFile(logFilePath());
+    if (read.error == LogReadError::CutLastLine) {
+        const QString notMended = setAsideCutLine(read);
+        if (notMended.isEmpty()) {
+            platform::prompts().messageBox(
+                QStringLiteral("The last line of log.txt was cut short, as a power failure while a contact "
+                               "is being written leaves it.  The contacts before it are loaded and logging "
+                               "goes on.  The cut line was set aside in %1:\n\n%2\n\nlog.txt as it was is "
+                               "kept in the BACKUP folder.")
+                    .arg(kCutLinesFile, QString::fromLatin1(read.cutLine)),
+                QStringLiteral("Log Mended"), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            read.error = LogReadError::None;
+        } else {
+            read.why += QStringLiteral(", and it could not be set aside: ") + notMended;
+        }
+    }
     if (read.error != LogReadError::None) {
+        // Where and what, so that the operator goes straight to the line.
+        const QString where = read.line > 0
+            ? QStringLiteral("Line %1 of log.txt: %2.").arg(read.line).arg(read.why)
+            : QStringLiteral("log.txt: %1.").arg(read.why);
         platform::prompts().messageBox(
             QStringLiteral(
                 "Error opening file.  This error is annoying but correctable.  In all likelihood, a "
@@ -228,7 +274,8 @@ void ContactLogger::mnuopen2()
                 "date/time format.  Close this program and open log.txt in the program's working "
                 "directory with a text editor such as notepad.  Inspect the data and fix any errors "
                 "you see (remove any extra quotes and make sure your date and time entries are "
-                "valid)."),
+                "valid).")
+                + QStringLiteral("\n\n") + where,
             QStringLiteral("File Error"));
         platform::endProgram(1);
         return;

@@ -28,12 +28,22 @@ struct Exchange {
     QString num, pre, call, ck, sec;
 };
 
+// What became of one logging attempt.
+enum class LogOutcome {
+    Logged, // on the disk and in the log
+    NotStored, // every check passed, but "log.txt" could not be written
+    BadDateTime, // the post-contest date or time was refused
+    FieldMissing, // a field of the exchange is missing
+    BadSection, // the section is none of the table's
+    Duplicate, // the call was worked before on the band
+};
+
 class ContactLogger {
 public:
     ContactLogger(MainView& view, DupeCheck& dupes, RecentContacts& list, OperatingTime& operatingTime);
 
     // Logs the contact in the entry row when every check passes.
-    void Mains();
+    LogOutcome Mains();
     // The required-field check; sets FieldMissing.
     void frmcmp();
     // Reloads "log.txt" and every figure and view derived from it. A log

@@ -23,17 +23,6 @@ const QString kFileName = QStringLiteral("nspref.txt");
 constexpr float kSmallestFormSize = 30;
 constexpr float kLargestFormSize = 100;
 
-// Only what the keyboard can put into a box reaches the file from the
-// program: control characters (a tab, a NUL, the bytes of a picture saved
-// over the file) mean the file was damaged there.
-bool typable(const QString& text)
-{
-    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 32 || (u >= 127 && u < 160);
-    });
-}
-
 void tick(QObject* menus, const char* name)
 {
     if (!menus)
@@ -104,11 +93,12 @@ bool SavePref()
 void LoadPref(QObject* menus)
 {
     setPreferenceDefaults();
-    if (auto file = platform::SeqReader::open(start::workFile(kFileName))) {
+    if (auto file
+        = platform::SeqReader::open(start::workFile(kFileName), platform::SeqReader::Items::Typed)) {
         platform::SeqReader& r = *file;
         auto text = [&r](QString& field) {
             const auto v = r.readText();
-            if (!v || !typable(*v))
+            if (!v)
                 return false;
             field = *v;
             return true;

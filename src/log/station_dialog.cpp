@@ -4,8 +4,11 @@
 #include "log/utc_offset_check.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
+#include "start/data_folders.h"
+#include "start/folders.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,8 +257,9 @@ void frmStationID::Command1_Click()
     done_ = true;
     hide();
     // The values are kept in memory whatever became of the file, so the
-    // operator is told but not held in the dialog.
-    if (!written)
+    // operator is told but not held in the dialog; told once, when the
+    // start-up has already said why the file's folder is missing.
+    if (!written && !start::folderFailureShown(QFileInfo(start::folders().XMLFile).path()))
         platform::reportUnwritten(
             QStringLiteral("The station details could not be written to \"SharedUserPreferences.xml\"."));
     done(QDialog::Accepted);

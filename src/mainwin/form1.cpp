@@ -277,9 +277,9 @@ void Form1::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void Form1::Mains()
+logbook::LogOutcome Form1::Mains()
 {
-    logger_->Mains();
+    return logger_->Mains();
 }
 void Form1::mnuopen2()
 {

@@ -3,6 +3,7 @@
 // design table, owns the key preview and wires the concern classes of the
 // subsystems to its controls; the rules themselves live in those classes.
 
+#include "log/logging.h"
 #include "log/main_view.h"
 #include "log/main_window.h"
 #include "mainwin/link_marks.h"
@@ -101,7 +102,7 @@ public:
     HotKeys& hotKeys() { return *hotKeys_; }
 
     // Procedures other windows call.
-    void Mains();
+    logbook::LogOutcome Mains();
     void mnuopen2();
 
     // The interface of the main window for the other subsystems.

@@ -21,6 +21,7 @@ public:
     MsgResult messageBox(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
     {
         QMessageBox box(activeParent());
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         box.setWindowTitle(title);
         switch (icon) {

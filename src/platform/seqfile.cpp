@@ -2,22 +2,39 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 
 namespace platform {
 
-SeqReader::SeqReader(QByteArray data)
+bool holdsControlBytes(const QByteArray& item)
+{
+    const auto c1 = [](char c) { return uchar(c) >= 0x80 && uchar(c) < 0xA0; };
+    if (std::any_of(item.cbegin(), item.cend(), [&](char c) { return isControlByte(c) && !c1(c); }))
+        return true;
+    if (std::none_of(item.cbegin(), item.cend(), c1))
+        return false;
+    // A text saved as UTF-8 (a path of the operator's) has these bytes inside
+    // its characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8(item));
+    return utf8.hasError();
+}
+
+SeqReader::SeqReader(QByteArray data, Items items)
     : data_(std::move(data))
+    , items_(items)
 {
 }
 
-std::optional<SeqReader> SeqReader::open(const QString& path)
+std::optional<SeqReader> SeqReader::open(const QString& path, Items items)
 {
     std::optional<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         return std::nullopt;
-    return SeqReader(std::move(*bytes));
+    return SeqReader(std::move(*bytes), items);
 }
 
 void SeqReader::skipBlanks()
@@ -58,6 +75,7 @@ std::optional<QByteArray> SeqReader::nextItem(bool* quoted)
     afterComma_ = false;
 
     QByteArray item;
+    const qsizetype start = pos_;
     if (pos_ < data_.size() && data_[pos_] == '"') {
         *quoted = true;
         ++pos_;
@@ -69,10 +87,14 @@ std::optional<QByteArray> SeqReader::nextItem(bool* quoted)
         while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
             ++pos_;
     } else {
-        const qsizetype start = pos_;
         while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
             ++pos_;
         item = data_.mid(start, pos_ - start).trimmed();
+    }
+    // A bare item is checked as it stands, before its blanks are trimmed.
+    if (items_ == Items::Typed && holdsControlBytes(*quoted ? item : data_.mid(start, pos_ - start))) {
+        pos_ = data_.size();
+        return std::nullopt;
     }
     if (pos_ < data_.size()) {
         if (data_[pos_] == ',') {
@@ -213,9 +235,11 @@ SeqWriter& SeqWriter::text(const QString& value)
 {
     separate();
     // A quote or a line break inside a text would end the item early and
-    // shift every later item; the format cannot carry them.
+    // shift every later item, and the readers of typed items stop at any
+    // other control character: the format carries none of them.
     QString clean = value;
-    clean.remove(u'"').remove(u'\r').remove(u'\n');
+    clean.remove(u'"');
+    clean.removeIf(isControlCharacter);
     out_.append('"').append(clean.toLatin1()).append('"');
     return *this;
 }
@@ -291,14 +315,17 @@ bool appendAndSync(const QString& path, const QByteArray& bytes)
     return f.error() == QFileDevice::NoError;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path)
+std::optional<QByteArray> readWholeFile(const QString& path, QString* whyNot)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        if (whyNot)
+            *whyNot = f.errorString();
         return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -19,11 +19,33 @@ struct SeqValue {
     bool boolean = false; // Boolean only
 };
 
+// A character no keyboard puts into a box: the controls of Latin-1 and DEL.
+// The writer below never puts one into a file, so one found there means the
+// file was damaged at that place (a binary file saved over it, a stray edit).
+inline bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 32 || (u >= 127 && u < 160);
+}
+// The same for a byte of a file, read as Latin-1.
+inline bool isControlByte(char c)
+{
+    return isControlCharacter(QLatin1Char(c));
+}
+// True when an item of a file, as it stands, holds a control byte of
+// Latin-1, other than those inside the characters of a text saved as UTF-8.
+bool holdsControlBytes(const QByteArray& item);
+
 class SeqReader {
 public:
-    explicit SeqReader(QByteArray data);
+    // Typed: the settings files, which hold only what was typed into boxes.
+    // The first item that holds a control character ends the reading, as
+    // the end of the file does: it and every later item read as missing.
+    enum class Items { Any, Typed };
+
+    explicit SeqReader(QByteArray data, Items items = Items::Any);
     // Reads the whole file; nothing when it cannot be opened.
-    static std::optional<SeqReader> open(const QString& path);
+    static std::optional<SeqReader> open(const QString& path, Items items = Items::Any);
 
     // True when no item is left (only blanks and line ends remain).
     bool atEnd() const;
@@ -49,6 +71,7 @@ private:
     void skipBlanks();
 
     QByteArray data_;
+    Items items_;
     qsizetype pos_ = 0;
     bool afterComma_ = false;
 };
@@ -89,7 +112,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // Appends and forces the bytes to the disk before returning.
 bool appendAndSync(const QString& path, const QByteArray& bytes);
 // The whole file; nothing when it cannot be opened or a read fails on the
-// way, so that a file read in part never passes for the whole.
-std::optional<QByteArray> readWholeFile(const QString& path);
+// way, so that a file read in part never passes for the whole. `whyNot`,
+// when given, receives the system's description of a failure.
+std::optional<QByteArray> readWholeFile(const QString& path, QString* whyNot = nullptr);
 
 } // namespace platform

@@ -28,6 +28,12 @@ public:
         s.sync();
         return s.status() == QSettings::NoError;
     }
+
+    QString fileName(const QString& application) const override
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenda"), application)
+            .fileName();
+    }
 };
 
 QSettingsStore realStore;

@@ -20,6 +20,11 @@ public:
     virtual bool setValue(
         const QString& application, const QString& section, const QString& key, const QString& value)
         = 0;
+    // The file that keeps the application's texts, as a message names it.
+    virtual QString fileName(const QString& application) const
+    {
+        return application + QStringLiteral(".ini");
+    }
 };
 
 // The store in use: QSettings files under the user's configuration folder

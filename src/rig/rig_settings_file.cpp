@@ -32,7 +32,8 @@ private:
 bool LoadRigSettings(RigWindowView& view)
 {
     RigSession& s = view.rig();
-    std::optional<platform::SeqReader> file = platform::SeqReader::open(start::workFile(kFileName));
+    std::optional<platform::SeqReader> file
+        = platform::SeqReader::open(start::workFile(kFileName), platform::SeqReader::Items::Typed);
     if (!file)
         return false;
     platform::SeqReader& r = *file;

@@ -71,7 +71,8 @@ std::optional<uint8_t> byte(platform::SeqReader& r)
 
 std::optional<SpotSettingsRead> readSpotSettings()
 {
-    std::optional<platform::SeqReader> file = platform::SeqReader::open(start::workFile(kFileName));
+    std::optional<platform::SeqReader> file
+        = platform::SeqReader::open(start::workFile(kFileName), platform::SeqReader::Items::Typed);
     if (!file)
         return std::nullopt;
     platform::SeqReader& r = *file;

@@ -69,20 +69,33 @@ Lookup lookUp(const QString& path)
     return {path.contains(u'/') ? parent + u'/' + *match : *match, {}};
 }
 
-// A folder whose parent is missing fails with "No such file or directory"
-// whatever kept the parent from being made. The cause is at the nearest
-// folder that exists: when nothing can be made there (a read-only file
-// system, no permission), that is the error to name.
-int missingParentError(const QString& path)
+// Why a folder could not be made: the folder that refused it and the
+// system's reason, in one text. A folder whose parent is missing fails with
+// "No such file or directory" whatever kept the parent from being made: the
+// cause is the parent's when the run could not make it, else at the nearest
+// folder that exists, when nothing can be made there (a read-only file
+// system, no permission).
+struct Refusal {
+    int code = 0;
+    QString cause;
+};
+
+Refusal refusalOf(const QString& path, int code)
 {
     QString folder = splitLast(path).first;
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder = splitLast(folder).first;
-    if (folder.isEmpty())
-        folder = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return errno;
-    return ENOENT;
+    if (code == ENOENT) {
+        while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+            if (const auto refused = folders().FoldersRefused.constFind(folder);
+                refused != folders().FoldersRefused.cend())
+                return {refused->section(u'\n', -1).toInt(), *refused};
+            folder = splitLast(folder).first;
+        }
+        if (folder.isEmpty())
+            folder = path.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            code = errno;
+    }
+    return {code, folder + u'\n' + QString::number(code)};
 }
 
 // MakeDir, giving back the path as it stands on disk afterwards.
@@ -95,13 +108,17 @@ QString makeDirOnDisk(const QString& path, uint8_t report)
     }
     if (const Lookup l = lookUp(path); l.found)
         return *l.found;
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
-        int code = errno;
-        if (code == ENOENT)
-            code = missingParentError(path);
-        if (code != EEXIST && report == 1) {
-            platform::prompts().messageBox(
-                errorText(code) + QStringLiteral("  ") + path, QStringLiteral("Unable to create directory."));
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) {
+        const Refusal refusal = refusalOf(path, errno);
+        folders().FoldersRefused.insert(path, refusal.cause);
+        // A read-only home refuses every folder the start-up makes under it:
+        // the operator hears of each cause once, at the first folder it
+        // keeps from being made.
+        QStringList& shown = folders().FolderCausesShown;
+        if (report == 1 && !shown.contains(refusal.cause)) {
+            shown << refusal.cause;
+            platform::prompts().messageBox(errorText(refusal.code) + QStringLiteral("  ") + path,
+                QStringLiteral("Unable to create directory."));
         }
     }
     return path;
@@ -180,6 +197,12 @@ QString FindDataFolder(const QString& companyFolder, const QString& programFolde
 void MakeDir(const QString& path, uint8_t report)
 {
     makeDirOnDisk(path, report);
+}
+
+bool folderFailureShown(const QString& folder)
+{
+    const auto refused = folders().FoldersRefused.constFind(folder);
+    return refused != folders().FoldersRefused.cend() && folders().FolderCausesShown.contains(*refused);
 }
 
 QString CallForFileName(const QString& callSign)

@@ -22,6 +22,10 @@ QString FindDataFolder(const QString& companyFolder, const QString& programFolde
 // message box, with report 0 it is silent.
 void MakeDir(const QString& path, uint8_t report);
 
+// True when the operator was told why `folder` could not be made: a file
+// that cannot be written there for want of it needs no message of its own.
+bool folderFailureShown(const QString& folder);
+
 // The leading run of digits and capital letters of a call sign, for use in a
 // file name; "YourCall" when there is none.
 QString CallForFileName(const QString& callSign);

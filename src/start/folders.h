@@ -2,7 +2,9 @@
 // Where the program's files live. Bare file names always mean the working
 // folder; the process never changes its current folder.
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLockFile;
@@ -19,6 +21,11 @@ struct Folders {
     // Held from the start to the end of the run, so that no second copy of
     // the program works in the same folder.
     std::shared_ptr<QLockFile> WorkingFolderLock;
+    // The folders that could not be made, each with its cause (the folder
+    // that refused it and the system's reason), and the causes shown so
+    // far: one cause is shown once a run.
+    QMap<QString, QString> FoldersRefused;
+    QStringList FolderCausesShown;
 };
 
 Folders& folders();

@@ -85,6 +85,13 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+class XServer;
+
+// What a test program of the real program needs before its first test: the
+// tools, the program, and an X server of its own started. Empty when all is
+// there, else what is missing.
+inline QString startRealProgramSuite(XServer& x);
+
 // An X server of its own, on a display number the server picks itself, so
 // that several test runs never meet.
 class XServer {
@@ -561,6 +568,17 @@ private:
     QProcessEnvironment extraEnvironment_;
     QByteArray preferences_;
 };
+
+inline QString startRealProgramSuite(XServer& x)
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool));
+    }
+    if (!QFileInfo(ProgramRun::programPath()).isExecutable())
+        return ProgramRun::programPath() + QStringLiteral(" is not a program");
+    return x.start() ? QString() : QStringLiteral("Xvfb did not start: ") + x.failure();
+}
 
 // The rig's cable: the program's serial port 5 is a link in a folder of the
 // test's, pointing at the device of the fake rig of the moment, so that a

@@ -9,13 +9,18 @@
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
+#include "platform/seqfile.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 #include "support/fakes.h"
 #include "support/main_window_test.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +60,10 @@ private slots:
     void saveWritesTheStore();
     void aFailedSaveIsReported();
     void aQuoteNeverReachesTheFile();
+    void aDamagedFileIsReadUpToItsControlBytes_data();
+    void aDamagedFileIsReadUpToItsControlBytes();
+    void eachFailedSaveNamesItsFile_data();
+    void eachFailedSaveNamesItsFile();
 
 private:
     keying::CWFrm* loadedCW() const
@@ -312,6 +321,71 @@ void TestCWFile::aQuoteNeverReachesTheFile()
     QCOMPARE(items.speed, QString("25"));
     QCOMPARE(items.keyingType, 2);
     QCOMPARE(items.repeatSeconds, QString("2.5"));
+}
+
+void TestCWFile::aDamagedFileIsReadUpToItsControlBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("read"); // the items read before the damage
+    // A picture saved over the file: its first bytes are no text anyone typed.
+    QTest::newRow("a binary file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 19) << 0;
+    QStringList escape = fullItems();
+    escape[2] = "\"# A\x1b$ 85 CT\"";
+    QTest::newRow("an escape in the third message") << cwFile(escape) << 2;
+    QStringList port = fullItems();
+    port[9] = "\"3\x07\"";
+    QTest::newRow("a bell in the port") << cwFile(port) << 9;
+}
+
+void TestCWFile::aDamagedFileIsReadUpToItsControlBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, read);
+    QCOMPARE(keying::readCWFile(bytes).count, read);
+    load(bytes);
+    QVERIFY(loadedCW());
+    const keying::CWSettings& s = loadedCW()->settings();
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(
+            std::none_of(s.MessageText(i).cbegin(), s.MessageText(i).cend(), platform::isControlCharacter),
+            qPrintable(QString::number(i)));
+    QCOMPARE(s.MessageText(0), read > 0 ? QString("CQ SS $") : QString());
+    // Done writes back what the window holds, and no byte of the damage.
+    QVERIFY(keying::saveCWSettings(s));
+    const QByteArray written = fx->readFile("cw.txt");
+    QVERIFY(std::none_of(written.cbegin(), written.cend(),
+        [](char c) { return c != '\r' && c != '\n' && platform::isControlByte(c); }));
+    QCOMPARE(keying::readCWFile(written).count, int(keying::CWFileItems::kItems));
+}
+
+void TestCWFile::eachFailedSaveNamesItsFile_data()
+{
+    QTest::addColumn<bool>("storeDamaged"); // else cw.txt cannot be written
+    QTest::newRow("the settings store") << true;
+    QTest::newRow("cw.txt") << false;
+}
+
+void TestCWFile::eachFailedSaveNamesItsFile()
+{
+    QFETCH(bool, storeDamaged);
+    // The real store. A folder where a file should be: neither can be
+    // written.
+    platform::setSettingsStore(nullptr);
+    const QString ini = platform::settingsStore().fileName(platform::kStoreApplication);
+    QVERIFY(QDir().mkpath(storeDamaged ? ini : fx->path("cw.txt")));
+    const auto mended = qScopeGuard([&] {
+        if (storeDamaged)
+            QDir(ini).removeRecursively();
+    });
+    keying::CWFrm* w = form->childWindows().cwFrm();
+    fx->prompts.records.clear();
+    w->Command1_Click();
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].text,
+        QString("The CW settings could not be saved to %1.  They stay in use until you exit.")
+            .arg(storeDamaged ? ini : "cw.txt"));
+    // The file that could be written was.
+    QCOMPARE(QFileInfo(fx->path("cw.txt")).isFile(), storeDamaged);
 }
 
 QTEST_MAIN(TestCWFile)

@@ -119,6 +119,10 @@ void TestVoiceKeyerSettings::stopsAtTheFirstUnusableItem_data()
                                            << "3" << 1 << "-2" << 0 << "&H378";
     QTest::newRow("half a second") << with(12, "\".5\"") << true << "/home/op/cq.wav"
                                    << "3" << 1 << ".5" << 500 << "&H278";
+    // A control byte (a binary file saved over this one) ends the reading
+    // as the end of the file does.
+    QTest::newRow("a control byte in the port stops") << with(10, "\"3\x1b\"") << true << "/home/op/cq.wav"
+                                                      << "0" << 0 << "0" << 0 << "&H378";
     QTest::newRow("last item missing") << waveFile(full.mid(0, 12)) << true << "/home/op/cq.wav"
                                        << "3" << 1 << "5" << 5000 << "&H378";
 }

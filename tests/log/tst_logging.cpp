@@ -5,6 +5,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
+#include "start/folders.h"
 #include "support/main_window_test.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ const char* kFileError
       "valid).";
 }
 
+Q_DECLARE_METATYPE(logbook::LogOutcome)
+
 class TestLogging : public testing::MainWindowTest {
     Q_OBJECT
 private slots:
@@ -36,6 +39,10 @@ private slots:
     void emptyAndMissingLog();
     void loadFailuresEndTheProgram_data();
     void loadFailuresEndTheProgram();
+    void cutLastLineIsSetAside_data();
+    void cutLastLineIsSetAside();
+    void cutLastLineStaysWhenItCannotBeSetAside();
+    void textsSharingTheirFirstEightCharactersLoadAsWritten();
     void harmlessFormsLoadAsWritten_data();
     void harmlessFormsLoadAsWritten();
     void manyDifferentLogsLoadAsWritten();
@@ -114,39 +121,59 @@ void TestLogging::emptyAndMissingLog()
 void TestLogging::loadFailuresEndTheProgram_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // empty: log.txt is a folder
+    QTest::addColumn<QString>("where"); // the line and the reason told
     const QByteArray three = testing::makeLog(3);
-    QByteArray cut = three;
-    cut.chop(12); // the last record loses its last fields
-    QTest::newRow("record cut short") << cut;
-    QTest::newRow("11001 records") << testing::makeLog(11001);
+    QTest::newRow("11001 records") << testing::makeLog(11001)
+                                   << "Line 11001 of log.txt: the log holds more than 11000 contacts.";
     QByteArray badSerial = testing::makeLog(2);
     badSerial.replace("\"2\",\"101\"", "\"x\",\"101\"");
-    QTest::newRow("last serial not a number") << badSerial;
+    QTest::newRow("last serial not a number")
+        << badSerial
+        << "Line 2 of log.txt: the serial number sent of the last contact, \"x\", is not a number.";
+
+    // The three records with one piece of text changed.
+    const auto edited
+        = [&three](const char* from, const char* to) { return QByteArray(three).replace(from, to); };
 
     // Records that read as something else than was written: each would load
     // shifted or cut, and the next rewrite would make it permanent.
-    QByteArray strayQuote = three;
-    strayQuote.replace("\"W1ZZ\"", "\"W3\"LPL\"");
-    QTest::newRow("a quote inside a field") << strayQuote;
+    QTest::newRow("a quote inside a field")
+        << edited("\"W1ZZ\"", "\"W3\"LPL\"") << "Line 2 of log.txt: the call holds a quote.";
     QList<QByteArray> lines = three.split('\n'); // each line keeps its CR
     lines[0].replace(",\"40\",\"\"\r", ",\"40\"\r");
     lines[1].replace(",\"40\",\"\"\r", ",\"40\",\"\",\"7.1\"\r");
-    QTest::newRow("nine fields, then eleven") << lines.join('\n');
-    QByteArray eleven = three;
-    eleven.replace(",\"\"\r\n\"3\"", ",\"\",\"\"\r\n\"3\"");
-    QTest::newRow("eleven fields") << eleven;
-    QByteArray twoLines = three;
-    twoLines.replace("\"W1ZZ\",", "\"W1ZZ\"\r\n");
-    QTest::newRow("a record over two lines") << twoLines;
-    QByteArray bare = three;
-    bare.replace("\"2\",\"101\"", "2,\"101\"");
-    QTest::newRow("a field without quotes") << bare;
-    QTest::newRow("log.txt is a folder") << QByteArray();
+    QTest::newRow("nine fields, then eleven")
+        << lines.join('\n') << "Line 1 of log.txt: it has 9 fields instead of 10.";
+    QTest::newRow("eleven fields") << edited(",\"\"\r\n\"3\"", ",\"\",\"\"\r\n\"3\"")
+                                   << "Line 2 of log.txt: it has more than 10 fields.";
+    QTest::newRow("a record over two lines")
+        << edited("\"W1ZZ\",", "\"W1ZZ\"\r\n") << "Line 2 of log.txt: it has 4 fields instead of 10.";
+    const QByteArray bare = edited("\"2\",\"101\"", "2,\"101\"");
+    QTest::newRow("a field without quotes")
+        << bare << "Line 2 of log.txt: the serial number sent is not in quotes.";
+    // A hand edit that put an escape into a call: no such byte reaches the
+    // window.
+    QTest::newRow("a control character in a call") << edited(
+        "\"W1ZZ\"", "\"W1\x1bZZ\"") << "Line 2 of log.txt: the call holds a control character (byte 27).";
+    // A record cut short is damage unless it is the last line.
+    QTest::newRow("a record cut short inside the file") << edited("\"01:30:15\",\"40\",\"\"\r\n\"3\"",
+        "\"01:30:1\r\n\"3\"") << "Line 2 of log.txt: the time has no closing quote.";
+    QTest::newRow("a cut last line after damage")
+        << bare + "\"4\",\"10"
+        << "Line 2 of log.txt: the serial number sent is not in quotes.";
+    QTest::newRow("a last line that begins no record")
+        << three + "4,\"103\""
+        << "Line 4 of log.txt: the serial number sent is not in quotes.";
+    QTest::newRow("a cut last line with a control character")
+        << three + "\"4\",\"1\x01"
+        << "Line 4 of log.txt: the serial number received has no closing quote.";
+    QTest::newRow("log.txt is a folder") << QByteArray() << "log.txt: ";
 }
 
 void TestLogging::loadFailuresEndTheProgram()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
     if (bytes.isEmpty())
         QVERIFY(QDir(fx->dir.path()).mkdir("log.txt"));
     else
@@ -155,8 +182,112 @@ void TestLogging::loadFailuresEndTheProgram()
     QCOMPARE(fx->endProgramCalls, 1);
     QCOMPARE(fx->prompts.records.size(), 1);
     QCOMPARE(fx->prompts.records[0].title, QString("File Error"));
-    QCOMPARE(fx->prompts.records[0].text, QString(kFileError));
+    const QString told = fx->prompts.records[0].text;
+    const QString expected = QString(kFileError) + "\n\n" + where;
+    if (where.endsWith(": ")) // the system's reason follows
+        QVERIFY2(told.startsWith(expected) && told.size() > expected.size() + 1, qPrintable(told));
+    else
+        QCOMPARE(told, expected);
     QCOMPARE(fx->readFile("log.txt"), bytes); // the file is left for the operator to mend
+}
+
+void TestLogging::cutLastLineIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("complete");
+    QTest::addColumn<QByteArray>("cut");
+    const QByteArray three = testing::makeLog(3);
+    const QByteArray fourth
+        = "\"4\",\"103\",\"A\",\"W3ZZ\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"7.030";
+    QTest::newRow("its first quote") << three << fourth.left(1);
+    QTest::newRow("inside the call") << three << fourth.left(17);
+    QTest::newRow("after a comma") << three << fourth.left(14);
+    QTest::newRow("all but the last quote") << three << fourth;
+    QTest::newRow("the first contact") << QByteArray() << QByteArray("\"1\",\"1");
+    QTest::newRow("after lines of line feeds alone")
+        << QByteArray(three).replace("\r\n", "\n") << fourth.left(30);
+}
+
+void TestLogging::cutLastLineIsSetAside()
+{
+    QFETCH(QByteArray, complete);
+    QFETCH(QByteArray, cut);
+    const int contacts = int(complete.count('\n'));
+    start::folders().DataDir = fx->path("data");
+    QVERIFY(QDir(fx->dir.path()).mkpath("data/BACKUP"));
+    fx->writeFile("log.txt", complete + cut);
+
+    form->mnuopen2();
+
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(contactLog().QSOCount, contacts);
+    // log.txt as it was is kept whole, the cut line beside the log.
+    const QStringList copies = QDir(fx->path("data/BACKUP")).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(testing::readBytes(fx->path("data/BACKUP/" + copies[0])), complete + cut);
+    QCOMPARE(fx->readFile("log-cut-lines.txt"), cut + "\r\n");
+    QCOMPARE(fx->readFile("log.txt"), complete);
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("Log Mended"));
+    QVERIFY2(
+        fx->prompts.records[0].text.contains("log-cut-lines.txt:\n\n" + QString::fromLatin1(cut) + "\n\n"),
+        qPrintable(fx->prompts.records[0].text));
+
+    // Logging goes on, in a log that reads well.
+    fillRow("123", "A", "K1ABC", "85", "CT");
+    QCOMPARE(form->Mains(), LogOutcome::Logged);
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(contactLog().QSOCount, contacts + 1);
+    QCOMPARE(contactLog().row(contacts + 1).LogCall, QString("K1ABC"));
+    QVERIFY(fx->readFile("log.txt").startsWith(complete));
+}
+
+void TestLogging::cutLastLineStaysWhenItCannotBeSetAside()
+{
+    // No BACKUP folder can be made: the log is not touched, and the
+    // operator is told why.
+    start::folders().DataDir = fx->path("no such folder/data");
+    const QByteArray bytes = testing::makeLog(3) + "\"4\",\"10";
+    fx->writeFile("log.txt", bytes);
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 1);
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records[0].title, QString("File Error"));
+    QVERIFY2(
+        fx->prompts.records[0].text.endsWith(
+            "Line 4 of log.txt: the last line ends before its contact does, and it could not be set aside: "
+            "log.txt could not be copied into the BACKUP folder."),
+        qPrintable(fx->prompts.records[0].text));
+    QCOMPARE(fx->readFile("log.txt"), bytes);
+    QVERIFY(!QFile::exists(fx->path("log-cut-lines.txt")));
+}
+
+void TestLogging::textsSharingTheirFirstEightCharactersLoadAsWritten()
+{
+    // The run keeps the texts it has read; texts that differ only after
+    // their eighth character are different texts, in whichever order and
+    // however often they are read.
+    QByteArray log;
+    const QStringList calls = {"KP4/VE3AB", "KP4/VE3AC", "KP4/VE3ABC", "KP4/VE3A", "KP4/VE3AC"};
+    const QStringList frequencies = {"14025.125", "14025.126", "14025.1255", "14025.12", "14025.125"};
+    for (int i = 0; i < calls.size(); ++i) {
+        LogRecord r;
+        r.LogNumSent = QString::number(i + 1);
+        r.LogCall = calls[i];
+        r.LogDate = "2012/11/04";
+        r.LogTime = QString("01:30:1%1").arg(i);
+        r.LogFreq = frequencies[i];
+        log += formatLogRecord(r);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        fx->writeFile("log.txt", log);
+        form->mnuopen2();
+        QCOMPARE(contactLog().QSOCount, int(calls.size()));
+        for (int i = 0; i < calls.size(); ++i) {
+            QCOMPARE(contactLog().row(i + 1).LogCall, calls[i]);
+            QCOMPARE(contactLog().row(i + 1).LogFreq, frequencies[i]);
+        }
+    }
 }
 
 void TestLogging::harmlessFormsLoadAsWritten_data()
@@ -249,7 +380,7 @@ void TestLogging::logsTheExactRecord()
     const QByteArray before = fx->readFile("log.txt");
 
     fillRow("123", "A", "K1ABC", "85", "CT");
-    form->Mains();
+    QCOMPARE(form->Mains(), LogOutcome::Logged);
 
     QCOMPARE(fx->readFile("log.txt"),
         before + "\"58\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n");
@@ -269,23 +400,26 @@ void TestLogging::refusesIncompleteEntries_data()
     QTest::addColumn<QStringList>("entry");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<LogOutcome>("outcome");
+    const LogOutcome missing = LogOutcome::FieldMissing;
+    const LogOutcome badSection = LogOutcome::BadSection;
     // An empty section is a missing field: the leftmost missing field's
     // message stays, not the section check's.
     QTest::newRow("all empty") << QStringList {"", "", "", "", ""} << "Need Contact Number!"
-                               << "txtNum";
+                               << "txtNum" << missing;
     QTest::newRow("no check, no section") << QStringList {"1", "A", "K1ABC", "", ""} << "Need Check!"
-                                          << "txtCK";
+                                          << "txtCK" << missing;
     QTest::newRow("two-letter call") << QStringList {"1", "A", "K1", "85", "CT"} << "Need Call Sign!"
-                                     << "txtCall";
+                                     << "txtCall" << missing;
     QTest::newRow("no check") << QStringList {"1", "A", "K1ABC", "", "CT"} << "Need Check!"
-                              << "txtCK";
+                              << "txtCK" << missing;
     QTest::newRow("no number, invalid section")
         << QStringList {"", "A", "K1ABC", "85", "XX"} << "Invalid Section"
-        << "txtNum";
+        << "txtNum" << missing;
     QTest::newRow("lower-case section") << QStringList {"1", "A", "K1ABC", "85", "ct"} << "Invalid Section"
-                                        << "txtCall";
+                                        << "txtCall" << badSection;
     QTest::newRow("section with a blank") << QStringList {"1", "A", "K1ABC", "85", "CT "} << "Invalid Section"
-                                          << "txtCall";
+                                          << "txtCall" << badSection;
 }
 
 void TestLogging::refusesIncompleteEntries()
@@ -293,10 +427,11 @@ void TestLogging::refusesIncompleteEntries()
     QFETCH(QStringList, entry);
     QFETCH(QString, message);
     QFETCH(QString, focus);
+    QFETCH(LogOutcome, outcome);
     form->mnuopen2();
     field("txtCall")->setFocus();
     fillRow(entry[0], entry[1], entry[2], entry[3], entry[4]);
-    form->Mains();
+    QCOMPARE(form->Mains(), outcome);
     QCOMPARE(label("lblDialog")->text(), message);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(fx->readFile("log.txt"), QByteArray());
@@ -432,7 +567,7 @@ void TestLogging::failedAppendIsNotLogged()
     QFile::remove(fx->path("log.txt"));
     QVERIFY(QDir(fx->dir.path()).mkdir("log.txt"));
     fillRow("1", "A", "K1ABC", "85", "CT");
-    form->Mains();
+    QCOMPARE(form->Mains(), LogOutcome::NotStored);
     QCOMPARE(contactLog().QSOCount, 0);
     QCOMPARE(sectionTable().SecWorked, quint8(0));
     QCOMPARE(fx->prompts.records.size(), 1);

@@ -342,6 +342,11 @@ void TestRigSettings::loadStopsAtTheFirstUnusableItem_data()
                                                              << "4800,N,8,2"
                                                              << "D"
                                                              << "" << -1 << 0 << 8 << 0 << 0;
+    QTest::newRow("a control byte in the rig type stops the read")
+        << with(11, "\"Ken\x1bwood\"") << false << "None"
+        << "4800,N,8,2"
+        << "D"
+        << "" << -1 << 0 << 8 << 0 << 0;
     QTest::newRow("mode by 0 keeps Rig") << with(14, "0") << true << "Kenwood"
                                          << "4800,N,8,2"
                                          << "D"
@@ -358,10 +363,11 @@ void TestRigSettings::loadStopsAtTheFirstUnusableItem_data()
                                             << "4800,N,8,2"
                                             << "D"
                                             << "" << -1 << 0 << 8 << 0 << 0;
-    QTest::newRow("unclosed quote shifts the items: stops at the port") << with(5, "\"MD;") << false << "None"
-                                                                        << "2"
-                                                                        << "N"
-                                                                        << "" << -1 << 0 << 8 << 0 << 0;
+    // The text would run on into the next lines: the read stops there.
+    QTest::newRow("unclosed quote stops the read") << with(5, "\"MD;") << false << "None"
+                                                   << "56000,N,8,1"
+                                                   << "N"
+                                                   << "" << -1 << 0 << 8 << 0 << 0;
     QTest::newRow("a type no entry has") << with(11, "\"Kenwood 9\"") << true << "Kenwood 9"
                                          << "4800,N,8,2"
                                          << "D"

@@ -453,6 +453,10 @@ void TestSpottingSetup::restoreSettings_data()
         << QByteArray("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"
                       "\"\"\r\n\"1\"\r\n\"127.0.0.1\"\r\n")
         << "Telnet" << 2 << designed << true << QStringList {"", "1", "127.0.0.1"} << "Telnet" << true;
+    QTest::newRow("a control byte in the host ends the file there: nothing restored or opened") << QByteArray(
+        "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"
+        "\"\"\r\n\"1\"\r\n\"127.0.0.\x1b"
+        "1\"\r\n") << "Telnet" << -1 << designed << false << QStringList {"", "", ""} << "" << false;
     QTest::newRow("port 11 with a TNC: restoring stops, nothing opens") << QByteArray(
         "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n11\r\n\"N\"\r\n\"TNC\"\r\n0\r\n3\r\n0\r\n#TRUE#\r\n"
         "\"03\"\r\n\"\"\r\n\"\"\r\n") << "TNC" << 1 << designed << true << QStringList {"03", "", ""}

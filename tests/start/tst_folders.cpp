@@ -29,7 +29,7 @@ private slots:
     void appDataWhenNoDocumentsFolderCanBeHad();
     void fileNamedLikeAFolderCountsAsPresent();
     void makeDirReportsOnlyWhenAsked();
-    void readOnlyHomeNamesItsOwnError();
+    void readOnlyHomeIsReportedOnce();
     void callForFileName_data();
     void callForFileName();
 
@@ -197,12 +197,13 @@ void TestFolders::appDataWhenNoDocumentsFolderCanBeHad()
     QCOMPARE(start::FindDataFolder("/Tesmar Software", "/Shared"), path(base + "/Tesmar Software"));
     QVERIFY(QFileInfo(path(base + "/Tesmar Software/Shared")).isDir());
 
-    // Making both folders in the missing profile failed, each with its message.
+    // Making both folders in the missing profile failed for one cause, told
+    // once: the folder inside the first could not be made because the first
+    // was not.
     const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
-    QCOMPARE(prompts->records.size(), 2);
+    QCOMPARE(prompts->records.size(), 1);
     QCOMPARE(prompts->records[0].text, missing + "  " + path("gone/Tesmar Software"));
     QCOMPARE(prompts->records[0].title, QString("Unable to create directory."));
-    QCOMPARE(prompts->records[1].text, missing + "  " + path("gone/Tesmar Software/Shared"));
 }
 
 void TestFolders::fileNamedLikeAFolderCountsAsPresent()
@@ -244,11 +245,13 @@ void TestFolders::makeDirReportsOnlyWhenAsked()
     QVERIFY(prompts->records.isEmpty());
 }
 
-void TestFolders::readOnlyHomeNamesItsOwnError()
+void TestFolders::readOnlyHomeIsReportedOnce()
 {
     // A home folder on a file system mounted read-only: nothing can be made
-    // in it, and the messages must say so for every folder, also for those
-    // whose parent was never made.
+    // in it. The start-up looks for its folders three times (the logo, the
+    // data folder, the shared folder), each time under the home and under
+    // ~/.local/share: one cause, one message, naming the folder and the
+    // system's reason.
     const QString home = path("home");
     QVERIFY(QDir().mkpath(home));
     QProcess mount;
@@ -260,16 +263,13 @@ void TestFolders::readOnlyHomeNamesItsOwnError()
     qunsetenv("APPDATA");
     qputenv("HOME", home.toLocal8Bit());
 
-    start::FindDataFolder("/Tesmar Software", "/Deruvivu Vuvirizuziv");
+    start::FindDataFolder("/Tesmar Software", "/Shared");
+    start::setUpDataFolders();
 
-    const QString readOnly = QString::fromLocal8Bit(std::strerror(EROFS));
-    QVERIFY(!prompts->records.isEmpty());
-    for (const auto& r : prompts->records) {
-        QCOMPARE(r.title, QString("Unable to create directory."));
-        QVERIFY2(r.text.startsWith(readOnly + "  " + home + "/"), qPrintable(r.text));
-    }
-    QCOMPARE(prompts->records.last().text,
-        readOnly + "  " + home + "/.local/share/Tesmar Software/Deruvivu Vuvirizuziv");
+    QCOMPARE(prompts->records.size(), 1);
+    QCOMPARE(prompts->records[0].title, QString("Unable to create directory."));
+    QCOMPARE(prompts->records[0].text,
+        QString::fromLocal8Bit(std::strerror(EROFS)) + "  " + home + "/Tesmar Software");
 }
 
 void TestFolders::callForFileName_data()
