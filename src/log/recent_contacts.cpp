@@ -161,20 +161,6 @@ QString SpotListModel::cellText(int row, int column) const
     return rows_[size_t(row)].value(column);
 }
 
-void SpotListModel::addAtTop(const QStringList& cells, int maxRows)
-{
-    if (maxRows < 1)
-        return;
-    if (rows_.size() >= size_t(maxRows)) {
-        beginRemoveRows({}, maxRows - 1, int(rows_.size()) - 1);
-        rows_.resize(size_t(maxRows - 1));
-        endRemoveRows();
-    }
-    beginInsertRows({}, 0, 0);
-    rows_.push_front(cells);
-    endInsertRows();
-}
-
 void SpotListModel::addAtTop(const std::deque<QStringList>& rows, int maxRows)
 {
     if (maxRows < 1 || rows.empty())

@@ -98,12 +98,10 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Puts a row at the top, first letting go of the oldest rows so that at
-    // most `maxRows` remain.
-    void addAtTop(const QStringList& cells, int maxRows);
-    // The same for rows that came one after another, the oldest first: the
-    // last of them heads the list. One insertion for them all, so that the
-    // view lays its rows out once.
+    // Puts rows that came one after another, the oldest first, at the top:
+    // the last of them heads the list, and the oldest rows go so that at
+    // most `maxRows` remain. One insertion for them all, so that the view
+    // lays its rows out once.
     void addAtTop(const std::deque<QStringList>& rows, int maxRows);
     QString cellText(int row, int column) const override;
 

@@ -1,5 +1,6 @@
 #include "mainwin/band_selection.h"
 
+#include "log/band_edges.h"
 #include "log/preferences_file.h"
 #include "log/records.h"
 #include "mainwin/subsystem_calls.h"
@@ -20,13 +21,18 @@ const std::array<ContestBand, 6>& contestBands()
 {
     // The windows are the band edges widened by 100 Hz, so that a rig set
     // exactly on an edge still counts as inside.
+    auto band = [](const char* name, const char* next) {
+        const logbook::BandEdges edges = *logbook::bandEdges(QLatin1String(name));
+        return ContestBand {QLatin1String(name), QStringLiteral("mnu") + QLatin1String(name),
+            float(edges.low - 0.0001), float(edges.high + 0.0001), QLatin1String(next)};
+    };
     static const std::array<ContestBand, 6> bands {{
-        {QStringLiteral("160"), QStringLiteral("mnu160"), 1.7999f, 2.0001f, QStringLiteral("80")},
-        {QStringLiteral("80"), QStringLiteral("mnu80"), 3.4999f, 4.0001f, QStringLiteral("40")},
-        {QStringLiteral("40"), QStringLiteral("mnu40"), 6.9999f, 7.3001f, QStringLiteral("20")},
-        {QStringLiteral("20"), QStringLiteral("mnu20"), 13.9999f, 14.3501f, QStringLiteral("15")},
-        {QStringLiteral("15"), QStringLiteral("mnu15"), 20.9999f, 21.4501f, QStringLiteral("10")},
-        {QStringLiteral("10"), QStringLiteral("mnu10"), 27.9999f, 29.7001f, QStringLiteral("160")},
+        band("160", "80"),
+        band("80", "40"),
+        band("40", "20"),
+        band("20", "15"),
+        band("15", "10"),
+        band("10", "160"),
     }};
     return bands;
 }

@@ -169,6 +169,10 @@ void Form1::wireKeysAndMenus()
         if (contact.LogFreq.isEmpty() && linkMarks_->isLost(StationLink::Rig) && view_.lblDialog)
             view_.lblDialog->setText(linkMarks_->mark(StationLink::Rig));
     });
+    // A lost spot link, like the rig, keeps its mark until it is back.
+    connect(spots_.get(), &spots::Spots::linkLost, this,
+        [this] { linkMarks_->setLost(StationLink::Spots, QStringLiteral("DX spotting stopped")); });
+    connect(spots_.get(), &spots::Spots::linkBack, this, [this] { linkMarks_->setBack(StationLink::Spots); });
     children_ = std::make_unique<ChildWindows>(*this, *spots_, *rigPoller_);
     wireSubsystemCalls();
     hotKeys_ = std::make_unique<HotKeys>(*this, *entryRow_, *children_, calls_);

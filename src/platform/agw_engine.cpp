@@ -63,16 +63,26 @@ AgwEngine::AgwEngine()
     // rather than piling up here; what does arrive is cut at once.
     socket_.setReadBufferSize(256 * 1024);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        // The registration answer is start's own business.
-        if (takeArrived() && !starting_)
+        const bool any = takeArrived();
+        // The registration answer is the start's own business.
+        if (starting_)
+            takeRegistrationAnswer();
+        else if (any)
             emit framesArrived();
     });
+    connect(&socket_, &QTcpSocket::connected, this, [this] { onConnected(); });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] { endedByPeer(); });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { endedByPeer(); });
+    startWait_.setSingleShot(true);
+    connect(&startWait_, &QTimer::timeout, this, [this] { failStartStep(); });
 }
 
 void AgwEngine::endedByPeer()
 {
+    if (starting_) {
+        failStartStep();
+        return;
+    }
     if (!started_)
         return;
     started_ = false;
@@ -104,6 +114,7 @@ bool AgwEngine::waitUntil(const std::function<bool()>& done, int waitMs)
         connect(&socket_, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
         connect(&socket_, &QTcpSocket::stateChanged, &loop, &QEventLoop::quit);
         connect(&socket_, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        connect(this, &AgwEngine::startFinished, &loop, &QEventLoop::quit);
         bound.start(int(std::max<qint64>(deadline.remainingTime(), 0)));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
@@ -122,64 +133,102 @@ bool AgwEngine::isStarted() const
 
 bool AgwEngine::start(const QString& ownCall, const QString& sessionName)
 {
+    beginStart(ownCall, sessionName);
+    // Each step of the start is bounded by its own wait.
+    waitUntil([this] { return !starting_; }, 3 * kStartWaitMs);
+    if (starting_)
+        failStart(Failure::NoAnswer, QStringLiteral("%1 did not answer.").arg(engineText_));
+    return started_;
+}
+
+void AgwEngine::beginStart(const QString& ownCall, const QString& sessionName)
+{
     close();
     error_.clear();
     failure_ = Failure::None;
     dropped_ = 0;
+    sessionName_ = sessionName;
     const AgwAddress address = agwEngineAddress();
-    const QString engine = QStringLiteral("the AGW engine at %1:%2").arg(address.host).arg(address.port);
+    engineText_ = QStringLiteral("the AGW engine at %1:%2").arg(address.host).arg(address.port);
     const QByteArray call = ownCall.toLatin1();
-    if (call.isEmpty() || call.size() > kCallLimit) {
-        error_ = QStringLiteral("%1: the call \"%2\" does not fit the engine's frames.")
-                     .arg(sessionName, ownCall);
-        failure_ = Failure::CallTooLong;
-        return false;
-    }
-
     starting_ = true;
-    socket_.connectToHost(address.host, address.port);
-    const bool connected = waitUntil(
-                               [this] {
-                                   return socket_.state() == QAbstractSocket::ConnectedState
-                                       || socket_.state() == QAbstractSocket::UnconnectedState;
-                               },
-                               kStartWaitMs)
-        && socket_.state() == QAbstractSocket::ConnectedState;
-    if (!connected) {
-        error_ = QStringLiteral("%1 could not reach %2: %3").arg(sessionName, engine, socket_.errorString());
-        failure_ = Failure::Unreachable;
-        socket_.abort();
-        starting_ = false;
-        return false;
+    registering_ = false;
+    if (call.isEmpty() || call.size() > kCallLimit) {
+        failStart(Failure::CallTooLong,
+            QStringLiteral("the call \"%1\" does not fit the engine's frames.").arg(ownCall));
+        return;
     }
     ownCall_ = call;
+    startWait_.start(kStartWaitMs);
+    socket_.connectToHost(address.host, address.port);
+}
+
+void AgwEngine::onConnected()
+{
+    if (!starting_ || registering_)
+        return;
+    registering_ = true;
     send('X', {});
-    std::optional<AgwFrame> reply;
-    waitUntil(
-        [this, &reply] {
-            reply = takeRegistrationReply();
-            return reply || socket_.state() != QAbstractSocket::ConnectedState;
-        },
-        kStartWaitMs);
-    starting_ = false;
-    if (!reply || reply->data.isEmpty() || reply->data[0] != 1) {
-        if (error_.isEmpty()) {
-            error_ = reply ? QStringLiteral("%1 refused the call %2.").arg(engine, ownCall)
-                           : QStringLiteral("%1 did not answer the registration of %2.").arg(engine, ownCall);
-        }
-        if (failure_ == Failure::None)
-            failure_ = reply ? Failure::Refused : Failure::NoAnswer;
-        error_ = sessionName + QStringLiteral(": ") + error_;
-        socket_.abort();
-        ownCall_.clear();
-        frames_.clear();
-        arrived_.clear();
-        return false;
+    startWait_.start(kStartWaitMs);
+}
+
+void AgwEngine::takeRegistrationAnswer()
+{
+    if (!starting_ || !registering_)
+        return;
+    if (failure_ == Failure::Corrupt) {
+        failStart(Failure::Corrupt, {});
+        return;
     }
+    const std::optional<AgwFrame> reply = takeRegistrationReply();
+    if (!reply)
+        return;
+    if (reply->data.isEmpty() || reply->data[0] != 1) {
+        failStart(Failure::Refused,
+            QStringLiteral("%1 refused the call %2.").arg(engineText_, QString::fromLatin1(ownCall_)));
+        return;
+    }
+    starting_ = false;
+    registering_ = false;
+    startWait_.stop();
     // The monitoring is off in a new session; one request turns it on.
     send('m', {});
     started_ = true;
-    return true;
+    emit startFinished(true);
+    // Frames that came with the answer are told like any others.
+    if (!frames_.empty() && started_)
+        emit framesArrived();
+}
+
+void AgwEngine::failStartStep()
+{
+    if (registering_)
+        failStart(Failure::NoAnswer,
+            QStringLiteral("%1 did not answer the registration of %2.")
+                .arg(engineText_, QString::fromLatin1(ownCall_)));
+    else
+        failStart(Failure::Unreachable,
+            QStringLiteral("could not reach %1: %2").arg(engineText_, socket_.errorString()));
+}
+
+void AgwEngine::failStart(Failure failure, const QString& error)
+{
+    if (!starting_)
+        return;
+    starting_ = false;
+    registering_ = false;
+    startWait_.stop();
+    // A corrupt answer has said what it was already.
+    if (error_.isEmpty())
+        error_ = error;
+    if (failure_ == Failure::None)
+        failure_ = failure;
+    error_ = sessionName_ + QStringLiteral(": ") + error_;
+    socket_.abort();
+    ownCall_.clear();
+    frames_.clear();
+    arrived_.clear();
+    emit startFinished(false);
 }
 
 std::optional<AgwFrame> AgwEngine::takeRegistrationReply()
@@ -322,6 +371,9 @@ bool AgwEngine::hasFrames()
 void AgwEngine::close()
 {
     ++session_;
+    starting_ = false;
+    registering_ = false;
+    startWait_.stop();
     if (isStarted())
         send('x', {});
     // What follows ends the connection on purpose: no loss to tell.

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -71,10 +72,8 @@ public:
     // the session is dropped as corrupt rather than waiting for it.
     static constexpr quint32 kFrameLimit = 64 * 1024;
     static constexpr int kHeaderSize = 36;
-    // How long start waits for the engine to accept the connection, and
-    // again for its answer to the registration. The program's events (but
-    // not the operator's keys and clicks) run meanwhile, so the windows
-    // keep painting and the timers keep ticking.
+    // How long a start waits for the engine to accept the connection, and
+    // again for its answer to the registration.
     static constexpr int kStartWaitMs = 3000;
     // Frames waiting to be taken are bounded: on a channel busier than the
     // program can show, the oldest go first (spots are perishable) and are
@@ -90,8 +89,17 @@ public:
     // registers `ownCall` and turns the monitoring on. False when no engine
     // answered or it refused the call; errorString() says why.
     // `sessionName` names the program in that text.
+    // The program's events (but not the operator's keys and clicks) run
+    // while it waits.
     bool start(const QString& ownCall, const QString& sessionName);
+    // The same without waiting: the program, the operator's keys included,
+    // goes on, and startFinished tells the outcome once the engine answered,
+    // refused, went away or the wait ran out. A call that does not fit is
+    // told before this returns.
+    void beginStart(const QString& ownCall, const QString& sessionName);
     bool isStarted() const;
+    // True from beginStart until startFinished.
+    bool isStarting() const { return starting_; }
 
     // Sends a frame of kind `kind` to `call`: 'c' asks for a connection, 'd'
     // ends it, 'D' carries data to the connected station; other kinds go as
@@ -103,8 +111,8 @@ public:
     // engine went away can still be taken.
     std::optional<AgwFrame> get();
     bool hasFrames();
-    // Withdraws the registration and ends the session; nothing when none is
-    // open.
+    // Withdraws the registration and ends the session, or gives up a start
+    // still waiting (without startFinished); nothing when none is open.
     void close();
 
     QString errorString() const { return error_; }
@@ -115,6 +123,9 @@ public:
     qint64 droppedFrames() const { return dropped_; }
 
 signals:
+    // The start begun by beginStart is over: true when registered; else
+    // failure() and errorString() say why.
+    void startFinished(bool started);
     // New frames wait to be taken (told as they arrive, so that a busy
     // channel is read as fast as it sends).
     void framesArrived();
@@ -128,6 +139,13 @@ private:
     // holds or `waitMs` passed; whether `done` holds.
     bool waitUntil(const std::function<bool()>& done, int waitMs);
     void endedByPeer();
+    // The steps of a start: connected, an answer to the registration, and
+    // the end of a start, failed or done.
+    void onConnected();
+    void takeRegistrationAnswer();
+    void failStart(Failure failure, const QString& error);
+    // The step under way failed: the connection, or the registration.
+    void failStartStep();
     void send(char kind, const QByteArray& to, const QByteArray& data = {}, quint8 pid = 0);
     // Cuts what arrived into frames; true when there were new ones.
     bool takeArrived();
@@ -140,6 +158,10 @@ private:
     std::deque<AgwFrame> frames_;
     bool started_ = false;
     bool starting_ = false;
+    bool registering_ = false; // connected; the answer is awaited
+    QString sessionName_;
+    QString engineText_; // "the AGW engine at host:port"
+    QTimer startWait_;
     Failure failure_ = Failure::None;
     qint64 dropped_ = 0;
     // Counts the sessions, so that a loss noticed in one session is never

@@ -2,16 +2,16 @@
 
 #include "log/main_window.h"
 #include "log/records.h"
-#include "platform/free_memory.h"
 #include "platform/prompts.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spot_line.h"
+#include "spots/spot_reception.h"
 #include "spots/text_cuts.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 
 namespace spots {
 
@@ -55,6 +55,8 @@ AgwLink::AgwLink(PacketSpotfrm& window)
                 ? QStringLiteral("it sent a corrupt frame")
                 : QStringLiteral("it closed the connection"));
     });
+    QObject::connect(
+        &engine_, &platform::AgwEngine::startFinished, &engine_, [this](bool ok) { started(ok); });
     // A busy channel is read as fast as it sends, not a frame a tick.
     QObject::connect(&engine_, &platform::AgwEngine::framesArrived, &engine_, [this] { drainFrames(); });
 }
@@ -69,10 +71,9 @@ void AgwLink::drainFrames()
 {
     if (drainWaiting_)
         return;
-    QElapsedTimer slice;
-    slice.start();
+    const FloodSlice slice(kSliceFrames);
     for (int taken = 0; engine_.hasFrames(); ++taken) {
-        if (taken >= kSliceFrames && slice.elapsed() >= kSliceMs) {
+        if (slice.full(taken)) {
             drainWaiting_ = true;
             QTimer::singleShot(0, &engine_, [this] {
                 drainWaiting_ = false;
@@ -88,22 +89,15 @@ void AgwLink::drainFrames()
 void AgwLink::tellDropped()
 {
     const qint64 dropped = engine_.droppedFrames();
-    if (dropped <= droppedTold_)
-        return;
-    // Frames dropped mean a flood: its freed memory is handed back.
-    platform::releaseFreeMemory();
-    window_.appendReceived(
-        QStringLiteral("\r\n** %1 frames dropped: they came faster than they could be shown **\r\n")
-            .arg(dropped - droppedTold_));
-    window_.TrimReceiveWindow();
-    droppedTold_ = dropped;
+    spots::tellDropped(window_.receiveText(), dropped - droppedTold_, QStringLiteral("frames"));
+    droppedTold_ = std::max(droppedTold_, dropped);
 }
 
-void AgwLink::failWithoutBox(const QString& cause)
+void AgwLink::failWithoutBox(const QString& cause, bool notice)
 {
     PacketSpotfrm& w = window_;
     const QString what = engineName() + QStringLiteral(" - ") + cause;
-    w.endLink(QStringLiteral("** ") + what + QStringLiteral(" **"), what);
+    w.endLink(notice ? QStringLiteral("** ") + what + QStringLiteral(" **") : QString(), what);
     w.Timer1->setEnabled(false);
 }
 
@@ -129,13 +123,21 @@ void AgwLink::OpenAGW()
     }
     // A second Open Port starts a new session; the old one ends first, and
     // its connected station with it.
-    if (engine_.isStarted())
+    if (engine_.isStarted() || engine_.isStarting())
         close();
-    const QString name = trimBlanks(w.mainWindow().caption().left(50));
-    if (engine_.start(call, name)) {
+    // The engine's answer is awaited without holding the window: started()
+    // goes on from there.
+    engine_.beginStart(call, trimBlanks(w.mainWindow().caption().left(50)));
+}
+
+void AgwLink::started(bool ok)
+{
+    PacketSpotfrm& w = window_;
+    if (ok) {
         droppedTold_ = 0;
         w.Timer1->setEnabled(true);
         w.appendReceived(QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n"));
+        w.linkWorking();
         return;
     }
     // An engine that answered with garbage, or a call the engine cannot
@@ -146,24 +148,24 @@ void AgwLink::OpenAGW()
     }
     if (engine_.failure() == platform::AgwEngine::Failure::CallTooLong) {
         failWithoutBox(QStringLiteral("the call %1 is longer than the engine takes (%2 characters)")
-                           .arg(withoutControls(call))
+                           .arg(withoutControls(trimBlanks(logbook::stationInfo().OwnCall)))
                            .arg(platform::AgwEngine::kCallLimit));
         return;
     }
-    platform::prompts().messageBox(kUnableToConnect + QStringLiteral("\r\n\r\n") + kDownloadLine
-            + QStringLiteral(
-                "\r\n\r\n- Make sure the AGW Packet Engine software is running and configure it as "
-                "described on the AGW Packet Engine website."),
-        QStringLiteral("Unable to connect to the AGW Packet Engine."), platform::MsgButtons::OK);
-    w.setListening(false);
+    // No engine, or one that never answered: what to do about it goes into
+    // the receive window, and the loss stays in sight on the main window.
+    // No box: Done tries again, and a box on every try would hold the
+    // operator's keys each time.
     w.appendReceived(kUnableToConnect + QStringLiteral("\r\n\r\n") + kDownloadLine
         + QStringLiteral("\r\n\r\n- Run the Packet Engine software and configure it as described on the AGW "
                          "Packet Engine website for your sound card or TNC.\r\n\r\n"
                          "- Click Open from this program.\r\n\r\n"));
-    if (!w.isVisible())
-        w.show();
-    w.Command2_Click();
-    w.Timer1->setEnabled(false);
+    const QString cause = engine_.failure() == platform::AgwEngine::Failure::NoAnswer
+        ? QStringLiteral("it did not answer the registration")
+        : engine_.failure() == platform::AgwEngine::Failure::Refused
+        ? QStringLiteral("it refused the registration")
+        : QStringLiteral("it could not be reached");
+    failWithoutBox(cause, false);
 }
 
 void AgwLink::SendAGW(const QString& text)
@@ -222,14 +224,9 @@ void AgwLink::PollAGW()
     if (text.size() > 4 && text.endsWith(QLatin1String("\r\n\r\n")))
         text.chop(2);
 
-    const bool repeated = w.receiveText().holdsRecently(text);
-    const qsizetype dx = text.indexOf(QLatin1String("DX"), 0, Qt::CaseInsensitive) + 1;
+    // Spots come in the way of every link's.
+    w.reception().takeFrameText(text);
     const bool dxOnly = w.chkDX->isChecked();
-    if (!repeated && (dx == 1 || dx == 2)) {
-        w.appendReceived(text);
-        w.ForwardSpot(cutSpotLine(text));
-        w.TrimReceiveWindow();
-    }
     if (!AGWPeerCall.isEmpty() && from.compare(AGWPeerCall, Qt::CaseInsensitive) == 0 && !dxOnly
         && !isSpotLine(text))
         showTraffic(text);

@@ -24,8 +24,8 @@ public:
     // The station the engine reports as connected; empty while none is.
     QString AGWPeerCall;
 
-    // Registers the own call; on failure tells the operator and closes the
-    // links.
+    // Registers the own call, without waiting for the engine's answer; on
+    // failure tells the operator and closes the links.
     void OpenAGW();
     // Takes one frame from the engine: shows it, hands on a spot in it, and
     // follows the engine's connection reports.
@@ -43,10 +43,8 @@ public:
     // Frames dropped since the link opened because too many were waiting.
     qint64 droppedFrames() const { return engine_.droppedFrames(); }
 
-    // The frames of one slice: at least this many, then as many more as fit
-    // in kSliceMs, before the window's other events run.
+    // The frames of one slice (see FloodSlice).
     static constexpr int kSliceFrames = 64;
-    static constexpr int kSliceMs = 8;
 
 private:
     void disconnectPeer();
@@ -56,9 +54,11 @@ private:
     void tellDropped();
     // "AGW Packet Engine at host:port", as the operator reads it.
     QString engineName() const;
-    // Ends the link for a failure the operator cannot mend by starting the
-    // engine: no box, the cause in words.
-    void failWithoutBox(const QString& cause);
+    // The engine's answer to OpenAGW's registration came, or none did.
+    void started(bool ok);
+    // Ends the link for a failure: no box, the cause in words, on the
+    // message line and (with `notice`) in the receive window.
+    void failWithoutBox(const QString& cause, bool notice = true);
 
     PacketSpotfrm& window_;
     platform::AgwEngine engine_;

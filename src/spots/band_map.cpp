@@ -1,5 +1,6 @@
 #include "spots/band_map.h"
 
+#include "log/band_edges.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "platform/clock.h"
@@ -15,23 +16,10 @@ namespace spots {
 
 BandWindow bandMapWindow(const QString& band)
 {
-    static const std::pair<const char*, BandWindow> windows[] = {
-        {"160", {1.8f, 2.0f}},
-        {"80", {3.5f, 4.0f}},
-        {"40", {7.0f, 7.3f}},
-        {"20", {14.0f, 14.35f}},
-        {"15", {21.0f, 21.45f}},
-        {"10", {28.0f, 29.7f}},
-        {"6", {50.0f, 54.0f}},
-        {"2", {144.0f, 148.0f}},
-        {"1.25", {219.0f, 225.0f}},
-        {"440", {420.0f, 450.0f}},
-    };
-    for (const auto& [name, window] : windows) {
-        if (band == QLatin1String(name))
-            return window;
-    }
-    return {};
+    const std::optional<logbook::BandEdges> edges = logbook::bandEdges(band);
+    if (!edges)
+        return {};
+    return {float(edges->low), float(edges->high)};
 }
 
 BandMap::BandMap(logbook::MainWindow& main, Spots& spots)
@@ -94,29 +82,18 @@ void BandMap::placeSpots(std::array<bool, kSpotSlots>& shown)
         return;
     const float low = float(scale_.shownLow());
     const float high = float(scale_.shownHigh());
-    const SpotTable& table = spotTable();
-    const float utcOffset = logbook::stationInfo().UTCOffset;
-    const qint64 now = platform::clock().secsSinceEpoch();
     const MapAxis axis {axis_->x1(), axis_->x2(), axis_->y1()};
     // The labels sit just above the line, with a gap that grows with the
     // window.
-    const double gap = 0.004 * main_.design().window().height();
-    for (int i = kSpotSlots - 1; i >= 0; --i) {
-        const float f = table.SpotFreq[size_t(i)];
-        if (!(f > low && f < high))
-            continue;
-        labels_.setToolTip(i, table, utcOffset);
-        labels_.setCaption(i, table.SpotPrefix[size_t(i)]);
-        const platform::Control* c = labels_.control(i);
-        labels_.place(i, spotLabelPlace(f, scale_, axis, QSizeF(c->width(), c->height()), gap));
-        // The spots are filed in order: once one is an hour old, so are all
-        // the older ones.
-        const std::optional<QColor> colour = labels_.ageColour(i, now);
-        if (!colour)
-            return;
-        labels_.setColour(i, *colour);
-        shown[size_t(i)] = true;
-    }
+    const double gap = mapLabelGap(main_.design().window().height());
+    using Kind = SpotLabels::Placement::Kind;
+    labels_.placeNewestFirst(spotTable(), logbook::stationInfo().UTCOffset,
+        platform::clock().secsSinceEpoch(), shown, [&](int i, float f) -> SpotLabels::Placement {
+            if (!(f > low && f < high))
+                return {Kind::Skip, {}};
+            const platform::Control* c = labels_.control(i);
+            return {Kind::At, spotLabelPlace(f, scale_, axis, QSizeF(c->width(), c->height()), gap)};
+        });
 }
 
 bool BandMap::eventFilter(QObject* watched, QEvent* e)

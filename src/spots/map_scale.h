@@ -67,6 +67,12 @@ struct MapAxis {
 // scale's shown low end to its shown high end, and the label's bottom `gap`
 // above the axis. A frequency outside the shown window lies beyond an end.
 QPointF spotLabelPlace(float mhz, const MapScale& scale, const MapAxis& axis, QSizeF label, double gap);
+// The gap between a map's line and the labels just above or under it: it
+// grows with the window's height (twips).
+inline double mapLabelGap(double windowHeight)
+{
+    return 0.004 * windowHeight;
+}
 
 // The text colour of a spot label filed `ageSeconds` ago: light yellow
 // while fresh, white after ten minutes, grey after half an hour; nothing

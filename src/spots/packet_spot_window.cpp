@@ -292,8 +292,11 @@ void PacketSpotfrm::Command1_Click()
     // left behind by a change of link lets go of its port.
     if (SpotLink* tnc = link(QLatin1String(kTncLink)))
         tnc->close();
-    if (noLinkChosen())
+    if (noLinkChosen()) {
+        // No spotting chosen: no link is missed any more.
+        spots_.setLinkBack();
         return;
+    }
     setListening(true);
     if (isVisible())
         txtSent->setFocus();
@@ -327,6 +330,14 @@ void PacketSpotfrm::endLink(const QString& notice, const QString& what)
     platform::prompts().beep();
     if (QLabel* line = main_.view().lblDialog)
         line->setText(QStringLiteral("DX spotting stopped: ") + withoutControls(what));
+    // The message line is overwritten by the next key; the loss stays in
+    // sight until the link is back.
+    spots_.setLinkLost(what);
+}
+
+void PacketSpotfrm::linkWorking()
+{
+    spots_.setLinkBack();
 }
 
 void PacketSpotfrm::reportLinkLost(const QString& link, const QString& cause)

@@ -137,6 +137,8 @@ public:
     // device failed, the packet engine closed or sent garbage): `link` names
     // it, `cause` says what happened. Nothing while no link is open.
     void reportLinkLost(const QString& link, const QString& cause);
+    // The chosen link opened and works: a loss told before is over.
+    void linkWorking();
     // "&Spot Last": a spot of the last logged contact into the send box,
     // ready to be completed and sent.
     void Command3_Click();

@@ -1,5 +1,6 @@
 #include "spots/spectrum_map.h"
 
+#include "log/band_edges.h"
 #include "log/main_window.h"
 #include "log/records.h"
 #include "platform/clock.h"
@@ -19,19 +20,17 @@
 
 namespace spots {
 
-const std::array<SpectrumRow, kSpectrumRows> kSpectrumWindows = {{
-    {1.8f, 2.0f},
-    {3.5f, 4.0f},
-    {7.0f, 7.3f},
-    {10.1f, 10.15f},
-    {14.0f, 14.35f},
-    {18.068f, 18.168f},
-    {21.0f, 21.45f},
-    {24.89f, 24.99f},
-    {28.0f, 29.7f},
-    {50.0f, 54.0f},
-    {144.0f, 148.0f},
-}};
+const std::array<SpectrumRow, kSpectrumRows> kSpectrumWindows = [] {
+    // The HF bands and the two lowest VHF ones, a row each.
+    const char* const names[kSpectrumRows]
+        = {"160", "80", "40", "30", "20", "17", "15", "12", "10", "6", "2"};
+    std::array<SpectrumRow, kSpectrumRows> rows {};
+    for (int b = 0; b < kSpectrumRows; ++b) {
+        const logbook::BandEdges edges = *logbook::bandEdges(QLatin1String(names[b]));
+        rows[size_t(b)] = {float(edges.low), float(edges.high)};
+    }
+    return rows;
+}();
 
 int spectrumRowOf(float mhz)
 {
@@ -220,7 +219,7 @@ void SpectrumMap::SetSpectrumScale()
             auto* l = qobject_cast<QLabel*>(tick->widget());
             if (l && l->text() != scale.captions[size_t(k)])
                 l->setText(scale.captions[size_t(k)]);
-            const double top = axis->y1() + 0.004 * windowHeight;
+            const double top = axis->y1() + mapLabelGap(windowHeight);
             if (tick->top() != top)
                 (void)tick->trySet(platform::ControlProperty::Top, top);
             // Centred under its quarter point. The end figures, centred under
@@ -257,38 +256,24 @@ void SpectrumMap::placeSpots(std::array<bool, kSpotSlots>& shown)
     SetSpectrumScale();
     if (!labels_.complete())
         return;
-    const SpotTable& table = spotTable();
-    const float utcOffset = logbook::stationInfo().UTCOffset;
-    const qint64 now = platform::clock().secsSinceEpoch();
-    // Newest first: the first spot an hour old ends the pass, as every
-    // older one is older still.
-    for (int i = kNewestSlot; i >= 0; --i) {
-        const float f = table.SpotFreq[size_t(i)];
-        labels_.setToolTip(i, table, utcOffset);
-        labels_.setCaption(i, table.SpotPrefix[size_t(i)]);
-
-        bool placed = false;
-        // The fixed window picks the row; the displayed one places the spot
-        // along its line.
-        if (const int b = spectrumRowOf(f); b >= 0) {
+    using Kind = SpotLabels::Placement::Kind;
+    labels_.placeNewestFirst(spotTable(), logbook::stationInfo().UTCOffset,
+        platform::clock().secsSinceEpoch(), shown, [&](int i, float f) -> SpotLabels::Placement {
+            // The fixed window picks the row; the displayed one places the
+            // spot along its line. A spot of no row is labelled but hidden.
+            const int b = spectrumRowOf(f);
+            if (b < 0)
+                return {Kind::Hidden, {}};
             const MapScale& scale = rowScales_[size_t(b)];
             if (scale.shownHigh() == scale.shownLow())
-                return;
+                return {Kind::Stop, {}};
             const platform::Control* line = lineHF(b);
             const platform::Control* c = labels_.control(i);
             // Standing on the line, with no gap.
-            labels_.place(i,
+            return {Kind::At,
                 spotLabelPlace(
-                    f, scale, {line->x1(), line->x2(), line->y1()}, QSizeF(c->width(), c->height()), 0));
-            placed = true;
-        }
-
-        const std::optional<QColor> colour = labels_.ageColour(i, now);
-        if (!colour)
-            return;
-        labels_.setColour(i, *colour);
-        shown[size_t(i)] = placed;
-    }
+                    f, scale, {line->x1(), line->x2(), line->y1()}, QSizeF(c->width(), c->height()), 0)};
+        });
 }
 
 bool SpectrumMap::event(QEvent* e)

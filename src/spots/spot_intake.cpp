@@ -1,7 +1,6 @@
 #include "spots/spot_intake.h"
 
 #include "platform/seqfile.h"
-#include "spots/spot_line.h"
 #include "spots/spot_table.h"
 #include "spots/text_cuts.h"
 
@@ -113,36 +112,9 @@ bool passesCallFilter(const QString& call)
 
 std::optional<ScreenedSpot> screenSpot(const SpotLine& spot)
 {
-    const std::optional<double> khz = spot.kHz;
-    if (!khz)
+    if (!spot.kHz || isSpotRequest(spot.upperComment) || !passesCallFilter(spot.call))
         return std::nullopt;
-    QString upper = upperLatin1(spot.comment);
-    if (isSpotRequest(upper))
-        return std::nullopt;
-    const qsizetype cr = upper.indexOf(QChar(13));
-    if (cr >= 0)
-        upper.truncate(cr);
-    // What a cluster puts in besides text (a bell, an escape sequence, a
-    // NUL) is shown nowhere: blanks keep every column where it was.
-    upper = blankedControls(upper);
-    if (!passesCallFilter(spot.call))
-        return std::nullopt;
-    return ScreenedSpot {spot.call, *khz / 1000, upper, sectionTag(spot.call)};
-}
-
-QString storedComment(const ScreenedSpot& spot)
-{
-    QString x = spot.comment;
-    // On a standard line the first 35 characters are the spotter, the
-    // frequency and the call, and the last 12 the time and the locator; a
-    // short comment keeps what it has and gets no tag.
-    if (x.size() > 35)
-        x = x.right(x.size() - 35);
-    if (x.size() > 12)
-        x = x.left(x.size() - 12) + QStringLiteral("  ") + spot.tag;
-    // Every word with a blank on each side, so that a search for " ON "
-    // finds the first and the last word too.
-    return u' ' + trimBlanks(x) + QStringLiteral("  ");
+    return ScreenedSpot {spot, *spot.kHz / 1000};
 }
 
 void fileSpot(SpotTable& t, const ScreenedSpot& spot, const QDateTime& filedAt)
@@ -153,11 +125,11 @@ void fileSpot(SpotTable& t, const ScreenedSpot& spot, const QDateTime& filedAt)
     down(t.SpotTime);
     down(t.SpotPrefix);
     down(t.SpotComment);
-    t.SpotCall[kNewestSlot] = spot.call;
+    t.SpotCall[kNewestSlot] = spot.line.call;
     t.SpotFreq[kNewestSlot] = float(spot.mhz);
     t.SpotTime[kNewestSlot] = filedAt;
-    t.SpotPrefix[kNewestSlot] = CallPrefix(spot.call);
-    t.SpotComment[kNewestSlot] = storedComment(spot);
+    t.SpotPrefix[kNewestSlot] = CallPrefix(spot.line.call);
+    t.SpotComment[kNewestSlot] = spot.line.tableComment;
 }
 
 QString CallPrefix(const QString& call)
@@ -193,18 +165,16 @@ QString CallPrefix(const QString& call)
 
 SpotListRow spotListRow(const ScreenedSpot& spot, const QString& neededMark)
 {
-    // Positions in c are those of the spot line less its first three
-    // characters: the spotter at 1, the comment at 35, the time at 68.
-    const QString c = trimBlanks(spot.comment) + spot.tag;
+    const SpotLine& s = spot.line;
     return {
-        spot.call,
+        s.call,
         listFrequencyText(spot.mhz),
         neededMark,
         QStringLiteral("Section"),
-        trimBlanks(cutText(c, 1, 11)) + QStringLiteral("    ") + trimBlanks(cutText(c, 35, 25)) + spot.tag,
-        trimBlanks(cutText(c, 62, 5)),
-        cutText(c, 68, 4),
-        trimBlanks(cutText(c, 73, 4)),
+        s.spotter + QStringLiteral("    ") + s.remarks + s.tag,
+        s.listPrefix,
+        s.time,
+        s.from,
     };
 }
 

@@ -4,6 +4,8 @@
 // prefix the band maps show and the row of the spot list. The main window's
 // spot intake (spots.h) applies them in order.
 
+#include "spots/spot_line.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -12,17 +14,12 @@
 namespace spots {
 
 struct SpotTable;
-struct SpotLine;
 
-// A spot that passed every filter, ready to be filed.
+// A spot that passed every filter, ready to be filed: the line's fields as
+// cut, and its frequency in MHz.
 struct ScreenedSpot {
-    QString call; // as received
+    SpotLine line;
     double mhz = 0; // the frequency in kHz divided by 1000
-    // The comment upper-cased and cut at its first carriage return.
-    QString comment;
-    // " ON ", " AK " ...: the section the call's prefix implies; empty when
-    // it implies none.
-    QString tag;
 };
 
 // The section tag of a call, from its first three characters (or, when
@@ -40,10 +37,6 @@ bool passesCallFilter(const QString& call);
 // spot is dropped.
 std::optional<ScreenedSpot> screenSpot(const SpotLine& spot);
 
-// The comment the table keeps: the spot line's comment words without the
-// spotter, frequency, call, time and locator fields of a standard line, the
-// tag after them, every word framed by blanks.
-QString storedComment(const ScreenedSpot& spot);
 // Moves every slot one place towards the oldest (the oldest is lost; the
 // needed mark stays where it is) and files the spot as the newest.
 void fileSpot(SpotTable& table, const ScreenedSpot& spot, const QDateTime& filedAt);

@@ -57,8 +57,7 @@ public:
     // One drawing pass of a map: follows the table, lets `placeSpots` place
     // the spots it can and mark them shown, and hides every other label, as
     // after a pass that ends early.
-    template <typename PlaceSpots>
-    void redraw(const SpotTable& table, PlaceSpots&& placeSpots)
+    template<typename PlaceSpots> void redraw(const SpotTable& table, PlaceSpots&& placeSpots)
     {
         std::array<bool, kSpotSlots> shown {};
         follow(table);
@@ -67,6 +66,38 @@ public:
             return;
         for (int i = 0; i < kSpotSlots; ++i)
             setShown(i, shown[size_t(i)]);
+    }
+    // Where a map puts the label of a spot: not at all, leaving the label
+    // as it was (Skip); hidden, though captioned (Hidden); at a place
+    // (At); or the pass ends here (Stop).
+    struct Placement {
+        enum class Kind { Skip, Hidden, At, Stop } kind = Kind::Skip;
+        QPointF topLeft; // twips, for At
+    };
+    // Captions, places and colours the labels newest first: `placeOf(slot,
+    // mhz)` says where the spot goes. Spots are filed in order, so the first
+    // one an hour old ends the pass: every older one is older still.
+    template<typename PlaceOf>
+    void placeNewestFirst(const SpotTable& table, float utcOffsetHours, qint64 nowSecs,
+        std::array<bool, kSpotSlots>& shown, PlaceOf&& placeOf)
+    {
+        using Kind = Placement::Kind;
+        for (int i = kNewestSlot; i >= 0; --i) {
+            const Placement p = placeOf(i, table.SpotFreq[size_t(i)]);
+            if (p.kind == Kind::Skip)
+                continue;
+            if (p.kind == Kind::Stop)
+                return;
+            setToolTip(i, table, utcOffsetHours);
+            setCaption(i, table.SpotPrefix[size_t(i)]);
+            if (p.kind == Kind::At)
+                place(i, p.topLeft);
+            const std::optional<QColor> colour = ageColour(i, nowSecs);
+            if (!colour)
+                return;
+            setColour(i, *colour);
+            shown[size_t(i)] = p.kind == Kind::At;
+        }
     }
     // Runs `draw` once the event being handled is over, however often it
     // is asked for until then: a read that brings many spots draws the map

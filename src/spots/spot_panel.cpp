@@ -163,7 +163,7 @@ bool SpotPanel::createArea(bool list)
         return false;
     for (int k = 0; k < kScaleTicks; ++k) {
         platform::Control* scale = d.find(QStringLiteral("lblFreqSpot_%1").arg(k));
-        if (!scale || scale->trySet(P::Top, y + 0.004 * window.height()))
+        if (!scale || scale->trySet(P::Top, y + mapLabelGap(window.height())))
             return false;
     }
     spots_.SetBandMapScale();

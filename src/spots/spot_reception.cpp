@@ -4,9 +4,19 @@
 #include "spots/receive_text.h"
 #include "spots/spot_line.h"
 
-#include <QElapsedTimer>
-
 namespace spots {
+
+void tellDropped(ReceiveText& window, qint64 count, const QString& what)
+{
+    if (count <= 0)
+        return;
+    window.append(QStringLiteral("\r\n** %1 %2 dropped: they came faster than they could be shown **\r\n")
+                      .arg(count)
+                      .arg(what));
+    window.trim();
+    // Items dropped mean a flood: its freed memory is handed back.
+    platform::releaseFreeMemory();
+}
 
 SpotReception::SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward, Source source)
     : window_(window)
@@ -62,16 +72,6 @@ void SpotReception::dropOldestBeyondLimit()
     droppedUntold_ += lines;
 }
 
-void SpotReception::tellDropped()
-{
-    if (droppedUntold_ == 0)
-        return;
-    window_.append(QStringLiteral("\r\n** %1 lines dropped: they came faster than they could be shown **\r\n")
-                       .arg(droppedUntold_));
-    window_.trim();
-    droppedUntold_ = 0;
-}
-
 void SpotReception::endPromptLine()
 {
     const qsizetype unfinished = buffer_.size() - buffer_.lastIndexOf(u'\n') - 1;
@@ -82,6 +82,18 @@ void SpotReception::endPromptLine()
     const bool mayBeSpot = isSpotLine(open) || QStringLiteral("DX").startsWith(open, Qt::CaseInsensitive);
     if (!mayBeSpot)
         buffer_.chop(unfinished);
+}
+
+bool SpotReception::takeFrameText(const QString& text)
+{
+    if (!isSpotLine(text, true))
+        return false;
+    if (window_.holdsRecently(text))
+        return true;
+    window_.append(text);
+    forward_(cutSpotLine(text));
+    window_.trim();
+    return true;
 }
 
 bool SpotReception::dxOnly() const
@@ -97,8 +109,7 @@ void SpotReception::SplitSpotLines()
     if (splitting_ || sliceWaiting_)
         return;
     splitting_ = true;
-    QElapsedTimer slice;
-    slice.start();
+    const FloodSlice slice(kSliceLines);
     int handled = 0;
     bool more = false;
     qsizetype start = buffer_.indexOf(u'\n');
@@ -106,7 +117,7 @@ void SpotReception::SplitSpotLines()
         // Walked by position and cut once at the end: a backlog of thousands
         // of lines in one read is not copied once per line.
         for (qsizetype next; (next = buffer_.indexOf(u'\n', start + 1)) > 0; start = next) {
-            if (scheduler_ && handled >= kSliceLines && slice.elapsed() >= kSliceMs) {
+            if (scheduler_ && slice.full(handled)) {
                 more = true;
                 break;
             }
@@ -127,7 +138,8 @@ void SpotReception::SplitSpotLines()
         });
         return;
     }
-    tellDropped();
+    tellDropped(window_, droppedUntold_, QStringLiteral("lines"));
+    droppedUntold_ = 0;
     // A backlog worked off leaves freed memory behind: handed back once it
     // is over, so that a flood does not leave the program larger.
     if (worked_ > kBacklogLimit) {

@@ -11,6 +11,7 @@
 // split over two blocks is filed whole.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -19,6 +20,29 @@ namespace spots {
 
 class ReceiveText;
 struct SpotLine;
+
+// A flood (a TNC at full speed, a cluster's backlog, a busy packet channel)
+// is worked off a slice at a time, so that the operator's keys get in
+// between: at least `least` items, then as many more as fit in kSliceMs.
+class FloodSlice {
+public:
+    static constexpr int kSliceMs = 8;
+    explicit FloodSlice(int least)
+        : least_(least)
+    {
+        clock_.start();
+    }
+    // True once `handled` items make the slice full.
+    bool full(int handled) const { return handled >= least_ && clock_.elapsed() >= kSliceMs; }
+
+private:
+    int least_;
+    QElapsedTimer clock_;
+};
+
+// Tells the operator in the receive window that `count` items (`what`:
+// "lines", "frames") of a flood were dropped; nothing when none were.
+void tellDropped(ReceiveText& window, qint64 count, const QString& what);
 
 class SpotReception {
 public:
@@ -36,10 +60,8 @@ public:
     // cluster's backlog after a reconnect) makes the oldest lines go beyond
     // this: spots are perishable, the operator's keys are not.
     static constexpr qsizetype kBacklogLimit = 256 * 1024;
-    // The lines of one slice: at least this many, then as many more as fit
-    // in kSliceMs, before the window's other events run.
+    // The lines of one slice (see FloodSlice).
     static constexpr int kSliceLines = 256;
-    static constexpr int kSliceMs = 8;
 
     enum class Source { Tnc, Telnet };
 
@@ -60,6 +82,11 @@ public:
     // line is over, and the next text starts a line of its own. A spot
     // line still arriving stays.
     void endPromptLine();
+    // The text of one frame from the packet engine, a whole line or more:
+    // a spot when "DX" begins it or follows its first character. A spot is
+    // shown and handed on, unless the receive window holds it recently.
+    // True when it was a spot.
+    bool takeFrameText(const QString& text);
     // Cuts every finished line out of the buffer and handles it in order;
     // the unfinished one stays for the next read. With a slice scheduler
     // set, a large backlog is handled a slice at a time.
@@ -78,7 +105,6 @@ private:
     bool dxOnly() const;
     void handleLine(const QString& line);
     void dropOldestBeyondLimit();
-    void tellDropped();
 
     ReceiveText& window_;
     DxOnly dxOnly_;

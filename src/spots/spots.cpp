@@ -16,8 +16,10 @@
 #include "spots/text_cuts.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QTreeView>
+#include <algorithm>
 
 namespace spots {
 
@@ -36,7 +38,10 @@ Spots::Spots(logbook::MainWindow& main)
             bandMap_->DisplayBandMapLabels();
     };
     calls_.MarkNeededSpots = [this] { needed_->MarkNeededSpots(); };
-    calls_.PacketResize = [this](const QString& link, bool list) { panel_->PacketResize(link, list); };
+    calls_.PacketResize = [this](const QString& link, bool list) {
+        panel_->PacketResize(link, list);
+        showLinkNotice();
+    };
     calls_.ChangeFrequency = [this](float mhz) { main_.ChangeFrequency(mhz); };
     rowsTimer_.setSingleShot(true);
     connect(&rowsTimer_, &QTimer::timeout, this, &Spots::showWaitingSpotRows);
@@ -104,6 +109,62 @@ void Spots::BandMapSpots(const SpotLine& line)
     addSpotListRow(*spot);
 }
 
+void Spots::setLinkLost(const QString& what)
+{
+    const QString cause = withoutControls(what);
+    if (cause == lostLink_)
+        return;
+    lostLink_ = cause.isEmpty() ? QStringLiteral("link lost") : cause;
+    showLinkNotice();
+    emit linkLost(lostLink_);
+}
+
+void Spots::setLinkBack()
+{
+    if (lostLink_.isEmpty())
+        return;
+    lostLink_.clear();
+    showLinkNotice();
+    emit linkBack();
+}
+
+QString Spots::lostLinkNotice() const
+{
+    if (lostLink_.isEmpty())
+        return {};
+    return QStringLiteral("DX spotting stopped: ") + lostLink_ + QStringLiteral(" - no new spots");
+}
+
+void Spots::showLinkNotice()
+{
+    const QString notice = lostLinkNotice();
+    // The band map's panel carries it in its top corner, above the line
+    // along which the spots stand.
+    if (auto* panel = qobject_cast<QLabel*>(main_.design().widget(QStringLiteral("lblDX")))) {
+        panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        panel->setText(notice);
+    }
+    // The list's rows are spots; the notice lies over its top right corner.
+    QTreeView* list = main_.view().txtDX;
+    if (!list)
+        return;
+    if (!listNotice_ && !notice.isEmpty()) {
+        listNotice_ = new QLabel(list->viewport());
+        listNotice_->setObjectName(QStringLiteral("lblSpotLinkLost"));
+        listNotice_->setAutoFillBackground(true);
+        QPalette p = listNotice_->palette();
+        p.setColor(QPalette::Window, QColor(255, 255, 0));
+        p.setColor(QPalette::WindowText, QColor(0, 0, 0));
+        listNotice_->setPalette(p);
+    }
+    if (!listNotice_)
+        return;
+    listNotice_->setText(notice);
+    listNotice_->adjustSize();
+    listNotice_->move(std::max(0, list->viewport()->width() - listNotice_->width()), 0);
+    listNotice_->setVisible(!notice.isEmpty());
+}
+
 void Spots::alertOwnCall(const QString& comment)
 {
     const QColor white(255, 255, 255);
@@ -134,7 +195,7 @@ void Spots::addSpotListRow(const ScreenedSpot& spot)
         waitingRows_.pop_front();
     if (rowsTimer_.isActive())
         return;
-    const qint64 since = rowsShown_.isValid() ? rowsShown_.elapsed() : kSpotListIntervalMs;
+    const qint64 since = rowsShownMs_ ? platform::clock().tickMs() - *rowsShownMs_ : kSpotListIntervalMs;
     if (since >= kSpotListIntervalMs)
         showWaitingSpotRows();
     else
@@ -149,7 +210,9 @@ void Spots::showWaitingSpotRows()
     if (model)
         model->addAtTop(waitingRows_, kSpotListRows);
     waitingRows_.clear();
-    rowsShown_.start();
+    if (listNotice_ && listNotice_->isVisible())
+        showLinkNotice();
+    rowsShownMs_ = platform::clock().tickMs();
 }
 
 } // namespace spots

@@ -8,14 +8,15 @@
 
 #include "log/main_view.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace logbook {
@@ -83,12 +84,27 @@ public:
     // Puts the rows still waiting into the spot list now.
     void showWaitingSpotRows();
 
+    // The spot link was lost (`what` names it and the cause) or is back.
+    // While it is lost the spot list and the band map say so above the
+    // spots they still show, and the main window is told (linkLost), so
+    // that it can keep a mark in sight until the link is back (linkBack).
+    void setLinkLost(const QString& what);
+    void setLinkBack();
+    bool linkIsLost() const { return !lostLink_.isEmpty(); }
+    // What the spot list and the band map show while the link is lost.
+    QString lostLinkNotice() const;
+
     Calls& calls() { return calls_; }
     BandMap& bandMap() { return *bandMap_; }
     SpotPanel& panel() { return *panel_; }
     NeededSpots& neededSpots() { return *needed_; }
 
+signals:
+    void linkLost(const QString& what);
+    void linkBack();
+
 private:
+    void showLinkNotice();
     void alertOwnCall(const QString& comment);
     void addSpotListRow(const ScreenedSpot& spot);
 
@@ -103,8 +119,12 @@ private:
     bool drawLater_ = false;
     // Rows for the spot list, the oldest first, and when rows last went in.
     std::deque<QStringList> waitingRows_;
-    QElapsedTimer rowsShown_;
+    // The program clock's tick when rows last went in; none yet.
+    std::optional<qint64> rowsShownMs_;
     QTimer rowsTimer_;
+    QString lostLink_;
+    // The notice over the spot list, made the first time it is needed.
+    QPointer<QLabel> listNotice_;
 };
 
 } // namespace spots

@@ -122,6 +122,7 @@ TelnetLink::TelnetLink(PacketSpotfrm& window)
     });
     lines_.setSliceScheduler(
         [this](std::function<void()> next) { QTimer::singleShot(0, this, std::move(next)); });
+    connect(&Winsock1_, &platform::TcpClient::connected, this, [this] { w_.linkWorking(); });
     connect(&Winsock1_, &platform::TcpClient::failed, this,
         [this](QAbstractSocket::SocketError kind) { Winsock1_Error(telnetErrorNumber(kind)); });
     // A cluster that hangs up has ended the link as surely as a reset:

@@ -126,9 +126,13 @@ bool TncLink::openPort()
 void TncLink::OpenTNCPort()
 {
     PacketSpotfrm& w = window_;
+    // A port opened again starts a new stream: the half line the device
+    // left when it went away belongs to no line that comes now.
+    w.reception().resetTNCBuffer();
     if (openPort()) {
         w.Timer1->setEnabled(true);
         w.appendReceived(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
+        w.linkWorking();
         return;
     }
     comComm1->close();

@@ -6,6 +6,7 @@
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
+#include "mainwin/link_marks.h"
 #include "spots/agw_link.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spot_table.h"
@@ -46,6 +47,7 @@ private slots:
     void connectWithoutCall();
     void reportsWhileConnected();
     void noEngineListening();
+    void silentEngineHoldsNothing();
     void emptyOwnCall();
     void oversizeLengthIsRefused();
     void burstIsTakenAsItArrives();
@@ -100,8 +102,8 @@ bool TestAgwLink::openLink()
 {
     w->SpotTransport = spots::kAgwLink;
     w->Command1_Click();
-    return w->receiveText().text() == kOpened && w->Timer1->isEnabled() && w->isListening()
-        && engine->waitForFrames(2);
+    return QTest::qWaitFor([&] { return w->receiveText().text() == kOpened; }) && w->Timer1->isEnabled()
+        && w->isListening() && engine->waitForFrames(2);
 }
 
 bool TestAgwLink::showWithFocusInSendBox()
@@ -314,35 +316,64 @@ void TestAgwLink::noEngineListening()
     engine.reset();
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost));
-    qputenv("QUENDA_AGW", "127.0.0.1:" + QByteArray::number(probe.serverPort()));
+    const quint16 port = probe.serverPort();
+    qputenv("QUENDA_AGW", "127.0.0.1:" + QByteArray::number(port));
     probe.close();
     w->SpotTransport = spots::kAgwLink;
-    bool listeningAtBox = false;
-    fx->prompts.onMessage = [&](const testing::PromptRecord&) { listeningAtBox = w->isListening(); };
     w->Command1_Click();
+    QTRY_VERIFY(!w->isListening());
+    const QString name = QString("AGW Packet Engine at 127.0.0.1:%1").arg(port);
     qunsetenv("QUENDA_AGW");
 
-    QCOMPARE(fx->prompts.records.size(), 1);
-    const testing::PromptRecord& box = fx->prompts.records[0];
-    QCOMPARE(box.title, QString("Unable to connect to the AGW Packet Engine."));
-    const QStringList paragraphs = box.text.split("\r\n\r\n");
-    QCOMPARE(paragraphs.size(), 3);
-    QCOMPARE(paragraphs[0],
-        QString("Unable to connect to the AGW Packet Engine.  To use the AGW Packet Engine to send and "
-                "receive packet with your soundcard or devices such a Baypac:"));
-    QVERIFY(paragraphs[1].startsWith("- Download the freely available"));
-    QCOMPARE(paragraphs[2],
-        QString("- Make sure the AGW Packet Engine software is running and configure it as described on the "
-                "AGW Packet Engine website."));
-    QVERIFY(listeningAtBox);
-
-    QCOMPARE(w->receiveText().text(),
-        "** Attempting to Open Port **\r\n\r\n" + paragraphs[0] + "\r\n\r\n" + paragraphs[1]
-            + "\r\n\r\n- Run the Packet Engine software and configure it as described on the AGW Packet "
-              "Engine website for your sound card or TNC.\r\n\r\n- Click Open from this program.\r\n\r\n");
-    QVERIFY(!w->isListening());
+    // What to do about it is in the spotting window, the loss on the main
+    // window; no box holds the operator's keys.
+    QVERIFY(fx->prompts.records.isEmpty());
+    const QString first
+        = "Unable to connect to the AGW Packet Engine.  To use the AGW Packet Engine to send and "
+          "receive packet with your soundcard or devices such a Baypac:";
+    const QStringList paragraphs = w->receiveText().text().split("\r\n\r\n");
+    QCOMPARE(paragraphs.value(0), QString("** Attempting to Open Port **"));
+    QCOMPARE(paragraphs.value(1), first);
+    QVERIFY(paragraphs.value(2).startsWith("- Download the freely available"));
+    QCOMPARE(paragraphs.value(3),
+        QString("- Run the Packet Engine software and configure it as described on the AGW Packet Engine "
+                "website for your sound card or TNC."));
+    QCOMPARE(paragraphs.value(4), QString("- Click Open from this program."));
+    QCOMPARE(form->view().lblDialog->text(), "DX spotting stopped: " + name + " - it could not be reached");
+    QVERIFY(form->linkMarks().isLost(mainwin::StationLink::Spots));
     QVERIFY(!w->Timer1->isEnabled());
-    QVERIFY2(w->isVisible(), "the window shows the failure");
+}
+
+void TestAgwLink::silentEngineHoldsNothing()
+{
+    // An engine that takes the registration and never answers it.
+    engine->setSilent(true);
+    QVERIFY(showWithFocusInSendBox());
+    w->SpotTransport = spots::kAgwLink;
+    w->Command1_Click();
+    // Open Port is over while the engine is still awaited: the operator
+    // types on, and no box came.
+    QVERIFY(w->isListening());
+    QVERIFY(fx->prompts.records.isEmpty());
+    QCOMPARE(w->receiveText().text(), QString("** Attempting to Open Port **\r\n\r\n"));
+    QTest::keyClick(w->txtSent, Qt::Key_X);
+    QCOMPARE(w->txtSent->text(), QString("x"));
+    QVERIFY(engine->waitForFrames(1));
+
+    // The wait runs out: told once, on the message line and in the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isListening(), 30000);
+    const QString lost = "DX spotting stopped: " + engineName() + " - it did not answer the registration";
+    QCOMPARE(form->view().lblDialog->text(), lost);
+    QCOMPARE(w->receiveText().text().count("Unable to connect to the AGW Packet Engine."), 1);
+    QVERIFY(fx->prompts.records.isEmpty());
+    QVERIFY(form->linkMarks().isLost(mainwin::StationLink::Spots));
+
+    // Done tries again, without a box this time too.
+    w->cmdDone_Click();
+    QVERIFY(fx->prompts.records.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(engine->frames().size() >= 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(form->view().lblDialog->text() == lost && !w->isListening(), 30000);
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestAgwLink::emptyOwnCall()
@@ -400,7 +431,7 @@ void TestAgwLink::corruptRegistrationAnswer()
     engine->setRegistrationReply(testing::encodeAgwFrame({'X', "K1ZZ", "", "\x01"}, 1u << 31));
     w->SpotTransport = spots::kAgwLink;
     w->Command1_Click();
-    QVERIFY(!w->isListening());
+    QTRY_VERIFY(!w->isListening());
     QVERIFY(!w->Timer1->isEnabled());
     const QString lost = engineName() + " - it sent a corrupt frame";
     QVERIFY2(fx->prompts.records.isEmpty(), "no box about an engine that is not running");
@@ -440,7 +471,7 @@ void TestAgwLink::openPortAgainStartsANewSession()
     QVERIFY(openLink());
     QVERIFY(connectTo("W1AW"));
     w->Command1_Click();
-    QCOMPARE(w->receiveText().text(), kOpened);
+    QTRY_COMPARE(w->receiveText().text(), kOpened);
     // The station is told, the old registration withdrawn, a new one made.
     QVERIFY(engine->waitForFrames(7));
     QString kinds;
@@ -487,9 +518,12 @@ void TestAgwLink::engineGoneWhileListening()
     QCOMPARE(fx->prompts.beeps, 2); // the connection report's, the loss's
 
     // The operator opens the link again: the engine takes a new session.
+    QVERIFY(form->linkMarks().isLost(mainwin::StationLink::Spots));
     w->Command1_Click();
     QVERIFY(w->isListening());
-    QVERIFY(w->receiveText().text().endsWith("** Successfully connected to AGW Packet Engine **\r\n\r\n"));
+    QTRY_VERIFY(
+        w->receiveText().text().endsWith("** Successfully connected to AGW Packet Engine **\r\n\r\n"));
+    QVERIFY(!form->linkMarks().isLost(mainwin::StationLink::Spots));
 }
 
 QTEST_MAIN(TestAgwLink)

@@ -16,12 +16,7 @@ namespace {
 // them.
 spots::SpotLine fields(const QString& call, const QString& khz, const QString& comment)
 {
-    spots::SpotLine s;
-    s.call = call;
-    s.frequencyText = khz;
-    s.kHz = platform::parseNumber(khz);
-    s.comment = comment;
-    return s;
+    return spots::spotOf(call, khz, comment);
 }
 
 spots::ScreenedSpot screened(
@@ -164,8 +159,9 @@ void TestSpotIntake::filters()
     QCOMPARE(spot.has_value(), kept);
     if (kept) {
         QCOMPARE(spot->mhz, 14.025);
-        QVERIFY2(!spot->comment.contains('\r') && !spot->comment.contains('\n'), "cut at the line end");
-        QCOMPARE(spot->comment, spot->comment.toUpper());
+        const QString stored = spot->line.tableComment;
+        QVERIFY2(!stored.contains('\r') && !stored.contains('\n'), "cut at the line end");
+        QCOMPARE(stored, stored.toUpper());
     }
 }
 
@@ -200,7 +196,7 @@ void TestSpotIntake::storedComment()
     QFETCH(QString, stored);
     const std::optional<spots::ScreenedSpot> spot = spots::screenSpot(fields(call, "7025", comment));
     QVERIFY(spot);
-    QCOMPARE(spots::storedComment(*spot), stored);
+    QCOMPARE(spot->line.tableComment, stored);
 }
 
 void TestSpotIntake::tableKeepsTheNewestFifty()

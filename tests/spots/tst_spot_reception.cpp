@@ -194,7 +194,7 @@ void TestSpotReception::spotLineFields_data()
     QTest::addColumn<QString>("time");
     const QString spot = testing::clusterSpotLine("VE3ABC");
     QTest::newRow("standard") << spot << "14025.0"
-                              << "VE3ABC" << spot.mid(3) << "de W3LPL:"
+                              << "VE3ABC" << spot.mid(3) << "DE W3LPL:"
                               << "1234";
     // The columns stand where they stand whatever the widths of the
     // spotter, the frequency and the call: a cut that follows the blanks
@@ -202,15 +202,15 @@ void TestSpotReception::spotLineFields_data()
     const QString longSpotter = testing::spotLineFrom("VE3ABC-#", "7025.5", "KP4/VE3ABCDEF", "CQ", "0102Z");
     QTest::newRow("spotter fills its columns, 13-character call")
         << longSpotter << "7025.5"
-        << "KP4/VE3ABCDEF" << longSpotter.mid(3) << "de VE3ABC-#"
+        << "KP4/VE3ABCDEF" << longSpotter.mid(3) << "DE VE3ABC-#"
         << "0102";
     const QString shortSpotter = testing::spotLineFrom("K1A", "1296025.0", "W1AW", "CQ", "2359Z");
     QTest::newRow("short spotter, frequency fills its columns") << shortSpotter << "1296025.0"
-                                                                << "W1AW" << shortSpotter.mid(3) << "de K1A:"
+                                                                << "W1AW" << shortSpotter.mid(3) << "DE K1A:"
                                                                 << "2359";
     const QString oneLetter = testing::spotLineFrom("K1AB", "1830.1", "N1A", "SS", "0000Z");
     QTest::newRow("three-character call, 160 m") << oneLetter << "1830.1"
-                                                 << "N1A" << oneLetter.mid(3) << "de K1AB:"
+                                                 << "N1A" << oneLetter.mid(3) << "DE K1AB:"
                                                  << "0000";
     QTest::newRow("DX alone") << "DX"
                               << ""
@@ -222,24 +222,37 @@ void TestSpotReception::spotLineFields_data()
                                                << "14 0"
                                                << ""
                                                << "de W3LPL:   14 0"
-                                               << "de W3LPL:"
+                                               << "DE W3LPL:"
                                                << "";
     QTest::newRow("ends inside the call") << spot.left(30) << "14025.0"
                                           << "VE3A"
                                           << "de W3LPL:     14025.0  VE3A"
-                                          << "de W3LPL:"
+                                          << "DE W3LPL:"
                                           << "";
     QTest::newRow("line end stays in the comment") << "DX  x  \r\n"
                                                    << ""
                                                    << ""
                                                    << "x  \r\n"
-                                                   << "x  \r\n"
+                                                   << "X"
                                                    << "";
     const QString latin1 = QString::fromLatin1("DX de \xe9\xe9\xe9:").leftJustified(15) + "  14025.0  "
         + QString::fromLatin1("K1\xff");
     QTest::newRow("Latin-1 characters one for one")
         << latin1 << "14025.0" << QString::fromLatin1("K1\xff") << latin1.mid(3)
-        << QString::fromLatin1("de \xe9\xe9\xe9:") << "";
+        << QString::fromLatin1("DE \xc9\xc9\xc9:") << "";
+    // A stray byte before the call's column (a carriage return, a telnet
+    // byte) moves the call along it: the call is its column's first word.
+    QString shifted = testing::spotLineFrom("W3LPL", "14025.0", "XY");
+    shifted[37] = u'C';
+    QTest::newRow("call shifted, a letter left at the column's end") << shifted << "14025.0"
+                                                                     << "XY" << shifted.mid(3) << "DE W3LPL:"
+                                                                     << "1234";
+    QString controlInCall = testing::spotLineFrom("W3LPL", "14025.0", "K1ABC");
+    controlInCall[28] = u'\r';
+    QTest::newRow("control character inside the call taken out")
+        << controlInCall << "14025.0"
+        << "K1BC" << controlInCall.mid(3) << "DE W3LPL:"
+        << ""; // the comment ends at its carriage return
 }
 
 void TestSpotReception::spotLineFields()

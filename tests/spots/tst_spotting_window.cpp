@@ -23,7 +23,6 @@
 #include "support/stub_spot_link.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,21 +238,23 @@ void TestSpottingWindow::burstGoesIntoTheListTogether()
     connect(list(), &QAbstractItemModel::rowsInserted, this,
         [&](const QModelIndex&, int first, int last) { inserted << last - first + 1; });
     // After a quiet spell a spot heads the list at once.
-    QTest::qWait(spots::Spots::kSpotListIntervalMs);
-    QElapsedTimer burst;
-    burst.start();
+    fx->clock.advance(1);
     feed(testing::clusterSpotLine("K1AA"));
+    QCOMPARE(inserted, (QList<int> {1}));
     QCOMPARE(row(0).value(0), QString("K1AA"));
     // Those right behind it, in reads of their own, wait and go in
     // together, the newest on top.
     for (const char* call : {"K2BB", "K3CC", "K4DD"})
         feed(testing::clusterSpotLine(call));
-    const bool quick = burst.elapsed() < spots::Spots::kSpotListIntervalMs;
-    QTRY_COMPARE(list()->rowCount(), 4);
-    if (quick) // a machine too busy to feed them at once may show more insertions
-        QCOMPARE(inserted, (QList<int> {1, 3}));
+    QCOMPARE(inserted, (QList<int> {1}));
+    QTRY_COMPARE(inserted, (QList<int> {1, 3}));
     for (int r = 0; r < 4; ++r)
         QCOMPARE(row(r).value(0), QStringList({"K4DD", "K3CC", "K2BB", "K1AA"}).at(r));
+    // The next quiet spell ends the grouping: the next spot goes in at once.
+    fx->clock.advance(1);
+    feed(testing::clusterSpotLine("K5EE"));
+    QCOMPARE(inserted, (QList<int> {1, 3, 1}));
+    QCOMPARE(row(0).value(0), QString("K5EE"));
     // A burst larger than the list keeps the newest 200 rows, in order.
     QString stream;
     for (int n = 1; n <= 250; ++n)

@@ -3,11 +3,14 @@
 // serial device; the control lines, which a pseudo-terminal lacks, are read
 // off a recording port.
 
+#include "log/recent_contacts.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
+#include "mainwin/link_marks.h"
 #include "platform/keys.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spot_table.h"
+#include "spots/spots.h"
 #include "spots/tnc_link.h"
 #include "support/fakes.h"
 #include "support/key_typing.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 #include <termios.h>
 
 namespace {
@@ -54,6 +58,9 @@ private slots:
     void controlLines();
     void changedSettingsReopen();
     void deviceGoneWhileListening();
+    void halfLineDoesNotOutliveThePort();
+    void lossStaysInSightUntilTheLinkIsBack_data();
+    void lossStaysInSightUntilTheLinkIsBack();
 
 private:
     // The TNC link chosen with 9600,N,8,1, no handshaking and no power line.
@@ -423,6 +430,90 @@ void TestTncLink::deviceGoneWhileListening()
     QVERIFY(!dynamic_cast<spots::TncLink*>(w->link(spots::kTncLink))->portOpen());
     QCOMPARE(fx->prompts.beeps, 1);
     QCOMPARE(spots::spotTable().SpotCall[49], QString("VE3ABC"));
+}
+
+void TestTncLink::halfLineDoesNotOutliveThePort()
+{
+    QVERIFY(openOnPseudoTerminal());
+    // A spot cut off in the middle of its call by the TNC going away.
+    const QString whole = testing::spotLineFrom("K1TTT", "7044.0", "K9PA", "CQ", "2100Z");
+    const QString half = whole.left(whole.indexOf("K9PA") + 4);
+    QVERIFY(tnc->write(half.toLatin1()));
+    QVERIFY(QTest::qWaitFor([&] {
+        tick();
+        return w->reception().TNCBuffer().endsWith("K9PA");
+    }));
+    tnc->hangUp();
+    QTRY_VERIFY(!w->isListening());
+
+    // Plugged back (a new device at the same port number) and opened again:
+    // what comes now starts a line of its own.
+    tnc = std::make_unique<testing::PseudoTerminal>();
+    QVERIFY(tnc->isOpen());
+    tnc->becomePort(kTncPortNumber);
+    w->Command1_Click();
+    QVERIFY(w->isListening());
+    const QString next = testing::clusterSpotLine("VE3ABC", "14025.0");
+    QVERIFY(tnc->write(("RT   CW   2100Z\r\n" + next).toLatin1()));
+    QVERIFY(tickUntilShown(next));
+    const spots::SpotTable& t = spots::spotTable();
+    QCOMPARE(t.SpotCall[49], QString("VE3ABC"));
+    QCOMPARE(t.SpotCall[48], QString());
+    QVERIFY(!w->receiveText().text().contains("K9PART"));
+}
+
+void TestTncLink::lossStaysInSightUntilTheLinkIsBack_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::newRow("spot list") << true;
+    QTest::newRow("band map") << false;
+}
+
+void TestTncLink::lossStaysInSightUntilTheLinkIsBack()
+{
+    QFETCH(bool, list);
+    form->recentContacts().CreateListColumns();
+    form->spots().calls().PacketResize(spots::kTncLink, list);
+    QVERIFY(openOnPseudoTerminal());
+    const QString spot = testing::clusterSpotLine("VE3ABC", "14025.0");
+    QVERIFY(tnc->write(spot.toLatin1()));
+    QVERIFY(tickUntilShown(spot));
+    const QString notice = "DX spotting stopped: TNC on serial port 3 - its device went away - no new spots";
+    auto listNotice = [&]() -> QString {
+        auto* l = form->control<QTreeView>("txtDX")->findChild<QLabel*>("lblSpotLinkLost");
+        return l && l->isVisibleTo(form) ? l->text() : QString();
+    };
+    auto shownNotice = [&] { return list ? listNotice() : form->control<QLabel>("lblDX")->text(); };
+    QCOMPARE(shownNotice(), QString());
+
+    tnc->hangUp();
+    QTRY_VERIFY(!w->isListening());
+    const mainwin::LinkMarks& marks = form->linkMarks();
+    QVERIFY(marks.isLost(mainwin::StationLink::Spots));
+    QVERIFY2(form->windowTitle().contains("DX spotting stopped"), qPrintable(form->windowTitle()));
+    QCOMPARE(shownNotice(), notice);
+    // The message line goes with the next key; the mark and the notice stay,
+    // and so do the spots that came before.
+    QVERIFY(testing::showWithFocusIn(form, field("txtCall")));
+    type("K1");
+    QVERIFY(
+        form->view().lblDialog->text() != "DX spotting stopped: TNC on serial port 3 - its device went away");
+    QVERIFY(marks.isLost(mainwin::StationLink::Spots));
+    QCOMPARE(shownNotice(), notice);
+    QCOMPARE(spots::spotTable().SpotCall[49], QString("VE3ABC"));
+    if (list)
+        QCOMPARE(
+            qobject_cast<logbook::SpotListModel*>(form->control<QTreeView>("txtDX")->model())->cellText(0, 0),
+            QString("VE3ABC"));
+
+    // Plugged back and opened: the mark and the notice go.
+    tnc = std::make_unique<testing::PseudoTerminal>();
+    tnc->becomePort(kTncPortNumber);
+    w->Command1_Click();
+    QVERIFY(w->isListening());
+    QVERIFY(!marks.isLost(mainwin::StationLink::Spots));
+    QVERIFY(!form->windowTitle().contains("DX spotting stopped"));
+    QCOMPARE(shownNotice(), QString());
 }
 
 QTEST_MAIN(TestTncLink)

@@ -81,6 +81,12 @@ void FakeAgwEngine::setRegistrationReply(const QByteArray& raw)
     registrationReply_ = raw;
 }
 
+void FakeAgwEngine::setSilent(bool silent)
+{
+    QMutexLocker locked(&lock_);
+    silent_ = silent;
+}
+
 void FakeAgwEngine::onConnection()
 {
     while (QTcpSocket* next = server_->nextPendingConnection()) {
@@ -117,13 +123,17 @@ void FakeAgwEngine::onData(QTcpSocket* socket)
         f.data = arrived.mid(kHeaderSize, length);
         arrived.remove(0, kHeaderSize + length);
         bool accept = true;
+        bool silent = false;
         QByteArray reply;
         {
             QMutexLocker locked(&lock_);
             frames_.append(f);
             accept = accept_;
+            silent = silent_;
             reply = registrationReply_;
         }
+        if (f.kind == 'X' && silent)
+            continue;
         if (f.kind == 'X' && !reply.isEmpty()) {
             socket->write(reply);
             socket->flush();

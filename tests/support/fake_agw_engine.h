@@ -45,6 +45,8 @@ public:
     void setAcceptRegistration(bool accept);
     // Bytes sent in place of the registration's answer (a broken engine).
     void setRegistrationReply(const QByteArray& raw);
+    // An engine that takes the registration and never answers it.
+    void setSilent(bool silent);
 
     // Every frame the program sent, in order.
     QList<AgwWireFrame> frames() const;
@@ -78,6 +80,7 @@ private:
     QList<AgwWireFrame> frames_;
     bool accept_ = true;
     QByteArray registrationReply_;
+    bool silent_ = false;
     int openClients_ = 0;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// The amateur bands the program knows, with their edges in MHz: the one
+// table behind the band that follows the rig, the band map's window for the
+// current band and the spectrum map's rows.
+
+#include <QString>
+#include <optional>
+
+namespace logbook {
+
+struct BandEdges {
+    const char* band; // metres, as CurBand and the band plan name it
+    double low; // MHz
+    double high;
+};
+
+inline constexpr BandEdges kBandEdges[] = {
+    {"160", 1.8, 2.0},
+    {"80", 3.5, 4.0},
+    {"40", 7.0, 7.3},
+    {"30", 10.1, 10.15},
+    {"20", 14.0, 14.35},
+    {"17", 18.068, 18.168},
+    {"15", 21.0, 21.45},
+    {"12", 24.89, 24.99},
+    {"10", 28.0, 29.7},
+    {"6", 50.0, 54.0},
+    {"2", 144.0, 148.0},
+    {"1.25", 219.0, 225.0},
+    {"440", 420.0, 450.0},
+};
+
+// The edges of the band of that name; nothing for a band not in the table.
+inline std::optional<BandEdges> bandEdges(const QString& band)
+{
+    for (const BandEdges& b : kBandEdges) {
+        if (band == QLatin1String(b.band))
+            return b;
+    }
+    return std::nullopt;
+}
+
+} // namespace logbook

@@ -1,0 +1,157 @@
+// DX spotting in the real program under an X server of its own, driven with
+// xdotool: a packet engine on 127.0.0.1 feeds it, goes silent or goes away,
+// and the main window's title and the boxes on the screen are the verdict.
+// What only the real program shows: a wait that holds the window, a modal box
+// per try, a mark that must outlive the keys typed after the loss.
+
+#include "e2e/real_program.h"
+
+#include "support/fake_agw_engine.h"
+
+using namespace e2e;
+
+namespace {
+
+// The spotting settings of a station on the packet engine, its spots shown
+// in the spot list.
+const QByteArray kAgwSettings
+    = "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"AGW Packet Engine\"\r\n"
+      "0\r\n1\r\n0\r\n1\r\n\"03\"\r\n\"\"\r\n\"\"\r\n";
+
+const QString kLostMark = QStringLiteral("[DX spotting stopped]");
+const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
+const QString kAgwBox = QStringLiteral("^Unable to connect to the AGW Packet Engine\\.$");
+
+} // namespace
+
+class TestSpotsReal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void silentEngineHoldsNoWindowAndShowsNoBox();
+    void lostLinkStaysMarkedUntilItIsBack();
+
+private:
+    // The main window's title as X has it.
+    QString title(const ProgramRun& run) const;
+    // Starts the program with the engine at `engine` as the saved link.
+    QString start(ProgramRun& run, const testing::FakeAgwEngine& engine) const;
+    // Alt+D on the main window: the spotting window, loaded on first use.
+    QString openSpotting(const ProgramRun& run) const;
+
+    XServer x;
+};
+
+void TestSpotsReal::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QFAIL(
+                qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
+    }
+    QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
+    QVERIFY2(x.start(), qPrintable(QStringLiteral("Xvfb did not start: ") + x.failure()));
+}
+
+QString TestSpotsReal::title(const ProgramRun& run) const
+{
+    QString name;
+    run.op().run({QStringLiteral("getwindowname"), run.mainWindow()}, &name);
+    return name;
+}
+
+QString TestSpotsReal::start(ProgramRun& run, const testing::FakeAgwEngine& engine) const
+{
+    run.files[QStringLiteral("PackSpot.txt")] = kAgwSettings;
+    run.environment[QStringLiteral("QUENDA_AGW")] = QStringLiteral("127.0.0.1:%1").arg(engine.port());
+    return run.start(1);
+}
+
+QString TestSpotsReal::openSpotting(const ProgramRun& run) const
+{
+    if (!run.op().keys({QStringLiteral("alt+d")}))
+        return {};
+    return run.waitForWindow(kSpottingWindow);
+}
+
+void TestSpotsReal::silentEngineHoldsNoWindowAndShowsNoBox()
+{
+    testing::FakeAgwEngine engine;
+    QVERIFY(engine.isListening());
+    engine.setSilent(true);
+    ProgramRun run(x);
+    const QString started = start(run, engine);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    // Loading the spotting window opens the saved link: the engine takes
+    // the registration and never answers it.
+    const QString spotting = openSpotting(run);
+    QVERIFY2(!spotting.isEmpty(), qPrintable(QStringLiteral("no spotting window") + run.ended()));
+    QVERIFY(engine.waitForFrames(1, kLogWaitMs));
+
+    // The wait ends with the loss on the main window's title and no box.
+    QString box;
+    QVERIFY(waitUntil(
+        [&] {
+            box = run.op().findWindow(kAgwBox);
+            return !box.isEmpty() || title(run).startsWith(kLostMark);
+        },
+        kWindowWaitMs));
+    QVERIFY2(box.isEmpty(), "a modal box about the engine");
+
+    // Done tries again: the engine is asked again, and again no box.
+    QVERIFY(run.op().focus(spotting));
+    QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
+    QVERIFY(engine.waitForFrames(2, kLogWaitMs));
+    QVERIFY(waitUntil(
+        [&] {
+            box = run.op().findWindow(kAgwBox);
+            return !box.isEmpty() || (engine.frames().size() >= 2 && !engine.hasClient());
+        },
+        kWindowWaitMs));
+    QVERIFY2(box.isEmpty(), "a modal box about the engine after Done");
+    QVERIFY(title(run).startsWith(kLostMark));
+    QVERIFY(run.op().focus(run.mainWindow()));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestSpotsReal::lostLinkStaysMarkedUntilItIsBack()
+{
+    testing::FakeAgwEngine engine;
+    QVERIFY(engine.isListening());
+    ProgramRun run(x);
+    const QString started = start(run, engine);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const QString spotting = openSpotting(run);
+    QVERIFY2(!spotting.isEmpty(), qPrintable(QStringLiteral("no spotting window") + run.ended()));
+    // Registered and monitoring.
+    QVERIFY(engine.waitForFrames(2, kLogWaitMs));
+    QVERIFY(run.op().focus(spotting));
+    QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
+    QVERIFY(run.op().focus(run.mainWindow()));
+    QVERIFY(!title(run).startsWith(kLostMark));
+
+    // The engine goes away: the mark comes, and stays through the keys
+    // typed and the contact logged after it.
+    engine.dropClient();
+    QVERIFY2(
+        waitUntil([&] { return title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY(run.op().type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));
+    QVERIFY(run.op().keys({QStringLiteral("Return")}));
+    QCOMPARE(run.waitForContacts(1).size(), 1);
+    QVERIFY2(title(run).startsWith(kLostMark), qPrintable(title(run)));
+
+    // Opened again (Done opens a closed link): the mark goes.
+    const QString again = openSpotting(run);
+    QVERIFY(!again.isEmpty());
+    QVERIFY(run.op().focus(again));
+    QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
+    QVERIFY2(
+        waitUntil([&] { return !title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY(run.op().focus(run.mainWindow()));
+    QVERIFY(run.closeByWindowManager());
+}
+
+QTEST_GUILESS_MAIN(TestSpotsReal)
+#include "tst_spots_real.moc"
