@@ -16,8 +16,13 @@ namespace spots {
 
 BandWindow bandMapWindow(const QString& band)
 {
+    // The bands the band map draws: not the WARC bands, on which no
+    // contest runs.
+    static const QStringList drawn {QStringLiteral("160"), QStringLiteral("80"), QStringLiteral("40"),
+        QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("10"), QStringLiteral("6"),
+        QStringLiteral("2"), QStringLiteral("1.25"), QStringLiteral("440")};
     const std::optional<logbook::BandEdges> edges = logbook::bandEdges(band);
-    if (!edges)
+    if (!edges || !drawn.contains(band))
         return {};
     return {float(edges->low), float(edges->high)};
 }

@@ -181,6 +181,22 @@ private:
     QString failure_;
 };
 
+// What a test program needs before its first run: Xvfb and xdotool, the
+// program, and an X server of its own started. Empty when all is there,
+// else what is missing.
+inline QString prepareRuns(XServer& x, const QString& program)
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool));
+    }
+    if (!QFileInfo(program).isExecutable())
+        return program + QStringLiteral(" is no program");
+    if (!x.start())
+        return QStringLiteral("Xvfb did not start: ") + x.failure();
+    return {};
+}
+
 // The operator's hands: xdotool on the test's display.
 class Operator {
 public:

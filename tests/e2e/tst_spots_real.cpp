@@ -37,7 +37,7 @@ private:
     QString title(const ProgramRun& run) const;
     // Starts the program with the engine at `engine` as the saved link.
     QString start(ProgramRun& run, const testing::FakeAgwEngine& engine) const;
-    // Alt+D on the main window: the spotting window, loaded on first use.
+    // Ctrl+D on the main window: the spotting window, loaded on first use.
     QString openSpotting(const ProgramRun& run) const;
 
     XServer x;
@@ -45,13 +45,8 @@ private:
 
 void TestSpotsReal::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(
-                qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
-    }
-    QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
-    QVERIFY2(x.start(), qPrintable(QStringLiteral("Xvfb did not start: ") + x.failure()));
+    const QString missing = prepareRuns(x, ProgramRun::programPath());
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 QString TestSpotsReal::title(const ProgramRun& run) const
@@ -70,7 +65,7 @@ QString TestSpotsReal::start(ProgramRun& run, const testing::FakeAgwEngine& engi
 
 QString TestSpotsReal::openSpotting(const ProgramRun& run) const
 {
-    if (!run.op().keys({QStringLiteral("alt+d")}))
+    if (!run.op().focus(run.mainWindow()) || !run.op().keys({QStringLiteral("ctrl+d")}))
         return {};
     return run.waitForWindow(kSpottingWindow);
 }
@@ -85,13 +80,24 @@ void TestSpotsReal::silentEngineHoldsNoWindowAndShowsNoBox()
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
     // Loading the spotting window opens the saved link: the engine takes
-    // the registration and never answers it.
-    const QString spotting = openSpotting(run);
-    QVERIFY2(!spotting.isEmpty(), qPrintable(QStringLiteral("no spotting window") + run.ended()));
+    // the registration and never answers it. The window comes up at once,
+    // without a box in front of it.
+    QVERIFY(run.op().focus(run.mainWindow()));
+    QVERIFY(run.op().keys({QStringLiteral("ctrl+d")}));
+    QString spotting;
+    QString box;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     spotting = run.op().findWindow(kSpottingWindow);
+                     box = run.op().findWindow(kAgwBox);
+                     return !spotting.isEmpty() || !box.isEmpty();
+                 },
+                 kWindowWaitMs),
+        qPrintable(QStringLiteral("no spotting window") + run.ended()));
+    QVERIFY2(box.isEmpty(), "a modal box about the engine");
     QVERIFY(engine.waitForFrames(1, kLogWaitMs));
 
     // The wait ends with the loss on the main window's title and no box.
-    QString box;
     QVERIFY(waitUntil(
         [&] {
             box = run.op().findWindow(kAgwBox);
