@@ -3,6 +3,7 @@
 // the drawing of a day's log, the window fitted to the work area, and the
 // background switch.
 
+#include "log/log_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
@@ -12,6 +13,8 @@
 #include "support/modal_closer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +53,86 @@ QString text(QWidget* w, const QString& name)
     return l ? l->text() : QString("(no %1)").arg(name);
 }
 
+// A day and a half of a contest in time order, as the program logs it: runs
+// at every pace, contacts in the same second, breaks long and short, bands
+// in and out of the legend and a spell of contacts entered after the event
+// with minutes only.
+QByteArray contestInTimeOrder()
+{
+    const QStringList bandCycle = {"20", "40", "160", "80", "2", "15", "", "10", "6"};
+    QByteArray out;
+    qint64 t = 0;
+    quint32 seed = 2012;
+    for (int i = 0; i < 900; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const quint32 r = seed >> 16;
+        const bool minutesOnly = i >= 600 && i < 650;
+        if (i > 0) {
+            if (i % 150 == 0)
+                t += 5400 + qint64(r % 3600);
+            else if (minutesOnly)
+                t += 60 * qint64(1 + r % 6);
+            else if (r % 7 == 0)
+                t += 0;
+            else
+                t += (i / 50) % 3 == 0 ? 5 + qint64(r % 40) : 30 + qint64(r % 400);
+        }
+        const QDateTime at = testing::contestStart().addSecs(minutesOnly ? t - t % 60 : t);
+        logbook::LogRecord row;
+        row.LogNumSent = QString::number(i + 1);
+        row.LogNumRec = QString::number(1 + int(r % 900));
+        row.LogPre = "A";
+        row.LogCall = QString("K%1ZZ").arg(i);
+        row.LogCk = "85";
+        row.LogSec = "CT";
+        row.LogDate = at.toString("yyyy/MM/dd");
+        row.LogTime = at.toString(minutesOnly ? "HH:mm" : "HH:mm:ss");
+        row.LogBand = bandCycle[(i / 40) % bandCycle.size()];
+        out += logbook::formatLogRecord(row);
+    }
+    return out;
+}
+
+// Every mark of the graph, one "name text" a line.
+QByteArray marksOf(QWidget* w)
+{
+    QByteArray out;
+    auto add = [&](const QString& name) { out += (name + ' ' + text(w, name) + '\n').toLatin1(); };
+    for (int i = 0; i < reports::kTimeMarks; ++i) {
+        add(QString("lblTime_%1").arg(i));
+        add(QString("lblDate_%1").arg(i));
+    }
+    for (int k = 0; k < reports::kValueMarks; ++k)
+        add(QString("lblY_%1").arg(k));
+    return out;
+}
+
+// Compares a drawing and the marks with their golden files. What differs is
+// kept beside the test program, to be looked at.
+bool matchesGolden(const QByteArray& actual, const QString& name)
+{
+    if (actual == testing::readBytes(QFINDTESTDATA("reports/golden/" + name)))
+        return true;
+    QFile out(QDir::current().filePath(name));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(actual);
+    qWarning("%s differs from its golden file; see %s", qPrintable(name), qPrintable(out.fileName()));
+    return false;
+}
+
+bool matchesGolden(const QImage& drawing, const QString& name)
+{
+    const QImage golden
+        = QImage(QFINDTESTDATA("reports/golden/" + name)).convertToFormat(QImage::Format_RGB32);
+    const QImage actual = drawing.convertToFormat(QImage::Format_RGB32);
+    if (golden == actual)
+        return true;
+    actual.save(QDir::current().filePath(name));
+    qWarning("%s differs from its golden picture; see %s", qPrintable(name),
+        qPrintable(QDir::current().filePath(name)));
+    return false;
+}
+
 QColor ink(QWidget* w, const QString& name)
 {
     return platform::foreColor(w->findChild<QWidget*>(name));
@@ -82,6 +165,7 @@ private slots:
     void tooFewContactsShowTheBox();
     void dayOfContactsIsGraphed();
     void backgroundSwitch();
+    void logInTimeOrderDrawsAsBefore();
     void boxAgainOnTheSwitch();
 
 private:
@@ -255,6 +339,19 @@ void TestGraphWindow::backgroundSwitch()
         // White now, not the grey of the design.
         QCOMPARE(lineColor(w, "Line10"), kWhite);
         QCOMPARE(w->canvas(), black);
+    });
+}
+
+void TestGraphWindow::logInTimeOrderDrawsAsBefore()
+{
+    load(contestInTimeOrder());
+    openGraph([&](reports::GraphQSO* w) {
+        const QByteArray marks = marksOf(w);
+        QVERIFY(matchesGolden(marks, "graph-in-order-marks.txt"));
+        QVERIFY(matchesGolden(w->canvas(), "graph-in-order-black.png"));
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QCOMPARE(marksOf(w), marks);
+        QVERIFY(matchesGolden(w->canvas(), "graph-in-order-white.png"));
     });
 }
 
