@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -166,6 +167,7 @@ private slots:
     void dayOfContactsIsGraphed();
     void backgroundSwitch();
     void logInTimeOrderDrawsAsBefore();
+    void lateRowsWithEarlierTimesAreGraphed();
     void boxAgainOnTheSwitch();
 
 private:
@@ -353,6 +355,56 @@ void TestGraphWindow::logInTimeOrderDrawsAsBefore()
         QCOMPARE(marksOf(w), marks);
         QVERIFY(matchesGolden(w->canvas(), "graph-in-order-white.png"));
     });
+}
+
+void TestGraphWindow::lateRowsWithEarlierTimesAreGraphed()
+{
+    // Forty contacts three minutes apart from 21:00, the first twenty on
+    // 20 m, then two paper-logged ones of 20:40 and 20:50 on 80 m entered
+    // afterwards, as the log keeps them: last, with minutes only.
+    QStringList bands;
+    QList<qint64> seconds;
+    for (int i = 0; i < 40; ++i) {
+        seconds << i * 180;
+        bands << (i < 20 ? "20" : "40");
+    }
+    QByteArray log = testing::makeTimedLog(seconds, bands);
+    log += "\"41\",\"7\",\"A\",\"K1LATE\",\"85\",\"CT\",\"2012/11/03\",\"20:50\",\"80\",\"\"\r\n";
+    log += "\"42\",\"8\",\"A\",\"W2LATE\",\"85\",\"CT\",\"2012/11/03\",\"20:40\",\"80\",\"\"\r\n";
+    load(log);
+    QCOMPARE(logbook::contactLog().QSOCount, 42);
+
+    openGraph([&](reports::GraphQSO* w) {
+        // From 20:40 to 22:57, a mark every 587 seconds.
+        const QStringList times = {"20:40", "20:49", "20:59", "21:09", "21:19", "21:28", "21:38", "21:48",
+            "21:58", "22:08", "22:17", "22:27", "22:37", "22:47", "22:57"};
+        for (int i = 0; i < 15; ++i) {
+            QCOMPARE(text(w, QString("lblTime_%1").arg(i)), times[i]);
+            QCOMPARE(text(w, QString("lblDate_%1").arg(i)), QString("11/03"));
+        }
+        // Four contacts in ten minutes at most; between contacts the line
+        // drops to 0.
+        QCOMPARE(text(w, "lblY_0"), QString("0.0"));
+        QCOMPARE(text(w, "lblY_16"), QString("24.0"));
+
+        // The line and the strip in all three bands' colours.
+        const QImage shot = w->grab().toImage();
+        int blue = 0;
+        const int axis = platform::twipsToPixels(5880 * kFy);
+        for (int y = 0; y < axis; ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                blue += shot.pixelColor(x, y) == reports::kRateLineBlue;
+        }
+        QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
+        QSet<QRgb> strip;
+        const int y = platform::twipsToPixels(5950 * kFy);
+        for (int x = 0; x < shot.width(); ++x)
+            strip << shot.pixel(x, y);
+        QVERIFY(strip.contains(reports::kRateLineBlue.rgb()));
+        QVERIFY(strip.contains(kGreen.rgb()));
+        QVERIFY(strip.contains(kRed.rgb()));
+    });
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestGraphWindow::boxAgainOnTheSwitch()
