@@ -140,6 +140,19 @@ void BM_TimeStatsOn10999(benchmark::State& state)
 }
 BENCHMARK(BM_TimeStatsOn10999)->Unit(benchmark::kMicrosecond);
 
+// The rates just after the rows changed otherwise than by a contact added at
+// the end (an edit, a delete, a reload): the times kept with the log are
+// read afresh.
+void BM_TimeStatsAfterChangeOn10999(benchmark::State& state)
+{
+    MainsSetup m;
+    for (auto _ : state) {
+        logbook::contactLog().rowsChanged();
+        logbook::TimeStats(m.form.view());
+    }
+}
+BENCHMARK(BM_TimeStatsAfterChangeOn10999)->Unit(benchmark::kMicrosecond);
+
 // The part of "rest" that waits for the disk: one record appended to the
 // 10999-contact "log.txt" and flushed.
 void BM_AppendOneRecord(benchmark::State& state)

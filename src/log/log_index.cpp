@@ -2,6 +2,8 @@
 
 #include "log/records.h"
 
+#include <QDate>
+#include <QStringView>
 #include <algorithm>
 
 namespace logbook {
@@ -96,16 +98,180 @@ void CallIndex::rowsBeginningWith(
 
 // ---- times --------------------------------------------------------------
 
-std::vector<qint64>& RowTimes::follow(const ContactLog& log)
+namespace {
+
+// Reads up to `maxDigits` digits of `text` from `pos`; nothing when there is
+// no digit there.
+std::optional<int> digitsAt(QStringView text, qsizetype& pos, int maxDigits)
+{
+    int value = 0;
+    int n = 0;
+    while (pos < text.size() && n < maxDigits) {
+        const char16_t c = text[pos].unicode();
+        if (c >= u'0' && c <= u'9')
+            value = value * 10 + (c - u'0');
+        else if (c >= 0x80 && text[pos].isDigit())
+            value = value * 10 + text[pos].digitValue();
+        else
+            break;
+        ++pos, ++n;
+    }
+    if (n == 0)
+        return std::nullopt;
+    return value;
+}
+
+bool separatorAt(QStringView text, qsizetype& pos, QChar c)
+{
+    if (pos >= text.size() || text[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
+// The day of a log date "yyyy/mm/dd" as a day number.
+std::optional<qint64> dayOf(const QString& logDate)
+{
+    const QStringView date = QStringView(logDate).trimmed();
+    qsizetype p = 0;
+    const auto y = date.size() >= 4 ? digitsAt(date, p, 4) : std::nullopt;
+    if (!y || p != 4 || !separatorAt(date, p, u'/'))
+        return std::nullopt;
+    const auto m = digitsAt(date, p, 2);
+    if (!m || !separatorAt(date, p, u'/'))
+        return std::nullopt;
+    const auto d = digitsAt(date, p, 2);
+    if (!d || p != date.size())
+        return std::nullopt;
+    const QDate day(*y, *m, *d);
+    if (!day.isValid())
+        return std::nullopt;
+    return day.toJulianDay();
+}
+
+// The seconds since midnight of a log time "hh:mm:ss" or "hh:mm".
+std::optional<qint64> secondOfDay(const QString& logTime)
+{
+    const QStringView time = QStringView(logTime).trimmed();
+    qsizetype p = 0;
+    const auto h = digitsAt(time, p, 2);
+    if (!h || !separatorAt(time, p, u':'))
+        return std::nullopt;
+    const auto mi = digitsAt(time, p, 2);
+    if (!mi)
+        return std::nullopt;
+    int sec = 0;
+    if (separatorAt(time, p, u':')) {
+        const auto s = digitsAt(time, p, 2);
+        if (!s)
+            return std::nullopt;
+        sec = *s;
+    }
+    if (p != time.size() || *h > 23 || *mi > 59 || sec > 59)
+        return std::nullopt;
+    return *h * 3600 + *mi * 60 + sec;
+}
+
+bool sameText(const QString* a, const QString& b)
+{
+    return a && a->constData() == b.constData() && a->size() == b.size();
+}
+
+bool earlier(const RowTimes::Contact& a, const RowTimes::Contact& b)
+{
+    return a.when < b.when;
+}
+
+} // namespace
+
+// Every row of the log is read when its times are first needed, so this
+// avoids the general date parser.
+std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime)
+{
+    const auto day = dayOf(logDate);
+    if (!day)
+        return std::nullopt;
+    const auto second = secondOfDay(logTime);
+    if (!second)
+        return std::nullopt;
+    return *day * 86400 + *second;
+}
+
+void RowTimes::readRows(const ContactLog& log, int from, int to)
+{
+    const size_t known = byTime_.size();
+    // Neighbouring rows nearly always share their date: it is read once.
+    // Rows that share their time text (a loaded log shares equal texts
+    // among its rows) share its reading too.
+    const QString* lastDate = nullptr;
+    std::optional<qint64> lastDay;
+    const QString* lastTime = nullptr;
+    qint64 lastWhen = kUnreadable;
+    for (int row = from; row <= to; ++row) {
+        const LogRecord& r = log.row(row);
+        if (!sameText(lastDate, r.LogDate) && (!lastDate || r.LogDate != *lastDate)) {
+            lastDate = &r.LogDate;
+            lastDay = dayOf(r.LogDate);
+            lastTime = nullptr;
+        }
+        if (!sameText(lastTime, r.LogTime)) {
+            const auto second = lastDay ? secondOfDay(r.LogTime) : std::nullopt;
+            lastWhen = second ? *lastDay * 86400 + *second : kUnreadable;
+            lastTime = &r.LogTime;
+        }
+        seconds_.push_back(lastWhen);
+        if (lastWhen != kUnreadable)
+            byTime_.push_back({lastWhen, row});
+    }
+    // The rows read are in row order; most logs are in time order as well,
+    // and then nothing moves. Both sorts keep rows of one second in row
+    // order, and the rows read come after every row known.
+    const auto added = byTime_.begin() + std::ptrdiff_t(known);
+    if (!std::is_sorted(added, byTime_.end(), earlier))
+        std::stable_sort(added, byTime_.end(), earlier);
+    if (added != byTime_.begin() && added != byTime_.end() && earlier(*added, *(added - 1)))
+        std::inplace_merge(byTime_.begin(), added, byTime_.end(), earlier);
+}
+
+void RowTimes::removeLast()
+{
+    const int row = int(seconds_.size()) - 1;
+    const qint64 when = seconds_.back();
+    seconds_.pop_back();
+    if (when == kUnreadable)
+        return;
+    const auto at = std::lower_bound(
+        byTime_.begin(), byTime_.end(), Contact {when, row}, [](const Contact& a, const Contact& b) {
+            return a.when < b.when || (a.when == b.when && a.row < b.row);
+        });
+    byTime_.erase(at);
+}
+
+void RowTimes::follow(const ContactLog& log)
 {
     if (revision_ != log.revision) {
         revision_ = log.revision;
-        seconds_.clear();
+        seconds_.assign(1, kUnreadable);
+        byTime_.clear();
     }
-    // Rows beyond the log are forgotten, so that a row that takes their
-    // place is read afresh.
-    seconds_.resize(size_t(log.QSOCount) + 1, kNotRead);
-    return seconds_;
+    int count = int(seconds_.size()) - 1;
+    for (; count > log.QSOCount; --count)
+        removeLast();
+    if (count < log.QSOCount)
+        readRows(log, count + 1, log.QSOCount);
+}
+
+const std::vector<RowTimes::Contact>& RowTimes::inTimeOrder(const ContactLog& log)
+{
+    follow(log);
+    return byTime_;
+}
+
+int RowTimes::countLaterThan(const ContactLog& log, qint64 when)
+{
+    follow(log);
+    const auto later = std::upper_bound(byTime_.begin(), byTime_.end(), Contact {when, 0}, earlier);
+    return int(byTime_.end() - later);
 }
 
 } // namespace logbook

@@ -1,7 +1,7 @@
 #pragma once
 // What the log keeps worked out from its rows so that the checks run on
 // every key and every contact need not read every row again: the rows by the
-// first characters of their calls, and the time of each row. Both follow
+// first characters of their calls, and the rows by their time. Both follow
 // the rows as contacts are added at the end and start again when the log
 // says its rows changed otherwise (ContactLog::rowsChanged).
 
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,21 +48,39 @@ private:
     std::vector<Key> keys_ = std::vector<Key>(1);
 };
 
-// The UTC time of each row in seconds, read from its date and time texts by
-// the first reader that needs it.
+// A log row's date ("yyyy/m/d") and time ("h:m:s" or "h:m") as seconds
+// since the start of the Julian day count, so that two rows' difference is
+// plain seconds; nothing when either text cannot be read.
+std::optional<qint64> logSeconds(const QString& logDate, const QString& logTime);
+
+// The UTC time of each row, and the rows in time order: contacts entered
+// after the event, and edited times, put rows out of time order, and the
+// rates and the rate graph go by time.
 class RowTimes {
 public:
-    // A row whose date or time cannot be read, and one not read yet.
-    static constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
-    static constexpr qint64 kNotRead = kUnreadable + 1;
+    struct Contact {
+        qint64 when = 0; // as logSeconds() gives it
+        int row = 0;
+    };
 
-    // The times of rows 1..QSOCount (index 0 unused), in step with the
-    // log's rows; the caller fills in the rows it reads.
-    std::vector<qint64>& follow(const ContactLog& log);
+    // The rows whose date and time can be read, earliest first, rows of
+    // the same second in row order. A row that cannot be read is left out.
+    const std::vector<Contact>& inTimeOrder(const ContactLog& log);
+    // How many of those rows are later than `when`.
+    int countLaterThan(const ContactLog& log, qint64 when);
 
 private:
+    static constexpr qint64 kUnreadable = std::numeric_limits<qint64>::min();
+
+    void follow(const ContactLog& log);
+    void readRows(const ContactLog& log, int from, int to);
+    void removeLast();
+
     uint64_t revision_ = 0;
-    std::vector<qint64> seconds_ = std::vector<qint64>(1, kNotRead);
+    // The time of rows 1..count (index 0 unused), kUnreadable for a row that
+    // cannot be read, so that a row taken off the end is found in the order.
+    std::vector<qint64> seconds_ = std::vector<qint64>(1, kUnreadable);
+    std::vector<Contact> byTime_;
 };
 
 } // namespace logbook

@@ -47,7 +47,7 @@ struct ContactLog {
     void rowsChanged() { revision = newLogRevision(); }
 
     // Kept up to date by their readers (the dupe check and the partial-call
-    // list; the rates), never by the writers of rows.
+    // list; the rates and the rate graph), never by the writers of rows.
     mutable CallIndex callIndex;
     mutable RowTimes rowTimes;
 };

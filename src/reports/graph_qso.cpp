@@ -203,8 +203,8 @@ void GraphQSO::DrawRateGraph()
     for (size_t i = 0; i < bandColors.size(); ++i)
         bandColors[i] = platform::foreColor(lblBnd[i]);
     const RateColumns g = rateColumns(log, bandColors, background());
-    // A row that cannot be placed ends the drawing quietly; the marks set
-    // before it stay.
+    // Without a contact whose time can be read there is nothing to draw;
+    // with every contact in one second, only the time marks.
     if (g.reached == RateColumns::Stage::Nothing)
         return;
     for (int i = 0; i < kTimeMarks; ++i) {

@@ -1,6 +1,5 @@
 #include "reports/rate_graph.h"
 
-#include "log/rates.h"
 #include "platform/forms.h"
 
 #include <QImage>
@@ -110,45 +109,33 @@ RateColumns rateColumns(const logbook::ContactLog& log, const std::array<QColor,
     RateColumns g;
     const QRgb bg = background.rgb();
     g.StripColor.fill(bg);
-    const int count = log.QSOCount;
-    if (count < 1)
+    // By time, not by row: contacts entered after the event come last in
+    // the log whatever their times.
+    const std::vector<logbook::RowTimes::Contact>& contacts = log.rowTimes.inTimeOrder(log);
+    if (contacts.empty())
         return g;
-    const auto first = logbook::logSeconds(log.row(1).LogDate, log.row(1).LogTime);
-    const auto last = logbook::logSeconds(log.row(count).LogDate, log.row(count).LogTime);
-    if (!first || !last)
-        return g;
-    g.first = *first;
-    g.span = *last - *first;
+    g.first = contacts.front().when;
+    g.span = contacts.back().when - g.first;
     g.reached = RateColumns::Stage::TimeMarks;
     const double secondsPerColumn = double(g.span) / kRateColumns;
     // Every contact in the same second: no time to spread them over.
     if (secondsPerColumn == 0)
         return g;
 
-    std::vector<qint64> when(size_t(count) + 1);
-    for (int i = 1; i <= count; ++i) {
-        const logbook::LogRecord& r = log.row(i);
-        const auto t = logbook::logSeconds(r.LogDate, r.LogTime);
-        if (!t)
-            return g;
-        when[size_t(i)] = *t;
-        // Counting back stops at the first contact ten minutes old, so the
-        // work per contact is bounded by the contacts of ten minutes. A
-        // contact stamped later than this one, out of order, counts.
-        int n = 0;
-        for (int j = i; j >= 1 && *t - when[size_t(j)] < kRateWindowSeconds; --j)
-            ++n;
-        int c = 1;
-        if (i > 1) {
-            // Halves go to the even column, as whole numbers are rounded
-            // everywhere in the program's arithmetic.
-            const double x = std::nearbyint(double(*t - g.first) / secondsPerColumn);
-            if (!(x >= 0 && x < kRateColumnSlots))
-                return g;
-            c = int(x);
-        }
+    // The contacts of the ten minutes up to a contact run from `oldest` to
+    // it: the earlier ones, and those of the same second in earlier rows.
+    size_t oldest = 0;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const qint64 t = contacts[i].when;
+        while (t - contacts[oldest].when >= kRateWindowSeconds)
+            ++oldest;
+        const int n = int(i - oldest + 1);
+        // Halves go to the even column, as whole numbers are rounded
+        // everywhere in the program's arithmetic; the earliest contact
+        // takes column 1, never the undrawn column 0.
+        const int c = i == 0 ? 1 : int(std::nearbyint(double(t - g.first) / secondsPerColumn));
         g.RawRate[size_t(c)] = kPerHour * float(n);
-        if (const int band = bandOf(r.LogBand); band >= 0)
+        if (const int band = bandOf(log.row(contacts[i].row).LogBand); band >= 0)
             g.StripColor[size_t(c)] = bandColors[size_t(band)].rgb();
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic of the rate graph, apart from its window: the contact rate
 // at every contact (contacts of the last ten minutes times 6, an hourly
-// rate) laid on 1500 time columns from the first contact to the last, gaps
+// rate) laid on 1500 time columns from the earliest contact to the latest,
+// whatever their rows in the log, gaps
 // bridged, smoothed over seven columns, and the band strip's colours; then
 // the painting of those columns into the graph's frame.
 
@@ -17,8 +18,8 @@ class QImage;
 namespace reports {
 
 constexpr int kRateColumns = 1500; // columns 1..1500 are drawn
-// Columns 0..1600: column 0 is column 1's left neighbour, and a contact
-// stamped after the last one may land in 1501..1600, which are never drawn.
+// Columns 0..1600: column 0 is column 1's left neighbour, and the bridging
+// of the last columns looks ahead into 1501..1600, which stay empty.
 constexpr int kRateColumnSlots = 1601;
 constexpr int kRateBands = 7;
 constexpr int kTimeMarks = 15;
@@ -33,16 +34,16 @@ inline const QColor kRateLineBlue {96, 96, 255};
 const std::array<QString, kRateBands>& rateGraphBands();
 
 struct RateColumns {
-    // How far the computation came. A row that cannot be placed stops it,
-    // and what the earlier stages set is kept.
+    // How far the computation came; what the earlier stages set is kept.
+    // Rows whose date or time cannot be read are left out.
     enum class Stage {
-        Nothing, // too few rows, or the first or last row's instant unreadable
+        Nothing, // no row whose instant can be read
         TimeMarks, // first instant and span known; no columns
         Columns, // every stage done
     };
     Stage reached = Stage::Nothing;
-    qint64 first = 0; // the first contact's instant, in log seconds
-    qint64 span = 0; // seconds from the first contact to the last
+    qint64 first = 0; // the earliest contact's instant, in log seconds
+    qint64 span = 0; // seconds from the earliest contact to the latest
 
     std::array<float, kRateColumnSlots> RawRate {};
     std::array<float, kRateColumnSlots> PlotRate {};
@@ -57,7 +58,7 @@ RateColumns rateColumns(const logbook::ContactLog& log, const std::array<QColor,
     const QColor& background);
 
 // Time mark i (0..14): the instant i fourteenths of the span after the
-// first contact.
+// earliest contact.
 QDateTime timeMark(const RateColumns& g, int i);
 // Value mark k (0..16): min, fifteen even steps, max.
 double valueMark(const RateColumns& g, int k);

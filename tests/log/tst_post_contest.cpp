@@ -21,6 +21,7 @@ private slots:
     void cleanup();
 
     void lateContactsCarryTheTypedDateAndTime();
+    void lateContactsLeaveTheRatesOfTheLastHour();
     void refusedDateOrTimeLogsNothing_data();
     void refusedDateOrTimeLogsNothing();
     void acceptedForms_data();
@@ -101,6 +102,33 @@ void TestPostContest::lateContactsCarryTheTypedDateAndTime()
         QByteArray("\"2\",\"40\",\"A\",\"W2XYZ\",\"85\",\"CT\",\"2012/11/04\",\"14:30\",\"40\",\"\"\r\n"));
     QCOMPARE(contactLog().QSOCount, 2);
     QCOMPARE(contactLog().row(2).LogTime, QString("14:30"));
+}
+
+void TestPostContest::lateContactsLeaveTheRatesOfTheLastHour()
+{
+    // A contact a minute for the last 45 minutes; UTC is now 2012/11/04 01:30:15.
+    const qint64 now
+        = testing::contestStart().secsTo(QDateTime(QDate(2012, 11, 4), QTime(1, 30, 15), Qt::UTC));
+    QList<qint64> seconds;
+    for (int minutes = 45; minutes >= 1; --minutes)
+        seconds << now - 60 * minutes;
+    fx->writeFile("log.txt", testing::makeTimedLog(seconds));
+    form->mnuopen2();
+    QCOMPARE(label("lblAQSO60")->text(), QString("45"));
+    QCOMPARE(label("lblAQSO20")->text(), QString("57"));
+
+    // Two contacts of two days ago, entered now, come last in the log.
+    modeItem()->trigger();
+    type(field("txtPostConTime"), "930");
+    type(field("txtPostConDate"), "11/2/2012");
+    fillExchange("K1ABC");
+    type(field("txtPostConDate"), "{Enter}");
+    fillExchange("W2XYZ");
+    type(field("txtPostConTime"), "1430{Enter}");
+    QCOMPARE(contactLog().QSOCount, 47);
+    QCOMPARE(contactLog().row(47).LogDate, QString("2012/11/02"));
+    QCOMPARE(label("lblAQSO60")->text(), QString("45"));
+    QCOMPARE(label("lblAQSO20")->text(), QString("57"));
 }
 
 void TestPostContest::refusedDateOrTimeLogsNothing_data()

@@ -25,8 +25,8 @@
 
 namespace {
 
-// A log whose contacts are the given ages in seconds before `utcNow`,
-// oldest first as the log keeps them.
+// A log whose contacts are the given ages in seconds before `utcNow`, in
+// the order given.
 logbook::ContactLog logOfAges(const QDateTime& utcNow, const QList<int>& ages, bool withSeconds = true)
 {
     logbook::ContactLog log;
@@ -70,8 +70,9 @@ private slots:
 
     void rateScan_data();
     void rateScan();
+    void ratesWhateverTheRowOrder_data();
+    void ratesWhateverTheRowOrder();
     void rateScanFollowsTheLog();
-    void unreadableRowLeavesRatesAsTheyWere();
     void rateLabelsFollowTheLog_data();
     void rateLabelsFollowTheLog();
 
@@ -93,6 +94,8 @@ private slots:
 
 private:
     QLabel* label(const char* name) { return form->control<QLabel>(name); }
+    // Now in UTC by the window's clock, with no offset set.
+    QDateTime clockUtc() const { return QDateTime(fx->clock.local.date(), fx->clock.local.time(), Qt::UTC); }
     void tick() { form->operatingTime().Timer2_Timer(); }
     QByteArray onOff() const { return fx->readFile("nsonoff.txt"); }
     // The operating time that "nspref.txt" holds now.
@@ -129,7 +132,8 @@ void TestRates::rateScan_data()
     QTest::newRow("5, 19, 25 min and 2 h old") << QList<int> {7200, 1500, 1140, 300} << 3 << 2;
     QTest::newRow("exactly 1200 s: the hour only") << QList<int> {1200} << 1 << 0;
     QTest::newRow("1199 s: both") << QList<int> {1199} << 1 << 1;
-    QTest::newRow("exactly 3600 s: not counted, scan stops") << QList<int> {60, 3600, 30} << 1 << 1;
+    QTest::newRow("exactly 3600 s: not counted; the rows before it are")
+        << QList<int> {60, 3600, 30} << 2 << 2;
     QTest::newRow("3599 s counts") << QList<int> {3599} << 1 << 0;
     QTest::newRow("stamped in the future: both") << QList<int> {100, -300} << 2 << 2;
     QTest::newRow("all old") << QList<int> {9000, 8000} << 0 << 0;
@@ -144,68 +148,103 @@ void TestRates::rateScan()
     for (bool withSeconds : {true, false}) {
         if (!withSeconds && std::any_of(ages.begin(), ages.end(), [](int a) { return a % 60; }))
             continue;
-        const auto counts = logbook::countRates(logOfAges(now, ages, withSeconds), now);
-        QVERIFY(counts);
-        QCOMPARE(counts->last60, last60);
-        QCOMPARE(counts->last20, last20);
+        const logbook::RateCounts counts = logbook::countRates(logOfAges(now, ages, withSeconds), now);
+        QCOMPARE(counts.last60, last60);
+        QCOMPARE(counts.last20, last20);
     }
 }
 
-void TestRates::rateScanFollowsTheLog()
+void TestRates::ratesWhateverTheRowOrder_data()
 {
-    // The times read once are kept with the log: contacts logged since, a
-    // last row taken off and another logged, and an edited row all count
-    // as a fresh scan would count them.
-    const QDateTime now(QDate(2012, 11, 4), QTime(1, 0, 0), Qt::UTC);
-    logbook::ContactLog log = logOfAges(now, {7200, 1500});
-    auto rates = [&log, &now] {
-        const auto c = logbook::countRates(log, now);
-        return c ? QPair<int, int>(c->last60, c->last20) : QPair<int, int>(-1, -1);
-    };
-    QCOMPARE(rates(), qMakePair(1, 0));
-
-    const logbook::ContactLog grown = logOfAges(now, {7200, 1500, 300});
-    log.rows.push_back(grown.row(3));
-    ++log.QSOCount;
-    QCOMPARE(rates(), qMakePair(2, 1));
-
-    --log.QSOCount;
-    log.rows.pop_back();
-    QCOMPARE(rates(), qMakePair(1, 0));
-    // The newest contact is over an hour old: the scan ends at once.
-    log.rows.push_back(logOfAges(now, {4000}).row(1));
-    ++log.QSOCount;
-    QCOMPARE(rates(), qMakePair(0, 0));
-
-    log.row(3) = grown.row(3);
-    log.row(2).LogTime = "1:3O:00"; // letter O
-    log.rowsChanged();
-    QCOMPARE(rates(), qMakePair(-1, -1));
-    log.row(2) = logOfAges(now, {9000}).row(1);
-    log.rowsChanged();
-    QCOMPARE(rates(), qMakePair(1, 1));
+    QTest::addColumn<QList<int>>("ages"); // seconds, in log order
+    QTest::addColumn<QList<int>>("unreadable"); // rows whose time cannot be read
+    QTest::addColumn<QString>("last60");
+    QTest::addColumn<QString>("last20");
+    // Contacts entered after the event come last in the log, whatever their
+    // times; the rows before them still count.
+    QTest::newRow("rows days old after the newest")
+        << QList<int> {3000, 1000, 300, 3 * 86400, 2 * 86400} << QList<int> {} << "3"
+        << "6";
+    QTest::newRow("a row of the last hour after old ones")
+        << QList<int> {9000, 500, 7000, 4000} << QList<int> {} << "1"
+        << "3";
+    QTest::newRow("newest first") << QList<int> {-300, 100, 1199, 1200, 3599, 3600, 9000} << QList<int> {}
+                                  << "5"
+                                  << "9";
+    QTest::newRow("unreadable rows are left out") << QList<int> {100, 1500, 50} << QList<int> {1, 3} << "1"
+                                                  << "0";
+    QTest::newRow("an unreadable row beyond the hour")
+        << QList<int> {9000, 4000, 100} << QList<int> {1} << "1"
+        << "3";
 }
 
-void TestRates::unreadableRowLeavesRatesAsTheyWere()
+void TestRates::ratesWhateverTheRowOrder()
 {
-    const QDateTime now(QDate(2012, 11, 4), QTime(1, 0, 0), Qt::UTC);
-    logbook::ContactLog log = logOfAges(now, {100, 50});
-    log.row(1).LogTime = "1:3O:00"; // letter O
-    QCOMPARE(logbook::countRates(log, now), std::nullopt);
-
+    QFETCH(QList<int>, ages);
+    QFETCH(QList<int>, unreadable);
+    QFETCH(QString, last60);
+    QFETCH(QString, last20);
+    logbook::ContactLog log = logOfAges(clockUtc(), ages);
+    for (int row : unreadable)
+        log.row(row).LogTime = "1:3O:00"; // letter O
     logbook::contactLog() = log;
     label("lblAQSO60")->setText("7");
     label("lblAQSO20")->setText("9");
     logbook::TimeStats(form->view());
-    QCOMPARE(label("lblAQSO60")->text(), QString("7"));
-    QCOMPARE(label("lblAQSO20")->text(), QString("9"));
+    QCOMPARE(label("lblAQSO60")->text(), last60);
+    QCOMPARE(label("lblAQSO20")->text(), last20);
+}
 
-    // An unreadable row beyond the hour is never reached.
-    log = logOfAges(now, {9000, 4000, 100});
-    log.row(1).LogTime = "1:3O:00";
-    const auto counts = logbook::countRates(log, now);
-    QVERIFY(counts);
-    QCOMPARE(counts->last60, 1);
+void TestRates::rateScanFollowsTheLog()
+{
+    // The times read once are kept with the log: contacts logged since (in
+    // time order or not), last rows taken off and others logged, and edited
+    // rows all count as a fresh count over the rows would count them.
+    const QDateTime now = clockUtc();
+    logbook::ContactLog& log = logbook::contactLog();
+    log = logOfAges(now, {7200, 1500});
+    auto rates = [this] {
+        logbook::TimeStats(form->view());
+        return label("lblAQSO60")->text() + ' ' + label("lblAQSO20")->text();
+    };
+    auto append = [&log, &now](int age) {
+        log.rows.push_back(logOfAges(now, {age}).row(1));
+        ++log.QSOCount;
+    };
+    auto takeOffLast = [&log] {
+        --log.QSOCount;
+        log.rows.pop_back();
+    };
+    QCOMPARE(rates(), QString("1 0"));
+
+    append(300);
+    QCOMPARE(rates(), QString("2 3"));
+    takeOffLast();
+    QCOMPARE(rates(), QString("1 0"));
+    // The newest contact is over an hour old; the rows before it count.
+    append(4000);
+    QCOMPARE(rates(), QString("1 0"));
+    append(1000);
+    append(1000); // the same time twice
+    append(86400);
+    QCOMPARE(rates(), QString("3 6"));
+    takeOffLast();
+    takeOffLast();
+    QCOMPARE(rates(), QString("2 3"));
+    append(-60);
+    QCOMPARE(rates(), QString("3 6"));
+
+    // Rows 1 to 5 are now 7200, 1500, 4000, 1000 and -60 s old.
+    log.row(3) = logOfAges(now, {300}).row(1);
+    log.row(2).LogTime = "1:3O:00"; // letter O: left out
+    log.rowsChanged();
+    QCOMPARE(rates(), QString("3 9"));
+    log.row(2) = logOfAges(now, {9000}).row(1);
+    log.row(5) = logOfAges(now, {3000}).row(1);
+    log.rowsChanged();
+    QCOMPARE(rates(), QString("3 6"));
+    takeOffLast();
+    QCOMPARE(rates(), QString("2 6"));
 }
 
 void TestRates::rateLabelsFollowTheLog_data()

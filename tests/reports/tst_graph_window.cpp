@@ -3,6 +3,7 @@
 // the drawing of a day's log, the window fitted to the work area, and the
 // background switch.
 
+#include "log/log_file.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
@@ -12,8 +13,11 @@
 #include "support/modal_closer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -50,6 +54,86 @@ QString text(QWidget* w, const QString& name)
     return l ? l->text() : QString("(no %1)").arg(name);
 }
 
+// A day and a half of a contest in time order, as the program logs it: runs
+// at every pace, contacts in the same second, breaks long and short, bands
+// in and out of the legend and a spell of contacts entered after the event
+// with minutes only.
+QByteArray contestInTimeOrder()
+{
+    const QStringList bandCycle = {"20", "40", "160", "80", "2", "15", "", "10", "6"};
+    QByteArray out;
+    qint64 t = 0;
+    quint32 seed = 2012;
+    for (int i = 0; i < 900; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const quint32 r = seed >> 16;
+        const bool minutesOnly = i >= 600 && i < 650;
+        if (i > 0) {
+            if (i % 150 == 0)
+                t += 5400 + qint64(r % 3600);
+            else if (minutesOnly)
+                t += 60 * qint64(1 + r % 6);
+            else if (r % 7 == 0)
+                t += 0;
+            else
+                t += (i / 50) % 3 == 0 ? 5 + qint64(r % 40) : 30 + qint64(r % 400);
+        }
+        const QDateTime at = testing::contestStart().addSecs(minutesOnly ? t - t % 60 : t);
+        logbook::LogRecord row;
+        row.LogNumSent = QString::number(i + 1);
+        row.LogNumRec = QString::number(1 + int(r % 900));
+        row.LogPre = "A";
+        row.LogCall = QString("K%1ZZ").arg(i);
+        row.LogCk = "85";
+        row.LogSec = "CT";
+        row.LogDate = at.toString("yyyy/MM/dd");
+        row.LogTime = at.toString(minutesOnly ? "HH:mm" : "HH:mm:ss");
+        row.LogBand = bandCycle[(i / 40) % bandCycle.size()];
+        out += logbook::formatLogRecord(row);
+    }
+    return out;
+}
+
+// Every mark of the graph, one "name text" a line.
+QByteArray marksOf(QWidget* w)
+{
+    QByteArray out;
+    auto add = [&](const QString& name) { out += (name + ' ' + text(w, name) + '\n').toLatin1(); };
+    for (int i = 0; i < reports::kTimeMarks; ++i) {
+        add(QString("lblTime_%1").arg(i));
+        add(QString("lblDate_%1").arg(i));
+    }
+    for (int k = 0; k < reports::kValueMarks; ++k)
+        add(QString("lblY_%1").arg(k));
+    return out;
+}
+
+// Compares a drawing and the marks with their golden files. What differs is
+// kept beside the test program, to be looked at.
+bool matchesGolden(const QByteArray& actual, const QString& name)
+{
+    if (actual == testing::readBytes(QFINDTESTDATA("reports/golden/" + name)))
+        return true;
+    QFile out(QDir::current().filePath(name));
+    if (out.open(QIODevice::WriteOnly))
+        out.write(actual);
+    qWarning("%s differs from its golden file; see %s", qPrintable(name), qPrintable(out.fileName()));
+    return false;
+}
+
+bool matchesGolden(const QImage& drawing, const QString& name)
+{
+    const QImage golden
+        = QImage(QFINDTESTDATA("reports/golden/" + name)).convertToFormat(QImage::Format_RGB32);
+    const QImage actual = drawing.convertToFormat(QImage::Format_RGB32);
+    if (golden == actual)
+        return true;
+    actual.save(QDir::current().filePath(name));
+    qWarning("%s differs from its golden picture; see %s", qPrintable(name),
+        qPrintable(QDir::current().filePath(name)));
+    return false;
+}
+
 QColor ink(QWidget* w, const QString& name)
 {
     return platform::foreColor(w->findChild<QWidget*>(name));
@@ -82,6 +166,8 @@ private slots:
     void tooFewContactsShowTheBox();
     void dayOfContactsIsGraphed();
     void backgroundSwitch();
+    void logInTimeOrderDrawsAsBefore();
+    void lateRowsWithEarlierTimesAreGraphed();
     void boxAgainOnTheSwitch();
 
 private:
@@ -256,6 +342,69 @@ void TestGraphWindow::backgroundSwitch()
         QCOMPARE(lineColor(w, "Line10"), kWhite);
         QCOMPARE(w->canvas(), black);
     });
+}
+
+void TestGraphWindow::logInTimeOrderDrawsAsBefore()
+{
+    load(contestInTimeOrder());
+    openGraph([&](reports::GraphQSO* w) {
+        const QByteArray marks = marksOf(w);
+        QVERIFY(matchesGolden(marks, "graph-in-order-marks.txt"));
+        QVERIFY(matchesGolden(w->canvas(), "graph-in-order-black.png"));
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        QCOMPARE(marksOf(w), marks);
+        QVERIFY(matchesGolden(w->canvas(), "graph-in-order-white.png"));
+    });
+}
+
+void TestGraphWindow::lateRowsWithEarlierTimesAreGraphed()
+{
+    // Forty contacts three minutes apart from 21:00, the first twenty on
+    // 20 m, then two paper-logged ones of 20:40 and 20:50 on 80 m entered
+    // afterwards, as the log keeps them: last, with minutes only.
+    QStringList bands;
+    QList<qint64> seconds;
+    for (int i = 0; i < 40; ++i) {
+        seconds << i * 180;
+        bands << (i < 20 ? "20" : "40");
+    }
+    QByteArray log = testing::makeTimedLog(seconds, bands);
+    log += "\"41\",\"7\",\"A\",\"K1LATE\",\"85\",\"CT\",\"2012/11/03\",\"20:50\",\"80\",\"\"\r\n";
+    log += "\"42\",\"8\",\"A\",\"W2LATE\",\"85\",\"CT\",\"2012/11/03\",\"20:40\",\"80\",\"\"\r\n";
+    load(log);
+    QCOMPARE(logbook::contactLog().QSOCount, 42);
+
+    openGraph([&](reports::GraphQSO* w) {
+        // From 20:40 to 22:57, a mark every 587 seconds.
+        const QStringList times = {"20:40", "20:49", "20:59", "21:09", "21:19", "21:28", "21:38", "21:48",
+            "21:58", "22:08", "22:17", "22:27", "22:37", "22:47", "22:57"};
+        for (int i = 0; i < 15; ++i) {
+            QCOMPARE(text(w, QString("lblTime_%1").arg(i)), times[i]);
+            QCOMPARE(text(w, QString("lblDate_%1").arg(i)), QString("11/03"));
+        }
+        // Four contacts in ten minutes at most; between contacts the line
+        // drops to 0.
+        QCOMPARE(text(w, "lblY_0"), QString("0.0"));
+        QCOMPARE(text(w, "lblY_16"), QString("24.0"));
+
+        // The line and the strip in all three bands' colours.
+        const QImage shot = w->grab().toImage();
+        int blue = 0;
+        const int axis = platform::twipsToPixels(5880 * kFy);
+        for (int y = 0; y < axis; ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                blue += shot.pixelColor(x, y) == reports::kRateLineBlue;
+        }
+        QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
+        QSet<QRgb> strip;
+        const int y = platform::twipsToPixels(5950 * kFy);
+        for (int x = 0; x < shot.width(); ++x)
+            strip << shot.pixel(x, y);
+        QVERIFY(strip.contains(reports::kRateLineBlue.rgb()));
+        QVERIFY(strip.contains(kGreen.rgb()));
+        QVERIFY(strip.contains(kRed.rgb()));
+    });
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestGraphWindow::boxAgainOnTheSwitch()

@@ -1,7 +1,8 @@
 // The rate graph's columns computed from small logs: where each contact
 // lands, its rate over the last ten minutes, the bridging of gaps, the
-// seven-column smoothing, the strip's colour carry, and where a row that
-// cannot be placed stops the computation.
+// seven-column smoothing, the strip's colour carry, the time from the
+// earliest contact to the latest whatever their rows, and the rows whose
+// time cannot be read left out.
 
 #include "log/rates.h"
 #include "reports/rate_graph.h"
@@ -56,8 +57,10 @@ private slots:
     void contactColumnsAndRates();
     void stripColorCarry_data();
     void stripColorCarry();
-    void stopsAtARowThatCannotBePlaced_data();
-    void stopsAtARowThatCannotBePlaced();
+    void spanRunsFromTheEarliestToTheLatest_data();
+    void spanRunsFromTheEarliestToTheLatest();
+    void rowOrderDoesNotMatter_data();
+    void rowOrderDoesNotMatter();
     void marks();
     void paintsLineAndStripInTheFrame();
 };
@@ -128,10 +131,14 @@ void TestRateGraph::contactColumnsAndRates_data()
         << QList<qint64> {0, 3002, 3006, 6000} << RatesByColumn {{750, 6}, {752, 12}, {1500, 6}};
     QTest::newRow("a later contact in the same column overwrites")
         << QList<qint64> {0, 3000, 3001, 6000} << RatesByColumn {{750, 12}, {1500, 6}};
-    QTest::newRow("an earlier row stamped later counts")
-        << QList<qint64> {0, 3000, 2990, 6000} << RatesByColumn {{748, 12}, {750, 6}};
-    QTest::newRow("counting back stops at the first old contact")
-        << QList<qint64> {0, 3000, 2000, 3100, 6000} << RatesByColumn {{775, 6}};
+    // A row entered later with an earlier time counts where its time puts
+    // it: 2990 s is column 747.5, rounded to 748.
+    QTest::newRow("a later row stamped earlier")
+        << QList<qint64> {0, 3000, 2990, 6000} << RatesByColumn {{748, 6}, {750, 12}};
+    QTest::newRow("every contact of the ten minutes counts, whatever its row")
+        << QList<qint64> {0, 3000, 2000, 3100, 6000} << RatesByColumn {{500, 6}, {750, 6}, {775, 12}};
+    QTest::newRow("contacts in the same second count in row order")
+        << QList<qint64> {0, 3000, 3000, 2998, 6000} << RatesByColumn {{750, 18}, {1500, 6}};
 }
 
 void TestRateGraph::contactColumnsAndRates()
@@ -192,43 +199,101 @@ void TestRateGraph::stripColorCarry()
                 QString("column %1: %2").arg(it.key()).arg(QColor(g.StripColor[size_t(it.key())]).name())));
 }
 
-void TestRateGraph::stopsAtARowThatCannotBePlaced_data()
+void TestRateGraph::spanRunsFromTheEarliestToTheLatest_data()
 {
     QTest::addColumn<QList<qint64>>("seconds");
-    QTest::addColumn<int>("unreadableRow"); // 0: every row readable
+    QTest::addColumn<QList<int>>("unreadable"); // rows whose time cannot be read
     QTest::addColumn<int>("reached");
+    QTest::addColumn<qint64>("first"); // seconds after the contest's start
+    QTest::addColumn<qint64>("span");
 
     const int nothing = int(RateColumns::Stage::Nothing);
     const int marks = int(RateColumns::Stage::TimeMarks);
     const int columns = int(RateColumns::Stage::Columns);
     const QList<qint64> day = {0, 3000, 4000, 6000};
-    QTest::newRow("every row placed") << day << 0 << columns;
-    QTest::newRow("the first row unreadable") << day << 1 << nothing;
-    QTest::newRow("the last row unreadable") << day << 4 << nothing;
-    QTest::newRow("a middle row unreadable") << day << 2 << marks;
-    QTest::newRow("every contact in the same second") << QList<qint64> {60, 60, 60} << 0 << marks;
-    // 4 s columns below.
-    QTest::newRow("a contact long before the first") << QList<qint64> {0, 3000, -600, 6000} << 0 << marks;
-    QTest::newRow("a contact in the half column before the first")
-        << QList<qint64> {0, 3000, -2, 6000} << 0 << columns;
-    QTest::newRow("a contact in the last spare column") << QList<qint64> {0, 6400, 6000} << 0 << columns;
-    QTest::newRow("a contact past the spare columns") << QList<qint64> {0, 6404, 6000} << 0 << marks;
+    QTest::newRow("in time order") << day << QList<int> {} << columns << qint64(0) << qint64(6000);
+    QTest::newRow("the first row unreadable")
+        << day << QList<int> {1} << columns << qint64(3000) << qint64(3000);
+    QTest::newRow("the last row unreadable") << day << QList<int> {4} << columns << qint64(0) << qint64(4000);
+    QTest::newRow("a middle row unreadable") << day << QList<int> {2} << columns << qint64(0) << qint64(6000);
+    QTest::newRow("one row readable") << day << QList<int> {1, 2, 4} << marks << qint64(4000) << qint64(0);
+    QTest::newRow("no row readable") << day << QList<int> {1, 2, 3, 4} << nothing << qint64(0) << qint64(0);
+    QTest::newRow("every contact in the same second")
+        << QList<qint64> {60, 60, 60} << QList<int> {} << marks << qint64(60) << qint64(0);
+    QTest::newRow("a last row long before the first")
+        << QList<qint64> {0, 3000, 6000, -86400} << QList<int> {} << columns << qint64(-86400)
+        << qint64(92400);
+    QTest::newRow("the latest contact in a middle row")
+        << QList<qint64> {0, 9000, 3000, 6000} << QList<int> {} << columns << qint64(0) << qint64(9000);
+    QTest::newRow("newest first") << QList<qint64> {6000, 4000, 3000, 0} << QList<int> {} << columns
+                                  << qint64(0) << qint64(6000);
 }
 
-void TestRateGraph::stopsAtARowThatCannotBePlaced()
+void TestRateGraph::spanRunsFromTheEarliestToTheLatest()
 {
     QFETCH(QList<qint64>, seconds);
-    QFETCH(int, unreadableRow);
+    QFETCH(QList<int>, unreadable);
     QFETCH(int, reached);
+    QFETCH(qint64, first);
+    QFETCH(qint64, span);
     logbook::ContactLog log = testing::timedLog(seconds);
-    if (unreadableRow > 0)
-        log.row(unreadableRow).LogTime = "25:00:00";
+    for (int row : unreadable)
+        log.row(row).LogTime = "25:00:00";
     const RateColumns g = reports::rateColumns(log, kLegend, kBlack);
     QCOMPARE(int(g.reached), reached);
-    if (g.reached != RateColumns::Stage::Nothing) {
-        QCOMPARE(g.first, logbook::logSeconds("2012/11/03", "21:00:00").value() + seconds.first());
-        QCOMPARE(g.span, seconds.last() - seconds.first());
+    if (g.reached == RateColumns::Stage::Nothing)
+        return;
+    QCOMPARE(g.first, logbook::logSeconds("2012/11/03", "21:00:00").value() + first);
+    QCOMPARE(g.span, span);
+    QCOMPARE(reports::timeMark(g, 0), testing::contestStart().addSecs(first));
+    QCOMPARE(reports::timeMark(g, 14), testing::contestStart().addSecs(first + span));
+    if (g.reached != RateColumns::Stage::Columns)
+        return;
+    // The earliest contact stands in column 1 and the latest in column 1500.
+    QVERIFY(g.RawRate[1] > 0);
+    QVERIFY(g.RawRate[1500] > 0);
+    QVERIFY(g.max > 0);
+}
+
+void TestRateGraph::rowOrderDoesNotMatter_data()
+{
+    QTest::addColumn<QList<int>>("order"); // the rows of the log in time order, as they stand in the log
+
+    // Seventeen contacts over ten hours on three bands, all at different
+    // seconds; each case puts the same contacts in other rows.
+    QTest::newRow("two late rows with earlier times appended")
+        << QList<int> {0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 4, 9};
+    QTest::newRow("the first rows entered last")
+        << QList<int> {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 1};
+    QTest::newRow("a middle row stamped later")
+        << QList<int> {0, 1, 2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 11, 13, 14, 15, 16};
+    QTest::newRow("newest first") << QList<int> {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+}
+
+void TestRateGraph::rowOrderDoesNotMatter()
+{
+    QFETCH(QList<int>, order);
+    const QList<qint64> inTime = {
+        0, 240, 400, 420, 900, 4000, 4100, 4130, 4160, 4500, 11000, 11005, 20000, 20100, 20400, 30000, 36000};
+    const QStringList bands = {
+        "20", "20", "40", "20", "40", "80", "80", "", "80", "80", "160", "40", "40", "20", "20", "6", "10"};
+    QList<qint64> seconds;
+    QStringList rowBands;
+    for (int i : order) {
+        seconds << inTime[i];
+        rowBands << bands[i];
     }
+    const RateColumns expected = columnsOf(inTime, bands);
+    QCOMPARE(expected.reached, RateColumns::Stage::Columns);
+    const RateColumns g = columnsOf(seconds, rowBands);
+    QCOMPARE(g.reached, RateColumns::Stage::Columns);
+    QCOMPARE(g.first, expected.first);
+    QCOMPARE(g.span, expected.span);
+    QVERIFY(g.RawRate == expected.RawRate);
+    QVERIFY(g.PlotRate == expected.PlotRate);
+    QVERIFY(g.StripColor == expected.StripColor);
+    QCOMPARE(g.min, expected.min);
+    QCOMPARE(g.max, expected.max);
 }
 
 void TestRateGraph::marks()
