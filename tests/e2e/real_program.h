@@ -269,7 +269,9 @@ public:
                     text ? QStringLiteral("with text") : QStringLiteral("blank"));
         }
     };
-    MessageLine messageLine() const
+    // With `normalOnly`, the line is looked for in its normal colour alone:
+    // the red text of the section grid must not be taken for a part of it.
+    MessageLine messageLine(bool normalOnly = false) const
     {
         MessageLine line;
         Display* d = XOpenDisplay(display_.toLatin1().constData());
@@ -285,7 +287,7 @@ public:
             for (int y = 0; y < a.height; ++y) {
                 for (int x = 0; x < a.width; ++x) {
                     const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
-                    if (p != kTeal && p != kRed)
+                    if (p != kTeal && (p != kRed || normalOnly))
                         continue;
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -561,6 +563,22 @@ private:
     QProcessEnvironment extraEnvironment_;
     QByteArray preferences_;
 };
+
+// What every end-to-end test needs before its first run: the tools and the
+// program in place, and the X server up. Empty when all is ready, else what
+// is missing.
+inline QString prepare(XServer& x)
+{
+    for (const char* tool : {"Xvfb", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool));
+    }
+    if (!QFileInfo(ProgramRun::programPath()).isExecutable())
+        return ProgramRun::programPath() + QStringLiteral(" is no program");
+    if (!x.start())
+        return QStringLiteral("Xvfb did not start: ") + x.failure();
+    return {};
+}
 
 // The rig's cable: the program's serial port 5 is a link in a folder of the
 // test's, pointing at the device of the fake rig of the moment, so that a

@@ -42,13 +42,8 @@ private:
 
 void TestRealProgram::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(
-                qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
-    }
-    QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
-    QVERIFY2(x.start(), qPrintable(QStringLiteral("Xvfb did not start: ") + x.failure()));
+    const QString missing = prepare(x);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestRealProgram::beginOrders_data()
