@@ -598,6 +598,17 @@ public:
         return QFile::link(rig.devicePath(), next)
             && std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0;
     }
+    // Plugs `rig` in, answering each poll as it comes, and starts `run`
+    // polling it (begin-field option 1). Empty when all went well, else the
+    // step that failed.
+    QString startPolling(ProgramRun& run, testing::FakeRig& rig) const
+    {
+        if (!plugIn(rig))
+            return QStringLiteral("the rig could not be plugged in");
+        rig.answerInBackground();
+        installIn(run);
+        return run.start(1);
+    }
     // The program polls a Kenwood on this port at "500 ms" from its start.
     void installIn(ProgramRun& run) const
     {

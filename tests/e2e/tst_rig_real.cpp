@@ -26,11 +26,8 @@ void TestRigReal::silentRigStaysInSight()
 {
     RigCable cable;
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    const QString started = run.start(1);
+    const QString started = cable.startPolling(run, rig);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     QVERIFY(answersMore(rig, 2));
     const Operator& op = run.op();
