@@ -94,9 +94,12 @@ QString RigPoller::answeringAgainMessage()
     return QStringLiteral("Rig responding again.");
 }
 
-QString RigPoller::unusableReadingMessage(const QByteArray& reply)
+QString RigPoller::unusableReadingMessage(const QByteArray& reply, float freqMHz)
 {
-    return QStringLiteral("The rig sent no frequency of any band: %1").arg(readableReply(reply));
+    // The Pegasus's reading comes from a file, not as a reply.
+    const QString sent = reply.isEmpty() ? QString::number(double(freqMHz), 'f', 6) + QStringLiteral(" MHz")
+                                         : readableReply(reply);
+    return QStringLiteral("The rig sent no frequency of any band: %1").arg(sent);
 }
 
 platform::SerialPort& RigPoller::port()
@@ -218,7 +221,7 @@ void RigPoller::receiveTick(RigKind kind)
             // reading, and nothing of it is taken.
             if (!unusableSaid_) {
                 unusableSaid_ = true;
-                emit notice(unusableReadingMessage(s_.RigReply));
+                emit notice(unusableReadingMessage(s_.RigReply, *decoded.freqMHz));
             }
             noteAnswer(false, kind);
         } else {

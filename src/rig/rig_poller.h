@@ -76,7 +76,7 @@ public:
     static QString portFailedMessage();
     static QString answeringAgainMessage();
     // The notice for a reply holding a frequency outside every band.
-    static QString unusableReadingMessage(const QByteArray& reply);
+    static QString unusableReadingMessage(const QByteArray& reply, float freqMHz);
 
 signals:
     // A reply the rig type's decoder could use: the frequency (absent until

@@ -90,7 +90,7 @@ class XServer;
 // What a test program of the real program needs before its first test: the
 // tools, the program, and an X server of its own started. Empty when all is
 // there, else what is missing.
-inline QString startRealProgramSuite(XServer& x);
+inline QString prepare(XServer& x);
 
 // An X server of its own, on a display number the server picks itself, so
 // that several test runs never meet.
@@ -292,7 +292,9 @@ public:
                     text ? QStringLiteral("with text") : QStringLiteral("blank"));
         }
     };
-    MessageLine messageLine() const
+    // With `normalOnly`, the line is looked for in its normal colour alone:
+    // the red text of the section grid must not be taken for a part of it.
+    MessageLine messageLine(bool normalOnly = false) const
     {
         MessageLine line;
         Display* d = XOpenDisplay(display_.toLatin1().constData());
@@ -308,7 +310,7 @@ public:
             for (int y = 0; y < a.height; ++y) {
                 for (int x = 0; x < a.width; ++x) {
                     const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
-                    if (p != kTeal && p != kRed)
+                    if (p != kTeal && (p != kRed || normalOnly))
                         continue;
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -585,15 +587,20 @@ private:
     QByteArray preferences_;
 };
 
-inline QString startRealProgramSuite(XServer& x)
+// What every end-to-end test needs before its first run: the tools and the
+// program in place, and the X server up. Empty when all is ready, else what
+// is missing.
+inline QString prepare(XServer& x)
 {
     for (const char* tool : {"Xvfb", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool));
     }
     if (!QFileInfo(ProgramRun::programPath()).isExecutable())
-        return ProgramRun::programPath() + QStringLiteral(" is not a program");
-    return x.start() ? QString() : QStringLiteral("Xvfb did not start: ") + x.failure();
+        return ProgramRun::programPath() + QStringLiteral(" is no program");
+    if (!x.start())
+        return QStringLiteral("Xvfb did not start: ") + x.failure();
+    return {};
 }
 
 // The rig's cable: the program's serial port 5 is a link in a folder of the
@@ -613,6 +620,17 @@ public:
         QFile::remove(next);
         return QFile::link(rig.devicePath(), next)
             && std::rename(next.toLocal8Bit().constData(), path_.toLocal8Bit().constData()) == 0;
+    }
+    // Plugs `rig` in, answering each poll as it comes, and starts `run`
+    // polling it (begin-field option 1). Empty when all went well, else the
+    // step that failed.
+    QString startPolling(ProgramRun& run, testing::FakeRig& rig) const
+    {
+        if (!plugIn(rig))
+            return QStringLiteral("the rig could not be plugged in");
+        rig.answerInBackground();
+        installIn(run);
+        return run.start(1);
     }
     // The program polls a Kenwood on this port at "500 ms" from its start.
     void installIn(ProgramRun& run) const

@@ -87,7 +87,7 @@ private:
 
 void TestFilesReal::initTestCase()
 {
-    const QString missing = startRealProgramSuite(x);
+    const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 

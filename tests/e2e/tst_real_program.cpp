@@ -42,7 +42,7 @@ private:
 
 void TestRealProgram::initTestCase()
 {
-    const QString missing = startRealProgramSuite(x);
+    const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
@@ -141,11 +141,8 @@ void TestRealProgram::rigTypeChangeToOtherLogsNoOldFrequency()
 {
     RigCable cable;
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    const QString started = run.start(1);
+    const QString started = cable.startPolling(run, rig);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
     // The contact carries the Kenwood's band and frequency.
@@ -182,11 +179,8 @@ void TestRealProgram::rigUnpluggedAndPluggedBack()
 {
     RigCable cable;
     auto rig = std::make_unique<testing::FakeRig>(testing::FakeRig::Family::Kenwood, 0);
-    QVERIFY(cable.plugIn(*rig));
-    rig->answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    const QString started = run.start(1);
+    const QString started = cable.startPolling(run, *rig);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     QVERIFY(answersMore(*rig, 2));
     QVERIFY(run.op().type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));

@@ -18,24 +18,16 @@ private:
 
 void TestRigReal::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(
-                qPrintable(QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool))));
-    }
-    QVERIFY2(QFileInfo(ProgramRun::programPath()).isExecutable(), qPrintable(ProgramRun::programPath()));
-    QVERIFY2(x.start(), qPrintable(QStringLiteral("Xvfb did not start: ") + x.failure()));
+    const QString missing = prepare(x);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestRigReal::silentRigStaysInSight()
 {
     RigCable cable;
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    const QString started = run.start(1);
+    const QString started = cable.startPolling(run, rig);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     QVERIFY(answersMore(rig, 2));
     const Operator& op = run.op();
@@ -44,25 +36,20 @@ void TestRigReal::silentRigStaysInSight()
     QCOMPARE(op.findWindow(fine), run.mainWindow());
 
     // The rig falls silent: the title says so, and keeps saying so while
-    // the operator types, which blanks the message line.
+    // the operator types. Each contact logged meanwhile has no frequency,
+    // and the message line, which a logged contact blanks, says why again.
     rig.answering = false;
     QCOMPARE(run.waitForWindow(lost), run.mainWindow());
-    QVERIFY(op.type(QStringLiteral("12ak1")));
-    QVERIFY(waitUntil([&] { return !op.messageLine().text; }, kLogWaitMs));
-    QCOMPARE(op.findWindow(lost), run.mainWindow());
-
-    // A contact logged now has no frequency, and the message line says why
-    // again; so does the next one.
-    QVERIFY(op.type(QStringLiteral("abc85ct")));
-    QVERIFY(op.keys({QStringLiteral("Return")}));
-    QCOMPARE(bandAndFrequency(run, 1), QString("20,"));
-    QVERIFY2(waitUntil([&] { return op.messageLine().text; }, kLogWaitMs),
-        qPrintable(op.messageLine().describe()));
-    QVERIFY(op.type(keysFor(1, false, {"13", "b", "w3xyz", "99", "mdc"})));
-    QVERIFY(op.keys({QStringLiteral("Return")}));
-    QCOMPARE(bandAndFrequency(run, 2), QString("20,"));
-    QVERIFY2(waitUntil([&] { return op.messageLine().text; }, kLogWaitMs),
-        qPrintable(op.messageLine().describe()));
+    const auto lineHasText
+        = [&](bool text) { return waitUntil([&] { return op.messageLine(true).text == text; }, kLogWaitMs); };
+    const QList<Exchange> contacts {{"12", "a", "k1abc", "85", "ct"}, {"13", "b", "w3xyz", "99", "mdc"}};
+    for (int i = 0; i < contacts.size(); ++i) {
+        QVERIFY(op.type(keysFor(1, false, contacts[i])));
+        QCOMPARE(op.findWindow(lost), run.mainWindow());
+        QVERIFY(op.keys({QStringLiteral("Return")}));
+        QCOMPARE(bandAndFrequency(run, i + 1), QString("20,"));
+        QVERIFY2(lineHasText(true), qPrintable(op.messageLine(true).describe()));
+    }
     QCOMPARE(op.findWindow(lost), run.mainWindow());
 
     // The rig answers again, on 40 m: the mark goes, the contacts carry its
@@ -74,7 +61,7 @@ void TestRigReal::silentRigStaysInSight()
     QVERIFY(op.type(keysFor(1, false, {"14", "u", "n9xx", "72", "il"})));
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(bandAndFrequency(run, 3), QString("40,7.050"));
-    QVERIFY(waitUntil([&] { return !op.messageLine().text; }, kLogWaitMs));
+    QVERIFY2(lineHasText(false), qPrintable(op.messageLine(true).describe()));
     QVERIFY(run.closeByWindowManager());
 }
 
