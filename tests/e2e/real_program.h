@@ -90,7 +90,6 @@ class XServer;
 // What a test program of the real program needs before its first test: the
 // tools, the program, and an X server of its own started. Empty when all is
 // there, else what is missing.
-inline QString prepare(XServer& x);
 
 // An X server of its own, on a display number the server picks itself, so
 // that several test runs never meet.
@@ -587,20 +586,10 @@ private:
     QByteArray preferences_;
 };
 
-// What every end-to-end test needs before its first run: the tools and the
-// program in place, and the X server up. Empty when all is ready, else what
-// is missing.
+// The same for the program under test.
 inline QString prepare(XServer& x)
 {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            return QStringLiteral("%1 is missing: run tools/install-deps").arg(QLatin1String(tool));
-    }
-    if (!QFileInfo(ProgramRun::programPath()).isExecutable())
-        return ProgramRun::programPath() + QStringLiteral(" is no program");
-    if (!x.start())
-        return QStringLiteral("Xvfb did not start: ") + x.failure();
-    return {};
+    return prepareRuns(x, ProgramRun::programPath());
 }
 
 // The rig's cable: the program's serial port 5 is a link in a folder of the

@@ -45,7 +45,7 @@ private:
 
 void TestSpotsReal::initTestCase()
 {
-    const QString missing = prepareRuns(x, ProgramRun::programPath());
+    const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
