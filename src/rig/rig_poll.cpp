@@ -1,5 +1,6 @@
 #include "rig/rig_poll.h"
 
+#include "log/band_edges.h"
 #include "rig/hex_text.h"
 
 #include <array>
@@ -117,16 +118,11 @@ QString ModeByFrequency(float f, const QString& mode)
 
 bool inKnownBand(float f)
 {
-    struct Band {
-        float low, high;
-    };
-    // The bands the band map and the spectrum map draw.
-    static const std::array<Band, 13> kBands = {{{1.8f, 2.0f}, {3.5f, 4.0f}, {7.0f, 7.3f}, {10.1f, 10.15f},
-        {14.0f, 14.35f}, {18.068f, 18.168f}, {21.0f, 21.45f}, {24.89f, 24.99f}, {28.0f, 29.7f},
-        {50.0f, 54.0f}, {144.0f, 148.0f}, {219.0f, 225.0f}, {420.0f, 450.0f}}};
-    constexpr float kSpare = 0.0001f;
-    for (const Band& b : kBands) {
-        if (f >= b.low - kSpare && f <= b.high + kSpare)
+    // A reading a hair outside an edge (a float's rounding of 14.35) still
+    // lies in the band.
+    constexpr double kSpare = 0.0001;
+    for (const logbook::BandEdges& b : logbook::kBandEdges) {
+        if (double(f) >= b.low - kSpare && double(f) <= b.high + kSpare)
             return true;
     }
     return false;
