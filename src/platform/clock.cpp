@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/installed.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -70,7 +72,6 @@ private:
 };
 
 SystemClock systemClock;
-Clock* currentClock = nullptr;
 
 } // namespace
 
@@ -88,15 +89,15 @@ QDateTime withFixedOffset(const QDateTime& local)
 
 Clock& clock()
 {
-    return currentClock ? *currentClock : systemClock;
+    return installedOr<Clock>(systemClock);
 }
 void setClock(Clock* c)
 {
-    currentClock = c;
+    installedDouble<Clock>() = c;
 }
 bool usingSystemClock()
 {
-    return currentClock == nullptr;
+    return installedDouble<Clock>() == nullptr;
 }
 
 } // namespace platform

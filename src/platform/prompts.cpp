@@ -1,5 +1,7 @@
 #include "platform/prompts.h"
 
+#include "platform/installed.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -100,7 +102,6 @@ public:
 };
 
 DialogPrompts realPrompts;
-Prompts* currentPrompts = nullptr;
 
 } // namespace
 
@@ -111,11 +112,11 @@ void reportUnwritten(const QString& text)
 
 Prompts& prompts()
 {
-    return currentPrompts ? *currentPrompts : realPrompts;
+    return installedOr<Prompts>(realPrompts);
 }
 void setPrompts(Prompts* p)
 {
-    currentPrompts = p;
+    installedDouble<Prompts>() = p;
 }
 
 } // namespace platform

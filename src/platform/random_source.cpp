@@ -1,6 +1,7 @@
 #include "platform/random_source.h"
 
 #include "platform/clock.h"
+#include "platform/installed.h"
 
 #include <QDateTime>
 #include <random>
@@ -24,8 +25,6 @@ private:
     std::mt19937_64 engine_;
 };
 
-RandomSource* currentSource = nullptr;
-
 RandomSource& realSource()
 {
     static MersenneSource source;
@@ -36,11 +35,11 @@ RandomSource& realSource()
 
 RandomSource& randomSource()
 {
-    return currentSource ? *currentSource : realSource();
+    return installedOr<RandomSource>(realSource());
 }
 void setRandomSource(RandomSource* r)
 {
-    currentSource = r;
+    installedDouble<RandomSource>() = r;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include "platform/forms.h"
+#include "platform/installed.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,17 +30,16 @@ public:
 };
 
 RealScreen realScreen;
-Screen* currentScreen = nullptr;
 
 } // namespace
 
 Screen& screen()
 {
-    return currentScreen ? *currentScreen : realScreen;
+    return installedOr<Screen>(realScreen);
 }
 void setScreen(Screen* s)
 {
-    currentScreen = s;
+    installedDouble<Screen>() = s;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/settings_store.h"
 
+#include "platform/installed.h"
+
 #include <QSettings>
 
 namespace platform {
@@ -37,17 +39,16 @@ public:
 };
 
 QSettingsStore realStore;
-SettingsStore* currentStore = nullptr;
 
 } // namespace
 
 SettingsStore& settingsStore()
 {
-    return currentStore ? *currentStore : realStore;
+    return installedOr<SettingsStore>(realStore);
 }
 void setSettingsStore(SettingsStore* s)
 {
-    currentStore = s;
+    installedDouble<SettingsStore>() = s;
 }
 
 } // namespace platform

@@ -1,21 +1,35 @@
 #include "support/log_fixture.h"
 
-#include "keying/keying_state.h"
 #include "log/log_file.h"
 #include "log/records.h"
 #include "platform/events.h"
-#include "spots/spot_table.h"
 #include "start/folders.h"
 
 #include <QFile>
 
 namespace testing {
 
+namespace {
+
+QList<StateReset>& stateResets()
+{
+    static QList<StateReset> resets;
+    return resets;
+}
+
+} // namespace
+
+bool addStateReset(StateReset reset)
+{
+    stateResets().append(reset);
+    return true;
+}
+
 LogFixture::LogFixture()
 {
     logbook::resetRecords();
-    keying::resetKeyingState();
-    spots::resetSpotTable();
+    for (const StateReset reset : stateResets())
+        reset();
     start::resetFolders();
     start::folders().ProgDir = dir.path();
     start::folders().ProgDrive = QStringLiteral("/");

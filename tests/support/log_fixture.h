@@ -28,6 +28,12 @@ public:
     int endProgramCalls = 0;
 };
 
+// Each new fixture also puts back the state of a fresh start in the
+// libraries above the log that the test links (the keying state, the spot
+// table): the support of such a library adds its reset here.
+using StateReset = void (*)();
+bool addStateReset(StateReset reset);
+
 // The whole file at `path`; empty when it cannot be read.
 QByteArray readBytes(const QString& path);
 

@@ -1,19 +1,35 @@
 #include "support/morse_reading.h"
 
-#include "keying/morse_code.h"
-
+#include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace testing {
 
 namespace {
 
-QChar characterOf(const QByteArray& pattern)
+// International Morse code, then the prosigns AR "[", SK "]", KN ";",
+// CL "\" and BT "=": each character followed by its dits and dahs.
+const QString kCodes
+    = QStringLiteral("A.- B-... C-.-. D-.. E. F..-. G--. H.... I.. J.--- K-.- L.-.. M-- N-. "
+                     "O--- P.--. Q--.- R.-. S... T- U..- V...- W.-- X-..- Y-.-- Z--.. "
+                     "0----- 1.---- 2..--- 3...-- 4....- 5..... 6-.... 7--... 8---.. 9----. "
+                     "..-.-.- ,--..-- ?..--.. /-..-. [.-.-. ]...-.- ;-.--. \\-.-..-.. =-...-");
+
+// The character of a stretch of units: dits ("1") and dahs ("111") one
+// unit apart, then the three units between characters; "~" for any other
+// stretch or a pattern the table lacks.
+QChar characterOf(const QByteArray& units)
 {
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?/[];\\=");
-    for (const QChar c : alphabet) {
-        if (keying::morsePattern(c) == pattern)
-            return c;
+    static const QRegularExpression shape(QStringLiteral("^(1|111)(0(1|111))*000$"));
+    if (!shape.match(QLatin1String(units)).hasMatch())
+        return QLatin1Char('~');
+    QString code;
+    for (const QByteArray& element : units.chopped(3).split('0'))
+        code += element.size() == 1 ? u'.' : u'-';
+    for (const QString& entry : kCodes.split(u' ')) {
+        if (entry.mid(1) == code)
+            return entry.at(0);
     }
     return QLatin1Char('~');
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads back what a keying line sent: its key-down and key-up stretches,
-// counted in units, decoded with the keyer's own Morse table.
+// counted in units, decoded with a Morse table of the tests' own, so that a
+// wrong pattern in the keyer's table shows as a wrong character.
 
-#include "support/port_fakes.h"
+#include "support/line_calls.h"
 
 #include <QString>
 

@@ -6,6 +6,7 @@
 #include "platform/keying_line.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_port.h"
+#include "support/line_calls.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,16 +15,6 @@
 #include <utility>
 
 namespace testing {
-
-// One call on a line, at the clock's tickUs().
-struct LineCall {
-    qint64 us = 0;
-    bool on = false;
-};
-
-// The states a line went through, merged where a call repeated the state:
-// (on, length in ms) from the first call to `endUs`.
-QList<std::pair<bool, double>> lineStretches(const QList<LineCall>& calls, qint64 endUs);
 
 class RecordingKeyingLine final : public platform::KeyingLine {
 public:
