@@ -254,18 +254,20 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
         if (p == end || *p != '"')
             return RecordFault {QStringLiteral("the %1 is not in quotes").arg(kFieldNames[field])};
         const char* value = ++p;
-        // A value ends at its quote and never runs into the next line.
-        while (p != end && *p != '"' && *p != '\n')
+        // A value ends at its quote and never runs into the next line; the
+        // one walk stops at a control character too, the line end among them.
+        while (p != end && *p != '"' && !platform::isControlByte(*p))
             ++p;
-        if (p == end || *p != '"')
+        const bool lineEnds = p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'));
+        if (lineEnds)
             return RecordFault {QStringLiteral("the %1 has no closing quote").arg(kFieldNames[field])};
-        values[field] = value;
-        sizes[field] = size_t(p - value);
-        if (const std::optional<uchar> control = controlByte(value, sizes[field])) {
+        if (*p != '"') {
             return RecordFault {QStringLiteral("the %1 holds a control character (byte %2)")
                                     .arg(kFieldNames[field])
-                                    .arg(*control)};
+                                    .arg(uchar(*p))};
         }
+        values[field] = value;
+        sizes[field] = size_t(p - value);
         ++p;
     }
     if (p != end && *p == '\r')
