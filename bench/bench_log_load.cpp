@@ -31,8 +31,8 @@ void BM_ReadLogFile11000(benchmark::State& state)
 BENCHMARK(BM_ReadLogFile11000)->Unit(benchmark::kMillisecond);
 
 // The same read where every log holds serials sent that the run has not met
-// before: the run keeps the short texts of the logs it reads, up to a limit
-// per column, and a reload of the log in use finds its texts kept. Here the
+// before: the run keeps the texts of the logs it reads, up to a limit per
+// column, and a reload of the log in use finds its texts kept. Here the
 // first logs fill what is kept and the later ones are read past the limit,
 // each serial made for its row: the cost of a column whose texts are new.
 void BM_ReadLogFileOfNewTexts11000(benchmark::State& state)

@@ -4,11 +4,14 @@
 #include "start/folders.h"
 
 #include <QFile>
-#include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace logbook {
 
@@ -59,38 +62,144 @@ qint64 nextSerial(const ContactLog& log)
 
 namespace {
 
-// The texts of one column of the log, each made once in the run and kept for
-// the rest of it: every row that holds a text shares the one copy. A reload
-// then makes next to no texts; making and freeing 110000 small texts would
-// otherwise be most of its time. A column keeps at most kMostTexts; what it
-// meets beyond that is made for its row as any text is.
+// The texts of one column of the log. Nearly every value of a log is eight
+// bytes or shorter (serials, calls, checks, sections, dates, times, bands,
+// frequencies); each such text is made once in the run, kept for the rest
+// of it, and every row that holds it refers to it. A reload then makes and
+// frees next to no texts, and copying or dropping a field costs no count of
+// its users: making and freeing 110000 small texts would otherwise be most
+// of a reload's time. The texts are never freed, so no copy of a field can
+// outlive them; a column keeps at most kMostTexts, and what it meets beyond
+// that, or longer, is made for its row as any text is.
 class ColumnTexts {
 public:
-    QString get(const char* bytes, qsizetype size)
+    QString get(const char* bytes, size_t size, const char* end)
     {
         if (size == 0)
             return {};
-        // The key is looked up over the file's own bytes, copied only when
-        // the text is new.
-        const QByteArray key = QByteArray::fromRawData(bytes, size);
-        // Neighbouring rows often hold the same date, band or frequency.
-        if (last_ != texts_.cend() && last_.key() == key)
-            return last_.value();
-        auto found = texts_.constFind(key);
-        if (found == texts_.cend()) {
-            const QString text = QString::fromLatin1(bytes, size);
-            if (texts_.size() >= kMostTexts)
-                return text;
-            found = texts_.insert(QByteArray(bytes, size), text);
+        if (size > kLongestKept)
+            return longText(bytes, size);
+        // The bytes in one number, the first in the lowest place: the key
+        // tells texts apart only up to its size.
+        quint64 key = 0;
+        static_assert(kLongestKept <= sizeof key, "a longer text would share its key with another");
+        if (std::endian::native == std::endian::little && end - bytes >= qsizetype(sizeof key)) {
+            std::memcpy(&key, bytes, sizeof key);
+            if (size < sizeof key)
+                key &= (quint64(1) << (8 * size)) - 1;
+        } else {
+            for (size_t i = 0; i < size; ++i)
+                key |= quint64(uchar(bytes[i])) << (8 * i);
         }
-        last_ = found;
-        return found.value();
+        // Neighbouring rows often hold the same date, band or frequency.
+        if (key == lastKey_ && size == lastSize_)
+            return lastText_;
+        lastKey_ = key;
+        lastSize_ = size;
+        lastText_ = kept(key, bytes, size);
+        return lastText_;
     }
 
 private:
-    static constexpr qsizetype kMostTexts = 16384;
-    QHash<QByteArray, QString> texts_;
-    QHash<QByteArray, QString>::const_iterator last_ = texts_.cend();
+    static constexpr size_t kLongestKept = 8;
+    static constexpr size_t kMostTexts = 16384;
+    static constexpr size_t kBlockChars = 8192;
+    static constexpr int kFirstBits = 10;
+
+    struct Entry {
+        quint64 key = 0;
+        size_t size = 0;
+        QString text; // on the column's own characters: a copy counts no users
+    };
+
+    static const QString& textOf(const Entry& e) { return e.text; }
+
+    QString kept(quint64 key, const char* bytes, size_t size)
+    {
+        // A column of texts that differ from row to row (serials, calls,
+        // times) is read again in the order it was first read: the text
+        // after the last one found is tried first, so that a reload walks
+        // the texts in order instead of jumping about the table.
+        const size_t next = last_ + 1;
+        if (next < entries_.size() && entries_[next].key == key && entries_[next].size == size) {
+            last_ = next;
+            return textOf(entries_[next]);
+        }
+        if (slots_.empty()) {
+            slots_.resize(size_t(1) << kFirstBits);
+            shift_ = 64 - kFirstBits;
+        }
+        const size_t mask = slots_.size() - 1;
+        size_t at = slotOf(key, size);
+        while (const quint32 taken = slots_[at]) {
+            const Entry& e = entries_[taken - 1];
+            if (e.key == key && e.size == size) {
+                last_ = taken - 1;
+                return textOf(e);
+            }
+            at = (at + 1) & mask;
+        }
+        if (entries_.size() >= kMostTexts)
+            return QString::fromLatin1(bytes, qsizetype(size));
+        // The text with a terminating zero, for readers that look for one.
+        if (blocks_.empty() || blockUsed_ + size + 1 > kBlockChars) {
+            blocks_.push_back(std::make_unique<char16_t[]>(kBlockChars));
+            blockUsed_ = 0;
+        }
+        char16_t* text = blocks_.back().get() + blockUsed_;
+        for (size_t i = 0; i < size; ++i)
+            text[i] = uchar(bytes[i]);
+        text[size] = 0;
+        blockUsed_ += size + 1;
+        entries_.push_back(
+            {key, size, QString::fromRawData(reinterpret_cast<const QChar*>(text), qsizetype(size))});
+        slots_[at] = quint32(entries_.size());
+        last_ = entries_.size() - 1;
+        if (entries_.size() * 2 > slots_.size())
+            grow();
+        return textOf(entries_.back());
+    }
+
+    // The top bits of the product, which every byte of the text stirs.
+    size_t slotOf(quint64 key, size_t size) const
+    {
+        return size_t(((key ^ (quint64(size) << 59)) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    void grow()
+    {
+        slots_.assign(slots_.size() * 2, 0);
+        --shift_;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t at = slotOf(entries_[i].key, entries_[i].size);
+            while (slots_[at])
+                at = (at + 1) & mask;
+            slots_[at] = quint32(i + 1);
+        }
+    }
+
+    QString longText(const char* bytes, size_t size)
+    {
+        const std::string_view text(bytes, size);
+        if (text != longBytes_) {
+            longBytes_.assign(text);
+            longText_ = QString::fromLatin1(bytes, qsizetype(size));
+        }
+        return longText_;
+    }
+
+    std::vector<Entry> entries_; // in the order first read
+    std::vector<quint32> slots_; // an entry's place plus one; 0 for a free slot
+    int shift_ = 64;
+    size_t last_ = size_t(-1); // the entry found last
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    size_t blockUsed_ = 0;
+    quint64 lastKey_ = 0;
+    size_t lastSize_ = 0;
+    QString lastText_;
+    std::string longBytes_;
+    QString longText_;
 };
 
 // The texts of every column, for the whole run. The log is read on the
@@ -145,18 +254,20 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
         if (p == end || *p != '"')
             return RecordFault {QStringLiteral("the %1 is not in quotes").arg(kFieldNames[field])};
         const char* value = ++p;
-        // A value ends at its quote and never runs into the next line.
-        while (p != end && *p != '"' && *p != '\n')
+        // A value ends at its quote and never runs into the next line; the
+        // one walk stops at a control character too, the line end among them.
+        while (p != end && *p != '"' && !platform::isControlByte(*p))
             ++p;
-        if (p == end || *p != '"')
+        const bool lineEnds = p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'));
+        if (lineEnds)
             return RecordFault {QStringLiteral("the %1 has no closing quote").arg(kFieldNames[field])};
-        values[field] = value;
-        sizes[field] = size_t(p - value);
-        if (const std::optional<uchar> control = controlByte(value, sizes[field])) {
+        if (*p != '"') {
             return RecordFault {QStringLiteral("the %1 holds a control character (byte %2)")
                                     .arg(kFieldNames[field])
-                                    .arg(*control)};
+                                    .arg(uchar(*p))};
         }
+        values[field] = value;
+        sizes[field] = size_t(p - value);
         ++p;
     }
     if (p != end && *p == '\r')
@@ -173,7 +284,7 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
         &r.LogDate, &r.LogTime, &r.LogBand, &r.LogFreq};
     ColumnTexts(&texts)[kLogFields] = logTexts();
     for (int field = 0; field < kLogFields; ++field)
-        *fields[field] = texts[field].get(values[field], qsizetype(sizes[field]));
+        *fields[field] = texts[field].get(values[field], sizes[field], end);
     return std::nullopt;
 }
 

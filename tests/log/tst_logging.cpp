@@ -166,7 +166,7 @@ void TestLogging::loadFailuresEndTheProgram_data()
         << "Line 4 of log.txt: the serial number sent is not in quotes.";
     QTest::newRow("a cut last line with a control character")
         << three + "\"4\",\"1\x01"
-        << "Line 4 of log.txt: the serial number received has no closing quote.";
+        << "Line 4 of log.txt: the serial number received holds a control character (byte 1).";
     QTest::newRow("log.txt is a folder") << QByteArray() << "log.txt: ";
 }
 
