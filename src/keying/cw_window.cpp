@@ -132,6 +132,7 @@ CWFrm::CWFrm(logbook::MainWindow& main)
 
     sender_ = new CWSender(main, *settings_, *keyer_, this);
     tmrRepeat = sender_->tmrRepeat;
+    connect(sender_, &CWSender::messageEnded, Label23, [this] { Label23->setVisible(false); });
 
     platform::FitToWorkArea(design_);
     loadCWStoreValues(*settings_);
@@ -343,7 +344,9 @@ void CWFrm::Command4_Click()
     platform::doEvents();
     int key = platform::key::F9;
     FKeyCW(key);
-    Label23->setVisible(false);
+    // Shown while the message is keyed: hidden when it ends.
+    if (cwSendState().CWSending == 0)
+        Label23->setVisible(false);
     if (isVisible())
         messageBox(0)->setFocus();
 }
