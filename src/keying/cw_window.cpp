@@ -199,18 +199,9 @@ void CWFrm::bindNumberBoxes()
         };
     };
     platform::onFocus(
-        Text10,
-        [this] {
-            Text10->selectAll();
-            portOnEntry_ = Text10->text();
-        },
-        leaving([this] {
+        Text10, [this] { Text10->selectAll(); }, leaving([this] {
             zeroUnlessNumber(Text10);
-            // Opened anew for a port the operator changed: passing through
-            // the box, as on the way to Done after "Invalid port.", must not
-            // report the same port a second time.
-            if (Text10->text() != portOnEntry_)
-                CWSetup();
+            CWSetup();
         }));
     platform::onFocus(
         Text11, [this] { Text11->selectAll(); }, leaving([this] { zeroUnlessNumber(Text11); }));
