@@ -7,8 +7,8 @@
 // the one that counts; Sleep and Loop are measured beside it.
 
 #include "keying/cw_settings.h"
-#include "keying/morse_code.h"
 #include "keying/line_sender.h"
+#include "keying/morse_code.h"
 #include "platform/clock.h"
 #include "platform/keying_line.h"
 #include "support.h"

@@ -277,8 +277,8 @@ void CWSender::endMessage(const QString& failure)
         cw.CWSending = 0;
         startRepeatTimer();
         if (settings_.ShowRemaining()) {
-            showRemaining(
-                cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.") : QString());
+            showRemaining(cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.")
+                                             : QString());
         }
     } else {
         // The rest of the message is dropped, and the port opened again for

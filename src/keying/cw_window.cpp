@@ -132,6 +132,7 @@ CWFrm::CWFrm(logbook::MainWindow& main)
 
     sender_ = new CWSender(main, *settings_, *keyer_, this);
     tmrRepeat = sender_->tmrRepeat;
+    connect(sender_, &CWSender::messageEnded, Label23, [this] { Label23->setVisible(false); });
 
     platform::FitToWorkArea(design_);
     loadCWStoreValues(*settings_);
@@ -198,18 +199,9 @@ void CWFrm::bindNumberBoxes()
         };
     };
     platform::onFocus(
-        Text10,
-        [this] {
-            Text10->selectAll();
-            portOnEntry_ = Text10->text();
-        },
-        leaving([this] {
+        Text10, [this] { Text10->selectAll(); }, leaving([this] {
             zeroUnlessNumber(Text10);
-            // Opened anew for a port the operator changed: passing through
-            // the box, as on the way to Done after "Invalid port.", must not
-            // report the same port a second time.
-            if (Text10->text() != portOnEntry_)
-                CWSetup();
+            CWSetup();
         }));
     platform::onFocus(
         Text11, [this] { Text11->selectAll(); }, leaving([this] { zeroUnlessNumber(Text11); }));
@@ -343,7 +335,9 @@ void CWFrm::Command4_Click()
     platform::doEvents();
     int key = platform::key::F9;
     FKeyCW(key);
-    Label23->setVisible(false);
+    // Shown while the message is keyed: hidden when it ends.
+    if (cwSendState().CWSending == 0)
+        Label23->setVisible(false);
     if (isVisible())
         messageBox(0)->setFocus();
 }

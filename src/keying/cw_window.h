@@ -101,8 +101,6 @@ private:
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
     CWSender* sender_ = nullptr;
-    // The port box's text when it took the focus.
-    QString portOnEntry_;
     bool unloading_ = false;
 };
 

@@ -27,12 +27,30 @@ public:
 
     const QString& text() const { return text_; }
     operator const QString&() const { return text_; }
-    CWBufferText& operator=(const QString& text) { return change([&] { text_ = text; }); }
-    CWBufferText& operator+=(const QString& text) { return change([&] { text_ += text; }); }
-    CWBufferText& operator+=(QChar ch) { return change([&] { text_ += ch; }); }
-    void clear() { change([&] { text_.clear(); }); }
-    void chop(qsizetype n) { change([&] { text_.chop(n); }); }
-    void remove(qsizetype from, qsizetype n) { change([&] { text_.remove(from, n); }); }
+    CWBufferText& operator=(const QString& text)
+    {
+        return change([&] { text_ = text; });
+    }
+    CWBufferText& operator+=(const QString& text)
+    {
+        return change([&] { text_ += text; });
+    }
+    CWBufferText& operator+=(QChar ch)
+    {
+        return change([&] { text_ += ch; });
+    }
+    void clear()
+    {
+        change([&] { text_.clear(); });
+    }
+    void chop(qsizetype n)
+    {
+        change([&] { text_.chop(n); });
+    }
+    void remove(qsizetype from, qsizetype n)
+    {
+        change([&] { text_.remove(from, n); });
+    }
 
     bool isEmpty() const { return text_.isEmpty(); }
     qsizetype size() const { return text_.size(); }
@@ -45,8 +63,7 @@ public:
     static void setWatcher(std::function<void()> watcher);
 
 private:
-    template <typename F>
-    CWBufferText& change(F&& f)
+    template<typename F> CWBufferText& change(F&& f)
     {
         f();
         notify();

@@ -43,9 +43,10 @@ bool DescriptorKeyingLine::setKeyDown(bool down)
     // the port itself counts it.
     if (e == ENOTTY || e == EINVAL)
         return true;
-    error_ = QStringLiteral("%1: %2 cannot be set: %3")
-                 .arg(portName_, line_ == SerialKeyingLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR"),
-                     qt_error_string(e));
+    error_
+        = QStringLiteral("%1: %2 cannot be set: %3")
+              .arg(portName_, line_ == SerialKeyingLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR"),
+                  qt_error_string(e));
     return false;
 }
 

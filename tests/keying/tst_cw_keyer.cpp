@@ -293,13 +293,15 @@ void TestCWKeyer::aPortThatCannotBeOpenedIsReported_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("windowShown");
     QTest::addColumn<QString>("reason"); // how the box ends
-    QTest::newRow("no such device") << "9" << false
-                                    << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or "
-                                       "directory";
+    QTest::newRow("no such device")
+        << "9" << false
+        << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or "
+           "directory";
     QTest::newRow("not a number") << "x" << false << "\"x\" is not a port number.";
     QTest::newRow("held by another holder") << "5" << false << "is in use.";
     QTest::newRow("settings window already shown: not shown again")
-        << "9" << true << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or directory";
+        << "9" << true
+        << "Serial port 9 (/nonexistent/ttyQuenda) cannot be opened: No such file or directory";
 }
 
 void TestCWKeyer::aPortThatCannotBeOpenedIsReported()

@@ -504,24 +504,34 @@ void TestCWSending::repeatIntervals()
 void TestCWSending::aPortThatCannotBeOpenedIsReportedOncePerMessage_data()
 {
     QTest::addColumn<bool>("settingsShown");
-    QTest::newRow("settings window hidden: shown once to put the port right") << false;
-    QTest::newRow("settings window already up") << true;
+    QTest::addColumn<QString>("portPutRight"); // as the operator leaves the window
+    QTest::newRow("settings window hidden: shown once to put the port right") << false << "0";
+    QTest::newRow("settings window already up") << true << "0";
 }
 
 void TestCWSending::aPortThatCannotBeOpenedIsReportedOncePerMessage()
 {
     QFETCH(bool, settingsShown);
+    QFETCH(QString, portPutRight);
     keyOnDtr();
     settings().setMessageText(0, "CQ TEST");
     if (settingsShown)
         cw()->show();
     comm()->refuseOpen = "No such device.";
     testing::ModalCloser closer;
-    // The operator puts the port right (0: none) before leaving the window.
-    closer.beforeDone = [](QDialog* w) { w->findChild<QLineEdit*>("Text10")->setText("0"); };
+    // The operator puts the port right (0: none), or leaves it, passing
+    // through its box, before leaving the window; a second window would be
+    // closed and counted too.
+    closer.beforeDone = [&](QDialog* w) {
+        auto* box = w->findChild<QLineEdit*>("Text10");
+        box->setFocus();
+        box->setText(portPutRight);
+        closer.arm();
+    };
     closer.arm();
 
     press(Qt::Key_F1);
+    QVERIFY(testing::waitForMessageEnd());
 
     // One message, one box: the rest of the message goes nowhere.
     QCOMPARE(fx->prompts.records.size(), 1);
@@ -537,6 +547,7 @@ void TestCWSending::aPortThatCannotBeOpenedIsReportedOncePerMessage()
     closer.arm();
     int key = 112;
     cw()->FKeyCW(key);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(fx->prompts.records.size(), 2);
     QCOMPARE(comm()->opens.size(), 2);
 }

@@ -5,6 +5,7 @@
 #include "keying/code_practice.h"
 #include "keying/cw_file.h"
 #include "keying/cw_keyer.h"
+#include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
@@ -17,6 +18,7 @@
 #include "support/main_window_test.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/stepped_clock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -92,7 +95,7 @@ private:
     QString keyed() const
     {
         testing::FakeSerialPort* comm = ports->made.value(0);
-        return comm ? testing::readMorse(comm->dtr, fx->clock.nowUs, 60) : QString();
+        return comm ? testing::readMorse(comm->dtr, platform::clock().tickUs(), 60) : QString();
     }
     void click(QWidget* w, const QString& name) { QTest::mouseClick(control(w, name), Qt::LeftButton); }
 
@@ -304,17 +307,19 @@ void TestCWWindow::testSendsF9()
     keying::cwSendState().KeyingType = uint8_t(keyingType);
     settings().setMessageText(8, "VVV");
     QVERIFY(showActive(cw()));
-    testing::RecordedYields yields;
-    QList<bool> sendingShown;
-    yields.meanwhile = [&] { sendingShown << cw()->Label23->isVisible(); };
+    testing::SteppedClock clock;
 
     click(cw(), "Command4");
+    // Shown while the thread keys the message.
+    const bool keying = keying::cwSendState().CWSending == 1;
+    const bool shownWhileKeying = cw()->Label23->isVisible();
+    QVERIFY(clock.stepThroughMessage());
     QCOMPARE(keyed(), sent);
     QCOMPARE(fx->prompts.messageTexts(), messages);
     QVERIFY(!cw()->Label23->isVisible());
+    QCOMPARE(keying, !sent.isEmpty());
+    QCOMPARE(shownWhileKeying, keying);
     if (messages.isEmpty()) {
-        QVERIFY(!sendingShown.isEmpty());
-        QVERIFY(sendingShown.first());
         QCOMPARE(QApplication::focusWidget(), cw()->messageBox(0));
     } else {
         QCOMPARE(QApplication::focusWidget(), cw()->Text10);
@@ -408,6 +413,7 @@ void TestCWWindow::clickSendsTheKeysMessage()
     keying::frmCWStrings* strings = form->childWindows().cwStrings();
     QVERIFY(showActive(strings));
     click(strings, label);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), sent);
     QCOMPARE(keying::cwSendState().CWBuffer, bufferAfter);
 }
@@ -435,6 +441,7 @@ void TestCWWindow::keysPassOnToTheMainWindow()
     keying::frmCWStrings* strings = form->childWindows().cwStrings();
     QVERIFY(showActive(strings));
     QTest::keyClick(strings->windowHandle(), Qt::Key_F5);
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString("FIVE"));
     click(strings, "Command1");
     QVERIFY(strings->isMinimized());
@@ -496,16 +503,13 @@ void TestCWWindow::sendKeysEachCharacter()
     keying::frmCodePractice practice(*cw());
     QVERIFY(showActive(&practice));
     practice.Text1->setPlainText("ABC");
-    QStringList buffers;
-    testing::RecordedYields yields;
-    yields.meanwhile = [&] { buffers << keyed(); };
+    QSignalSpy ended(&cw()->sender(), &keying::CWSender::messageEnded);
     practice.Command3_Click();
+    // Each character a message of its own, the next sent when one ends.
+    QVERIFY(QTest::qWaitFor([&] { return ended.size() == 3 && keying::cwSendState().CWSending == 0; }));
     QCOMPARE(keyed(), QString("ABC"));
     QCOMPARE(practice.Text2->toPlainText(), QString("ABC"));
     QCOMPARE(practice.Text1->textCursor().position(), 3);
-    // One drain per character, each yielding after its character, and the
-    // loop's own yield after each.
-    QCOMPARE(buffers, (QStringList {"A", "A", "AB", "AB", "ABC", "ABC"}));
 }
 
 void TestCWWindow::stopEndsTheSending()
@@ -514,12 +518,16 @@ void TestCWWindow::stopEndsTheSending()
     keying::frmCodePractice practice(*cw());
     QVERIFY(showActive(&practice));
     practice.Text1->setPlainText("ABCDE");
-    testing::RecordedYields yields;
-    yields.meanwhile = [&] {
-        if (keyed() == "AB")
-            practice.Command4_Click();
-    };
+    testing::SteppedClock clock;
     practice.Command3_Click();
+    // "A" is eight units; "B" follows once it has ended, and Stop comes
+    // while "B" is keyed.
+    clock.allow(480000);
+    QVERIFY(QTest::qWaitFor([&] { return clock.sleeper() > 480000; }));
+    practice.Command4_Click();
+    QVERIFY(clock.stepThroughMessage());
+    QTest::qWait(20);
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
     QCOMPARE(keyed(), QString("AB"));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
 }
@@ -531,6 +539,7 @@ void TestCWWindow::liveTyping()
     QVERIFY(showActive(&practice));
     practice.Text5->setFocus();
     testing::typeKeys(practice.windowHandle(), "k");
+    QVERIFY(testing::waitForMessageEnd());
     QCOMPARE(keyed(), QString("K"));
     QCOMPARE(practice.Text2->toPlainText(), QString("K"));
     QCOMPARE(practice.Text5->text(), QString());

@@ -323,7 +323,8 @@ void TestKeyingThread::aLoopElementLastsItsCountedPasses()
     const double after = timeLoop();
 
     QCOMPARE(line.calls.size(), 4);
-    const QList<std::pair<bool, double>> s = testing::lineStretches(line.calls.mid(0, 3), line.calls.at(2).us);
+    const QList<std::pair<bool, double>> s
+        = testing::lineStretches(line.calls.mid(0, 3), line.calls.at(2).us);
     const double loopUs = (before + after) / 2;
     const double ditLoops = s[0].second * 1000 / loopUs;
     const double charLoops = (s[0].second + s[1].second) * 1000 / loopUs;

@@ -71,9 +71,8 @@ void SteppedClock::allow(qint64 us)
 qint64 SteppedClock::waitForSleeper(int realMs)
 {
     std::unique_lock lock(mutex_);
-    const bool came = changed_.wait_for(lock, std::chrono::milliseconds(realMs), [this] {
-        return waitingFor_ > allowed_;
-    });
+    const bool came = changed_.wait_for(
+        lock, std::chrono::milliseconds(realMs), [this] { return waitingFor_ > allowed_; });
     return came ? waitingFor_ : -1;
 }
 
