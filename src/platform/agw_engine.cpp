@@ -74,6 +74,9 @@ AgwEngine::AgwEngine()
     connect(&socket_, &QTcpSocket::disconnected, this, [this] { endedByPeer(); });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { endedByPeer(); });
     startWait_.setSingleShot(true);
+    // A coarse timer may end the wait up to 5 % early: the engine gets its
+    // whole time to answer.
+    startWait_.setTimerType(Qt::PreciseTimer);
     connect(&startWait_, &QTimer::timeout, this, [this] { failStartStep(); });
 }
 

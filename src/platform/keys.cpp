@@ -223,6 +223,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
+    // A release ends the press: the next press is a new key, even when Qt
+    // makes it at the same address.
+    if (type == QEvent::KeyRelease)
+        ranFor_ = nullptr;
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver || !window_ || receiver->window() != window_)
         return false;
@@ -230,6 +234,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // once, for the control that first received it.
     QWidget* target = QApplication::focusWidget();
     if (target ? receiver != target : receiver != window_.data())
+        return false;
+    if (type == QEvent::KeyPress && alreadyRanFor(receiver, event))
         return false;
     auto* e = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyRelease) {
@@ -243,8 +249,16 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     return handleKeyPress(receiver, e);
 }
 
+bool KeyPreview::alreadyRanFor(QWidget* receiver, const QEvent* event) const
+{
+    return event == ranFor_ && ranReceiver_ && receiver != ranReceiver_
+        && receiver->isAncestorOf(ranReceiver_);
+}
+
 bool KeyPreview::handleKeyPress(QWidget* receiver, QKeyEvent* e)
 {
+    ranFor_ = e;
+    ranReceiver_ = receiver;
     // Tab belongs to focus navigation and never reaches the handlers.
     if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return false;

@@ -67,8 +67,15 @@ protected:
 
 private:
     bool handleKeyPress(QWidget* receiver, QKeyEvent* e);
+    bool alreadyRanFor(QWidget* receiver, const QEvent* event) const;
 
     QPointer<QWidget> window_;
+    // The key press the handlers last ran for, and the control it went to:
+    // Qt passes a key nobody took on to the control's parents, and a handler
+    // that moved the focus (a box, a window it opened) would otherwise make
+    // one of them look like the key's first receiver.
+    const QEvent* ranFor_ = nullptr;
+    QPointer<QWidget> ranReceiver_;
     KeyDownHandler formKeyDown_;
     KeyDownHandler formKeyUp_;
     KeyPressHandler formKeyPress_;

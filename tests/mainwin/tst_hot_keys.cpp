@@ -17,6 +17,7 @@
 #include "support/modal_closer.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/stepped_clock.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -384,8 +385,13 @@ void TestHotKeys::keyboardCWSendsWhatIsTyped()
     QCOMPARE(dialogLine()->text(), QString(kKeyboardCWOn));
     QCOMPARE(platform::backColor(dialogLine()), kLightYellow);
 
-    // Each character is keyed as it is typed, in upper case.
-    type("cq");
+    // Each character is keyed as it is typed, in upper case: one typed
+    // while the keyer is idle starts it. (One typed while it still keys
+    // joins the message, which the keying thread's tests show.)
+    type("c");
+    QVERIFY(testing::waitForMessageEnd());
+    type("q");
+    QVERIFY(testing::waitForMessageEnd());
     const keying::CWSendState& cw = keying::cwSendState();
     QCOMPARE(keyerCalls.calls, (QStringList {"LoopThroughCWBuffer", "LoopThroughCWBuffer"}));
     testing::FakeSerialPort* comm = ports.made.value(0);

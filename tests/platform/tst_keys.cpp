@@ -23,6 +23,7 @@ private slots:
     void replacedCharacterIsInserted();
     void keyDownStopsAFunctionKey();
     void aWindowMadeByAKeySeesItOnce();
+    void aKeyWhoseHandlerTakesTheFocusRunsOnce();
     void replacedCharacterInAMultiLineBox();
     void classicCodes_data();
     void classicCodes();
@@ -130,6 +131,38 @@ void TestKeys::aWindowMadeByAKeySeesItOnce()
     QCOMPARE(calls, 1);
     QTest::keyClick(window->windowHandle(), Qt::Key_F1);
     QCOMPARE(calls, 2);
+}
+
+void TestKeys::aKeyWhoseHandlerTakesTheFocusRunsOnce()
+{
+    // F1 with a keying port that cannot be opened shows a box and the CW
+    // settings window; when they close, no control may have the focus. The
+    // key, passed on to the field's parents as Qt does with a key nobody
+    // took, must not run the window's handlers a second time.
+    int calls = 0;
+    preview->setFormKeyDown([&](int& code, int) {
+        if (code != platform::key::F1)
+            return;
+        ++calls;
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(calls, 1);
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+
+    // The next key, typed with no control focused, reaches the window's
+    // handlers as usual.
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(calls, 2);
+    first->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    QCOMPARE(calls, 3);
+    // And typing into a field is untouched.
+    first->setFocus();
+    for (char c : QByteArray("k1abc"))
+        QTest::keyClick(window->windowHandle(), c);
+    QCOMPARE(first->text(), QString("k1abc"));
 }
 
 void TestKeys::replacedCharacterInAMultiLineBox()
