@@ -453,14 +453,17 @@ void EntryRow::txtSec_KeyPress(int& key)
     if (e.CarryState == CarryCheckToSec)
         key = e.CarryKey;
     if (!logOnEnter(key)) {
+        // A Space keeps the operator in the row: after the contest on to
+        // the contact's time, else back where the exchange began, so that
+        // the next Enter logs it and no key lands on a button.
         if (key == key::Space) {
             key = 0;
-            if (order() == 3) {
+            if (order() == 3)
                 e.CKFocusSeen = 0;
-                focus(v_.txtCall);
-            } else {
-                platform::sendTab(v_.window);
-            }
+            if (v_.txtPostConTime && !v_.txtPostConTime->isHidden())
+                focus(v_.txtPostConTime);
+            else
+                focus(beginField(v_));
         }
         Capital(key);
     }

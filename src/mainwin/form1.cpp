@@ -21,6 +21,7 @@
 #include "mainwin/band_selection.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/colors_dialog.h"
+#include "mainwin/dialog_focus.h"
 #include "mainwin/form_size.h"
 #include "mainwin/help_page.h"
 #include "mainwin/hot_keys.h"
@@ -38,6 +39,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -141,6 +143,20 @@ void Form1::wireConcerns()
         connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
     wireKeysAndMenus();
     wireStartup();
+    // After a dialog, the entry row: the field the operator was in, else
+    // the begin field.
+    new DialogFocus(*this, [this] {
+        QWidget* last = focusWidget();
+        for (QLineEdit* f : {view_.txtNum, view_.txtPre, view_.txtCall, view_.txtCK, view_.txtSec}) {
+            if (f && f == last) {
+                f->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        const uint8_t order = logbook::entryState().TabOrder;
+        if (QLineEdit* begin = order == 2 || order == 3 ? view_.txtCall : view_.txtNum)
+            begin->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void Form1::wireKeysAndMenus()

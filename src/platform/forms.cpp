@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include "platform/screen.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -17,6 +19,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -201,13 +204,28 @@ LineWidget::LineWidget(QWidget* parent)
 void LineWidget::setEnds(double x1, double y1, double x2, double y2)
 {
     x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+    place();
+}
+
+void LineWidget::setFit(double across, double down)
+{
+    across_ = across, down_ = down;
+    place();
+}
+
+QPoint LineWidget::pixelsAt(double x, double y) const
+{
+    return {twipsToPixels(x * across_), twipsToPixels(y * down_)};
+}
+
+void LineWidget::place()
+{
     // The widget covers the line's bounding box, one pixel wider each way so
     // that horizontal and vertical lines have something to paint on.
-    const int l = twipsToPixels(std::min(x1, x2));
-    const int t = twipsToPixels(std::min(y1, y2));
-    const int r = twipsToPixels(std::max(x1, x2));
-    const int b = twipsToPixels(std::max(y1, y2));
-    setGeometry(l, t, r - l + 1, b - t + 1);
+    const QPoint a = pixelsAt(x1_, y1_), b = pixelsAt(x2_, y2_);
+    const int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+    const int t = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+    setGeometry(l, t, r - l + 1, bottom - t + 1);
     update();
 }
 
@@ -228,8 +246,7 @@ void LineWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(QPen(color_, 1, style_));
     const QPoint origin = pos();
-    p.drawLine(QPoint(twipsToPixels(x1_), twipsToPixels(y1_)) - origin,
-        QPoint(twipsToPixels(x2_), twipsToPixels(y2_)) - origin);
+    p.drawLine(pixelsAt(x1_, y1_) - origin, pixelsAt(x2_, y2_) - origin);
 }
 
 // ---- controls -------------------------------------------------------------
@@ -288,9 +305,16 @@ void Control::apply()
     QWidget* w = widget();
     if (!w || !hasGeometry())
         return;
-    const int l = twipsToPixels(left_);
-    const int t = twipsToPixels(top_);
-    w->setGeometry(l, t, twipsToPixels(left_ + width_) - l, twipsToPixels(top_ + height_) - t);
+    const double across = fit_ ? fit_->fitAcross() : 1, down = fit_ ? fit_->fitDown() : 1;
+    const int l = twipsToPixels(left_ * across);
+    const int t = twipsToPixels(top_ * down);
+    w->setGeometry(
+        l, t, twipsToPixels((left_ + width_) * across) - l, twipsToPixels((top_ + height_) * down) - t);
+}
+
+double Control::fontShare() const
+{
+    return fit_ ? std::min(fit_->fitAcross(), fit_->fitDown()) : 1.0;
 }
 
 void Control::setLeft(double v)
@@ -323,7 +347,7 @@ void Control::setFontSize(double points)
 {
     fontSize_ = points;
     if (QWidget* w = widget())
-        setWidgetFontSize(w, std::max(1.0, points));
+        setWidgetFontSize(w, std::max(1.0, points * fontShare()));
 }
 
 void Control::setFontName(const QString& family)
@@ -391,7 +415,7 @@ void Control::setColumnWidth(int column, double twips)
         widths.append(pixelsToTwips(v->header()->sectionSize(int(widths.size()))));
     widths[column] = twips;
     v->setProperty("twipColumnWidths", QVariant::fromValue(widths));
-    v->header()->resizeSection(column, twipsToPixels(twips));
+    v->header()->resizeSection(column, twipsToPixels(twips * (fit_ ? fit_->fitAcross() : 1)));
 }
 
 // ---- checked access for the scaling rules -------------------------------------
@@ -607,11 +631,11 @@ void FormGeometry::attach(QWidget* window, double fontSize)
         return;
     if (window->isWindow())
         frameWatcher_ = new FrameWatcher(window, this);
-    const QMargins frame = framePixels();
     left_ = pixelsToTwips(window->x());
     top_ = pixelsToTwips(window->y());
-    width_ = pixelsToTwips(window->width() + frame.left() + frame.right());
-    height_ = pixelsToTwips(window->height() + frame.top() + frame.bottom());
+    width_ = pixelsToTwips(window->width());
+    height_ = pixelsToTwips(window->height());
+    fitAcross_ = fitDown_ = 1;
     if (fontSize > 0) {
         QFont f = window->font();
         f.setPointSizeF(fontSize);
@@ -641,21 +665,46 @@ QMargins FormGeometry::framePixels() const
         outer.bottom() - inner.bottom()};
 }
 
+int FormGeometry::menuPixels() const
+{
+    if (auto* mw = qobject_cast<QMainWindow*>(window_.data())) {
+        if (QWidget* bar = mw->menuWidget(); bar && !bar->isHidden())
+            return bar->isVisible() ? bar->height() : bar->sizeHint().height();
+    }
+    return 0;
+}
+
+FormGeometry::Placement FormGeometry::placement() const
+{
+    const int l = twipsToPixels(left_);
+    const int t = twipsToPixels(top_);
+    Placement p {{l, t},
+        {std::max(0, twipsToPixels(left_ + width_) - l), std::max(0, twipsToPixels(top_ + height_) - t)}};
+    if (!window_ || !window_->isWindow())
+        return p;
+    // The frame goes around the inside; what does not fit the work area
+    // with it is taken from the inside, and the whole is moved into the area.
+    const QMargins frame = framePixels();
+    const QSizeF area = screen().workAreaTwips();
+    const int areaWidth = twipsToPixels(area.width());
+    const int areaHeight = twipsToPixels(area.height());
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    p.inside = p.inside.boundedTo(
+        QSize(std::max(1, areaWidth - frameWidth), std::max(1, areaHeight - frameHeight)));
+    p.at.setX(std::clamp(l, 0, std::max(0, areaWidth - frameWidth - p.inside.width())));
+    p.at.setY(std::clamp(t, 0, std::max(0, areaHeight - frameHeight - p.inside.height())));
+    return p;
+}
+
 double FormGeometry::innerWidth() const
 {
-    const QMargins frame = framePixels();
-    return width_ - pixelsToTwips(frame.left() + frame.right());
+    return width_;
 }
 
 double FormGeometry::innerHeight() const
 {
-    const QMargins frame = framePixels();
-    int menu = 0;
-    if (auto* mw = qobject_cast<QMainWindow*>(window_.data())) {
-        if (QWidget* bar = mw->menuWidget(); bar && !bar->isHidden())
-            menu = bar->isVisible() ? bar->height() : bar->sizeHint().height();
-    }
-    return height_ - pixelsToTwips(frame.top() + frame.bottom() + menu);
+    return height_ - pixelsToTwips(menuPixels());
 }
 
 Refusal FormGeometry::check(const char* property, double value, bool isSize) const
@@ -678,20 +727,31 @@ void FormGeometry::apply()
 {
     if (!window_)
         return;
-    const QMargins frame = framePixels();
-    appliedFrame_ = frame;
-    const int l = twipsToPixels(left_);
-    const int t = twipsToPixels(top_);
-    const int w = twipsToPixels(left_ + width_) - l - frame.left() - frame.right();
-    const int h = twipsToPixels(top_ + height_) - t - frame.top() - frame.bottom();
+    appliedFrame_ = framePixels();
+    const Placement p = placement();
     // move() places a top-level window by its frame; resize() sets the size
     // inside the frame. A window of fixed size stays fixed, at the new size.
-    window_->move(l, t);
-    const QSize inside(std::max(0, w), std::max(0, h));
+    window_->move(p.at);
     if (window_->minimumSize() == window_->maximumSize())
-        window_->setFixedSize(inside);
+        window_->setFixedSize(p.inside);
     else
-        window_->resize(inside);
+        window_->resize(p.inside);
+
+    // The controls' room is the inside less the menu bar; a fitted window
+    // gives them a part of what the design gives.
+    const int menu = menuPixels();
+    const int designedWidth = twipsToPixels(left_ + width_) - twipsToPixels(left_);
+    const int designedHeight = twipsToPixels(top_ + height_) - twipsToPixels(top_) - menu;
+    const auto share = [](int fitted, int designed) {
+        return fitted > 0 && designed > fitted ? double(fitted) / designed : 1.0;
+    };
+    const double across = share(p.inside.width(), designedWidth);
+    const double down = share(p.inside.height() - menu, designedHeight);
+    if (across != fitAcross_ || down != fitDown_) {
+        fitAcross_ = across, fitDown_ = down;
+        if (followFit_)
+            followFit_();
+    }
 }
 
 Refusal FormGeometry::setLength(double& length, const char* property, double v, bool isSize)
@@ -843,6 +903,7 @@ QObject* createControl(const ControlSpec& s, QWidget* parent)
 void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table, double designFontSize)
 {
     window_.attach(surface->window(), designFontSize);
+    window_.onFit([this] { fit(); });
     controls_.clear();
     byName_.clear();
     controls_.reserve(table.size());
@@ -856,6 +917,9 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
         QObject* o = createControl(s, parent);
         o->setObjectName(s.objectName());
         Control c(s.kind, o, s);
+        c.fit_ = &window_;
+        if (auto* line = qobject_cast<LineWidget*>(o))
+            line->setFit(window_.fitAcross(), window_.fitDown());
         if (auto* w = qobject_cast<QWidget*>(o)) {
             if (s.kind == ControlKind::Line) {
                 auto* line = static_cast<LineWidget*>(w);
@@ -897,6 +961,21 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
         tabChain.begin(), tabChain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i - 1].second, tabChain[i].second);
+}
+
+void DesignedForm::fit()
+{
+    for (Control& c : controls_) {
+        if (auto* line = qobject_cast<LineWidget*>(c.object()))
+            line->setFit(window_.fitAcross(), window_.fitDown());
+        if (!c.hasGeometry())
+            continue;
+        c.apply();
+        if (c.hasFont() && c.fontSize() > 0)
+            c.setFontSize(c.fontSize());
+        for (int col = 0; col < c.columnCount(); ++col)
+            c.setColumnWidth(col, c.columnWidth(col));
+    }
 }
 
 Control* DesignedForm::find(const QString& objectName)

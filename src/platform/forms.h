@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -187,12 +188,19 @@ public:
     QColor color() const { return color_; }
     void setStyle(Qt::PenStyle style);
     Qt::PenStyle style() const { return style_; }
+    // The share of its window's design size that a fitted window shows:
+    // the ends stay as set, the line is drawn that much shorter.
+    void setFit(double across, double down);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QPoint pixelsAt(double x, double y) const;
+    void place();
+
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    double across_ = 1, down_ = 1;
     QColor color_ = Qt::black;
     Qt::PenStyle style_ = Qt::SolidLine;
 };
@@ -207,6 +215,8 @@ enum class ControlProperty { Left, Top, Width, Height, FontSize };
 // The largest font the windows are given, in points; a larger one is refused
 // as the sign of a runaway factor.
 constexpr double kMaxFontPoints = 2048.0;
+
+class FormGeometry;
 
 // A control of a built window: its kind, the object that shows it and its
 // geometry in twips. The twips are kept here, not derived from pixels, so that
@@ -273,23 +283,34 @@ public:
 private:
     friend class DesignedForm;
     void apply();
+    double fontShare() const;
     Refusal refusalFor(ControlProperty p, double value) const;
     QTreeView* treeView() const;
 
     ControlKind kind_;
     QString name_;
     QPointer<QObject> object_;
+    // The window, whose fit to the work area the pixels follow; the twips
+    // stay as the rules set them.
+    const FormGeometry* fit_ = nullptr;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     double fontSize_ = 0;
 };
 
 // The window's own twip geometry, kept as doubles like a control's.
 //
-// left(), top(), width() and height() are the OUTER rectangle: what the
-// window covers on the screen, the window manager's frame and a main
-// window's menu bar included. innerWidth() and innerHeight() are the INNER
-// (client) size that holds the controls: the outer size less the frame and,
-// for a QMainWindow, less its menu bar. The frame is known only once the
+// left() and top() are where the window's outer top-left corner goes: the
+// window manager's frame, when there is one, starts there. width() and
+// height() are the size the window's INSIDE is given (a main window's menu
+// bar included), whatever frame the window manager draws around it: the
+// frame adds to the outer size and never takes from the controls' room.
+// innerWidth() and innerHeight() are the room of the controls in the same
+// twips: the inside less a QMainWindow's menu bar.
+//
+// A window whose outer rectangle would not lie in the screen's work area is
+// moved into it, and one still too large there is given a smaller inside,
+// on which its controls are drawn that much smaller (their twips stay as the
+// rules set them), so that it stays whole. The frame is known only once the
 // window manager has framed the window; before that (and on platforms
 // without one) it counts as nothing.
 class FormGeometry {
@@ -325,12 +346,27 @@ public:
     bool isVisible() const;
 
     // Called as the window is shown or moved: once the window manager has
-    // framed it, the window is placed again so that its frame, not its
-    // inside, covers the outer rectangle. The operator's own moves and
-    // resizes are not followed; the rules work from the rectangle they set.
+    // framed it, the window is placed again so that it lies whole in the
+    // work area with its frame. The operator's own moves and resizes are not
+    // followed; the rules work from the rectangle they set.
     void followFrame();
 
+    // The share of the design inside that a window fitted to the work area
+    // shows, across and down (1 when it is not fitted): the controls are
+    // drawn that much smaller, so that they stay inside. `follow` is told
+    // when it changes.
+    double fitAcross() const { return fitAcross_; }
+    double fitDown() const { return fitDown_; }
+    void onFit(std::function<void()> follow) { followFit_ = std::move(follow); }
+
 private:
+    // Where the window goes and the size of its inside, in pixels.
+    struct Placement {
+        QPoint at;
+        QSize inside;
+    };
+    Placement placement() const;
+    int menuPixels() const;
     QMargins framePixels() const;
     Refusal check(const char* property, double value, bool isSize) const;
     // Checks the value first; a refused one leaves the window as it was.
@@ -340,6 +376,8 @@ private:
     QPointer<QWidget> window_;
     QPointer<QObject> frameWatcher_;
     QMargins appliedFrame_;
+    std::function<void()> followFit_;
+    double fitAcross_ = 1, fitDown_ = 1;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     double fontSize_ = 0;
 };
@@ -364,6 +402,9 @@ public:
     template<class T> T* get(const QString& objectName) { return qobject_cast<T*>(widget(objectName)); }
 
 private:
+    // Draws every control again at the window's fit.
+    void fit();
+
     FormGeometry window_;
     std::vector<Control> controls_;
     // Name to place in controls_, made by build().

@@ -148,10 +148,12 @@ void SectionMap::placeOnScreen()
     if (frame == placedFrame_)
         return;
     placedFrame_ = frame;
+    // The inside holds the picture; the frame around it counts in the centring.
     const double width = kSectionMapWidth + platform::pixelsToTwips(frame.left() + frame.right());
     const double height = kSectionMapHeight + platform::pixelsToTwips(frame.top() + frame.bottom());
     const QSizeF screen = platform::screen().sizeTwips();
-    design_.window().setRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
+    design_.window().setRect(
+        (screen.width() - width) / 2, (screen.height() - height) / 2, kSectionMapWidth, kSectionMapHeight);
 }
 
 bool SectionMap::event(QEvent* e)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,9 +115,87 @@ public:
     QString display() const { return display_; }
     QString failure() const { return failure_; }
 
+    // The screen's size, set before start(); 1024x768 unless set.
+    void setScreenSize(const QSize& pixels) { screenSize_ = pixels; }
+
+    // start() and startWindowManager() together; a manager that never takes
+    // its screen is tried again on a new server.
+    bool startWithWindowManager()
+    {
+        for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
+            if (start() && startWindowManager())
+                return true;
+            qWarning("openbox attempt %d failed: %s", attempt + 1, qPrintable(failure_));
+            stop();
+        }
+        return false;
+    }
+
+    // A window manager on the server (Debian's openbox), as on an operator's
+    // desktop: it frames every window with a title bar and borders. Returns
+    // once it manages the screen; false when it never does.
+    bool startWindowManager()
+    {
+        if (!wmHome_.isValid())
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        // Its configuration and log stay in a folder of the test's.
+        env.insert(QStringLiteral("HOME"), wmHome_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), wmHome_.filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), wmHome_.filePath(QStringLiteral(".local")));
+        windowManager_.setProcessEnvironment(env);
+        windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        // No session manager to look for: it would only slow the start.
+        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!windowManager_.waitForStarted(kStartWaitMs)) {
+            failure_ = QStringLiteral("openbox not started: ") + windowManager_.errorString();
+            return false;
+        }
+        // A window manager names itself on the root window once it has
+        // taken the screen.
+        const bool managing = waitUntil(
+            [this] {
+                if (windowManager_.state() == QProcess::NotRunning)
+                    return true;
+                Display* d = XOpenDisplay(display_.toLatin1().constData());
+                if (!d)
+                    return false;
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, left = 0;
+                unsigned char* data = nullptr;
+                const int got = XGetWindowProperty(d, DefaultRootWindow(d),
+                    XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType, &type,
+                    &format, &items, &left, &data);
+                if (data)
+                    XFree(data);
+                XCloseDisplay(d);
+                return got == Success && items == 1;
+            },
+            kServerWaitMs);
+        if (!managing || windowManager_.state() == QProcess::NotRunning) {
+            failure_ = windowManager_.state() == QProcess::NotRunning
+                ? QStringLiteral("openbox ended with code %1 on %2")
+                      .arg(windowManager_.exitCode())
+                      .arg(display_)
+                : QStringLiteral("openbox never managed %1").arg(display_);
+            return false;
+        }
+        return true;
+    }
+
 private:
     void stop()
     {
+        if (windowManager_.state() != QProcess::NotRunning) {
+            windowManager_.terminate();
+            if (!windowManager_.waitForFinished(5000))
+                windowManager_.kill();
+            windowManager_.waitForFinished(5000);
+        }
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
             if (!server_.waitForFinished(5000))
@@ -130,8 +209,9 @@ private:
     {
         server_.setProgram(QStringLiteral("Xvfb"));
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
+            QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height()),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
         if (!server_.waitForStarted(kStartWaitMs)) {
@@ -176,6 +256,9 @@ private:
     }
 
     QProcess server_;
+    QProcess windowManager_;
+    QTemporaryDir wmHome_;
+    QSize screenSize_ {1024, 768};
     QString display_;
     QString failure_;
 };

@@ -342,12 +342,17 @@ void TestEntryRow::spaceInSection_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("ckFocusSeen");
 
-    QTest::newRow("# first: acts as Tab") << "numopt"
-                                          << "12ak1abc85ct "
-                                          << "cmdClear" << 0;
-    QTest::newRow("call first: acts as Tab") << "callopt"
-                                             << "k1abc12b85ct "
-                                             << "cmdClear" << 0;
+    // The row keeps the operator: Space leads back to the begin field,
+    // where Enter logs.
+    QTest::newRow("# first: back to the number") << "numopt"
+                                                 << "12ak1abc85ct "
+                                                 << "txtNum" << 0;
+    QTest::newRow("# first: a second Space goes on, nothing cleared") << "numopt"
+                                                                      << "12ak1abc85ct  "
+                                                                      << "txtPre" << 0;
+    QTest::newRow("call first: back to the call") << "callopt"
+                                                  << "k1abc12b85ct "
+                                                  << "txtCall" << 0;
     QTest::newRow("call twice: back to the call") << "mnuCallTwice"
                                                   << "k1abc12b85ct "
                                                   << "txtCall" << 0;
@@ -374,6 +379,8 @@ void TestEntryRow::spaceInSection()
     QCOMPARE(focused(), focus);
     QCOMPARE(int(entryState().CKFocusSeen), ckFocusSeen);
     QCOMPARE(field("txtSec")->text(), QString("CT"));
+    for (const QString& f : rowFields())
+        QVERIFY2(!field(f)->text().isEmpty(), qPrintable(f + " lost its text"));
 }
 
 void TestEntryRow::beginFieldOptions_data()
@@ -626,7 +633,10 @@ void TestEntryRow::partialLabelFollowsWindowScale()
     preferences().FormSize = 50;
     choose("callopt");
     type("k");
-    QCOMPARE(label("lblDupe")->font().pointSizeF(), 9.0);
+    // Drawn at the share of the design that the window's fit to the work
+    // area leaves (all of it unless the frame would push it off the screen).
+    const platform::FormGeometry& w = form->design().window();
+    QCOMPARE(label("lblDupe")->font().pointSizeF(), 9.0 * std::min(w.fitAcross(), w.fitDown()));
     QCOMPARE(form->design().find("lblDupe")->fontSize(), 9.0);
 }
 

@@ -463,7 +463,8 @@ void TestFormSize::helpAndColoursScaleCentredExactly()
     // Still a dialog of fixed size, now the scaled one.
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QCOMPARE(dialog->frameGeometry().size(), QSize(qRound(w.width() / 15), qRound(w.height() / 15)));
+    // Its inside has the scaled size; a frame goes around it.
+    QCOMPARE(dialog->size(), QSize(qRound(w.width() / 15), qRound(w.height() / 15)));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     QVERIFY(prompts.records.isEmpty());
 }

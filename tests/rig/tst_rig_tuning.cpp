@@ -542,8 +542,10 @@ void TestRigTuning::dialogsScaleToTheScreen()
     QVERIFY(testing::driveModal<rig::frmFrequencyTest>(
         w, [&] { w->findChild<QPushButton*>("Command3")->click(); },
         [&](rig::frmFrequencyTest& t) {
-            // Centred exactly; the same doubling, fonts by half again.
-            QCOMPARE(t.frameGeometry(), QRect(271, 215, 738, 530));
+            // Centred exactly, its inside of the scaled size with the frame
+            // around it; the same doubling, fonts by half again.
+            QCOMPARE(t.frameGeometry().topLeft(), QPoint(271, 215));
+            QCOMPARE(t.size(), QSize(738, 530));
             auto* send = t.findChild<QPushButton*>("Command1");
             QCOMPARE(send->geometry(), QRect(640, 208, 82, 50));
             QCOMPARE(send->font().pointSizeF(), 8.25 * 1.5);
