@@ -134,7 +134,12 @@ void TestSpotsReal::lostLinkStaysMarkedUntilItIsBack()
     // Registered and monitoring.
     QVERIFY(engine.waitForFrames(2, kLogWaitMs));
     QVERIFY(run.op().focus(spotting));
+    // Alt+D clicks Done a moment later (the button is seen pressed first):
+    // the window hides when Done has run. A Done that ran after the engine
+    // went away would open the link again, as it should.
+    const int shown = run.visibleWindows();
     QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
+    QVERIFY(waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs));
     QVERIFY(run.op().focus(run.mainWindow()));
     QVERIFY(!title(run).startsWith(kLostMark));
 
