@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
@@ -323,6 +324,14 @@ public:
                     return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
                 },
                 kFocusWaitMs);
+    }
+
+    // A click of mouse button `button` (1 left, 3 right) at `at`, in pixels
+    // from the top left of `window`'s own area.
+    bool click(const QString& window, const QPoint& at, int button = 1) const
+    {
+        return run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at.x()),
+            QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     }
 
     bool type(const QString& text) const

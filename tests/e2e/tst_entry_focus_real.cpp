@@ -42,15 +42,36 @@ void TestEntryFocusReal::spaceAfterTheSectionThenEnterLogs()
     QCOMPARE(run.waitForContacts(1), QStringList {QStringLiteral("1,92,A,K1ZZZ,41,RI")});
 }
 
+// The dialogs an operator closes in the middle of a contest.
+enum class Dialog { NewLogNo, EditContactDone, DeleteContactNo };
+
 void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
 {
+    QTest::addColumn<Dialog>("dialog");
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    const struct {
+        const char* name;
+        Dialog dialog;
+    } dialogs[] = {
+        {"File > New, No", Dialog::NewLogNo},
+        {"Edit Contact, Done", Dialog::EditContactDone},
+        {"Delete Contact, No", Dialog::DeleteContactNo},
+    };
+    for (const auto& d : dialogs) {
+        QTest::addRow("%s, no window manager", d.name) << d.dialog << false;
+        QTest::addRow("%s, under openbox", d.name) << d.dialog << true;
+    }
 }
+
+// Where the operator clicks in the main window on a 1024 x 768 screen, in
+// pixels from the top left of its area under the title bar: the first row
+// of the recent-contacts list, and the Delete Contact button above it.
+const QPoint kFirstListRow(60, 90);
+const QPoint kDeleteContact(471, 36);
 
 void TestEntryFocusReal::keysReachTheRowAfterADialog()
 {
+    QFETCH(Dialog, dialog);
     QFETCH(bool, windowManager);
     XServer x;
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
@@ -59,19 +80,39 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const Operator& op = run.op();
 
-    // File > New, and No in the box that asks for YES: the log stays.
-    const int shown = run.visibleWindows();
-    QVERIFY(op.keys({QStringLiteral("alt+f")}));
-    QVERIFY(waitUntil([&] { return run.visibleWindows() > shown; }, kWindowWaitMs));
-    QVERIFY(op.keys({QStringLiteral("n")}));
-    const QString box
-        = run.waitForWindow(QStringLiteral("^WARNING - Your existing log file will be ERASED!$"));
-    QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
-    QVERIFY(op.focus(box));
-    QVERIFY(op.type(QStringLiteral("no")));
-    QVERIFY(op.keys({QStringLiteral("Return")}));
-    QVERIFY(waitUntil([&] { return op.findWindow(QStringLiteral("^WARNING - Your existing log")).isEmpty(); },
-        kWindowWaitMs));
+    QStringList logged;
+    QString title;
+    if (dialog == Dialog::NewLogNo) {
+        // File > New, and No in the box that asks for YES: the log stays.
+        const int shown = run.visibleWindows();
+        QVERIFY(op.keys({QStringLiteral("alt+f")}));
+        QVERIFY(waitUntil([&] { return run.visibleWindows() > shown; }, kWindowWaitMs));
+        QVERIFY(op.keys({QStringLiteral("n")}));
+        title = QStringLiteral("^WARNING - Your existing log file will be ERASED!$");
+        const QString box = run.waitForWindow(title);
+        QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
+        QVERIFY(op.focus(box));
+        QVERIFY(op.type(QStringLiteral("no")));
+        QVERIFY(op.keys({QStringLiteral("Return")}));
+    } else {
+        // A contact in the list, chosen there: Edit Contact (a right click
+        // on the list) and Done, or Delete Contact and No.
+        QVERIFY(op.type(QStringLiteral("92ak1zzz41ri")));
+        QVERIFY(op.keys({QStringLiteral("Return")}));
+        logged << QStringLiteral("1,92,A,K1ZZZ,41,RI");
+        QCOMPARE(run.waitForContacts(1), logged);
+        QVERIFY(op.click(run.mainWindow(), kFirstListRow));
+        const bool edit = dialog == Dialog::EditContactDone;
+        QVERIFY(
+            edit ? op.click(run.mainWindow(), kFirstListRow, 3) : op.click(run.mainWindow(), kDeleteContact));
+        title = edit ? QStringLiteral("^Edit Contact Entry$") : QStringLiteral("^Are you sure\\?$");
+        const QString box = run.waitForWindow(title);
+        QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
+        QVERIFY(op.focus(box));
+        // Enter in the edit's field is Done; N is the box's No.
+        QVERIFY(op.keys({edit ? QStringLiteral("Return") : QStringLiteral("n")}));
+    }
+    QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
     // The program has handed the keyboard back: no click, no focus request.
     QVERIFY(waitUntil(
         [&] {
@@ -82,7 +123,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
 
     QVERIFY(op.type(QStringLiteral("81bk1abc41ri")));
     QVERIFY(op.keys({QStringLiteral("Return")}));
-    QCOMPARE(run.waitForContacts(1), QStringList {QStringLiteral("1,81,B,K1ABC,41,RI")});
+    logged << QStringLiteral("%1,81,B,K1ABC,41,RI").arg(logged.size() + 1);
+    QCOMPARE(run.waitForContacts(int(logged.size())), logged);
 }
 
 QTEST_MAIN(TestEntryFocusReal)
