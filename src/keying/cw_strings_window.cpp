@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 
 namespace keying {
@@ -74,6 +75,14 @@ void fitToScreen(platform::DesignedForm& form)
 
 } // namespace
 
+void frmCWStrings::showMinimizedAlone()
+{
+    winId();
+    if (QWindow* native = windowHandle())
+        native->setTransientParent(nullptr);
+    showMinimized();
+}
+
 frmCWStrings::frmCWStrings(logbook::MainWindow& main)
     : QDialog(main.widget())
     , main_(main)
@@ -86,7 +95,7 @@ frmCWStrings::frmCWStrings(logbook::MainWindow& main)
         lblCWString(i)->installEventFilter(this);
     }
     connect(design_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-        [this] { showMinimized(); });
+        [this] { showMinimizedAlone(); });
 
     auto* preview = new platform::KeyPreview(this);
     preview->setFormKeyDown([&main](int& code, int shift) { main.Form_KeyDown(code, shift); });

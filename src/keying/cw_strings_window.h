@@ -33,6 +33,10 @@ public:
     void labelClicked(int index);
     // Refreshes the messages from the CW settings.
     void Form_Activate();
+    // Shows the window minimised, on its own: not as the main window's
+    // transient, which a window manager such as openbox minimises together
+    // with it, taking the main window off the screen.
+    void showMinimizedAlone();
 
 protected:
     bool event(QEvent* e) override;

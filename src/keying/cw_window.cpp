@@ -5,6 +5,7 @@
 #include "keying/cw_keyer.h"
 #include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
+#include "keying/cw_strings_window.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
@@ -369,8 +370,8 @@ void CWFrm::Command1_Click()
         return;
     }
     if (cwSendState().KeyingType != kKeyingNone) {
-        if (QDialog* strings = main_.loadWindow(QStringLiteral("frmCWStrings")))
-            strings->showMinimized();
+        if (auto* strings = main_.loadWindowAs<frmCWStrings>(QStringLiteral("frmCWStrings")))
+            strings->showMinimizedAlone();
     }
     if (QWidget* w = main_.widget()) {
         w->activateWindow();
