@@ -30,6 +30,15 @@ inline constexpr BandEdges kBandEdges[] = {
     {"440", 420.0, 450.0},
 };
 
+// A frequency a hair outside an edge (a float's rounding of 14.35, a rig set
+// exactly on the edge) still counts as inside the band.
+inline constexpr double kEdgeSpareMHz = 0.0001;
+
+inline bool inBand(const BandEdges& b, double mhz)
+{
+    return mhz >= b.low - kEdgeSpareMHz && mhz <= b.high + kEdgeSpareMHz;
+}
+
 // The edges of the band of that name; nothing for a band not in the table.
 inline std::optional<BandEdges> bandEdges(const QString& band)
 {

@@ -118,11 +118,8 @@ QString ModeByFrequency(float f, const QString& mode)
 
 bool inKnownBand(float f)
 {
-    // A reading a hair outside an edge (a float's rounding of 14.35) still
-    // lies in the band.
-    constexpr double kSpare = 0.0001;
     for (const logbook::BandEdges& b : logbook::kBandEdges) {
-        if (double(f) >= b.low - kSpare && double(f) <= b.high + kSpare)
+        if (logbook::inBand(b, double(f)))
             return true;
     }
     return false;

@@ -84,16 +84,13 @@ void SpotReception::endPromptLine()
         buffer_.chop(unfinished);
 }
 
-bool SpotReception::takeFrameText(const QString& text)
+void SpotReception::takeFrameText(const QString& text)
 {
-    if (!isSpotLine(text, true))
-        return false;
-    if (window_.holdsRecently(text))
-        return true;
+    if (!isSpotLine(text, true) || window_.holdsRecently(text))
+        return;
     window_.append(text);
     forward_(cutSpotLine(text));
     window_.trim();
-    return true;
 }
 
 bool SpotReception::dxOnly() const

@@ -85,8 +85,7 @@ public:
     // The text of one frame from the packet engine, a whole line or more:
     // a spot when "DX" begins it or follows its first character. A spot is
     // shown and handed on, unless the receive window holds it recently.
-    // True when it was a spot.
-    bool takeFrameText(const QString& text);
+    void takeFrameText(const QString& text);
     // Cuts every finished line out of the buffer and handles it in order;
     // the unfinished one stays for the next read. With a slice scheduler
     // set, a large backlog is handled a slice at a time.

@@ -90,7 +90,6 @@ public:
     // that it can keep a mark in sight until the link is back (linkBack).
     void setLinkLost(const QString& what);
     void setLinkBack();
-    bool linkIsLost() const { return !lostLink_.isEmpty(); }
     // What the spot list and the band map show while the link is lost.
     QString lostLinkNotice() const;
 
