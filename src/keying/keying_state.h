@@ -1,7 +1,6 @@
 #pragma once
 // The keyers' program-wide state that the main window reads and writes.
 
-#include <QDebug>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -53,7 +52,6 @@ public:
     }
 
     bool isEmpty() const { return text_.isEmpty(); }
-    qsizetype size() const { return text_.size(); }
     QChar front() const { return text_.front(); }
     bool contains(QChar ch) const { return text_.contains(ch); }
     bool startsWith(const QString& s) const { return text_.startsWith(s); }
@@ -72,11 +70,6 @@ private:
     static void notify();
     QString text_;
 };
-
-inline QDebug operator<<(QDebug d, const CWBufferText& t)
-{
-    return d << t.text();
-}
 
 struct CWSendState {
     CWBufferText CWBuffer;

@@ -193,10 +193,11 @@ void LineSender::setText(const QString& text)
         const std::lock_guard<InheritingMutex> lock(mutex_);
         text_ = text;
         next_ = 0;
-        // The text the thread reads from now on is held; the one before is
-        // no longer read, and its pages may go.
-        holdText(text_);
     }
+    // The text the thread reads from now on (`text_` shares its characters
+    // with `text`) is held; the one before is no longer read, and its pages
+    // may go. Outside the lock: the thread never waits on these calls.
+    holdText(text);
     wake_.notify_all();
 }
 

@@ -463,7 +463,7 @@ void EntryRow::txtSec_KeyPress(int& key)
             if (v_.txtPostConTime && !v_.txtPostConTime->isHidden())
                 focus(v_.txtPostConTime);
             else
-                focus(beginField(v_));
+                focusBeginField(v_);
         }
         Capital(key);
     }
