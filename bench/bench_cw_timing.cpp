@@ -21,6 +21,14 @@
 //         (started 2 s before the message, ended after it; skipped when
 //         stress-ng is not installed: tools/install-deps installs it).
 //
+// BM_Floor is what the machine itself allows, under the same loads: the
+// message's edges waited for by the same means (the program's clock, which
+// sleeps until shortly before a deadline and reads the clock for the rest)
+// on a thread at the keying thread's priority with the whole process locked
+// in memory, and no keying code at all. Its worst error is a floor under
+// BM_Quenda's: the wake-ups that the kernel or, on a virtual machine, the
+// host delays, which no program on that machine can make good.
+//
 // BM_Cwdaemon keys the same text with Debian's cwdaemon on a pseudo-terminal
 // (`cwdaemon -n -x n -d pts/N`, the text sent by UDP) and measures it the
 // same way, through the line-recording shim loaded into it. It is skipped
@@ -45,6 +53,7 @@
 #include "support.h"
 
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
@@ -151,6 +160,9 @@ public:
     explicit StampingLine(int fd = -1)
         : fd_(fd)
     {
+        // Room for every change of a message, so that stamping one never
+        // waits for memory.
+        changes.reserve(4096);
     }
     std::mutex mutex;
     std::vector<std::pair<qint64, bool>> changes; // (ns, down)
@@ -315,6 +327,47 @@ void BM_Quenda(benchmark::State& state)
     state.counters["cpu_pct_of_core"] = cpuPct;
 }
 
+// The machine's own wake-up error on the message's edges.
+void BM_Floor(benchmark::State& state)
+{
+    const int wpm = int(state.range(0));
+    const int load = int(state.range(1));
+    if (!platform::realTimePriorityAvailable()) {
+        state.SkipWithError("the system gives no real-time priority");
+        return;
+    }
+    const double unitUs = 1200.0 / wpm * 1000.0;
+    const std::vector<int> scheduled = scheduledEdges(message());
+    std::vector<qint64> keyed;
+    keyed.reserve(scheduled.size());
+    const bool locked = mlockall(MCL_CURRENT | MCL_FUTURE) == 0;
+    for (auto _ : state) {
+        const BusyProcesses busy(load == 1 ? 8 : 0);
+        std::unique_ptr<StressNg> stress;
+        if (load == 2) {
+            stress = std::make_unique<StressNg>();
+            if (!stress->running()) {
+                state.SkipWithError("stress-ng is not installed");
+                break;
+            }
+        }
+        keyed.clear();
+        std::thread waiter([&] {
+            (void)platform::makeThisThreadTimeCritical();
+            platform::Clock& clock = platform::clock();
+            const qint64 startUs = clock.tickUs() + 10000;
+            for (int edge : scheduled) {
+                clock.sleepUntilUs(startUs + qint64(std::llround(edge * unitUs)));
+                keyed.push_back(monotonicNs());
+            }
+        });
+        waiter.join();
+    }
+    if (locked)
+        munlockall();
+    report(state, keyed, scheduled, unitUs);
+}
+
 // cwdaemon on a pseudo-terminal, its DTR line recorded by the shim.
 void BM_Cwdaemon(benchmark::State& state)
 {
@@ -400,6 +453,11 @@ BENCHMARK(BM_Quenda)
 BENCHMARK(BM_Quenda)
     ->ArgNames({"wpm", "rt", "line", "load"})
     ->ArgsProduct({{20, 40}, {0}, {0}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Floor)
+    ->ArgNames({"wpm", "load"})
+    ->ArgsProduct({{20, 40}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Cwdaemon)

@@ -67,8 +67,9 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
         FKeyCW(key);
     });
     keyer_.onPortLost = [this](const QString& message) { portLost(message); };
-    // The operator's change of speed or word space reaches the thread for
-    // its next element.
+    // The operator's change of speed, word space or timing reaches the
+    // thread for its next element; between changes the thread keeps what it
+    // was given when the message began.
     const auto handParams = [this] {
         if (sending_)
             keyer_.sender().setParams(keyingParamsOf(settings_));
@@ -76,6 +77,7 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
     connect(&settings_, &CWSettings::CWSpeedChanged, this, handParams);
     connect(&settings_, &CWSettings::WordSpaceChanged, this, handParams);
     connect(&settings_, &CWSettings::timingModeSelected, this, handParams);
+    connect(&settings_, &CWSettings::txtLoopChanged, this, handParams);
 }
 
 CWSender::~CWSender()
@@ -211,7 +213,6 @@ void CWSender::update()
         updateAgain_ = false;
         if (!sending_)
             break;
-        thread.setParams(keyingParamsOf(settings_));
         if (cw.KeyingType != lineType_) {
             // Another line chosen in the middle of a message: the rest goes
             // out on it.

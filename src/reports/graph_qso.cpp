@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace reports {
 
@@ -69,12 +70,19 @@ std::vector<platform::ControlSpec> graphQsoDesign()
                     .font(kMarkFont)
                     .align(right)
                     .colors(kWhite));
-    for (int k = 0; k < kValueMarks; ++k)
+    for (int k = 0; k < kValueMarks; ++k) {
+        // Each figure stands centred on its grid line; the topmost line is
+        // so near the window's top that its box would begin above it, so
+        // that box gives up as much at its bottom as at its top and keeps
+        // the figure where it was, inside the window.
+        const int top = 5740 - 360 * k;
+        const int overTop = std::max(0, -top);
         t.push_back(labelAt(QStringLiteral("lblY"), k, QStringLiteral("0"))
-                        .at(0, 5740 - 360 * k, 450, 255)
+                        .at(0, top + overTop, 450, 255 - 2 * overTop)
                         .font(kMarkFont)
                         .align(right)
                         .colors(kWhite));
+    }
     for (int i = 0; i < kTimeMarks; ++i)
         t.push_back(labelAt(QStringLiteral("lblTime"), i, QStringLiteral("00:00"))
                         .at(kTimeLefts[size_t(i)], 6080, 615, 255)

@@ -46,11 +46,6 @@ QStringList outsideTheClientArea(QWidget* window)
         // design.
         if (whole.contains(client))
             continue;
-        // The graph's topmost scale figure stands centred on the top line,
-        // its upper margin over the edge; its glyphs are inside.
-        if (window->objectName() == QLatin1String("GraphQSO")
-            && w->objectName().startsWith(QLatin1String("lblY_")) && whole.top() >= -w->height() / 4)
-            continue;
         if (!client.contains(whole))
             faults << QStringLiteral("%1 (%2) runs outside the client area (%3)")
                           .arg(w->objectName(), describe(whole), describe(client));

@@ -52,6 +52,7 @@ private slots:
     void typingAndBackspaceWhileAMessageIsKeyed_data();
     void typingAndBackspaceWhileAMessageIsKeyed();
     void escEndsTheMessageAfterItsCharacter();
+    void aChangeOfSpeedReachesTheMessageBeingKeyed();
     void remainingTextOnTheMessageLine_data();
     void remainingTextOnTheMessageLine();
     void exclamationLogsWhereTheKeyingReachesIt();
@@ -314,6 +315,24 @@ void TestCWSending::escEndsTheMessageAfterItsCharacter()
     QCOMPARE(keyed(), QString("C"));
     QCOMPARE(field("txtCall")->text(), QString("W1AW"));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestCWSending::aChangeOfSpeedReachesTheMessageBeingKeyed()
+{
+    keyOnDtr();
+    settings().setMessageText(1, "TT");
+    testing::SteppedClock& clock = holdKeying();
+
+    press(Qt::Key_F2);
+    // The operator turns the speed up to 40 WPM while the first "T" is keyed.
+    clock.allow(qint64(kUnitMs * 1000 / 2));
+    QVERIFY(clock.waitForSleeper() > 0);
+    settings().setCWSpeed("40");
+    QVERIFY(clock.stepThroughMessage());
+    const QList<double> changes = testing::changeTimes(comm()->dtr);
+    QCOMPARE(changes.size(), 4);
+    // The second "T" is three units of 30 ms.
+    QCOMPARE(changes.at(3) - changes.at(2), 3 * kUnitMs / 2);
 }
 
 void TestCWSending::remainingTextOnTheMessageLine_data()
