@@ -42,6 +42,7 @@
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/line:1/load:0'  quiet
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:1'                  8 busy processes
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:2'                  stress-ng
+//   build/bench_cw_timing --benchmark_filter='BM_Floor'                              the machine's floor
 // With BENCH_DEBUG set, every edge more than 0.2 ms off is listed.
 
 #include "keying/cw_settings.h"
@@ -69,6 +70,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <pty.h>
 #include <sys/wait.h>
@@ -151,6 +153,23 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// The load a case names (0 none, 1 eight busy processes, 2 stress-ng) for
+// as long as this lives; not ready when stress-ng is wanted and missing.
+class MachineLoad {
+public:
+    explicit MachineLoad(int load)
+        : busy_(load == 1 ? 8 : 0)
+    {
+        if (load == 2)
+            stress_ = std::make_unique<StressNg>();
+    }
+    bool ready() const { return !stress_ || stress_->running(); }
+
+private:
+    BusyProcesses busy_;
+    std::unique_ptr<StressNg> stress_;
 };
 
 // Stamps every change; with a descriptor, makes it first as the program
@@ -293,14 +312,10 @@ void BM_Quenda(benchmark::State& state)
     std::vector<qint64> keyed;
     double cpuPct = 0;
     for (auto _ : state) {
-        const BusyProcesses busy(load == 1 ? 8 : 0);
-        std::unique_ptr<StressNg> stress;
-        if (load == 2) {
-            stress = std::make_unique<StressNg>();
-            if (!stress->running()) {
-                state.SkipWithError("stress-ng is not installed");
-                return;
-            }
+        const MachineLoad machineLoad(load);
+        if (!machineLoad.ready()) {
+            state.SkipWithError("stress-ng is not installed");
+            return;
         }
         line.changes.clear();
         const qint64 cpu0 = processCpuNs();
@@ -342,14 +357,10 @@ void BM_Floor(benchmark::State& state)
     keyed.reserve(scheduled.size());
     const bool locked = mlockall(MCL_CURRENT | MCL_FUTURE) == 0;
     for (auto _ : state) {
-        const BusyProcesses busy(load == 1 ? 8 : 0);
-        std::unique_ptr<StressNg> stress;
-        if (load == 2) {
-            stress = std::make_unique<StressNg>();
-            if (!stress->running()) {
-                state.SkipWithError("stress-ng is not installed");
-                break;
-            }
+        const MachineLoad machineLoad(load);
+        if (!machineLoad.ready()) {
+            state.SkipWithError("stress-ng is not installed");
+            break;
         }
         keyed.clear();
         std::thread waiter([&] {
