@@ -218,18 +218,11 @@ const QLatin1String kFieldNames[kLogFields]
 // What a line that is not a record has wrong with it.
 struct RecordFault {
     QString why;
+    // The file ends in the middle of the record, and everything up to there
+    // was right: the start of a record whose writing stopped short, which is
+    // what an append cut by a power failure leaves.
+    bool cut = false;
 };
-
-// True when the value holds a byte no keyboard types: the writers never put
-// one there, so a hand edit or damage did.
-std::optional<uchar> controlByte(const char* value, size_t size)
-{
-    for (size_t i = 0; i < size; ++i) {
-        if (platform::isControlByte(value[i]))
-            return uchar(value[i]);
-    }
-    return std::nullopt;
-}
 
 // One record at `pos`, up to and with its line end: exactly ten items, each a
 // text in double quotes, separated by single commas, then CR LF, LF or the
@@ -240,19 +233,21 @@ std::optional<uchar> controlByte(const char* value, size_t size)
 std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRecord& r)
 {
     const char* p = pos;
+    // Every byte up to `p` has been walked and found right, so a fault met
+    // at the end of the file is a record cut short.
+    const auto fault = [&p, end](QString why) { return RecordFault {std::move(why), p == end}; };
     const char* values[kLogFields];
     size_t sizes[kLogFields];
     for (int field = 0; field < kLogFields; ++field) {
         if (field > 0) {
             if (p == end || *p == '\r' || *p == '\n')
-                return RecordFault {
-                    QStringLiteral("it has %1 fields instead of %2").arg(field).arg(kLogFields)};
+                return fault(QStringLiteral("it has %1 fields instead of %2").arg(field).arg(kLogFields));
             if (*p != ',')
-                return RecordFault {QStringLiteral("the %1 holds a quote").arg(kFieldNames[field - 1])};
+                return fault(QStringLiteral("the %1 holds a quote").arg(kFieldNames[field - 1]));
             ++p;
         }
         if (p == end || *p != '"')
-            return RecordFault {QStringLiteral("the %1 is not in quotes").arg(kFieldNames[field])};
+            return fault(QStringLiteral("the %1 is not in quotes").arg(kFieldNames[field]));
         const char* value = ++p;
         // A value ends at its quote and never runs into the next line; the
         // one walk stops at a control character too, the line end among them.
@@ -260,11 +255,11 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
             ++p;
         const bool lineEnds = p == end || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n'));
         if (lineEnds)
-            return RecordFault {QStringLiteral("the %1 has no closing quote").arg(kFieldNames[field])};
+            return fault(QStringLiteral("the %1 has no closing quote").arg(kFieldNames[field]));
         if (*p != '"') {
-            return RecordFault {QStringLiteral("the %1 holds a control character (byte %2)")
-                                    .arg(kFieldNames[field])
-                                    .arg(uchar(*p))};
+            return fault(QStringLiteral("the %1 holds a control character (byte %2)")
+                             .arg(kFieldNames[field])
+                             .arg(uchar(*p)));
         }
         values[field] = value;
         sizes[field] = size_t(p - value);
@@ -273,9 +268,8 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
     if (p != end && *p == '\r')
         ++p;
     if (p != end && *p != '\n') {
-        return RecordFault {*p == ','
-                ? QStringLiteral("it has more than %1 fields").arg(kLogFields)
-                : QStringLiteral("the %1 holds a quote").arg(kFieldNames[kLogFields - 1])};
+        return fault(*p == ',' ? QStringLiteral("it has more than %1 fields").arg(kLogFields)
+                               : QStringLiteral("the %1 holds a quote").arg(kFieldNames[kLogFields - 1]));
     }
     if (p != end)
         ++p;
@@ -286,34 +280,6 @@ std::optional<RecordFault> parseRecord(const char* end, const char*& pos, LogRec
     for (int field = 0; field < kLogFields; ++field)
         *fields[field] = texts[field].get(values[field], sizes[field], end);
     return std::nullopt;
-}
-
-// True when `rest`, the last line of the file, is the start of a record
-// whose writing stopped short: what an append cut by a power failure leaves.
-bool isCutRecord(std::string_view rest)
-{
-    size_t at = 0;
-    for (int field = 0; field < kLogFields; ++field) {
-        if (field > 0) {
-            if (at == rest.size())
-                return true;
-            if (rest[at++] != ',')
-                return false;
-        }
-        if (at == rest.size())
-            return true;
-        if (rest[at++] != '"')
-            return false;
-        const size_t close = rest.find('"', at);
-        const size_t valueEnd = close == std::string_view::npos ? rest.size() : close;
-        if (controlByte(rest.data() + at, valueEnd - at))
-            return false;
-        if (close == std::string_view::npos)
-            return true;
-        at = close + 1;
-    }
-    // Ten whole fields: a record, not a cut one.
-    return false;
 }
 
 bool isBlank(std::string_view line)
@@ -366,8 +332,7 @@ LogReadResult parseLog(const QByteArray& bytes)
         if (const std::optional<RecordFault> fault = parseRecord(end, pos, r)) {
             out.rows.pop_back();
             out.line = lineAt(bytes, start);
-            const std::string_view rest(start, size_t(end - start));
-            if (rest.find('\n') != std::string_view::npos || !isCutRecord(rest)) {
+            if (!fault->cut) {
                 out.error = LogReadError::BadRecord;
                 out.why = fault->why;
                 return out;
@@ -375,7 +340,7 @@ LogReadResult parseLog(const QByteArray& bytes)
             out.error = LogReadError::CutLastLine;
             out.why = QStringLiteral("the last line ends before its contact does");
             out.completeSize = start - bytes.constData();
-            out.cutLine = QByteArray(rest.data(), qsizetype(rest.size()));
+            out.cutLine = QByteArray(start, qsizetype(end - start));
             break;
         }
         lastRecord = start;
