@@ -69,25 +69,19 @@ Lookup lookUp(const QString& path)
     return {path.contains(u'/') ? parent + u'/' + *match : *match, {}};
 }
 
-// Why a folder could not be made: the folder that refused it and the
-// system's reason, in one text. A folder whose parent is missing fails with
-// "No such file or directory" whatever kept the parent from being made: the
-// cause is the parent's when the run could not make it, else at the nearest
-// folder that exists, when nothing can be made there (a read-only file
-// system, no permission).
-struct Refusal {
-    int code = 0;
-    QString cause;
-};
-
-Refusal refusalOf(const QString& path, int code)
+// Why a folder could not be made. A folder whose parent is missing fails
+// with "No such file or directory" whatever kept the parent from being made:
+// the cause is the parent's when the run could not make it, else at the
+// nearest folder that exists, when nothing can be made there (a read-only
+// file system, no permission).
+FolderRefusal refusalOf(const QString& path, int code)
 {
     QString folder = splitLast(path).first;
     if (code == ENOENT) {
         while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
             if (const auto refused = folders().FoldersRefused.constFind(folder);
                 refused != folders().FoldersRefused.cend())
-                return {refused->section(u'\n', -1).toInt(), *refused};
+                return *refused;
             folder = splitLast(folder).first;
         }
         if (folder.isEmpty())
@@ -95,7 +89,7 @@ Refusal refusalOf(const QString& path, int code)
         if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
             code = errno;
     }
-    return {code, folder + u'\n' + QString::number(code)};
+    return {folder, code};
 }
 
 // MakeDir, giving back the path as it stands on disk afterwards.
@@ -109,14 +103,14 @@ QString makeDirOnDisk(const QString& path, uint8_t report)
     if (const Lookup l = lookUp(path); l.found)
         return *l.found;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST) {
-        const Refusal refusal = refusalOf(path, errno);
-        folders().FoldersRefused.insert(path, refusal.cause);
+        const FolderRefusal refusal = refusalOf(path, errno);
+        folders().FoldersRefused.insert(path, refusal);
         // A read-only home refuses every folder the start-up makes under it:
         // the operator hears of each cause once, at the first folder it
         // keeps from being made.
-        QStringList& shown = folders().FolderCausesShown;
-        if (report == 1 && !shown.contains(refusal.cause)) {
-            shown << refusal.cause;
+        QList<FolderRefusal>& shown = folders().FolderCausesShown;
+        if (report == 1 && !shown.contains(refusal)) {
+            shown << refusal;
             platform::prompts().messageBox(errorText(refusal.code) + QStringLiteral("  ") + path,
                 QStringLiteral("Unable to create directory."));
         }

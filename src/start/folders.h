@@ -2,14 +2,22 @@
 // Where the program's files live. Bare file names always mean the working
 // folder; the process never changes its current folder.
 
+#include <QList>
 #include <QMap>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class QLockFile;
 
 namespace start {
+
+// Why a folder could not be made: the folder that refused it and the
+// system's reason (an errno value).
+struct FolderRefusal {
+    QString folder;
+    int code = 0;
+    bool operator==(const FolderRefusal&) const = default;
+};
 
 struct Folders {
     QString ProgDir; // working folder, the folder the program was started in
@@ -24,8 +32,8 @@ struct Folders {
     // The folders that could not be made, each with its cause (the folder
     // that refused it and the system's reason), and the causes shown so
     // far: one cause is shown once a run.
-    QMap<QString, QString> FoldersRefused;
-    QStringList FolderCausesShown;
+    QMap<QString, FolderRefusal> FoldersRefused;
+    QList<FolderRefusal> FolderCausesShown;
 };
 
 Folders& folders();
