@@ -5,8 +5,9 @@
 // is compared with the schedule counted from the first key-down; reported
 // are the worst and the 99th-percentile error of an edge, the message's
 // length from its first key-down to its last key-up against PARIS timing,
-// and the processor time the program spent while keying, in per cent of
-// one core.
+// the processor time the program spent while keying, in per cent of one
+// core, and the page faults of the whole process meanwhile (the window's
+// side waiting for the progress counts in them too).
 //
 // Arguments of BM_Quenda:
 //   wpm   words per minute (20, 40);
@@ -201,6 +202,19 @@ private:
     int fd_;
 };
 
+// The page faults of the process so far: minor (a page present in memory,
+// mapped in) and major (read from disk).
+struct Faults {
+    long minor = 0;
+    long major = 0;
+};
+Faults processFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_minflt, usage.ru_majflt};
+}
+
 qint64 processCpuNs()
 {
     timespec ts {};
@@ -311,6 +325,7 @@ void BM_Quenda(benchmark::State& state)
     sender.setLine(&line);
     std::vector<qint64> keyed;
     double cpuPct = 0;
+    Faults faults;
     for (auto _ : state) {
         const MachineLoad machineLoad(load);
         if (!machineLoad.ready()) {
@@ -319,6 +334,7 @@ void BM_Quenda(benchmark::State& state)
         }
         line.changes.clear();
         const qint64 cpu0 = processCpuNs();
+        const Faults faults0 = processFaults();
         const qint64 wall0 = monotonicNs();
         sender.setText(text);
         int taken = 0;
@@ -330,6 +346,8 @@ void BM_Quenda(benchmark::State& state)
             sender.waitForProgress(100);
         }
         cpuPct = double(processCpuNs() - cpu0) / double(monotonicNs() - wall0) * 100.0;
+        const Faults faults1 = processFaults();
+        faults = {faults1.minor - faults0.minor, faults1.major - faults0.major};
         const std::lock_guard lock(line.mutex);
         keyed = keyedEdges(line.changes);
     }
@@ -340,6 +358,8 @@ void BM_Quenda(benchmark::State& state)
     }
     report(state, keyed, scheduled, 1200.0 / wpm * 1000.0);
     state.counters["cpu_pct_of_core"] = cpuPct;
+    state.counters["page_faults_minor"] = double(faults.minor);
+    state.counters["page_faults_major"] = double(faults.major);
 }
 
 // The machine's own wake-up error on the message's edges.
