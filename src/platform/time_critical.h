@@ -1,29 +1,13 @@
 #pragma once
-// A stretch of work whose timing is its result (a Morse character on the
-// keying line) runs ahead of the machine's ordinary threads: while one of
-// these lives, the calling thread is scheduled first-in first-out at the
-// lowest real-time priority, so that a busy machine can neither wake it late
-// nor take the processor from it in the middle of an element. Where the
-// system refuses that (no permission for real-time scheduling) the thread
-// goes on as it was, and only the timing suffers.
+// Work whose timing is its result (Morse on the keying line) runs ahead of
+// the machine's ordinary threads: the thread that does it is scheduled
+// first-in first-out at the lowest real-time priority, so that a busy
+// machine can neither wake it late nor take the processor from it in the
+// middle of an element. Where the system refuses that (no permission for
+// real-time scheduling) the thread goes on as it was, and only the timing
+// suffers.
 
 namespace platform {
-
-class TimeCriticalSection {
-public:
-    TimeCriticalSection();
-    ~TimeCriticalSection();
-    TimeCriticalSection(const TimeCriticalSection&) = delete;
-    TimeCriticalSection& operator=(const TimeCriticalSection&) = delete;
-
-    // True when the thread got the real-time priority.
-    bool granted() const { return granted_; }
-
-private:
-    bool granted_ = false;
-    int policy_ = 0;
-    int priority_ = 0;
-};
 
 // Puts the calling thread at that priority for the rest of its life: for a
 // thread that does nothing but time-critical work and sleeps in between.
