@@ -81,7 +81,6 @@ public:
     SubsystemCalls& subsystemCalls() { return calls_; }
     logbook::EntryRow& entryRow() { return *entryRow_; }
     logbook::DupeCheck& dupeCheck() { return *dupes_; }
-    logbook::ContactLogger& logger() { return *logger_; }
     logbook::RecentContacts& recentContacts() { return *recentContacts_; }
     logbook::OperatingTime& operatingTime() { return *operatingTime_; }
     // The spot concern: the way into the spot table, the band map and the
@@ -98,7 +97,6 @@ public:
 
     // The windows of the other subsystems that stay loaded once shown.
     ChildWindows& childWindows() { return *children_; }
-    rig::RigPoller& rigPoller() { return *rigPoller_; }
     HotKeys& hotKeys() { return *hotKeys_; }
 
     // Procedures other windows call.

@@ -58,12 +58,6 @@ std::optional<RigKind> rigKindOf(const QString& text)
     return std::nullopt;
 }
 
-RigFamily rigFamilyOf(const QString& text)
-{
-    const std::optional<RigKind> kind = rigKindOf(text);
-    return kind ? rigType(*kind).family : RigFamily::None;
-}
-
 bool isFiveByteYaesu(const QString& rigTypeText)
 {
     return rigTypeText.startsWith(QLatin1String("Yaesu")) && rigTypeText != QLatin1String("Yaesu FTdx9000");

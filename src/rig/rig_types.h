@@ -70,8 +70,6 @@ const RigTypePreset& rigType(RigKind kind);
 
 // The entry whose text is exactly `text` (case matters, as in the list).
 std::optional<RigKind> rigKindOf(const QString& text);
-// The family of a RigType text; None for a text that is no list entry.
-RigFamily rigFamilyOf(const QString& text);
 
 // Types whose first five characters are "Yaesu", apart from the FTdx9000:
 // the five-byte and status-record Yaesus, which are switched into and out of
