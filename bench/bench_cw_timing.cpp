@@ -22,6 +22,17 @@
 //         (started 2 s before the message, ended after it; skipped when
 //         stress-ng is not installed: tools/install-deps installs it).
 //
+// BM_Program keys the same message in the real program: the program is
+// started under an X server of its own (Xvfb, as the end-to-end tests start
+// it), its F1 message set to the text at the case's speed on the DTR line of
+// a pseudo-terminal, and F1 pressed with xdotool; the line-recording shim
+// loaded into it stamps each change of the line with the time the program
+// asked for it. This is the whole path of a message: the key handler, the
+// sender on the window's thread, the keying thread and the serial port, with
+// the windows showing the remaining text as it goes. Its processor time is
+// that of all the program's threads from F1 to the last edge. Arguments:
+// wpm, load.
+//
 // BM_Floor is what the machine itself allows, under the same loads: the
 // message's edges waited for by the same means (the program's clock, which
 // sleeps until shortly before a deadline and reads the clock for the rest)
@@ -44,6 +55,7 @@
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:1'                  8 busy processes
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:2'                  stress-ng
 //   build/bench_cw_timing --benchmark_filter='BM_Floor'                              the machine's floor
+//   build/bench_cw_timing --benchmark_filter='BM_Program'                            the real program
 // With BENCH_DEBUG set, every edge more than 0.2 ms off is listed.
 
 #include "keying/cw_settings.h"
@@ -78,6 +90,10 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// Last: the X library it brings defines macros (None, Status) that other
+// headers use as names.
+#include "e2e/real_program.h"
 
 namespace {
 
@@ -362,6 +378,103 @@ void BM_Quenda(benchmark::State& state)
     state.counters["page_faults_major"] = double(faults.major);
 }
 
+// The changes of the DTR line that the shim recorded in `record`.
+std::vector<std::pair<qint64, bool>> recordedDtr(const QString& record)
+{
+    std::vector<std::pair<qint64, bool>> changes;
+    QFile f(record);
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = l.split(' ');
+            if (parts.size() == 3 && parts[1] == "m")
+                changes.push_back({parts[0].toLongLong(), (parts[2].toInt() & TIOCM_DTR) != 0});
+        }
+    }
+    return changes;
+}
+
+// The processor time every thread of process `pid` has had so far.
+qint64 threadsCpuNs(qint64 pid)
+{
+    qint64 sum = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (f.open(QIODevice::ReadOnly))
+            sum += f.readAll().split(' ').value(0).toLongLong();
+    }
+    return sum;
+}
+
+// The real program keys the message on a pseudo-terminal's DTR line.
+void BM_Program(benchmark::State& state)
+{
+    const int wpm = int(state.range(0));
+    const int load = int(state.range(1));
+    const QString text = message();
+    const std::vector<int> scheduled = scheduledEdges(text);
+    qputenv("QUENDA_PROGRAM", QUENDA_PROGRAM);
+    e2e::XServer x;
+    if (!x.start()) {
+        state.SkipWithError("no X server (tools/install-deps installs Xvfb)");
+        return;
+    }
+    testing::PseudoTerminal pty;
+    // In memory: writing the record must not wait for a disk that the load
+    // keeps busy.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/quenda-bench-XXXXXX"));
+    if (!pty.isOpen() || !shm.isValid()) {
+        state.SkipWithError("no pseudo-terminal or no /dev/shm");
+        return;
+    }
+    const QString record = shm.filePath(QStringLiteral("lines.txt"));
+    std::vector<qint64> keyed;
+    double cpuPct = 0;
+    for (auto _ : state) {
+        QFile::remove(record);
+        e2e::ProgramRun run(x);
+        run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+        run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+        run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+        // "cw.txt": F1 the message, port 3, the case's speed, the word space,
+        // the DTR line, the remaining text shown.
+        run.files[QStringLiteral("cw.txt")] = "\"" + text.trimmed().toLatin1() + "\"\r\n"
+            + QByteArray("\"\"\r\n").repeated(8) + "\"3\"\r\n\"" + QByteArray::number(wpm)
+            + "\"\r\n\"\"\r\n\"\"\r\n\"" + QByteArray::number(kWordSpace)
+            + "\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+        const QString failed = run.start(1);
+        if (!failed.isEmpty()) {
+            state.SkipWithError(qPrintable(failed));
+            return;
+        }
+        const MachineLoad machineLoad(load);
+        if (!machineLoad.ready()) {
+            state.SkipWithError("stress-ng is not installed");
+            return;
+        }
+        const qint64 cpu0 = threadsCpuNs(run.processId());
+        const qint64 wall0 = monotonicNs();
+        if (!run.op().keys({QStringLiteral("F1")})) {
+            state.SkipWithError("xdotool took no keys");
+            return;
+        }
+        // Done when the line has made every change of the message.
+        const auto allKeyed = [&] {
+            keyed = keyedEdges(recordedDtr(record));
+            return keyed.size() >= scheduled.size();
+        };
+        if (!e2e::waitUntil(allKeyed, 60000)) {
+            state.SkipWithError("the program did not key the whole message");
+            return;
+        }
+        // From F1 to the last change the line made.
+        cpuPct = double(threadsCpuNs(run.processId()) - cpu0) / double(keyed.back() - wall0) * 100.0;
+        (void)run.closeOnceIdle();
+    }
+    report(state, keyed, scheduled, 1200.0 / wpm * 1000.0);
+    state.counters["cpu_pct_of_core"] = cpuPct;
+}
+
 // The machine's own wake-up error on the message's edges.
 void BM_Floor(benchmark::State& state)
 {
@@ -459,16 +572,7 @@ void BM_Cwdaemon(benchmark::State& state)
         }
         kill(daemon, SIGTERM);
         waitpid(daemon, nullptr, 0);
-        std::vector<std::pair<qint64, bool>> changes;
-        QFile f(record);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& l : f.readAll().split('\n')) {
-                const QList<QByteArray> parts = l.split(' ');
-                if (parts.size() == 3 && parts[1] == "m")
-                    changes.push_back({parts[0].toLongLong(), (parts[2].toInt() & 0x002) != 0});
-            }
-        }
-        keyed = keyedEdges(changes);
+        keyed = keyedEdges(recordedDtr(record));
     }
     close(master);
     close(slave);
@@ -487,6 +591,11 @@ BENCHMARK(BM_Quenda)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Floor)
+    ->ArgNames({"wpm", "load"})
+    ->ArgsProduct({{20, 40}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Program)
     ->ArgNames({"wpm", "load"})
     ->ArgsProduct({{20, 40}, {0, 1, 2}})
     ->Iterations(1)

@@ -473,6 +473,7 @@ public:
             : QString();
     }
     QString mainWindow() const { return mainWindow_; }
+    qint64 processId() const { return program_.processId(); }
     QString file(const QString& name) const { return work_.filePath(name); }
     QString dataFolder() const
     {
