@@ -71,10 +71,10 @@ std::vector<platform::ControlSpec> graphQsoDesign()
                     .align(right)
                     .colors(kWhite));
     for (int k = 0; k < kValueMarks; ++k) {
-        // Each figure stands centred on its grid line; the topmost line is
-        // so near the window's top that its box would begin above it, so
-        // that box gives up as much at its bottom as at its top and keeps
-        // the figure where it was, inside the window.
+        // Each figure stands centred on its grid line. The topmost line is
+        // so near the window's top that its box would begin above it: that
+        // box is cut by as much at its foot as at its head, so that it lies
+        // inside the window and the figure stays centred where it was.
         const int top = 5740 - 360 * k;
         const int overTop = std::max(0, -top);
         t.push_back(labelAt(QStringLiteral("lblY"), k, QStringLiteral("0"))
