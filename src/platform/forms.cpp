@@ -976,6 +976,8 @@ void DesignedForm::fit()
         for (int col = 0; col < c.columnCount(); ++col)
             c.setColumnWidth(col, c.columnWidth(col));
     }
+    if (afterFit_)
+        afterFit_();
 }
 
 Control* DesignedForm::find(const QString& objectName)

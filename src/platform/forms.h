@@ -396,6 +396,9 @@ public:
 
     std::vector<Control>& controls() { return controls_; }
     const std::vector<Control>& controls() const { return controls_; }
+    // Told after the controls have been drawn again at a new fit of the
+    // window: for a window that draws its own picture in their twips.
+    void afterFit(std::function<void()> follow) { afterFit_ = std::move(follow); }
     // By name, through an index of the names the window was built with.
     Control* find(const QString& objectName);
     QWidget* widget(const QString& objectName);
@@ -409,6 +412,7 @@ private:
     std::vector<Control> controls_;
     // Name to place in controls_, made by build().
     QHash<QString, size_t> byName_;
+    std::function<void()> afterFit_;
 };
 
 QFont designFont(double points, bool bold = false);

@@ -141,6 +141,9 @@ GraphQSO::GraphQSO(logbook::MainWindow& main)
         lblBnd[i] = design_.get<QLabel>(QStringLiteral("lblBnd_%1").arg(i));
     Command1 = design_.get<QPushButton>(QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &GraphQSO::Command1_Click);
+    // A window manager frames the window after it is shown, and a window
+    // then too large for the work area is drawn smaller.
+    design_.afterFit([this] { followFit(); });
     Form_Load();
 }
 
@@ -162,6 +165,7 @@ void GraphQSO::setBackground(const QColor& c)
     setPalette(p);
     if (!canvas_.isNull())
         canvas_.fill(c);
+    painted_.reset();
     update();
 }
 
@@ -225,16 +229,37 @@ void GraphQSO::DrawRateGraph()
     for (int k = 0; k < kValueMarks; ++k)
         lblY[size_t(k)]->setText(valueMarkText(valueMark(g, k)));
 
-    // The frame as the window now stands, after its scaling.
-    GraphFrame frame;
-    frame.left = design_.find(QStringLiteral("Line4"))->x1();
-    frame.right = design_.find(QStringLiteral("Line3"))->x1();
-    frame.top = design_.find(QStringLiteral("Line1"))->y1();
-    frame.bottom = design_.find(QStringLiteral("Line2"))->y1();
-    frame.stripTop = design_.find(QStringLiteral("Line8"))->y1();
-    frame.stripBottom = design_.find(QStringLiteral("Line9"))->y1();
-    if (paintRateColumns(canvasForWindow(), g, frame))
+    if (paintColumns(g))
         update();
+}
+
+bool GraphQSO::paintColumns(const RateColumns& g)
+{
+    // The frame as the window now stands, after its scaling, and drawn as
+    // its lines are: smaller by the window's fit to the work area.
+    const platform::FormGeometry& shown = design_.window();
+    const double across = shown.fitAcross(), down = shown.fitDown();
+    GraphFrame frame;
+    frame.left = design_.find(QStringLiteral("Line4"))->x1() * across;
+    frame.right = design_.find(QStringLiteral("Line3"))->x1() * across;
+    frame.top = design_.find(QStringLiteral("Line1"))->y1() * down;
+    frame.bottom = design_.find(QStringLiteral("Line2"))->y1() * down;
+    frame.stripTop = design_.find(QStringLiteral("Line8"))->y1() * down;
+    frame.stripBottom = design_.find(QStringLiteral("Line9"))->y1() * down;
+    if (!paintRateColumns(canvasForWindow(), g, frame))
+        return false;
+    painted_ = g;
+    return true;
+}
+
+void GraphQSO::followFit()
+{
+    if (!painted_)
+        return;
+    const RateColumns g = *painted_;
+    canvas_.fill(background());
+    paintColumns(g);
+    update();
 }
 
 void GraphQSO::Command1_Click()

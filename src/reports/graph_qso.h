@@ -5,10 +5,12 @@
 // white background. The main window loads it afresh for every showing.
 
 #include "platform/forms.h"
+#include "reports/rate_graph.h"
 
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -46,9 +48,17 @@ private:
     void setInkColor(const QColor& c);
     // The drawing grown to the window's size, new parts in the background.
     QImage& canvasForWindow();
+    // Paints the columns into the frame as the window shows it now; false
+    // when there is no scale to paint them on.
+    bool paintColumns(const RateColumns& g);
+    // The window was fitted anew: the line and the strip, drawn for the
+    // frame as it stood, are drawn again where the frame is now shown.
+    void followFit();
 
     platform::DesignedForm design_;
     QImage canvas_;
+    // The columns last painted, for a new fit of the window.
+    std::optional<RateColumns> painted_;
     QLabel* Label1 = nullptr;
     std::array<QLabel*, 17> lblY {};
     std::array<QLabel*, 15> lblTime {};

@@ -192,21 +192,25 @@ bool paintRateColumns(QImage& canvas, const RateColumns& g, const GraphFrame& f)
 
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
+    // The line stays within the frame's height. Column 0, before the first
+    // contact, has the rate 0; when every later column has a rate, the
+    // lowest mark is above 0 and the line's first step would run down over
+    // the strip and the time marks.
+    p.setClipRect(QRect(QPoint(0, platform::twipsToPixels(f.top)),
+        QPoint(canvas.width() - 1, platform::twipsToPixels(f.bottom))));
     p.setPen(QPen(kRateLineBlue, 0));
-    int x0 = x(0);
-    int y0 = y(g.PlotRate[0]);
+    for (int c = 1; c <= kRateColumns; ++c)
+        p.drawLine(x(c), y(g.PlotRate[c]), x(c - 1), y(g.PlotRate[c - 1]));
+    // The strip lies below the frame, so line and boxes never cover one
+    // another and are drawn in two passes.
+    p.setClipping(false);
     for (int c = 1; c <= kRateColumns; ++c) {
-        const int x1 = x(c);
-        const int y1 = y(g.PlotRate[c]);
-        p.drawLine(x1, y1, x0, y0);
         if (g.PlotRate[c] > 0 || g.PlotRate[c - 1] > 0) {
             // A column is about a pixel wide: the box covers both of its
             // edges, so neighbouring boxes meet without a gap.
-            const QRect box = QRect(QPoint(x0, stripTop), QPoint(x1, stripBottom)).normalized();
+            const QRect box = QRect(QPoint(x(c - 1), stripTop), QPoint(x(c), stripBottom)).normalized();
             p.fillRect(box, QColor::fromRgb(g.StripColor[c]));
         }
-        x0 = x1;
-        y0 = y1;
     }
     return true;
 }

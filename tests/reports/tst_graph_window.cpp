@@ -301,6 +301,41 @@ void TestGraphWindow::dayOfContactsIsGraphed()
         for (int y = 0; y < shot.height(); ++y)
             blue += shot.pixelColor(x, y) == reports::kRateLineBlue;
         QVERIFY(blue >= 1);
+        // Where the frame's lines are drawn, the window fitted to the work
+        // area (a little smaller than its design).
+        const auto drawnAt = [w](const char* name) {
+            return w->findChild<platform::LineWidget*>(name)->geometry().topLeft();
+        };
+        // Before the first contact the rate is 0, below the lowest mark:
+        // the line never leaves the frame for the strip under it.
+        const int frameBottom = drawnAt("Line2").y();
+        const int stripBottom = drawnAt("Line9").y();
+        QStringList below;
+        for (int y = frameBottom + 1; y <= stripBottom; ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) == reports::kRateLineBlue)
+                    below << QString("(%1, %2)").arg(x).arg(y);
+            }
+        }
+        QVERIFY2(below.isEmpty(), qPrintable("the line runs below the frame at " + below.join(' ')));
+        // The strip lies exactly between its two lines as they are drawn,
+        // and the line ends at the frame's right side.
+        const int stripX = platform::twipsToPixels(2000 * kFx * w->design().window().fitAcross());
+        QCOMPARE(shot.pixelColor(stripX, drawnAt("Line8").y()), kGreen);
+        QCOMPARE(shot.pixelColor(stripX, drawnAt("Line9").y()), kGreen);
+        QCOMPARE(shot.pixelColor(stripX, drawnAt("Line8").y() - 1), kBlack);
+        QCOMPARE(shot.pixelColor(stripX, drawnAt("Line9").y() + 1), kBlack);
+        int lastBlue = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            for (int y = 0; y < frameBottom; ++y) {
+                if (shot.pixelColor(x, y) == reports::kRateLineBlue)
+                    lastBlue = x;
+            }
+        }
+        QVERIFY2(lastBlue <= drawnAt("Line3").x(),
+            qPrintable(QString("the line reaches x %1, the frame ends at %2")
+                           .arg(lastBlue)
+                           .arg(drawnAt("Line3").x())));
         // The grid lines are grey, the frame white.
         QCOMPARE(lineColor(w, "Line10"), kGrey);
         QCOMPARE(lineColor(w, "Line1"), kWhite);

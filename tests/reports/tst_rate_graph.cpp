@@ -5,6 +5,7 @@
 // time cannot be read left out.
 
 #include "log/rates.h"
+#include "platform/forms.h"
 #include "reports/rate_graph.h"
 #include "support/log_fixture.h"
 
@@ -346,6 +347,18 @@ void TestRateGraph::paintsLineAndStripInTheFrame()
     for (int y = 0; y < canvas.height(); ++y)
         blue += canvas.pixelColor(10 + 750, y) == reports::kRateLineBlue;
     QCOMPARE(blue, 1);
+    // Before the first contact the rate is 0, below the lowest mark (6):
+    // the line to it stays within the frame, above the strip and the time
+    // marks.
+    const int bottom = platform::twipsToPixels(frame.bottom);
+    QStringList below;
+    for (int y = bottom + 1; y < canvas.height(); ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (canvas.pixelColor(x, y) == reports::kRateLineBlue)
+                below << QString("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    QVERIFY2(below.isEmpty(), qPrintable("the line runs below the frame at " + below.join(' ')));
 
     // No scale when every column has the same value: nothing is drawn.
     RateColumns flat = g;
