@@ -156,12 +156,15 @@ public:
             return false;
         }
         // A window manager names itself on the root window once it has
-        // taken the screen.
+        // taken the screen. What the last look found is told on failure.
+        QString lastLook = QStringLiteral("never looked");
         const bool managing = waitUntil(
-            [this] {
+            [this, &lastLook] {
                 if (windowManager_.state() == QProcess::NotRunning)
                     return true;
                 Display* d = XOpenDisplay(display_.toLatin1().constData());
+                lastLook = d ? QStringLiteral("no _NET_SUPPORTING_WM_CHECK on the root window")
+                             : QStringLiteral("the server took no client");
                 if (!d)
                     return false;
                 Atom type = None;
@@ -182,7 +185,10 @@ public:
                 ? QStringLiteral("openbox ended with code %1 on %2")
                       .arg(windowManager_.exitCode())
                       .arg(display_)
-                : QStringLiteral("openbox never managed %1").arg(display_);
+                : QStringLiteral("openbox never managed %1 (%2; the server %3)")
+                      .arg(display_, lastLook,
+                          server_.state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                                  : QStringLiteral("runs"));
             return false;
         }
         return true;
