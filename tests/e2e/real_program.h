@@ -87,12 +87,6 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-class XServer;
-
-// What a test program of the real program needs before its first test: the
-// tools, the program, and an X server of its own started. Empty when all is
-// there, else what is missing.
-
 // An X server of its own, on a display number the server picks itself, so
 // that several test runs never meet.
 class XServer {
