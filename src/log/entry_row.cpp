@@ -4,6 +4,7 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/message_line.h"
+#include "log/post_contest_mode.h"
 #include "log/preferences_file.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
@@ -49,9 +50,19 @@ void number(int& key)
         key = 0;
 }
 
+namespace {
+
+// The five fields of an entry, in their order.
+std::array<QLineEdit*, 5> entryFields(const MainView& v)
+{
+    return {v.txtNum, v.txtPre, v.txtCall, v.txtCK, v.txtSec};
+}
+
+} // namespace
+
 void emptyEntryFields(const MainView& v)
 {
-    for (QLineEdit* f : {v.txtNum, v.txtPre, v.txtCall, v.txtCK, v.txtSec}) {
+    for (QLineEdit* f : entryFields(v)) {
         if (f)
             f->clear();
     }
@@ -67,6 +78,17 @@ void focusBeginField(const MainView& view)
 {
     if (QLineEdit* field = beginField(view))
         field->setFocus();
+}
+
+void focusEntryRow(const MainView& view, QWidget* last)
+{
+    for (QLineEdit* f : entryFields(view)) {
+        if (f && f == last) {
+            f->setFocus();
+            return;
+        }
+    }
+    focusBeginField(view);
 }
 
 // Runs the fields' got-focus and lost-focus handlers inside the focus change.
@@ -460,7 +482,7 @@ void EntryRow::txtSec_KeyPress(int& key)
             key = 0;
             if (order() == 3)
                 e.CKFocusSeen = 0;
-            if (v_.txtPostConTime && !v_.txtPostConTime->isHidden())
+            if (postContestOn(v_))
                 focus(v_.txtPostConTime);
             else
                 focusBeginField(v_);

@@ -38,6 +38,9 @@ void emptyEntryFields(const MainView& v);
 // gives the focus back to it.
 QLineEdit* beginField(const MainView& view);
 void focusBeginField(const MainView& view);
+// After a dialog: the keyboard goes back to `last` when it is one of the
+// entry's fields (the one the operator was in), else to the begin field.
+void focusEntryRow(const MainView& view, QWidget* last);
 
 class ContactLogger;
 class DupeCheck;

@@ -6,6 +6,7 @@
 #include "log/log_maintenance.h"
 #include "log/message_line.h"
 #include "log/op_time.h"
+#include "log/post_contest_mode.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
@@ -108,7 +109,7 @@ void ContactLogger::frmcmp()
 
 bool ContactLogger::validatePostContest()
 {
-    if (!v_.txtPostConTime || v_.txtPostConTime->isHidden())
+    if (!postContestOn(v_))
         return true;
     const auto date = logDateText(v_.txtPostConDate->text());
     if (!date) {
@@ -145,7 +146,7 @@ bool ContactLogger::storeContact(const Exchange& x)
 
     LogRecord r {plainNumber(nextSerial(log)), x.num, x.pre, x.call, x.ck, x.sec, {}, {}, {}, {}};
     const bool late = v_.txtPostConDate && !v_.txtPostConDate->isHidden();
-    const bool lateTime = v_.txtPostConTime && !v_.txtPostConTime->isHidden();
+    const bool lateTime = postContestOn(v_);
     const QDateTime utc = utcFromLocal(platform::clock().localNow(), stationInfo().UTCOffset);
     r.LogDate = late ? v_.txtPostConDate->text() : utc.toString(QStringLiteral("yyyy/MM/dd"));
     r.LogTime = lateTime ? v_.txtPostConTime->text() : utc.toString(QStringLiteral("HH:mm:ss"));

@@ -31,9 +31,14 @@ PostContestMode::PostContestMode(
     }
 }
 
+bool postContestOn(const MainView& view)
+{
+    return view.txtPostConTime && !view.txtPostConTime->isHidden();
+}
+
 bool PostContestMode::isOn() const
 {
-    return v_.txtPostConTime && !v_.txtPostConTime->isHidden();
+    return postContestOn(v_);
 }
 
 void PostContestMode::mnuPostContest_Click()

@@ -16,6 +16,9 @@ namespace logbook {
 
 class ContactLogger;
 
+// The mode is on exactly while the time field is shown.
+bool postContestOn(const MainView& view);
+
 class PostContestMode {
 public:
     // `menuItem` is the checkable "&Post Contest Mode" item; it may be null

@@ -15,7 +15,6 @@
 #include "log/preferences_file.h"
 #include "log/rates.h"
 #include "log/recent_contacts.h"
-#include "log/records.h"
 #include "log/section_grid.h"
 #include "log/utc_offset_check.h"
 #include "mainwin/band_selection.h"
@@ -39,7 +38,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -145,18 +143,7 @@ void Form1::wireConcerns()
     wireStartup();
     // After a dialog, the entry row: the field the operator was in, else
     // the begin field.
-    new DialogFocus(*this, [this] {
-        QWidget* last = focusWidget();
-        for (QLineEdit* f : {view_.txtNum, view_.txtPre, view_.txtCall, view_.txtCK, view_.txtSec}) {
-            if (f && f == last) {
-                f->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        const uint8_t order = logbook::entryState().TabOrder;
-        if (QLineEdit* begin = order == 2 || order == 3 ? view_.txtCall : view_.txtNum)
-            begin->setFocus(Qt::OtherFocusReason);
-    });
+    new DialogFocus(*this, [this] { logbook::focusEntryRow(view_, focusWidget()); });
 }
 
 void Form1::wireKeysAndMenus()

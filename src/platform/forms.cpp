@@ -918,8 +918,6 @@ void DesignedForm::build(QWidget* surface, const std::vector<ControlSpec>& table
         o->setObjectName(s.objectName());
         Control c(s.kind, o, s);
         c.fit_ = &window_;
-        if (auto* line = qobject_cast<LineWidget*>(o))
-            line->setFit(window_.fitAcross(), window_.fitDown());
         if (auto* w = qobject_cast<QWidget*>(o)) {
             if (s.kind == ControlKind::Line) {
                 auto* line = static_cast<LineWidget*>(w);

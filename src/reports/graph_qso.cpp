@@ -229,8 +229,10 @@ void GraphQSO::DrawRateGraph()
     for (int k = 0; k < kValueMarks; ++k)
         lblY[size_t(k)]->setText(valueMarkText(valueMark(g, k)));
 
-    if (paintColumns(g))
+    if (paintColumns(g)) {
+        painted_ = g;
         update();
+    }
 }
 
 bool GraphQSO::paintColumns(const RateColumns& g)
@@ -246,19 +248,15 @@ bool GraphQSO::paintColumns(const RateColumns& g)
     frame.bottom = design_.find(QStringLiteral("Line2"))->y1() * down;
     frame.stripTop = design_.find(QStringLiteral("Line8"))->y1() * down;
     frame.stripBottom = design_.find(QStringLiteral("Line9"))->y1() * down;
-    if (!paintRateColumns(canvasForWindow(), g, frame))
-        return false;
-    painted_ = g;
-    return true;
+    return paintRateColumns(canvasForWindow(), g, frame);
 }
 
 void GraphQSO::followFit()
 {
     if (!painted_)
         return;
-    const RateColumns g = *painted_;
     canvas_.fill(background());
-    paintColumns(g);
+    paintColumns(*painted_);
     update();
 }
 
