@@ -25,7 +25,10 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopeGuard>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <unistd.h>
 
 namespace logbook {
 
@@ -51,9 +54,13 @@ QString setAsideCutLine(const LogReadResult& read)
         return QStringLiteral("log.txt could not be copied into the BACKUP folder");
     if (!platform::appendAndSync(start::workFile(kCutLinesFile), read.cutLine + "\r\n"))
         return kCutLinesFile + QStringLiteral(" could not be written");
+    // The shorter log is on the disk before the program goes on, so that a
+    // power failure now cannot bring the cut line back.
     QFile log(logFilePath());
-    if (!log.resize(read.completeSize))
+    if (!log.open(QIODevice::ReadWrite) || !log.resize(read.completeSize))
         return log.errorString();
+    if (::fsync(log.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
     return {};
 }
 
