@@ -219,7 +219,6 @@ void RowTimes::readRows(const ContactLog& log, int from, int to)
             lastWhen = second ? *lastDay * 86400 + *second : kUnreadable;
             lastTime = &r.LogTime;
         }
-        seconds_.push_back(lastWhen);
         if (lastWhen != kUnreadable)
             byTime_.push_back({lastWhen, row});
     }
@@ -233,32 +232,18 @@ void RowTimes::readRows(const ContactLog& log, int from, int to)
         std::inplace_merge(byTime_.begin(), added, byTime_.end(), earlier);
 }
 
-void RowTimes::removeLast()
-{
-    const int row = int(seconds_.size()) - 1;
-    const qint64 when = seconds_.back();
-    seconds_.pop_back();
-    if (when == kUnreadable)
-        return;
-    const auto at = std::lower_bound(
-        byTime_.begin(), byTime_.end(), Contact {when, row}, [](const Contact& a, const Contact& b) {
-            return a.when < b.when || (a.when == b.when && a.row < b.row);
-        });
-    byTime_.erase(at);
-}
-
 void RowTimes::follow(const ContactLog& log)
 {
-    if (revision_ != log.revision) {
+    // Every change but an append is told by the log's revision; rows taken
+    // off the end without one are read again from the start all the same.
+    if (revision_ != log.revision || log.QSOCount < count_) {
         revision_ = log.revision;
-        seconds_.assign(1, kUnreadable);
+        count_ = 0;
         byTime_.clear();
     }
-    int count = int(seconds_.size()) - 1;
-    for (; count > log.QSOCount; --count)
-        removeLast();
-    if (count < log.QSOCount)
-        readRows(log, count + 1, log.QSOCount);
+    if (count_ < log.QSOCount)
+        readRows(log, count_ + 1, log.QSOCount);
+    count_ = log.QSOCount;
 }
 
 const std::vector<RowTimes::Contact>& RowTimes::inTimeOrder(const ContactLog& log)

@@ -74,12 +74,9 @@ private:
 
     void follow(const ContactLog& log);
     void readRows(const ContactLog& log, int from, int to);
-    void removeLast();
 
     uint64_t revision_ = 0;
-    // The time of rows 1..count (index 0 unused), kUnreadable for a row that
-    // cannot be read, so that a row taken off the end is found in the order.
-    std::vector<qint64> seconds_ = std::vector<qint64>(1, kUnreadable);
+    int count_ = 0; // the rows read so far
     std::vector<Contact> byTime_;
 };
 
