@@ -40,12 +40,6 @@ QString upperLatin1(const QString& text)
     return out;
 }
 
-bool isControlCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-}
-
 QString withoutControls(const QString& text)
 {
     QString out;

@@ -4,6 +4,8 @@
 // cut is checked against the text's length: one that starts past the end
 // gives an empty text, one that runs past it gives what the text holds.
 
+#include "platform/seqfile.h"
+
 #include <QString>
 
 namespace spots {
@@ -23,7 +25,7 @@ QString upperLatin1(const QString& text);
 // Text from outside shown in a title, a list or a label holds only what
 // prints: the control characters (C0, DEL and C1: a bell, an escape
 // sequence's ESC, a NUL) are taken out...
-bool isControlCharacter(QChar c);
+using platform::isControlCharacter;
 QString withoutControls(const QString& text);
 // ...or, where positions must stay where they are, made blanks. A label
 // that shows a line as received may keep its line breaks.
