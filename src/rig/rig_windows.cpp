@@ -75,29 +75,6 @@ const std::vector<OptionGroup>& optionGroups()
     return groups;
 }
 
-int& selectedIndex(RigWindowView& s, RigOptionGroup group)
-{
-    switch (group) {
-    case RigOptionGroup::Port:
-        return s.optComm;
-    case RigOptionGroup::Baud:
-        return s.fraBaud;
-    case RigOptionGroup::Parity:
-        return s.fraParity;
-    case RigOptionGroup::Data:
-        return s.fraData;
-    case RigOptionGroup::Stop:
-        return s.fraStop;
-    case RigOptionGroup::Power:
-        return s.fraPower;
-    case RigOptionGroup::Poll:
-        return s.fraPoll;
-    case RigOptionGroup::ModeBy:
-        break;
-    }
-    return s.Frame1;
-}
-
 std::vector<platform::ControlSpec> rigWindowsDesign()
 {
     using namespace platform;
@@ -334,7 +311,7 @@ void RigControlfrm::showSession()
     showing_ = true;
     List1->setCurrentRow(view_.List1);
     for (const OptionGroup& g : optionGroups()) {
-        const int selected = selectedIndex(view_, g.group);
+        const int selected = view_.selected(g.group);
         for (size_t i = 0; i < g.options.size(); ++i) {
             QRadioButton* b = option(design_, g.options[i].first);
             // A group with nothing selected shows nothing selected.
