@@ -436,10 +436,15 @@ void RigControlfrm::cmdDone_Click()
     try {
         if (RigSession::rigTypeText() != QLatin1String("None"))
             Command1_Click();
-        if (!logbook::SavePref())
+        // A save that fails keeps the window up, so that the operator can
+        // try again.
+        if (!logbook::SavePrefReporting(QStringLiteral("rig type")))
             return;
-        if (!SaveRigSettings(view_.rig()))
+        if (!SaveRigSettings(view_.rig())) {
+            platform::reportUnwritten(
+                QStringLiteral("The rig settings could not be saved in \"RigCntrl.txt\"."));
             return;
+        }
         hide();
     } catch (const std::exception&) {
         // Done ends silently at a failing step, keeping what it did.
