@@ -55,7 +55,7 @@ private slots:
 
     void choosingATypeAppliesItsPresets_data();
     void choosingATypeAppliesItsPresets();
-    void choosingATypeDropsTheKeptFrequency();
+    void onlyAnotherTypeIsANewRig();
     void loadingHoldsThePresetsOff();
     void optionClicks();
     void testTakesTheSelectedOptions();
@@ -179,10 +179,10 @@ void TestRigSettings::choosingATypeAppliesItsPresets()
         serial);
 }
 
-void TestRigSettings::choosingATypeDropsTheKeptFrequency()
+void TestRigSettings::onlyAnotherTypeIsANewRig()
 {
-    // Choosing the rig in use again only stops polling; another rig also
-    // drops what was read from the one before.
+    // Choosing the rig in use again only stops polling; another rig is a
+    // new rig, whose window drops what was read from the one before.
     RigSession sRig;
     RigWindowView s(sRig);
     (void)s.List1_Click(row(RigKind::Kenwood));
