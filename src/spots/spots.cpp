@@ -109,6 +109,11 @@ void Spots::BandMapSpots(const SpotLine& line)
     addSpotListRow(*spot);
 }
 
+QString spottingStopped(const QString& cause)
+{
+    return QStringLiteral("DX spotting stopped: ") + cause;
+}
+
 void Spots::setLinkLost(const QString& what)
 {
     const QString cause = withoutControls(what);
@@ -132,7 +137,7 @@ QString Spots::lostLinkNotice() const
 {
     if (lostLink_.isEmpty())
         return {};
-    return QStringLiteral("DX spotting stopped: ") + lostLink_ + QStringLiteral(" - no new spots");
+    return spottingStopped(lostLink_) + QStringLiteral(" - no new spots");
 }
 
 void Spots::showLinkNotice()
