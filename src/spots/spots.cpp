@@ -116,10 +116,12 @@ QString spottingStopped(const QString& cause)
 
 void Spots::setLinkLost(const QString& what)
 {
-    const QString cause = withoutControls(what);
+    QString cause = withoutControls(what);
+    if (cause.isEmpty())
+        cause = QStringLiteral("link lost");
     if (cause == lostLink_)
         return;
-    lostLink_ = cause.isEmpty() ? QStringLiteral("link lost") : cause;
+    lostLink_ = cause;
     showLinkNotice();
     emit linkLost(lostLink_);
 }
