@@ -195,7 +195,7 @@ void RigPoller::sendTick(RigKind kind)
     }
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
-        const std::optional<QByteArray> request = pollRequest(s_, kind, s_.convToHex);
+        const std::optional<QByteArray> request = pollRequest(s_, kind);
         if (!request || (!request->isEmpty() && !port().write(*request)))
             return; // the same tick runs again next time
         if (!request->isEmpty())
