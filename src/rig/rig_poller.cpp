@@ -315,8 +315,7 @@ void RigPoller::dropFrequency()
 void RigPoller::forgetReadings()
 {
     s_.forgetReadings();
-    frequencyCurrent_ = false;
-    emit frequencyGone();
+    dropFrequency();
 }
 
 bool RigPoller::write(const QByteArray& bytes)
