@@ -35,7 +35,19 @@ constexpr int kNoticeReplyLength = 40;
 constexpr int kReopenSilentEveryMs = 10000;
 
 // The types that ask for the frequency only every other poll.
-bool alternates(RigKind kind);
+bool alternates(RigKind kind)
+{
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+    case RigKind::TenTecFntPnl:
+    case RigKind::YaesuFTdx9000:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Receive ticks per poll of the frequency.
 int ticksPerFrequency(RigKind kind)
@@ -53,20 +65,6 @@ QString readableReply(const QByteArray& reply)
     if (text.size() > kNoticeReplyLength)
         text = text.left(kNoticeReplyLength) + QStringLiteral("...");
     return text;
-}
-
-bool alternates(RigKind kind)
-{
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-    case RigKind::TenTecFntPnl:
-    case RigKind::YaesuFTdx9000:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -249,7 +247,8 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
     noteAnswer(fresh || other, kind);
     if ((other || decoded != RigReading {}) && answering()) {
         RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
-        if (s_.RigFreqMHz > 0 && frequencyCurrent_)
+        // Only an in-band reading makes the frequency current.
+        if (frequencyCurrent_)
             now.freqMHz = s_.RigFreqMHz;
         emit reading(now);
     }
