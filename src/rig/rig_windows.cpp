@@ -356,10 +356,10 @@ void RigControlfrm::Form_Load()
     List1->clear();
     for (const RigTypePreset& t : rigTypes())
         List1->addItem(QLatin1String(t.text));
-    view_.RigLoading = 1;
+    // Loading holds the type list's presets off by itself; the band plan
+    // touches no control.
     LoadRigSettings(view_);
     LoadBandPlan();
-    view_.RigLoading = 0;
     showSession();
 }
 
