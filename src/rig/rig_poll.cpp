@@ -37,7 +37,7 @@ QByteArray asText(const QString& command)
 
 } // namespace
 
-std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind, bool convToHex)
+std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
 {
     switch (kind) {
     case RigKind::Kenwood:
@@ -69,7 +69,7 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind, bool convToHe
         return out;
     }
     case RigKind::Other: {
-        if (!convToHex)
+        if (!s.convToHex)
             return asText(s.RigFreqCmd) + asText(s.RigModeCmd);
         const std::optional<QByteArray> freq = SpacedHexToBytes(s.RigFreqCmd);
         const std::optional<QByteArray> mode = SpacedHexToBytes(s.RigModeCmd);

@@ -13,10 +13,11 @@
 namespace rig {
 
 // The bytes the send tick writes for `kind`, from the session's poll
-// commands; the types that alternate their two polls flip RigLastRequest.
+// commands (for "Other", as hexadecimal pairs when the session says so);
+// the types that alternate their two polls flip RigLastRequest.
 // Empty when there is nothing to send. Nothing at all (and the session
 // unchanged) when a command holds a pair that is no hexadecimal number.
-std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind, bool convToHex);
+std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind);
 
 // The timer interval of a poll-rate letter: each full poll is two ticks.
 // Nothing for a letter that is none of "F", "M", "S" and "R".

@@ -35,7 +35,19 @@ constexpr int kNoticeReplyLength = 40;
 constexpr int kReopenSilentEveryMs = 10000;
 
 // The types that ask for the frequency only every other poll.
-bool alternates(RigKind kind);
+bool alternates(RigKind kind)
+{
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+    case RigKind::TenTecFntPnl:
+    case RigKind::YaesuFTdx9000:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Receive ticks per poll of the frequency.
 int ticksPerFrequency(RigKind kind)
@@ -53,20 +65,6 @@ QString readableReply(const QByteArray& reply)
     if (text.size() > kNoticeReplyLength)
         text = text.left(kNoticeReplyLength) + QStringLiteral("...");
     return text;
-}
-
-bool alternates(RigKind kind)
-{
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-    case RigKind::TenTecFntPnl:
-    case RigKind::YaesuFTdx9000:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -195,7 +193,7 @@ void RigPoller::sendTick(RigKind kind)
     }
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
-        const std::optional<QByteArray> request = pollRequest(s_, kind, s_.convToHex);
+        const std::optional<QByteArray> request = pollRequest(s_, kind);
         if (!request || (!request->isEmpty() && !port().write(*request)))
             return; // the same tick runs again next time
         if (!request->isEmpty())
@@ -249,7 +247,8 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
     noteAnswer(fresh || other, kind);
     if ((other || decoded != RigReading {}) && answering()) {
         RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
-        if (s_.RigFreqMHz > 0 && frequencyCurrent_)
+        // Only an in-band reading makes the frequency current.
+        if (frequencyCurrent_)
             now.freqMHz = s_.RigFreqMHz;
         emit reading(now);
     }
@@ -315,8 +314,7 @@ void RigPoller::dropFrequency()
 void RigPoller::forgetReadings()
 {
     s_.forgetReadings();
-    frequencyCurrent_ = false;
-    emit frequencyGone();
+    dropFrequency();
 }
 
 bool RigPoller::write(const QByteArray& bytes)

@@ -109,34 +109,35 @@ void RigWindowView::setChkFrequency(int value)
     rig_.useFrequency = value != 0;
 }
 
+int& RigWindowView::selected(RigOptionGroup group)
+{
+    switch (group) {
+    case RigOptionGroup::Port:
+        return optComm;
+    case RigOptionGroup::Baud:
+        return fraBaud;
+    case RigOptionGroup::Parity:
+        return fraParity;
+    case RigOptionGroup::Data:
+        return fraData;
+    case RigOptionGroup::Stop:
+        return fraStop;
+    case RigOptionGroup::Power:
+        return fraPower;
+    case RigOptionGroup::Poll:
+        return fraPoll;
+    case RigOptionGroup::ModeBy:
+        break;
+    }
+    return Frame1;
+}
+
 RigChangeFollowUp RigWindowView::selectOption(RigOptionGroup group, int index)
 {
     if (index < 0 || index >= optionCount(group))
         return RigChangeFollowUp::Nothing;
-    switch (group) {
-    case RigOptionGroup::Port:
-        optComm = index;
-        break;
-    case RigOptionGroup::Baud:
-        fraBaud = index;
-        break;
-    case RigOptionGroup::Parity:
-        fraParity = index;
-        break;
-    case RigOptionGroup::Data:
-        fraData = index;
-        break;
-    case RigOptionGroup::Stop:
-        fraStop = index;
-        break;
-    case RigOptionGroup::Power:
-        fraPower = index;
-        break;
-    case RigOptionGroup::Poll:
-        fraPoll = index;
-        break;
-    case RigOptionGroup::ModeBy:
-        Frame1 = index;
+    selected(group) = index;
+    if (group == RigOptionGroup::ModeBy) {
         rig_.modeBy = ModeBy(index);
         rig_.RigMode.clear();
         return RigChangeFollowUp::ModeReadoutReset;

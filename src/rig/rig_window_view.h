@@ -96,6 +96,8 @@ public:
     // for the port, 0..9). A serial option stops polling; a Mode-by option
     // empties the decoded mode.
     RigChangeFollowUp selectOption(RigOptionGroup group, int index);
+    // The field that holds the selected option of `group`.
+    int& selected(RigOptionGroup group);
 
     // Test's reading of the options: the serial settings from the selected
     // options; a group with none selected leaves its setting as it is.

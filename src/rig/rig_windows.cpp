@@ -75,29 +75,6 @@ const std::vector<OptionGroup>& optionGroups()
     return groups;
 }
 
-int& selectedIndex(RigWindowView& s, RigOptionGroup group)
-{
-    switch (group) {
-    case RigOptionGroup::Port:
-        return s.optComm;
-    case RigOptionGroup::Baud:
-        return s.fraBaud;
-    case RigOptionGroup::Parity:
-        return s.fraParity;
-    case RigOptionGroup::Data:
-        return s.fraData;
-    case RigOptionGroup::Stop:
-        return s.fraStop;
-    case RigOptionGroup::Power:
-        return s.fraPower;
-    case RigOptionGroup::Poll:
-        return s.fraPoll;
-    case RigOptionGroup::ModeBy:
-        break;
-    }
-    return s.Frame1;
-}
-
 std::vector<platform::ControlSpec> rigWindowsDesign()
 {
     using namespace platform;
@@ -334,7 +311,7 @@ void RigControlfrm::showSession()
     showing_ = true;
     List1->setCurrentRow(view_.List1);
     for (const OptionGroup& g : optionGroups()) {
-        const int selected = selectedIndex(view_, g.group);
+        const int selected = view_.selected(g.group);
         for (size_t i = 0; i < g.options.size(); ++i) {
             QRadioButton* b = option(design_, g.options[i].first);
             // A group with nothing selected shows nothing selected.
@@ -379,10 +356,10 @@ void RigControlfrm::Form_Load()
     List1->clear();
     for (const RigTypePreset& t : rigTypes())
         List1->addItem(QLatin1String(t.text));
-    view_.RigLoading = 1;
+    // Loading holds the type list's presets off by itself; the band plan
+    // touches no control.
     LoadRigSettings(view_);
     LoadBandPlan();
-    view_.RigLoading = 0;
     showSession();
 }
 
@@ -459,10 +436,15 @@ void RigControlfrm::cmdDone_Click()
     try {
         if (RigSession::rigTypeText() != QLatin1String("None"))
             Command1_Click();
-        if (!logbook::SavePref())
+        // A save that fails keeps the window up, so that the operator can
+        // try again.
+        if (!logbook::SavePrefReporting(QStringLiteral("rig type")))
             return;
-        if (!SaveRigSettings(view_.rig()))
+        if (!SaveRigSettings(view_.rig())) {
+            platform::reportUnwritten(
+                QStringLiteral("The rig settings could not be saved in \"RigCntrl.txt\"."));
             return;
+        }
         hide();
     } catch (const std::exception&) {
         // Done ends silently at a failing step, keeping what it did.

@@ -2,6 +2,7 @@
 
 #include "log/main_window.h"
 #include "log/records.h"
+#include "platform/free_memory.h"
 #include "platform/prompts.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
@@ -89,6 +90,9 @@ void AgwLink::drainFrames()
 void AgwLink::tellDropped()
 {
     const qint64 dropped = engine_.droppedFrames();
+    // Frames dropped mean a flood: its freed memory is handed back.
+    if (dropped > droppedTold_)
+        platform::releaseFreeMemory();
     spots::tellDropped(window_.receiveText(), dropped - droppedTold_, QStringLiteral("frames"));
     droppedTold_ = std::max(droppedTold_, dropped);
 }

@@ -329,7 +329,7 @@ void PacketSpotfrm::endLink(const QString& notice, const QString& what)
     TrimReceiveWindow();
     platform::prompts().beep();
     if (QLabel* line = main_.view().lblDialog)
-        line->setText(QStringLiteral("DX spotting stopped: ") + withoutControls(what));
+        line->setText(spottingStopped(withoutControls(what)));
     // The message line is overwritten by the next key; the loss stays in
     // sight until the link is back.
     spots_.setLinkLost(what);

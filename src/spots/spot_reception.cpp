@@ -14,8 +14,6 @@ void tellDropped(ReceiveText& window, qint64 count, const QString& what)
                       .arg(count)
                       .arg(what));
     window.trim();
-    // Items dropped mean a flood: its freed memory is handed back.
-    platform::releaseFreeMemory();
 }
 
 SpotReception::SpotReception(ReceiveText& window, DxOnly dxOnly, Forward forward, Source source)

@@ -109,12 +109,19 @@ void Spots::BandMapSpots(const SpotLine& line)
     addSpotListRow(*spot);
 }
 
+QString spottingStopped(const QString& cause)
+{
+    return QStringLiteral("DX spotting stopped: ") + cause;
+}
+
 void Spots::setLinkLost(const QString& what)
 {
-    const QString cause = withoutControls(what);
+    QString cause = withoutControls(what);
+    if (cause.isEmpty())
+        cause = QStringLiteral("link lost");
     if (cause == lostLink_)
         return;
-    lostLink_ = cause.isEmpty() ? QStringLiteral("link lost") : cause;
+    lostLink_ = cause;
     showLinkNotice();
     emit linkLost(lostLink_);
 }
@@ -132,7 +139,7 @@ QString Spots::lostLinkNotice() const
 {
     if (lostLink_.isEmpty())
         return {};
-    return QStringLiteral("DX spotting stopped: ") + lostLink_ + QStringLiteral(" - no new spots");
+    return spottingStopped(lostLink_) + QStringLiteral(" - no new spots");
 }
 
 void Spots::showLinkNotice()

@@ -32,6 +32,10 @@ class SpotPanel;
 struct ScreenedSpot;
 struct SpotLine;
 
+// "DX spotting stopped: " and `cause`: how the operator is told the spot
+// link was lost, on the message line and over the spots.
+QString spottingStopped(const QString& cause);
+
 class Spots : public QObject {
     Q_OBJECT
 public:

@@ -40,8 +40,15 @@ void TestRigReal::silentRigStaysInSight()
     // and the message line, which a logged contact blanks, says why again.
     rig.answering = false;
     QCOMPARE(run.waitForWindow(lost), run.mainWindow());
-    const auto lineHasText
-        = [&](bool text) { return waitUntil([&] { return op.messageLine(true).text == text; }, kLogWaitMs); };
+    // A line not found at all is neither: a blank line must be seen blank.
+    const auto lineHasText = [&](bool text) {
+        return waitUntil(
+            [&] {
+                const auto line = op.messageLine(true);
+                return line.found && line.text == text;
+            },
+            kLogWaitMs);
+    };
     const QList<Exchange> contacts {{"12", "a", "k1abc", "85", "ct"}, {"13", "b", "w3xyz", "99", "mdc"}};
     for (int i = 0; i < contacts.size(); ++i) {
         QVERIFY(op.type(keysFor(1, false, contacts[i])));

@@ -118,10 +118,11 @@ void TestRigPoll::sendTickWritesThePollCommands()
     rig::RigSession s;
     s.RigFreqCmd = freqCmd;
     s.RigModeCmd = modeCmd;
+    s.convToHex = convToHex;
     QFETCH(QByteArray, first);
-    QCOMPARE(rig::pollRequest(s, kind, convToHex), std::optional<QByteArray>(first));
+    QCOMPARE(rig::pollRequest(s, kind), std::optional<QByteArray>(first));
     QFETCH(QByteArray, second);
-    QCOMPARE(rig::pollRequest(s, kind, convToHex), std::optional<QByteArray>(second));
+    QCOMPARE(rig::pollRequest(s, kind), std::optional<QByteArray>(second));
     QTEST(int(s.RigLastRequest), "lastRequest");
 }
 

@@ -3,11 +3,16 @@
 // files the operator edited by hand.
 
 #include "log/records.h"
+#include "mainwin/form1.h"
 #include "rig/rig_settings_file.h"
 #include "rig/rig_window_view.h"
+#include "rig/rig_windows.h"
 #include "start/folders.h"
+#include "support/rig_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,7 +55,7 @@ private slots:
 
     void choosingATypeAppliesItsPresets_data();
     void choosingATypeAppliesItsPresets();
-    void choosingATypeDropsTheKeptFrequency();
+    void onlyAnotherTypeIsANewRig();
     void loadingHoldsThePresetsOff();
     void optionClicks();
     void testTakesTheSelectedOptions();
@@ -60,6 +65,7 @@ private slots:
     void saveBeforeAnyTestLoads();
     void loadStopsAtTheFirstUnusableItem_data();
     void loadStopsAtTheFirstUnusableItem();
+    void unwritableFolderIsReported_data();
     void unwritableFolderIsReported();
     void loadedTypeShowsItsControls_data();
     void loadedTypeShowsItsControls();
@@ -173,10 +179,10 @@ void TestRigSettings::choosingATypeAppliesItsPresets()
         serial);
 }
 
-void TestRigSettings::choosingATypeDropsTheKeptFrequency()
+void TestRigSettings::onlyAnotherTypeIsANewRig()
 {
-    // Choosing the rig in use again only stops polling; another rig also
-    // drops what was read from the one before.
+    // Choosing the rig in use again only stops polling; another rig is a
+    // new rig, whose window drops what was read from the one before.
     RigSession sRig;
     RigWindowView s(sRig);
     (void)s.List1_Click(row(RigKind::Kenwood));
@@ -409,10 +415,39 @@ void TestRigSettings::loadStopsAtTheFirstUnusableItem()
     QCOMPARE(s.Frame1, Frame1);
 }
 
+void TestRigSettings::unwritableFolderIsReported_data()
+{
+    QTest::addColumn<bool>("folderMissing");
+    QTest::addColumn<QString>("prompt");
+
+    // Without the folder the preferences fail first, and Done stops there.
+    QTest::newRow("no folder") << true << "The rig type could not be saved in \"nspref.txt\".";
+    QTest::newRow("rig file blocked by a folder")
+        << false << "The rig settings could not be saved in \"RigCntrl.txt\".";
+}
+
 void TestRigSettings::unwritableFolderIsReported()
 {
+    QFETCH(bool, folderMissing);
+    QFETCH(QString, prompt);
+
     start::folders().ProgDir = dir->filePath("missing");
     QVERIFY(!rig::SaveRigSettings(RigSession()));
+
+    // Done in the rig window says so, and stays up for another try.
+    testing::RigFixture rf;
+    rig::RigControlfrm* w = rf.startPolling("None");
+    QVERIFY(w);
+    w->show();
+    if (folderMissing)
+        start::folders().ProgDir = rf.fx->path("missing");
+    else
+        QVERIFY(QDir(rf.fx->dir.path()).mkdir("RigCntrl.txt"));
+    rf.fx->prompts.records.clear();
+    w->findChild<QPushButton*>("cmdDone")->click();
+    QCOMPARE(rf.fx->prompts.messageTexts(), QStringList {prompt});
+    QCOMPARE(rf.fx->prompts.records[0].title, QString("Unable to write file."));
+    QVERIFY(w->isVisible());
 }
 
 void TestRigSettings::loadedTypeShowsItsControls_data()
@@ -448,5 +483,5 @@ void TestRigSettings::loadedTypeShowsItsControls()
     QCOMPARE(s.txtMode, QString("MD;"));
 }
 
-QTEST_GUILESS_MAIN(TestRigSettings)
+QTEST_MAIN(TestRigSettings)
 #include "tst_rig_settings.moc"

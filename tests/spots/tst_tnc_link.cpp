@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <termios.h>
@@ -61,6 +62,8 @@ private slots:
     void halfLineDoesNotOutliveThePort();
     void lossStaysInSightUntilTheLinkIsBack_data();
     void lossStaysInSightUntilTheLinkIsBack();
+    void aLossIsToldOnce_data();
+    void aLossIsToldOnce();
 
 private:
     // The TNC link chosen with 9600,N,8,1, no handshaking and no power line.
@@ -514,6 +517,34 @@ void TestTncLink::lossStaysInSightUntilTheLinkIsBack()
     QVERIFY(!marks.isLost(mainwin::StationLink::Spots));
     QVERIFY(!form->windowTitle().contains("DX spotting stopped"));
     QCOMPARE(shownNotice(), QString());
+}
+
+void TestTncLink::aLossIsToldOnce_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("named") << "TNC on serial port 3 - its device went away"
+                           << "TNC on serial port 3 - its device went away";
+    QTest::newRow("without a cause") << ""
+                                     << "link lost";
+    QTest::newRow("only control characters") << "\r\n"
+                                             << "link lost";
+}
+
+void TestTncLink::aLossIsToldOnce()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, told);
+    spots::Spots& s = form->spots();
+    QSignalSpy lost(&s, &spots::Spots::linkLost);
+    // A link that keeps failing reports the same loss again and again.
+    s.setLinkLost(cause);
+    s.setLinkLost(cause);
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(lost[0][0].toString(), told);
+    QCOMPARE(s.lostLinkNotice(), "DX spotting stopped: " + told + " - no new spots");
+    s.setLinkLost("another cause");
+    QCOMPARE(lost.size(), 2);
 }
 
 QTEST_MAIN(TestTncLink)
