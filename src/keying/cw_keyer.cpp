@@ -23,11 +23,8 @@ CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
     , lpt_(platform::makeParallelPort())
 {
     main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { closeComm(); });
-    QObject::connect(comm_.get(), &platform::SerialPort::failed, comm_.get(), [this](const QString& message) {
-        dropThreadLine();
-        if (onPortLost)
-            onPortLost(message);
-    });
+    // Before anyone else hears of it, the thread lets go of the lost line.
+    QObject::connect(comm_.get(), &platform::SerialPort::failed, comm_.get(), [this] { dropThreadLine(); });
 }
 
 CWKeyer::~CWKeyer()

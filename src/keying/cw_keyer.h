@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,10 +48,6 @@ public:
     // The keying thread, made at its first use, timed by the clock in use
     // then.
     LineSender& sender();
-
-    // Called when the open serial port fails by itself (the device hung
-    // up), with what happened; the port has closed.
-    std::function<void(const QString& message)> onPortLost;
 
     // Closes `Comm` and opens it again on `CWPort`, both lines off, when the
     // port number is above 0; the voice keyer's hold on a serial port is

@@ -8,10 +8,10 @@
 #include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "log/records.h"
-#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keys.h"
 #include "platform/seqfile.h"
+#include "platform/serial_port.h"
 #include "platform/timer.h"
 
 #include <QLabel>
@@ -66,7 +66,9 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
         int key = platform::key::F1;
         FKeyCW(key);
     });
-    keyer_.onPortLost = [this](const QString& message) { portLost(message); };
+    // Connected after the keyer's own handler, which takes the line from
+    // the thread first.
+    connect(&keyer_.Comm(), &platform::SerialPort::failed, this, &CWSender::portLost);
     // The operator's change of speed, word space or timing reaches the
     // thread for its next element; between changes the thread keeps what it
     // was given when the message began.
@@ -82,13 +84,8 @@ CWSender::CWSender(logbook::MainWindow& main, CWSettings& settings, CWKeyer& key
 
 CWSender::~CWSender()
 {
-    keyer_.onPortLost = nullptr;
-    if (sending_) {
-        CWBufferText::setWatcher(nullptr);
-        cwSendState().CWSending = 0;
-        keyer_.sender().takeText();
-        keyer_.releaseThreadLine();
-    }
+    if (sending_)
+        stopSending();
 }
 
 void CWSender::FKeyCW(int& KeyCode)
@@ -223,6 +220,11 @@ void CWSender::update()
                 return;
         }
         const LineSender::Progress progress = thread.collect();
+        // The thread has dropped the rest: nothing more is handed to it.
+        if (!progress.failure.isEmpty()) {
+            endMessage(progress.failure);
+            break;
+        }
         QString taken;
         if (cw.CWBuffer == published_) {
             taken = published_.left(progress.taken);
@@ -241,10 +243,6 @@ void CWSender::update()
             }
             published_ = cw.CWBuffer;
             thread.setText(published_);
-        }
-        if (!progress.failure.isEmpty()) {
-            endMessage(progress.failure);
-            break;
         }
         if (!taken.isEmpty()) {
             if (settings_.ShowRemaining())
@@ -266,16 +264,21 @@ void CWSender::update()
     updating_ = false;
 }
 
+void CWSender::stopSending()
+{
+    CWBufferText::setWatcher(nullptr);
+    sending_ = false;
+    cwSendState().CWSending = 0;
+    keyer_.sender().takeText();
+    published_.clear();
+    keyer_.releaseThreadLine();
+}
+
 void CWSender::endMessage(const QString& failure)
 {
     CWSendState& cw = cwSendState();
-    CWBufferText::setWatcher(nullptr);
-    sending_ = false;
-    keyer_.sender().takeText();
-    published_.clear();
+    stopSending();
     if (failure.isEmpty()) {
-        keyer_.releaseThreadLine();
-        cw.CWSending = 0;
         startRepeatTimer();
         if (settings_.ShowRemaining()) {
             showRemaining(cw.KeyboardCW == 1 ? QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.")
@@ -286,7 +289,6 @@ void CWSender::endMessage(const QString& failure)
         // the next one; a repeat would only meet the same fault.
         keyer_.lineFailed();
         setBufferQuietly(QString());
-        cw.CWSending = 0;
         reportFailure(failure);
     }
     emit messageEnded();

@@ -74,6 +74,9 @@ private:
     void update();
     void updateLater();
     void endMessage(const QString& failure);
+    // The buffer's changes no longer reach the thread, which is handed
+    // nothing more and gives its line back.
+    void stopSending();
     // The port failed by itself (the device hung up).
     void portLost(const QString& message);
     void reportFailure(const QString& message);

@@ -5,11 +5,11 @@
 #include "platform/keying_line.h"
 #include "platform/time_critical.h"
 
-#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -76,9 +76,16 @@ LineSender::LineSender(platform::Clock& clock, Priority priority)
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, kStackBytes);
-    if (pthread_create(&thread_, &attr, &LineSender::start, this) != 0)
-        pthread_create(&thread_, nullptr, &LineSender::start, this);
+    int created = pthread_create(&thread_, &attr, &LineSender::start, this);
+    if (created != 0)
+        created = pthread_create(&thread_, nullptr, &LineSender::start, this);
     pthread_attr_destroy(&attr);
+    // With no thread nothing would ever say it started.
+    if (created != 0) {
+        if (progressFd_ >= 0)
+            ::close(progressFd_);
+        throw std::system_error(created, std::generic_category(), "the keying thread could not be started");
+    }
     std::unique_lock<InheritingMutex> lock(mutex_);
     wake_.wait(lock, [this] { return started_; });
 }

@@ -95,9 +95,5 @@ void setClock(Clock* c)
 {
     installedDouble<Clock>() = c;
 }
-bool usingSystemClock()
-{
-    return installedDouble<Clock>() == nullptr;
-}
 
 } // namespace platform

@@ -41,7 +41,5 @@ QDateTime withFixedOffset(const QDateTime& local);
 
 Clock& clock();
 void setClock(Clock* c); // not owned; nullptr restores the system clock
-// True while the time is the system's own: no other clock is installed.
-bool usingSystemClock();
 
 } // namespace platform

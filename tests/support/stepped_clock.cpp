@@ -1,6 +1,7 @@
 #include "support/stepped_clock.h"
 
 #include "keying/keying_state.h"
+#include "platform/installed.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -49,8 +50,7 @@ qint64 SteppedClock::sleeper() const
 SteppedClock::SteppedClock(qint64 allowedUs)
     : allowed_(allowedUs)
 {
-    if (!platform::usingSystemClock())
-        before_ = &platform::clock();
+    before_ = platform::installedDouble<platform::Clock>();
     platform::setClock(this);
 }
 
