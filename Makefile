@@ -35,6 +35,7 @@ test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@./tools/install-deps bench
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 # libFuzzer targets under clang with ASan and UBSan, built in build-fuzz/

@@ -1,15 +1,19 @@
 // How true a whole CW message keeps its rhythm. "PARIS " five times (with a
-// word space of -4 each word is the standard 50 units) is handed to the
-// keying thread as the program hands it a message, and keyed on a line that
-// stamps every change with the monotonic clock. Every element and gap edge
-// is compared with the schedule counted from the first key-down; reported
-// are the worst and the 99th-percentile error of an edge, the message's
-// length from its first key-down to its last key-up against PARIS timing,
-// the processor time the program spent while keying, in per cent of one
-// core, and the page faults of the whole process meanwhile (the window's
-// side waiting for the progress counts in them too).
+// word space of -4 each word is the standard 50 units) is keyed on a line
+// that stamps every change with the monotonic clock. Each keyer is judged by
+// its rhythm, as an ear or a decoder judges it: every element and every gap
+// (the stretch from one edge to the next) against the keyer's own unit, the
+// median of its elements' lengths per unit, and every word gap against its
+// own word gap (see rhythmOf). A keyer whose tempo or word spacing is a
+// little off is not counted wrong for every edge after the first; its tempo
+// and word gap show apart, as `unit_err_pct` and `word_gap_units`. Reported
+// are the worst, 99th-percentile and median error of a stretch, the message's
+// length against PARIS timing, the processor time spent while keying, in per
+// cent of one core, and for BM_Quenda the page faults of the whole process
+// meanwhile (the window's side waiting for the progress counts in them too).
 //
-// Arguments of BM_Quenda:
+// BM_Quenda hands the message to the keying thread alone, as the program
+// hands it one. Arguments:
 //   wpm   words per minute (20, 40);
 //   rt    1 for real-time priority (as the program asks for it), 0 for
 //         normal priority (what a user without it gets);
@@ -42,21 +46,33 @@
 // host delays, which no program on that machine can make good.
 //
 // BM_Cwdaemon keys the same text with Debian's cwdaemon on a pseudo-terminal
-// (`cwdaemon -n -x n -d pts/N`, the text sent by UDP) and measures it the
-// same way, through the line-recording shim loaded into it. It is skipped
-// when cwdaemon is not installed (it is not one of the project's packages:
-// `apt-get install cwdaemon` for the comparison).
+// (`cwdaemon -n -x n -d pts/N`, at its default priority, the text sent by
+// UDP) and measures it the same way, through the line-recording shim loaded
+// into it, under the same loads. Arguments: wpm, load.
 //
-// Each case keys one message (15 s at 20 WPM, 7.5 s at 40); all of BM_Quenda
-// takes about four minutes, unattended. Run as root, or as a user with a
-// real-time priority allowance, for the rt:1 cases:
-//   build/bench_cw_timing --benchmark_filter=BM_Quenda
-//   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/line:1/load:0'  quiet
+// BM_Cyclictest reads cyclictest's worst wake-up under each load (one thread
+// at the keying thread's priority, 15 s): the machine's floor by the common
+// tool, beside BM_Floor's. Argument: load.
+//
+// cwdaemon and cyclictest are not among the packages the program needs:
+// `tools/install-deps bench` (which `make bench` runs) installs them; their
+// cases are skipped when they are missing.
+//
+// When the run ends, the cases of floor, program, cwdaemon and cyclictest
+// that ran are printed side by side in a table, by speed and load, with the
+// program's targets: within 1 ms quiet and with 8 busy processes, within
+// twice the floor of the same run under stress-ng.
+//
+// Each case keys one message (15 s at 20 WPM, 7.5 s at 40); the whole
+// benchmark takes about nine minutes, unattended, and needs a quiet machine
+// for figures that mean anything. Run as root, or as a user with a
+// real-time priority allowance, for the rt:1 cases, the floor and cyclictest:
+//   build/bench_cw_timing                                                        everything, with the table
+//   build/bench_cw_timing --benchmark_filter='BM_(Floor|Program|Cwdaemon|Cyclictest)'   the table alone
+//   build/bench_cw_timing --benchmark_filter='BM_Quenda/wpm:20/rt:1/line:1/load:0'  the thread, quiet
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:1'                  8 busy processes
 //   build/bench_cw_timing --benchmark_filter='BM_Quenda/.*/load:2'                  stress-ng
-//   build/bench_cw_timing --benchmark_filter='BM_Floor'                              the machine's floor
-//   build/bench_cw_timing --benchmark_filter='BM_Program'                            the real program
-// With BENCH_DEBUG set, every edge more than 0.2 ms off is listed.
+// With BENCH_DEBUG set, every stretch more than 0.2 ms off is listed.
 
 #include "keying/cw_settings.h"
 #include "keying/line_sender.h"
@@ -72,6 +88,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -83,11 +101,14 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <pty.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +119,8 @@
 namespace {
 
 const QString kWord = QStringLiteral("PARIS ");
+// As long as a 20 WPM message.
+constexpr int kCyclictestSeconds = 15;
 constexpr int kWords = 5;
 constexpr int kUnitsPerWord = 50;
 constexpr int kWordSpace = -4; // a 7-unit gap between words, as PARIS timing counts it
@@ -283,35 +306,197 @@ std::vector<qint64> keyedEdges(const std::vector<std::pair<qint64, bool>>& chang
     return out;
 }
 
-// Compares the keyed edges with the schedule and fills the counters.
-void report(benchmark::State& state, const std::vector<qint64>& keyed, const std::vector<int>& scheduled,
-    double unitUs)
+// How true a keyer's rhythm is, as an ear or a decoder takes it: every
+// element and every gap (each stretch from one edge to the next) against the
+// keyer's own unit, the median of its elements' lengths per unit. A keyer a
+// little slower or faster than its nominal speed is not counted wrong for its
+// tempo, only for an element or gap out of step with the rest. Word gaps are
+// held against the keyer's own word gap (their median): how wide a keyer
+// spaces its words is a setting (this program's word space; cwdaemon keys ten
+// units), shown apart; their spread is error like any other.
+struct Rhythm {
+    bool keyed = false; // the line keyed the message's elements
+    double worstUs = 0, p99Us = 0, p50Us = 0;
+    double unitUs = 0; // the keyer's own unit
+    double wordGapUs = 0; // its own word gap
+    double lengthUs = 0; // first key-down to last key-up
+};
+
+double median(std::vector<double> v)
 {
-    if (keyed.size() != scheduled.size()) {
-        state.SkipWithError("the line did not key the message's elements");
-        return;
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+Rhythm rhythmOf(const std::vector<qint64>& keyed, const std::vector<int>& scheduled)
+{
+    Rhythm r;
+    if (keyed.size() != scheduled.size() || keyed.size() < 2)
+        return r;
+    r.keyed = true;
+    const auto lengthUs = [&](size_t i) { return double(keyed[i] - keyed[i - 1]) / 1000.0; };
+    const auto units = [&](size_t i) { return scheduled[i] - scheduled[i - 1]; };
+    // Stretch i runs from edge i - 1 to edge i; the edges alternate, the
+    // first a key-down, so the odd stretches are the elements.
+    constexpr int kLongestCharacterGap = 3;
+    std::vector<double> perUnit, wordGaps;
+    for (size_t i = 1; i < keyed.size(); ++i) {
+        if (i % 2 == 1)
+            perUnit.push_back(lengthUs(i) / units(i));
+        else if (units(i) > kLongestCharacterGap)
+            wordGaps.push_back(lengthUs(i));
     }
+    r.unitUs = median(perUnit);
+    r.wordGapUs = median(wordGaps);
     std::vector<double> errUs;
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        const double atUs = double(keyed[i] - keyed.front()) / 1000.0;
-        errUs.push_back(std::fabs(atUs - scheduled[i] * unitUs));
-    }
-    if (qEnvironmentVariableIsSet("BENCH_DEBUG")) {
-        for (size_t i = 0; i < errUs.size(); ++i)
-            if (errUs[i] > 200)
-                std::fprintf(stderr, "edge %zu sched %d err %.0f us\n", i, scheduled[i], errUs[i]);
+    for (size_t i = 1; i < keyed.size(); ++i) {
+        const double d = lengthUs(i);
+        const double want = units(i) > kLongestCharacterGap ? r.wordGapUs : r.unitUs * units(i);
+        errUs.push_back(std::fabs(d - want));
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG") && errUs.back() > 200)
+            std::fprintf(
+                stderr, "stretch %zu (%d units) %.0f us, off by %.0f us\n", i, units(i), d, errUs.back());
     }
     std::sort(errUs.begin(), errUs.end());
-    const double lengthUs = double(keyed.back() - keyed.front()) / 1000.0;
+    r.worstUs = errUs.back();
+    r.p99Us = errUs[size_t(0.99 * double(errUs.size() - 1))];
+    r.p50Us = errUs[errUs.size() / 2];
+    r.lengthUs = double(keyed.back() - keyed.front()) / 1000.0;
+    return r;
+}
+
+// Fills the counters of a case from the keyed edges; false (the case
+// skipped with an error) when the line did not key the message.
+bool report(benchmark::State& state, const std::vector<qint64>& keyed, const std::vector<int>& scheduled,
+    double unitUs, Rhythm* out = nullptr)
+{
+    const Rhythm r = rhythmOf(keyed, scheduled);
+    if (!r.keyed) {
+        state.SkipWithError("the line did not key the message's elements");
+        return false;
+    }
     // From the first key-down to the last key-up: the message less the gap
     // after its last word.
     const double parisUs = (kWords * kUnitsPerWord - 7) * unitUs;
-    state.counters["edge_err_max_us"] = errUs.back();
-    state.counters["edge_err_p99_us"] = errUs[size_t(0.99 * double(errUs.size() - 1))];
-    state.counters["edge_err_p50_us"] = errUs[errUs.size() / 2];
-    state.counters["length_err_pct"] = (lengthUs - parisUs) / parisUs * 100.0;
+    state.counters["rhythm_err_max_us"] = r.worstUs;
+    state.counters["rhythm_err_p99_us"] = r.p99Us;
+    state.counters["rhythm_err_p50_us"] = r.p50Us;
+    state.counters["unit_err_pct"] = (r.unitUs - unitUs) / unitUs * 100.0;
+    state.counters["word_gap_units"] = r.wordGapUs / r.unitUs;
+    state.counters["length_err_pct"] = (r.lengthUs - parisUs) / parisUs * 100.0;
     state.counters["edges"] = double(keyed.size());
+    if (out)
+        *out = r;
+    return true;
 }
+
+const char* loadName(int load)
+{
+    switch (load) {
+    case 0:
+        return "quiet";
+    case 1:
+        return "8 busy";
+    default:
+        return "stress-ng";
+    }
+}
+
+// The cases of floor, program and cwdaemon (and cyclictest's reading) as
+// they ran, printed side by side as a table when the benchmark ends. A case
+// run more than once (repetitions) shows its last run.
+class SideBySide {
+public:
+    static SideBySide& get()
+    {
+        static SideBySide table;
+        return table;
+    }
+    void note(const char* keyer, int wpm, int load, const Rhythm& r, double nominalUnitUs, double cpuPct)
+    {
+        rows_[{wpm, load, keyerIndex(keyer)}] = {r.worstUs, r.p99Us,
+            (r.unitUs - nominalUnitUs) / nominalUnitUs * 100.0, r.wordGapUs / r.unitUs, cpuPct};
+    }
+    void noteLatency(int load, double maxUs) { latencyUs_[load] = maxUs; }
+
+    ~SideBySide()
+    {
+        if (rows_.empty() && latencyUs_.empty())
+            return;
+        std::printf("\nCW rhythm side by side: each element and gap against the keyer's own unit\n"
+                    "worst, p99: the error of an element or gap, worst and 99th percentile, in ms\n"
+                    "unit:       the keyer's own unit against the nominal one (its tempo), in per cent\n"
+                    "word gap:   the keyer's own word gap, in its units\n"
+                    "CPU:        the keyer's processor time while keying, in per cent of one core\n\n");
+        std::printf("%-4s %-10s %-9s %10s %10s %8s %9s %7s\n", "wpm", "load", "keyer", "worst ms", "p99 ms",
+            "unit %", "word gap", "CPU %");
+        int lastWpm = -1, lastLoad = -1;
+        for (const auto& [key, row] : rows_) {
+            const auto [wpm, load, keyer] = key;
+            if (wpm != lastWpm || load != lastLoad) {
+                if (lastWpm >= 0)
+                    std::printf("\n");
+                std::printf("%-4d %-10s", wpm, loadName(load));
+            } else {
+                std::printf("%-4s %-10s", "", "");
+            }
+            lastWpm = wpm, lastLoad = load;
+            std::printf(" %-9s %10.3f %10.3f %+8.2f %9.2f %7.1f\n", kKeyers[keyer], row.worstUs / 1000.0,
+                row.p99Us / 1000.0, row.unitPct, row.wordGapUnits, row.cpuPct);
+        }
+        if (!latencyUs_.empty()) {
+            std::printf("\ncyclictest, one thread at the keying thread's priority, worst wake-up:");
+            for (const auto& [load, us] : latencyUs_)
+                std::printf("  %s %.3f ms", loadName(load), us / 1000.0);
+            std::printf("\n");
+        }
+        // The targets: the program within 1 ms quiet and with 8 busy
+        // processes, and within twice the floor of the same run under
+        // stress-ng, where the machine itself cannot do better.
+        bool anyTarget = false;
+        for (const auto& [key, row] : rows_) {
+            const auto [wpm, load, keyer] = key;
+            if (kKeyers[keyer] != std::string_view("program"))
+                continue;
+            if (!anyTarget)
+                std::printf("\nTargets for the program:\n");
+            anyTarget = true;
+            if (load < 2) {
+                std::printf("  %d WPM %-9s worst %.3f ms, within 1 ms: %s\n", wpm, loadName(load),
+                    row.worstUs / 1000.0, row.worstUs <= 1000.0 ? "yes" : "NO");
+                continue;
+            }
+            const auto floor = rows_.find({wpm, load, keyerIndex("floor")});
+            if (floor == rows_.end()) {
+                std::printf("  %d WPM %-9s worst %.3f ms, no floor measured in this run\n", wpm,
+                    loadName(load), row.worstUs / 1000.0);
+                continue;
+            }
+            std::printf("  %d WPM %-9s worst %.3f ms, within 2 x the floor's %.3f ms: %s\n", wpm,
+                loadName(load), row.worstUs / 1000.0, floor->second.worstUs / 1000.0,
+                row.worstUs <= 2 * floor->second.worstUs ? "yes" : "NO");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    static constexpr const char* kKeyers[] = {"floor", "program", "cwdaemon"};
+    static int keyerIndex(const char* keyer)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (std::string_view(kKeyers[i]) == keyer)
+                return i;
+        return 0;
+    }
+    struct Row {
+        double worstUs, p99Us, unitPct, wordGapUnits, cpuPct;
+    };
+    std::map<std::tuple<int, int, int>, Row> rows_; // (wpm, load, keyer)
+    std::map<int, double> latencyUs_; // by load
+};
 
 void BM_Quenda(benchmark::State& state)
 {
@@ -471,8 +656,12 @@ void BM_Program(benchmark::State& state)
         cpuPct = double(threadsCpuNs(run.processId()) - cpu0) / double(keyed.back() - wall0) * 100.0;
         (void)run.closeOnceIdle();
     }
-    report(state, keyed, scheduled, 1200.0 / wpm * 1000.0);
+    const double unitUs = 1200.0 / wpm * 1000.0;
+    Rhythm r;
+    if (!report(state, keyed, scheduled, unitUs, &r))
+        return;
     state.counters["cpu_pct_of_core"] = cpuPct;
+    SideBySide::get().note("program", wpm, load, r, unitUs, cpuPct);
 }
 
 // The machine's own wake-up error on the message's edges.
@@ -489,6 +678,7 @@ void BM_Floor(benchmark::State& state)
     std::vector<qint64> keyed;
     keyed.reserve(scheduled.size());
     const bool locked = mlockall(MCL_CURRENT | MCL_FUTURE) == 0;
+    double cpuPct = 0;
     for (auto _ : state) {
         const MachineLoad machineLoad(load);
         if (!machineLoad.ready()) {
@@ -496,6 +686,8 @@ void BM_Floor(benchmark::State& state)
             break;
         }
         keyed.clear();
+        const qint64 cpu0 = processCpuNs();
+        const qint64 wall0 = monotonicNs();
         std::thread waiter([&] {
             (void)platform::makeThisThreadTimeCritical();
             platform::Clock& clock = platform::clock();
@@ -506,34 +698,42 @@ void BM_Floor(benchmark::State& state)
             }
         });
         waiter.join();
+        cpuPct = double(processCpuNs() - cpu0) / double(monotonicNs() - wall0) * 100.0;
     }
     if (locked)
         munlockall();
-    report(state, keyed, scheduled, unitUs);
+    Rhythm r;
+    if (!report(state, keyed, scheduled, unitUs, &r))
+        return;
+    state.counters["cpu_pct_of_core"] = cpuPct;
+    SideBySide::get().note("floor", wpm, load, r, unitUs, cpuPct);
 }
 
 // cwdaemon on a pseudo-terminal, its DTR line recorded by the shim.
 void BM_Cwdaemon(benchmark::State& state)
 {
     const int wpm = int(state.range(0));
-    const int busy = int(state.range(2));
+    const int load = int(state.range(1));
     if (access("/usr/sbin/cwdaemon", X_OK) != 0) {
-        state.SkipWithError("cwdaemon is not installed");
+        state.SkipWithError("cwdaemon is not installed (tools/install-deps bench installs it)");
         return;
     }
-    QTemporaryDir dir;
-    const QString record = dir.filePath(QStringLiteral("lines.txt"));
+    // In memory, as for the program: the shim's record must not wait for a
+    // disk that the load keeps busy.
+    QTemporaryDir dir(QStringLiteral("/dev/shm/quenda-bench-XXXXXX"));
     int master = -1, slave = -1;
     char name[64] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        state.SkipWithError("no pseudo-terminal");
+    if (!dir.isValid() || openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal or no /dev/shm");
         return;
     }
+    const QString record = dir.filePath(QStringLiteral("lines.txt"));
     const QByteArray device = QByteArray(name).mid(5); // "pts/N"
     const quint16 port = quint16(20000 + getpid() % 20000);
     const QString text = message();
     const std::vector<int> scheduled = scheduledEdges(text);
     std::vector<qint64> keyed;
+    double cpuPct = 0;
     for (auto _ : state) {
         QFile::remove(record);
         const pid_t daemon = fork();
@@ -551,24 +751,41 @@ void BM_Cwdaemon(benchmark::State& state)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         {
-            const BusyProcesses load(busy);
+            const MachineLoad machineLoad(load);
+            if (!machineLoad.ready()) {
+                kill(daemon, SIGTERM);
+                waitpid(daemon, nullptr, 0);
+                close(master);
+                close(slave);
+                state.SkipWithError("stress-ng is not installed");
+                return;
+            }
+            const qint64 cpu0 = threadsCpuNs(daemon);
+            const qint64 wall0 = monotonicNs();
             QUdpSocket udp;
             udp.writeDatagram(text.toLatin1(), QHostAddress::LocalHost, port);
-            // Done when the line has made every change, or has been still
-            // for five seconds.
+            // Done when the line has made every change and then kept still
+            // for a second (more changes would show as a mismatch), or has
+            // been still for five seconds.
             qsizetype lastSize = -1;
+            qint64 cpuAtLastChange = cpu0;
             auto stillSince = std::chrono::steady_clock::now();
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                QFile f(record);
-                const qsizetype size = f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+                keyed = keyedEdges(recordedDtr(record));
+                const qsizetype size = qsizetype(keyed.size());
                 if (size != lastSize) {
                     lastSize = size;
                     stillSince = std::chrono::steady_clock::now();
+                    cpuAtLastChange = threadsCpuNs(daemon);
                 }
-                if (std::chrono::steady_clock::now() - stillSince > std::chrono::seconds(5))
+                const auto still = std::chrono::steady_clock::now() - stillSince;
+                if (still > std::chrono::seconds(5)
+                    || (size >= qsizetype(scheduled.size()) && still > std::chrono::seconds(1)))
                     break;
             }
+            if (!keyed.empty() && keyed.back() > wall0)
+                cpuPct = double(cpuAtLastChange - cpu0) / double(keyed.back() - wall0) * 100.0;
         }
         kill(daemon, SIGTERM);
         waitpid(daemon, nullptr, 0);
@@ -576,7 +793,51 @@ void BM_Cwdaemon(benchmark::State& state)
     }
     close(master);
     close(slave);
-    report(state, keyed, scheduled, 1200.0 / wpm * 1000.0);
+    const double unitUs = 1200.0 / wpm * 1000.0;
+    Rhythm r;
+    if (!report(state, keyed, scheduled, unitUs, &r))
+        return;
+    state.counters["cpu_pct_of_core"] = cpuPct;
+    SideBySide::get().note("cwdaemon", wpm, load, r, unitUs, cpuPct);
+}
+
+// cyclictest's worst wake-up under each load, one thread at the keying
+// thread's priority with its memory locked, for as long as a 20 WPM
+// message: what the machine's scheduler allows, read by the common tool.
+void BM_Cyclictest(benchmark::State& state)
+{
+    const int load = int(state.range(0));
+    if (access("/usr/bin/cyclictest", X_OK) != 0) {
+        state.SkipWithError("cyclictest is not installed (tools/install-deps bench installs it)");
+        return;
+    }
+    double maxUs = -1;
+    for (auto _ : state) {
+        const MachineLoad machineLoad(load);
+        if (!machineLoad.ready()) {
+            state.SkipWithError("stress-ng is not installed");
+            return;
+        }
+        QProcess cyclictest;
+        cyclictest.start(QStringLiteral("/usr/bin/cyclictest"),
+            {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("1"),
+                QStringLiteral("-i"), QStringLiteral("1000"), QStringLiteral("-D"),
+                QString::number(kCyclictestSeconds)});
+        if (!cyclictest.waitForFinished((kCyclictestSeconds + 30) * 1000)) {
+            cyclictest.kill();
+            cyclictest.waitForFinished();
+        }
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Max:\\s*(\\d+)"))
+                                              .match(QString::fromLatin1(cyclictest.readAll()));
+        if (m.hasMatch())
+            maxUs = m.captured(1).toDouble();
+    }
+    if (maxUs < 0) {
+        state.SkipWithError("cyclictest gave no reading (it needs real-time priority)");
+        return;
+    }
+    state.counters["latency_max_us"] = maxUs;
+    SideBySide::get().noteLatency(load, maxUs);
 }
 
 BENCHMARK(BM_Quenda)
@@ -601,9 +862,10 @@ BENCHMARK(BM_Program)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Cwdaemon)
-    ->ArgNames({"wpm", "rt", "busy"})
-    ->ArgsProduct({{20, 40}, {0}, {0, 8}})
+    ->ArgNames({"wpm", "load"})
+    ->ArgsProduct({{20, 40}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+BENCHMARK(BM_Cyclictest)->ArgName("load")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

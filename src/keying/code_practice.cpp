@@ -4,6 +4,7 @@
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
+#include "keying/winkey_library.h"
 #include "log/entry_row.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -158,6 +160,7 @@ frmCodePractice::frmCodePractice(CWFrm& keyer)
     // next character from inside the last one's hand-over.
     connect(&keyer_.sender(), &CWSender::messageEnded, this, &frmCodePractice::sendNextPractice,
         Qt::QueuedConnection);
+    connect(&keyer_.sender(), &CWSender::messageHandedOver, this, [this] { handedOver_ = true; });
     clicked("Command1", [this] { Command1_Click(); });
     clicked("Command2", [this] { Command2_Click(); });
     clicked("Command3", [this] { Command3_Click(); });
@@ -213,17 +216,42 @@ void frmCodePractice::sendNextPractice()
     appendSent(ch);
     putCaret(Text1, practiceAt_);
     ++practiceAt_;
-    // One character a message: the next goes when this one has ended.
+    // One character a message: on a line the next goes when this one has
+    // ended.
     cw.CWBuffer = ch;
-    if (cw.CWSending == 0)
-        keyer_.LoopThroughCWBuffer();
+    if (cw.CWSending != 0)
+        return;
+    const bool toDevice = cw.KeyingType == kKeyingWinKey;
+    const QPointer<frmCodePractice> self(this);
+    handedOver_ = false;
+    keyer_.LoopThroughCWBuffer();
+    if (!self || !toDevice)
+        return;
+    // The keyer device takes the character into its own buffer and keys it
+    // at its own speed, and no message end follows: the next goes as soon as
+    // it takes one more, the window staying usable in between. A device that
+    // could not be opened, or stopped taking characters, has been reported
+    // once; the rest would only meet the same fault.
+    if (!handedOver_) {
+        practicing_ = false;
+        return;
+    }
+    QMetaObject::invokeMethod(this, &frmCodePractice::sendNextPractice, Qt::QueuedConnection);
 }
 
-void frmCodePractice::Command4_Click()
+void frmCodePractice::stopPractice()
 {
     practicing_ = false;
     PracticeText.clear();
     cwSendState().CWBuffer.clear();
+    // The device would otherwise key to its end what it has taken ahead.
+    if (cwSendState().KeyingType == kKeyingWinKey && winKeyState().WKOpen != 0)
+        wk_clearbuf();
+}
+
+void frmCodePractice::Command4_Click()
+{
+    stopPractice();
 }
 
 void frmCodePractice::Command7_Click()
@@ -273,9 +301,7 @@ void frmCodePractice::Text5_KeyPress(int& ascii)
 
 bool frmCodePractice::mayClose()
 {
-    practicing_ = false;
-    cwSendState().CWBuffer.clear();
-    PracticeText.clear();
+    stopPractice();
     return cwSendState().CWSending != 1;
 }
 

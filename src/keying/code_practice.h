@@ -52,13 +52,16 @@ public:
     QLabel* Label8 = nullptr; // speed
 
 protected:
-    // Empties the buffer and the text being sent; refused while a character
-    // is being keyed on a line, which the emptied buffer then ends.
+    // Ends the sending as Stop does; refused while a character is being
+    // keyed on a line, which the emptied buffer then ends.
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     bool mayClose();
+    // Ends the sending: the text, the buffer, and what the keyer device
+    // still holds of it.
+    void stopPractice();
     void Text5_KeyPress(int& ascii);
     void appendSent(const QString& text);
     void sendNextPractice();
@@ -70,6 +73,8 @@ private:
     // "Text to Send" is being sent; the 1-based place of its next character.
     bool practicing_ = false;
     qsizetype practiceAt_ = 1;
+    // The keyer device took the character last handed to it.
+    bool handedOver_ = false;
 };
 
 } // namespace keying

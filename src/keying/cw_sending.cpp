@@ -128,14 +128,15 @@ void CWSender::LoopThroughCWBuffer()
         if (!self)
             return;
         const QPointer<frmWinKey> device = main_.loadWindowAs<frmWinKey>(QStringLiteral("frmWinKey"));
-        if (device)
-            device->WKTransmit();
+        const bool handedOver = device && device->WKTransmit();
         // The silence before the next F1 runs from the end of the keying,
         // which the device reports, not from the hand-over.
         if (device && self && cw.CWRepeat == 1)
             device->waitWhileKeying();
         if (self)
             startRepeatTimer();
+        if (self && handedOver)
+            emit messageHandedOver();
         return;
     }
     if (sending_)

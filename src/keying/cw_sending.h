@@ -66,6 +66,10 @@ public:
 signals:
     // A message keyed on a port line has ended (the buffer is empty).
     void messageEnded();
+    // The keyer device has taken a whole message, which it keys by itself
+    // at its own pace: the next may be handed to it now. Not sent when the
+    // device could not be opened or stopped taking characters.
+    void messageHandedOver();
 
 private:
     void startMessage();

@@ -431,7 +431,7 @@ void frmWinKey::cmdCloseWinkey_Click()
     focusDone();
 }
 
-void frmWinKey::WKTransmit()
+bool frmWinKey::WKTransmit()
 {
     WinKeyState& wk = winKeyState();
     CWBufferText& buffer = cwSendState().CWBuffer;
@@ -439,7 +439,7 @@ void frmWinKey::WKTransmit()
         cmdOpenWinkey_Click();
     if (wk.WKOpen == 0) {
         buffer.clear();
-        return;
+        return false;
     }
     platform::Clock& clock = platform::clock();
     while (!buffer.isEmpty()) {
@@ -461,7 +461,7 @@ void frmWinKey::WKTransmit()
                         .arg(wk.WKPort)
                         .arg(kStallMs / 1000),
                     QStringLiteral("WinKey not responding"), platform::MsgButtons::OK);
-                return;
+                return false;
             }
             clock.sleepMs(kPollMs);
             platform::doEvents();
@@ -477,6 +477,7 @@ void frmWinKey::WKTransmit()
         buffer.remove(0, 1);
         clock.sleepMs(kPollMs);
     }
+    return true;
 }
 
 void frmWinKey::waitWhileKeying()

@@ -34,8 +34,9 @@ public:
     // device first when it is closed, and returns when the buffer is empty.
     // While the device cannot take a character it waits, letting the windows
     // live; a device that takes nothing for kStallMs has its buffer and
-    // `CWBuffer` cleared, and the operator is told.
-    void WKTransmit();
+    // `CWBuffer` cleared, and the operator is told. False when the device
+    // could not be opened or gave up so: the text did not go out.
+    bool WKTransmit();
     // Waits, letting the windows live, while the open device reports that it
     // is still keying, for as long as the F1 repeat is on: the repeat's
     // silence then runs from the end of the message on the air.

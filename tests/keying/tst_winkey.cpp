@@ -3,6 +3,7 @@
 // it sends, feeding the CW buffer while the device's buffer fills, Stop, a
 // device that stops taking characters, the setting boxes, and "WK.txt".
 
+#include "keying/code_practice.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -66,6 +68,10 @@ private slots:
     void loadReadsTheFile();
     void escInTheMainWindowClearsTheDevice();
     void theRepeatWaitsForTheDeviceToFinishKeying();
+    void codePracticeKeysTheWholeText();
+    void codePracticeStopClearsTheDevice_data();
+    void codePracticeStopClearsTheDevice();
+    void codePracticeWithoutADeviceToldOnce();
 
 private:
     keying::frmWinKey* window() { return form->childWindows().winKey(); }
@@ -97,6 +103,18 @@ private:
     std::unique_ptr<FakeWinKey> device_;
     QString dataDir;
 };
+
+namespace {
+
+QList<int> codesOf(const QString& text)
+{
+    QList<int> out;
+    for (QChar c : text)
+        out << c.unicode();
+    return out;
+}
+
+} // namespace
 
 void TestWinKey::init()
 {
@@ -529,6 +547,88 @@ void TestWinKey::theRepeatWaitsForTheDeviceToFinishKeying()
     QVERIFY(yields.doEvents >= 3);
     QVERIFY(cw->tmrRepeat->isEnabled());
     QCOMPARE(keying::cwSendState().CWRepeat, uint8_t(1));
+}
+
+// ---- code practice on the device ----------------------------------------------------------
+
+void TestWinKey::codePracticeKeysTheWholeText()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    settleAtSleeps(device);
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.forget();
+    keying::frmCodePractice practice(*form->childWindows().cwFrm());
+    practice.show();
+    practice.Text1->setPlainText("ABC");
+
+    QTest::mouseClick(practice.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+
+    // The device keys each character itself: every one is handed over, not
+    // only the first.
+    QVERIFY(QTest::qWaitFor([&] { return device.characters() == codesOf("ABC"); }));
+    QCOMPARE(practice.Text2->toPlainText(), QString("ABC"));
+    QCOMPARE(practice.Text1->textCursor().position(), 3);
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestWinKey::codePracticeStopClearsTheDevice_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("Stop") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestWinKey::codePracticeStopClearsTheDevice()
+{
+    QFETCH(bool, closing);
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    settleAtSleeps(device);
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.forget();
+    keying::frmCodePractice practice(*form->childWindows().cwFrm());
+    practice.show();
+    practice.Text1->setPlainText("ABCDEF");
+    // The device's buffer fills after "B"; the operator stops while the
+    // sending waits for room.
+    device.fullAfter('B');
+    testing::RecordedYields yields;
+    yields.meanwhile = [&] {
+        if (yields.doEvents != 1)
+            return;
+        if (closing)
+            practice.close();
+        else
+            practice.findChild<QPushButton*>("Command4")->click();
+    };
+
+    practice.Command3_Click();
+    QVERIFY(QTest::qWaitFor([&] { return device.commands().contains("clear"); }));
+    // Nothing more follows once the sending has had its turn again.
+    QTest::qWait(50);
+
+    QCOMPARE(device.commands(), QStringList({"char 65", "char 66", "clear"}));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(practice.isVisible(), !closing);
+}
+
+void TestWinKey::codePracticeWithoutADeviceToldOnce()
+{
+    newDevice(FakeWinKey::Answers {.echo = false});
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    keying::frmCodePractice practice(*form->childWindows().cwFrm());
+    practice.show();
+    practice.Text1->setPlainText("ABC");
+
+    practice.Command3_Click();
+    QTest::qWait(50);
+
+    // Each character would only meet the same silent device again.
+    QCOMPARE(fx->prompts.messageTexts(), QStringList({noDeviceText(kPort)}));
+    QCOMPARE(practice.Text2->toPlainText(), QString("A"));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
 }
 
 QTEST_MAIN(TestWinKey)
