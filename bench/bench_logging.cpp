@@ -162,7 +162,7 @@ void BM_AppendOneRecord(benchmark::State& state)
     const QByteArray record = logbook::formatLogRecord(
         {"11000", "123", "A", "K1NEW", "85", "MDC", "2012/11/04", "01:30:15", "40", ""});
     for (auto _ : state) {
-        if (!platform::appendAndSync(fx.path("log.txt"), record)) {
+        if (!platform::appendLineAndSync(fx.path("log.txt"), record)) {
             state.SkipWithError("log.txt could not be written");
             break;
         }

@@ -52,7 +52,7 @@ QString setAsideCutLine(const LogReadResult& read)
 {
     if (!backupLogFile())
         return QStringLiteral("log.txt could not be copied into the BACKUP folder");
-    if (!platform::appendAndSync(start::workFile(kCutLinesFile), read.cutLine + "\r\n"))
+    if (!platform::appendLineAndSync(start::workFile(kCutLinesFile), read.cutLine + "\r\n"))
         return kCutLinesFile + QStringLiteral(" could not be written");
     // The shorter log is on the disk before the program goes on, so that a
     // power failure now cannot bring the cut line back.
@@ -161,7 +161,7 @@ bool ContactLogger::storeContact(const Exchange& x)
     r.LogFreq = bandState().RigFreq;
 
     // The contact counts as logged only once it is on the disk.
-    if (!platform::appendAndSync(logFilePath(), formatLogRecord(r))) {
+    if (!platform::appendLineAndSync(logFilePath(), formatLogRecord(r))) {
         platform::reportUnwritten(
             QStringLiteral("The contact was not saved: log.txt could not be written. Check that the disk is "
                            "not full and the file is not read-only, then press Enter again."));

@@ -147,7 +147,7 @@ std::optional<std::vector<OnOffRecord>> parseOnOffRecords(const QByteArray& byte
 
 bool appendOnOffRecord(int flag, const QDateTime& utc, const QString& opTimeText)
 {
-    if (platform::appendAndSync(
+    if (platform::appendLineAndSync(
             start::workFile(QString::fromLatin1(kOnOffFile)), formatOnOffRecord(flag, utc, opTimeText)))
         return true;
     platform::reportUnwritten(flag == 1

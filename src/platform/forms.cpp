@@ -684,16 +684,16 @@ FormGeometry::Placement FormGeometry::placement() const
         return p;
     // The frame goes around the inside; what does not fit the work area
     // with it is taken from the inside, and the whole is moved into the area.
+    // The window's left and top count from the work area's corner, which a
+    // desktop panel at the top or at the left moves off the screen's.
     const QMargins frame = framePixels();
-    const QSizeF area = screen().workAreaTwips();
-    const int areaWidth = twipsToPixels(area.width());
-    const int areaHeight = twipsToPixels(area.height());
+    const QRect area = screen().workAreaPixels(window_);
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
     p.inside = p.inside.boundedTo(
-        QSize(std::max(1, areaWidth - frameWidth), std::max(1, areaHeight - frameHeight)));
-    p.at.setX(std::clamp(l, 0, std::max(0, areaWidth - frameWidth - p.inside.width())));
-    p.at.setY(std::clamp(t, 0, std::max(0, areaHeight - frameHeight - p.inside.height())));
+        QSize(std::max(1, area.width() - frameWidth), std::max(1, area.height() - frameHeight)));
+    p.at.setX(area.x() + std::clamp(l, 0, std::max(0, area.width() - frameWidth - p.inside.width())));
+    p.at.setY(area.y() + std::clamp(t, 0, std::max(0, area.height() - frameHeight - p.inside.height())));
     return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 
@@ -27,11 +28,24 @@ public:
         return {
             pixelsToTwips(s->availableGeometry().width()), pixelsToTwips(s->availableGeometry().height())};
     }
+    QRect workAreaPixels(const QWidget* window) const override
+    {
+        const QScreen* s = window ? window->screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return Screen::workAreaPixels(window);
+        return s->availableGeometry();
+    }
 };
 
 RealScreen realScreen;
 
 } // namespace
+
+QRect Screen::workAreaPixels(const QWidget*) const
+{
+    const QSizeF area = workAreaTwips();
+    return {0, 0, twipsToPixels(area.width()), twipsToPixels(area.height())};
+}
 
 Screen& screen()
 {

@@ -315,6 +315,36 @@ bool appendAndSync(const QString& path, const QByteArray& bytes)
     return f.error() == QFileDevice::NoError;
 }
 
+QByteArray lineEndBefore(std::optional<char> last)
+{
+    if (!last || *last == '\n')
+        return {};
+    return *last == '\r' ? QByteArray("\n") : QByteArray("\r\n");
+}
+
+bool appendLineAndSync(const QString& path, const QByteArray& line)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 before = f.size();
+    std::optional<char> last;
+    if (before > 0) {
+        char c = 0;
+        if (!f.seek(before - 1) || f.read(&c, 1) != 1)
+            return false;
+        last = c;
+    }
+    // The line end and the line go out together: a failure takes back both.
+    const QByteArray bytes = lineEndBefore(last) + line;
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) {
+        f.resize(before);
+        return false;
+    }
+    f.close();
+    return f.error() == QFileDevice::NoError;
+}
+
 std::optional<QByteArray> readWholeFile(const QString& path, QString* whyNot)
 {
     QFile f(path);

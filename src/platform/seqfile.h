@@ -111,6 +111,17 @@ private:
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* whyNot = nullptr);
 // Appends and forces the bytes to the disk before returning.
 bool appendAndSync(const QString& path, const QByteArray& bytes);
+// What goes before a line added to a file whose last byte is `last` (none for
+// an empty file) so that the line stands on a line of its own: nothing after
+// a line feed, a line feed after a carriage return alone, CR LF after
+// anything else.
+QByteArray lineEndBefore(std::optional<char> last);
+// appendAndSync() for one line (`line` ends with its own line end) of a file
+// of lines: a file whose last line has no line end (an editor saved it so, or
+// a write stopped short of it) is given one first, in the same write, so
+// that the line is never glued onto the last one. A failure leaves the file
+// as it was.
+bool appendLineAndSync(const QString& path, const QByteArray& line);
 // The whole file; nothing when it cannot be opened or a read fails on the
 // way, so that a file read in part never passes for the whole. `whyNot`,
 // when given, receives the system's description of a failure.

@@ -139,6 +139,7 @@ bool RigPoller::start()
     s_.RigMode.clear();
     answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
+    ticksWithoutAnswer_ = 0;
     unusableSaid_ = false;
     reopenDue_ = false;
     if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
@@ -215,18 +216,22 @@ void RigPoller::receiveTick(RigKind kind)
             : decodeRigReply(kind, s_.RigLastRequest, s_.RigReply, s_.RigFreqCmd, s_.RigModeCmd);
         emit replyRead(s_.RigReply);
         if (decoded.freqMHz && !inKnownBand(*decoded.freqMHz)) {
-            // No rig is tuned there: a garbled or impossible reply is no
-            // reading, and nothing of it is taken.
+            // A frequency outside every band (a time-signal station, a band
+            // the log does not know) is no reading: nothing of it is taken,
+            // and the rig is no longer where it was, so no contact is given
+            // the frequency before. The rig answered all the same: it is not
+            // lost.
+            dropFrequency();
+            noteAnswer(true, false, kind);
             if (!unusableSaid_) {
                 unusableSaid_ = true;
                 emit notice(unusableReadingMessage(s_.RigReply, *decoded.freqMHz));
             }
-            noteAnswer(false, kind);
         } else {
             takeReading(decoded, kind);
         }
     } else {
-        noteAnswer(false, kind);
+        noteAnswer(false, false, kind);
     }
     s_.RigReply.clear();
     s_.RigAwaitingReply = 0;
@@ -244,7 +249,7 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
         frequencyCurrent_ = true;
         unusableSaid_ = false;
     }
-    noteAnswer(fresh || other, kind);
+    noteAnswer(fresh || other, fresh || other, kind);
     if ((other || decoded != RigReading {}) && answering()) {
         RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
         // Only an in-band reading makes the frequency current.
@@ -266,27 +271,32 @@ int RigPoller::lostAfterTicks(RigKind kind) const
     return std::max(kLostAfterPolls * ticksPerFrequency(kind), ticksFor(kLostAfterMs));
 }
 
-void RigPoller::noteAnswer(bool fresh, RigKind kind)
+void RigPoller::noteAnswer(bool answered, bool fresh, RigKind kind)
 {
     if (fresh) {
         ticksWithoutFrequency_ = 0;
+    } else {
+        ++ticksWithoutFrequency_;
+        if (ticksWithoutFrequency_ >= kCurrentForPolls * ticksPerFrequency(kind))
+            dropFrequency();
+    }
+    if (answered) {
+        ticksWithoutAnswer_ = 0;
         const bool wasLost = answer_ == Answer::Lost;
         answer_ = Answer::Answering;
         if (wasLost)
             emit answeringChanged(true, answeringAgainMessage());
         return;
     }
-    ++ticksWithoutFrequency_;
-    if (ticksWithoutFrequency_ >= kCurrentForPolls * ticksPerFrequency(kind))
-        dropFrequency();
+    ++ticksWithoutAnswer_;
     const int lostAfter = lostAfterTicks(kind);
-    if (ticksWithoutFrequency_ < lostAfter)
+    if (ticksWithoutAnswer_ < lostAfter)
         return;
     // A port that failed and could not be opened again stays the reason.
     const bool portOpen = kind == RigKind::TenTecPegasus || (port_ && port_->isOpen());
     becomeLost(portOpen ? rigSilentMessage() : portFailedMessage());
     // Once as the rig is found lost, then now and then while it stays so.
-    const int silent = ticksWithoutFrequency_ - lostAfter;
+    const int silent = ticksWithoutAnswer_ - lostAfter;
     if (silent % std::max(lostAfter, ticksFor(kReopenSilentEveryMs)) == 0)
         reopenDue_ = true;
 }
@@ -300,6 +310,8 @@ void RigPoller::becomeLost(const QString& message)
         return;
     answer_ = Answer::Lost;
     lostMessage_ = message;
+    // A rig that comes back still off the bands is told of again.
+    unusableSaid_ = false;
     emit answeringChanged(false, message);
 }
 

@@ -5,10 +5,10 @@
 // it, and the band selection, the logging and the rig window's readouts
 // take what it publishes. Each reply the rig's decoder can use is published
 // as one RigReading. A frequency outside every band the program knows is no
-// reading at all. A frequency that no later reading confirmed for two polls
-// is withdrawn; a rig that stops answering (its port fails, or no usable
-// frequency comes for a few polls) is published as lost, until it answers
-// again.
+// reading at all, though the rig that sent it is answering. A frequency that
+// no later reading confirmed for two polls is withdrawn; a rig that stops
+// answering (its port fails, or nothing it can decode comes for a few polls)
+// is published as lost, until it answers again.
 
 #include "rig/rig_session.h"
 
@@ -43,8 +43,8 @@ public:
     void stop();
     // The cycle runs (it is held off while a frequency change is sent).
     bool polling() const;
-    // True until the rig has gone without an answer for a few polls, or its
-    // port failed, while polling.
+    // True until the rig has gone without an answer that could be decoded
+    // for a few polls, or its port failed, while polling.
     bool answering() const { return answer_ != Answer::Lost; }
     // Drops everything read from the rig so far: another rig is about to be
     // polled, and nothing of the one before may be taken for its.
@@ -104,8 +104,10 @@ private:
     void SetPollRate();
     void sendTick(RigKind kind);
     void receiveTick(RigKind kind);
-    // Counts a receive tick that brought a usable frequency (`fresh`) or not.
-    void noteAnswer(bool fresh, RigKind kind);
+    // Counts a receive tick: whether the rig `answered` with a reply its
+    // decoder could read (or, for "Other", any reply), and whether that
+    // brought a usable frequency (`fresh`).
+    void noteAnswer(bool answered, bool fresh, RigKind kind);
     // A decoded reply whose frequency, if any, lies in a band: into the rig
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
@@ -127,6 +129,7 @@ private:
     Answer answer_ = Answer::Starting;
     QString lostMessage_; // what the operator was told when the rig was lost
     int ticksWithoutFrequency_ = 0;
+    int ticksWithoutAnswer_ = 0;
     // The frequency last published is still current.
     bool frequencyCurrent_ = false;
     // The notice of an unusable reading was given and no usable one came since.

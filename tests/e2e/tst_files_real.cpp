@@ -80,6 +80,7 @@ private slots:
 
     void readOnlyHomeIsToldOnce();
     void logCutByAPowerFailureGoesOn();
+    void contactAfterALastLineWithoutItsEnd();
 
 private:
     XServer x;
@@ -158,6 +159,48 @@ void TestFilesReal::logCutByAPowerFailureGoesOn()
     QVERIFY(run.closeByWindowManager());
     boxes.finish();
     QCOMPARE(boxes.count(kFileError), 0);
+}
+
+void TestFilesReal::contactAfterALastLineWithoutItsEnd()
+{
+    // The last record whole but for its CR LF, as an editor saves a file.
+    const QByteArray first
+        = "\"1\",\"5\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n";
+    const QByteArray last = "\"2\",\"7\",\"B\",\"N9XX\",\"72\",\"IL\",\"2012/11/04\",\"01:31:15\",\"40\",\"\"";
+    BoxWatch boxes(x.display(), {kMended, kFileError});
+    QByteArray written;
+    {
+        ProgramRun run(x);
+        run.files[QStringLiteral("log.txt")] = first + last;
+        const QString started = run.start(1);
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(run.op().type(QStringLiteral("3ak3new85ct")));
+        QVERIFY(run.op().keys({QStringLiteral("Return")}));
+        QCOMPARE(run.waitForContacts(3),
+            (QStringList {QStringLiteral("1,5,A,K1ABC,85,CT"), QStringLiteral("2,7,B,N9XX,72,IL"),
+                QStringLiteral("3,3,A,K3NEW,85,CT")}));
+        QFile log(run.file(QStringLiteral("log.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        written = log.readAll();
+        // The record before stands as it was, the new one on a line of its own.
+        QVERIFY2(written.startsWith(first + last + "\r\n\"3\",\"3\",\"A\",\"K3NEW\","), written.constData());
+        QVERIFY(written.endsWith("\r\n"));
+        QVERIFY(run.closeByWindowManager());
+    }
+    // The next start reads the log it left, and logging goes on.
+    {
+        ProgramRun run(x);
+        run.files[QStringLiteral("log.txt")] = written;
+        const QString started = run.start(1);
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QVERIFY(run.op().type(QStringLiteral("4ak4new85ct")));
+        QVERIFY(run.op().keys({QStringLiteral("Return")}));
+        QCOMPARE(run.waitForContacts(4).value(3), QStringLiteral("4,4,A,K4NEW,85,CT"));
+        QVERIFY(run.closeByWindowManager());
+    }
+    boxes.finish();
+    QCOMPARE(boxes.count(kFileError), 0);
+    QCOMPARE(boxes.count(kMended), 0);
 }
 
 QTEST_MAIN(TestFilesReal)

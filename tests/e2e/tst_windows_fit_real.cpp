@@ -1,7 +1,8 @@
 // Every designed window on a real X screen, at 1024 x 768 and 1920 x 1080,
 // with no window manager and under one that draws a title bar and borders
-// (openbox): every control the operator may see lies inside the window's
-// client area, and the window with its frame lies in the screen's work area.
+// (openbox), and under openbox beside a desktop panel at the top or at the
+// left: every control the operator may see lies inside the window's client
+// area, and the window with its frame lies in the screen's work area.
 //
 // The windows are opened in a process of this program's own that runs on
 // the test's X server: the test starts the server (and the window manager),
@@ -16,6 +17,8 @@
 
 // Last: the X library's names would clash with the program's.
 #include "e2e/real_program.h"
+
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -53,6 +56,109 @@ QStringList outsideTheClientArea(QWidget* window)
     return faults;
 }
 
+// The work area the window manager gives out on the root window
+// (_NET_WORKAREA, of the first desktop); nothing where no manager runs.
+std::optional<QRect> netWorkArea(const QString& display)
+{
+    Display* d = XOpenDisplay(display.toLatin1().constData());
+    if (!d)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::optional<QRect> area;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False,
+            XA_CARDINAL, &type, &format, &items, &left, &data)
+            == Success
+        && format == 32 && items >= 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        area = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(d);
+    return area;
+}
+
+// A desktop panel 40 pixels thick along one edge of the screen, as GNOME's
+// and Xfce's at the top or others at the left: a dock window that reserves
+// its strip (_NET_WM_STRUT_PARTIAL), there while this lives.
+class DockPanel {
+public:
+    static constexpr int kThickness = 40;
+
+    ~DockPanel()
+    {
+        if (d_)
+            XCloseDisplay(d_);
+    }
+
+    // The work area the panel leaves on a screen of `screen`.
+    static QRect leaves(const QString& edge, const QSize& screen)
+    {
+        return edge == QLatin1String("top")
+            ? QRect(0, kThickness, screen.width(), screen.height() - kThickness)
+            : QRect(kThickness, 0, screen.width() - kThickness, screen.height());
+    }
+
+    bool put(const QString& display, const QString& edge, const QSize& screen)
+    {
+        d_ = XOpenDisplay(display.toLatin1().constData());
+        if (!d_)
+            return false;
+        const bool top = edge == QLatin1String("top");
+        const QRect strip = top ? QRect(0, 0, screen.width(), kThickness) : QRect(0, 0, kThickness, screen.height());
+        XSetWindowAttributes attributes {};
+        attributes.background_pixel = 0x303030;
+        const Window w = XCreateWindow(d_, DefaultRootWindow(d_), strip.x(), strip.y(), unsigned(strip.width()),
+            unsigned(strip.height()), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+        const Atom dock = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&dock), 1);
+        // left, right, top, bottom, then the start and end of each strip.
+        long strut[12] = {};
+        if (top) {
+            strut[2] = kThickness;
+            strut[9] = screen.width() - 1;
+        } else {
+            strut[0] = kThickness;
+            strut[5] = screen.height() - 1;
+        }
+        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+            PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(strut), 4);
+        XSizeHints hints {};
+        hints.flags = USPosition | USSize;
+        hints.x = strip.x();
+        hints.y = strip.y();
+        hints.width = strip.width();
+        hints.height = strip.height();
+        XSetWMNormalHints(d_, w, &hints);
+        XMapWindow(d_, w);
+        XSync(d_, False);
+        window_ = w;
+        return true;
+    }
+
+    // A window manager that has just taken the screen may let the first
+    // request to show the panel go: it is asked again while the panel is not
+    // on the screen.
+    void showAgainIfHidden()
+    {
+        XWindowAttributes a {};
+        if (XGetWindowAttributes(d_, window_, &a) && a.map_state != IsViewable) {
+            XMapWindow(d_, window_);
+            XSync(d_, False);
+        }
+    }
+
+private:
+    Display* d_ = nullptr;
+    Window window_ = 0;
+};
+
 } // namespace
 
 class TestWindowsFitReal : public testing::MainWindowTest {
@@ -70,11 +176,15 @@ void TestWindowsFitReal::everyWindowWhole_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("windowManager");
+    QTest::addColumn<QString>("panel"); // the edge of a desktop panel, if any
     for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         for (const bool wm : {false, true})
             QTest::addRow("%dx%d %s", size.width(), size.height(), wm ? "under openbox" : "no window manager")
-                << size << wm;
+                << size << wm << QString();
     }
+    for (const char* edge : {"top", "left"})
+        QTest::addRow("1024x768 under openbox, a panel at the %s", edge) << QSize(1024, 768) << true
+                                                                        << QString::fromLatin1(edge);
 }
 
 void TestWindowsFitReal::everyWindowWhole()
@@ -83,9 +193,30 @@ void TestWindowsFitReal::everyWindowWhole()
         QSKIP("the run on the test's display");
     QFETCH(QSize, screen);
     QFETCH(bool, windowManager);
+    QFETCH(QString, panel);
     e2e::XServer x;
     x.setScreenSize(screen);
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    DockPanel dock;
+    if (!panel.isEmpty()) {
+        QVERIFY(dock.put(x.display(), panel, screen));
+        // The window manager has taken the panel's strip off the work area.
+        const QRect left = DockPanel::leaves(panel, screen);
+        QElapsedTimer asked;
+        asked.start();
+        QVERIFY2(e2e::waitUntil(
+                     [&] {
+                         if (netWorkArea(x.display()) == left)
+                             return true;
+                         if (asked.elapsed() > 1000) {
+                             dock.showAgainIfHidden();
+                             asked.restart();
+                         }
+                         return false;
+                     },
+                     e2e::kWindowWaitMs),
+            qPrintable(describe(netWorkArea(x.display()).value_or(QRect()))));
+    }
 
     QTemporaryDir home;
     QVERIFY(home.isValid());
@@ -180,7 +311,9 @@ void TestWindowsFitReal::insideItsClientArea()
         e2e::kWindowWaitMs));
 
     QStringList faults = outsideTheClientArea(w);
-    const QRect area = w->screen()->availableGeometry();
+    // The work area as the window manager gives it out, origin and size;
+    // the screen's own where no manager runs.
+    const QRect area = netWorkArea(qEnvironmentVariable("DISPLAY")).value_or(w->screen()->availableGeometry());
     if (!area.contains(w->frameGeometry()))
         faults << QStringLiteral("the window with its frame (%1) does not lie in the work area (%2)")
                       .arg(describe(w->frameGeometry()), describe(area));

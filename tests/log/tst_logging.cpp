@@ -50,6 +50,8 @@ private slots:
     void reloadKeepsCountAtOpen();
 
     void logsTheExactRecord();
+    void contactGoesOnALineOfItsOwn_data();
+    void contactGoesOnALineOfItsOwn();
     void refusesIncompleteEntries_data();
     void refusesIncompleteEntries();
     void refusalReasonStaysAfterTheKeys_data();
@@ -393,6 +395,53 @@ void TestLogging::logsTheExactRecord()
     QCOMPARE(label("lblTotCon")->text(), QString(" 58"));
     QCOMPARE(label("lblDialog")->text(), QString(" "));
     QCOMPARE(QApplication::focusWidget(), field("txtNum"));
+}
+
+void TestLogging::contactGoesOnALineOfItsOwn_data()
+{
+    // The log as an editor, or an append cut between the last quote and the
+    // line end, left it; what goes before the new record.
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("lineEnd");
+    const QByteArray three = testing::makeLog(3);
+    QTest::newRow("no line end after the last record") << three.chopped(2) << QByteArray("\r\n");
+    QTest::newRow("a carriage return alone after it") << three.chopped(1) << QByteArray("\n");
+    QTest::newRow("line feeds alone, none after the last record")
+        << QByteArray(three).replace("\r\n", "\n").chopped(1) << QByteArray("\r\n");
+    QTest::newRow("an end-of-file mark after the last line end") << three + "\x1a" << QByteArray("\r\n");
+    QTest::newRow("ends with its line end") << three << QByteArray();
+    QTest::newRow("an empty log") << QByteArray() << QByteArray();
+}
+
+void TestLogging::contactGoesOnALineOfItsOwn()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QByteArray, lineEnd);
+    const int contacts = int(log.count("\"CT\""));
+    fx->writeFile("log.txt", log);
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(contactLog().QSOCount, contacts);
+    stationInfo().UTCOffset = 5;
+    fx->clock.local = QDateTime(QDate(2012, 11, 3), QTime(20, 30, 15));
+
+    fillRow("123", "A", "K1ABC", "85", "CT");
+    QCOMPARE(form->Mains(), LogOutcome::Logged);
+
+    // The record before is kept as it stands, the new one is on a line of
+    // its own, and the log reads back whole.
+    QCOMPARE(fx->readFile("log.txt"),
+        log + lineEnd
+            + QString("\"%1\",\"123\",\"A\",\"K1ABC\",\"85\",\"CT\",\"2012/11/04\",\"01:30:15\",\"40\",\"\"\r\n")
+                  .arg(contacts + 1)
+                  .toLatin1());
+    form->mnuopen2();
+    QCOMPARE(fx->endProgramCalls, 0);
+    QCOMPARE(fx->prompts.records.size(), 0);
+    QCOMPARE(contactLog().QSOCount, contacts + 1);
+    QCOMPARE(contactLog().row(contacts + 1).LogCall, QString("K1ABC"));
+    if (contacts > 0)
+        QCOMPARE(contactLog().row(contacts).LogCall, QString("W%1ZZ").arg(contacts - 1));
 }
 
 void TestLogging::refusesIncompleteEntries_data()

@@ -235,10 +235,14 @@ void TestSeqFile::writesTheDiskTakesInPartFail()
     setrlimit(RLIMIT_FSIZE, &limited);
     const bool rewritten = platform::writeFileAtomically(path, QByteArray(600, 'n'));
     const bool appended = platform::appendAndSync(path, QByteArray(200, 'a'));
+    // The old file has no line end last: the one put before the line is
+    // taken back with it.
+    const bool appendedLine = platform::appendLineAndSync(path, QByteArray(200, 'a') + "\r\n");
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!rewritten);
     QVERIFY(!appended);
+    QVERIFY(!appendedLine);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);

@@ -467,6 +467,8 @@ void TestRigPoll::readingOutsideEveryBandIsNoReading_data()
     QTest::newRow("far above every band") << qint64(99999999999) << "FA99999999999;MD3;";
     QTest::newRow("zero") << qint64(0) << "FA00000000000;MD3;";
     QTest::newRow("between two bands") << qint64(12000000) << "FA00012000000;MD3;";
+    QTest::newRow("a time-signal station") << qint64(10000000) << "FA00010000000;MD3;";
+    QTest::newRow("a band the log does not know") << qint64(5300000) << "FA00005300000;MD3;";
 }
 
 void TestRigPoll::readingOutsideEveryBandIsNoReading()
@@ -485,30 +487,40 @@ void TestRigPoll::readingOutsideEveryBandIsNoReading()
     QVERIFY(rf->tick());
     QCOMPARE(logbook::bandState().RigFreq, QString("14.025"));
 
-    // The operator is told what the rig sent, once; the rig counts as not
-    // answering, and the band stays.
+    // The operator is told what the rig sent, once, and the frequency before
+    // is no longer the rig's. The rig answers every poll: it is not lost
+    // however long it stays there, but no frequency is logged, and the band
+    // stays.
     rig.hertz = hertz;
     QVERIFY(poll());
     QCOMPARE(rf->messageLine(), "The rig sent no frequency of any band: " + sent);
+    QCOMPARE(logbook::bandState().RigFreq, QString());
     rf->form->control<QLabel>("lblDialog")->setText(" ");
-    QVERIFY(poll());
-    QCOMPARE(rf->messageLine(), QString(" "));
-    QVERIFY(poll());
-    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
-    QVERIFY(rf->form->windowTitle().startsWith("[Rig not responding!] "));
+    for (int polls = 0; polls < 6; ++polls) {
+        QVERIFY(poll());
+        QCOMPARE(rf->messageLine(), QString(" "));
+        QVERIFY2(!rf->form->windowTitle().startsWith("["), qPrintable(rf->form->windowTitle()));
+    }
     QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
     QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
-    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
+    QCOMPARE(rf->messageLine(), QString(" "));
 
-    // A usable reading again.
+    // A usable reading again: the frequency is logged, and nothing was lost
+    // that could come back.
     rig.hertz = 7050000;
     QVERIFY(poll());
-    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QCOMPARE(rf->messageLine(), QString(" "));
     QVERIFY(!rf->form->windowTitle().startsWith("["));
     QCOMPARE(rf->logContact("W2XYZ"), 2);
     QCOMPARE(logbook::contactLog().row(2).LogFreq, QString("7.050"));
     QCOMPARE(logbook::contactLog().row(2).LogBand, QString("40"));
+
+    // A rig that goes silent from there is still found lost.
+    rig.answering = false;
+    for (int polls = 0; polls < 10 && rf->messageLine() != "Rig not responding!"; ++polls)
+        QVERIFY(poll());
+    QCOMPARE(rf->messageLine(), QString("Rig not responding!"));
 }
 
 void TestRigPoll::closingTheMainWindowHandsTheYaesuBack()
