@@ -190,14 +190,7 @@ void ContactLogger::prepareNextEntry()
     emptyEntryFields(v_);
     entryState().CKFocusSeen = 0;
     setNumCurCon(v_, u' ' + signedNumber(nextSerial(contactLog())));
-    // A late contact is typed beginning with its time (then a Space, the
-    // date or a second Space to keep it, and the exchange): the keys go back
-    // there, and the time field selects its text so the new time replaces
-    // the last one.
-    if (postContestOn(v_))
-        v_.txtPostConTime->setFocus();
-    else
-        focusBeginField(v_);
+    focusBeginField(v_);
 }
 
 LogOutcome ContactLogger::Mains()

@@ -51,17 +51,18 @@ void TestEntryFocusReal::lateContactsTypedAsOneStream_data()
     QTest::addColumn<bool>("windowManager");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    // The second contact keeps the first one's date: a second Space passes
-    // over it.
+    // After a contact the keys are back in the exchange; the second one
+    // ends with its time (a Space after the section leads there) and keeps
+    // the first one's date.
     QTest::newRow("Begin in # Field, no window manager")
         << 1 << false << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
-        << QStringLiteral("1435  22ak7bbb41az");
+        << QStringLiteral("22ak7bbb41az 1435");
     QTest::newRow("Begin in # Field, under openbox")
         << 1 << true << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
-        << QStringLiteral("1435  22ak7bbb41az");
+        << QStringLiteral("22ak7bbb41az 1435");
     QTest::newRow("Begin in Call Field, no window manager")
         << 2 << false << QStringLiteral("1430 12/12/2026 w6aaa21a40sv")
-        << QStringLiteral("1435  k7bbb22a41az");
+        << QStringLiteral("k7bbb22a41az 1435");
 }
 
 // The post-contest time field on a 1024 x 768 screen, in pixels from the top
@@ -93,7 +94,7 @@ void TestEntryFocusReal::lateContactsTypedAsOneStream()
     QVERIFY(waitUntil([&] { return run.visibleWindows() <= closed; }, kWindowWaitMs));
 
     // The first late contact begins with a click in the time field; after
-    // Enter the keys are back there for the next one.
+    // Enter the keys are in the exchange's first field for the next one.
     QVERIFY(op.click(run.mainWindow(), kPostContestTime));
     QVERIFY(op.type(first));
     QVERIFY(op.keys({QStringLiteral("Return")}));

@@ -301,36 +301,38 @@ void TestPostContest::lateContactsTypedAsOneStream_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("secondDate");
     QTest::addColumn<bool>("typedAhead");
-    // The second contact keeps the date: a second Space passes over it.
+    // After a contact the keys are back in the exchange's first field; the
+    // second contact ends with its time (a Space after the section leads
+    // there) and keeps the date unless a new one follows.
     QTest::newRow("# first") << "numopt"
                              << "1430 12/12/2026 21aw6aaa40sv"
-                             << "1435  22ak7bbb41az"
+                             << "22ak7bbb41az 1435"
                              << "2026/12/12" << false;
     QTest::newRow("# first, a Space after every field") << "numopt"
                                                         << "1430 12/12/2026 21 a w6aaa 40 sv"
-                                                        << "1435  22 a k7bbb 41 az"
+                                                        << "22 a k7bbb 41 az 1435"
                                                         << "2026/12/12" << false;
     // The kept date is selected on the way in, so a new one replaces it.
     QTest::newRow("# first, a new date") << "numopt"
                                          << "1430 12/12/2026 21aw6aaa40sv"
-                                         << "1435 1/2/2027 22ak7bbb41az"
+                                         << "22ak7bbb41az 1435 1/2/2027"
                                          << "2027/01/02" << false;
     QTest::newRow("call first") << "callopt"
                                 << "1430 12/12/2026 w6aaa21a40sv"
-                                << "1435  k7bbb22a41az"
+                                << "k7bbb22a41az 1435"
                                 << "2026/12/12" << false;
     QTest::newRow("call twice") << "mnuCallTwice"
                                 << "1430 12/12/2026 w6aaa21a40sv"
-                                << "1435  k7bbb22a41az"
+                                << "k7bbb22a41az 1435"
                                 << "2026/12/12" << false;
     // Keys that wait while the program is busy reach the same fields.
     QTest::newRow("# first, typed ahead") << "numopt"
                                           << "1430 12/12/2026 21aw6aaa40sv"
-                                          << "1435  22ak7bbb41az"
+                                          << "22ak7bbb41az 1435"
                                           << "2026/12/12" << true;
     QTest::newRow("# first, a new date typed ahead") << "numopt"
                                                      << "1430 12/12/2026 21aw6aaa40sv"
-                                                     << "1435 1/2/2027 22ak7bbb41az"
+                                                     << "22ak7bbb41az 1435 1/2/2027"
                                                      << "2027/01/02" << true;
 }
 
@@ -354,14 +356,14 @@ void TestPostContest::lateContactsTypedAsOneStream()
     keys(first + "{Enter}");
     QCOMPARE(lastLogLine(),
         QByteArray("\"1\",\"21\",\"A\",\"W6AAA\",\"40\",\"SV\",\"2026/12/12\",\"14:30\",\"40\",\"\"\r\n"));
-    // The next late contact begins with its time, where the keys are now.
-    QCOMPARE(focused(), QString("txtPostConTime"));
+    const QString beginField = option == "numopt" ? "txtNum" : "txtCall";
+    QCOMPARE(focused(), beginField);
     keys(second + "{Enter}");
     QCOMPARE(lastLogLine(),
         "\"2\",\"22\",\"A\",\"K7BBB\",\"41\",\"AZ\",\"" + secondDate.toLatin1()
             + "\",\"14:35\",\"40\",\"\"\r\n");
     QCOMPARE(contactLog().QSOCount, 2);
-    QCOMPARE(focused(), QString("txtPostConTime"));
+    QCOMPARE(focused(), beginField);
 }
 
 void TestPostContest::emptyDateFieldOffersTodaysLocalDate()
