@@ -1,5 +1,6 @@
 #include "log/post_contest_mode.h"
 
+#include "log/entry_row.h"
 #include "log/logging.h"
 #include "log/typed_date_time.h"
 #include "platform/clock.h"
@@ -77,21 +78,35 @@ void PostContestMode::txtPostConDate_GotFocus()
 
 void PostContestMode::txtPostConTime_KeyPress(int& keyAscii)
 {
+    // On to the date at once, not by a Tab sent to the window: keys typed
+    // ahead are already queued before a posted Tab, and would land in the
+    // time field (a second Space would then carry the focus past the date).
+    // The Tab reason selects a kept date, as a Tab does, so that a new date
+    // replaces it.
+    if (keyAscii == platform::key::Space) {
+        keyAscii = 0;
+        if (v_.txtPostConDate)
+            v_.txtPostConDate->setFocus(Qt::TabFocusReason);
+        return;
+    }
     fieldKeyPress(keyAscii, ':');
 }
 
 void PostContestMode::txtPostConDate_KeyPress(int& keyAscii)
 {
+    // The exchange comes after the date: a Space leads into it, so that a
+    // late contact is typed as one stream (time, date, exchange) and never
+    // reaches the Clear button, where the exchange would go nowhere.
+    if (keyAscii == platform::key::Space) {
+        keyAscii = 0;
+        focusBeginField(v_);
+        return;
+    }
     fieldKeyPress(keyAscii, '/');
 }
 
 void PostContestMode::fieldKeyPress(int& keyAscii, char separator)
 {
-    if (keyAscii == platform::key::Space) {
-        keyAscii = 0;
-        platform::sendTab(v_.window);
-        return;
-    }
     if (keyAscii == platform::key::Return) {
         keyAscii = 0;
         logger_.Mains();

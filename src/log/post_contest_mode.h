@@ -37,8 +37,8 @@ public:
     void txtPostConDate_KeyPress(int& keyAscii);
 
 private:
-    // Space moves on, Enter logs, Backspace passes, and of the rest only
-    // digits and `separator` may be typed.
+    // Enter logs, Backspace passes, and of the rest only digits and
+    // `separator` may be typed. Space is each field's own.
     void fieldKeyPress(int& keyAscii, char separator);
 
     MainView& v_;

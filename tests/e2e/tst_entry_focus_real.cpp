@@ -1,8 +1,9 @@
 // The entry row keeps the operator's keys, in the real program under an X
 // server of its own: a Space after the section leads back into the row, so
-// that Enter logs; and when a dialog closes, the next keys reach the entry
-// row again, with no window manager and under one (openbox), without a
-// click on the main window first.
+// that Enter logs; late contacts typed after the contest, time, date and
+// exchange in one stream, are logged; and when a dialog closes, the next
+// keys reach the entry row again, with no window manager and under one
+// (openbox), without a click on the main window first.
 
 #include "e2e/real_program.h"
 
@@ -13,6 +14,8 @@ class TestEntryFocusReal : public QObject {
 private slots:
     void spaceAfterTheSectionThenEnterLogs_data();
     void spaceAfterTheSectionThenEnterLogs();
+    void lateContactsTypedAsOneStream_data();
+    void lateContactsTypedAsOneStream();
     void keysReachTheRowAfterADialog_data();
     void keysReachTheRowAfterADialog();
 };
@@ -40,6 +43,71 @@ void TestEntryFocusReal::spaceAfterTheSectionThenEnterLogs()
     QVERIFY(run.op().type(keys));
     QVERIFY(run.op().keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1), QStringList {QStringLiteral("1,92,A,K1ZZZ,41,RI")});
+}
+
+void TestEntryFocusReal::lateContactsTypedAsOneStream_data()
+{
+    QTest::addColumn<int>("tabOrder");
+    QTest::addColumn<bool>("windowManager");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // After a contact the keys are back in the exchange; the second one
+    // ends with its time (a Space after the section leads there) and keeps
+    // the first one's date.
+    QTest::newRow("Begin in # Field, no window manager")
+        << 1 << false << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
+        << QStringLiteral("22ak7bbb41az 1435");
+    QTest::newRow("Begin in # Field, under openbox")
+        << 1 << true << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
+        << QStringLiteral("22ak7bbb41az 1435");
+    QTest::newRow("Begin in Call Field, no window manager")
+        << 2 << false << QStringLiteral("1430 12/12/2026 w6aaa21a40sv")
+        << QStringLiteral("k7bbb22a41az 1435");
+}
+
+// The post-contest time field on a 1024 x 768 screen, in pixels from the top
+// left of the main window's area under the title bar.
+const QPoint kPostContestTime(93, 476);
+
+void TestEntryFocusReal::lateContactsTypedAsOneStream()
+{
+    QFETCH(int, tabOrder);
+    QFETCH(bool, windowManager);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    XServer x;
+    QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    ProgramRun run(x);
+    const QString failed = run.start(tabOrder);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const Operator& op = run.op();
+
+    // Log "Time On", then Options > Post Contest Mode; the keys for the
+    // menu wait until it is open, the click until it has closed.
+    QVERIFY(op.keys({QStringLiteral("alt+l")}));
+    QVERIFY(
+        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
+    const int closed = run.visibleWindows();
+    QVERIFY(op.keys({QStringLiteral("alt+o")}));
+    QVERIFY(waitUntil([&] { return run.visibleWindows() > closed; }, kWindowWaitMs));
+    QVERIFY(op.keys({QStringLiteral("p")}));
+    QVERIFY(waitUntil([&] { return run.visibleWindows() <= closed; }, kWindowWaitMs));
+
+    // The first late contact begins with a click in the time field; after
+    // Enter the keys are in the exchange's first field for the next one.
+    QVERIFY(op.click(run.mainWindow(), kPostContestTime));
+    QVERIFY(op.type(first));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QCOMPARE(run.waitForContacts(1).size(), 1);
+    QVERIFY(op.type(second));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    run.waitForContacts(2);
+    QStringList logged;
+    for (const QStringList& r : run.records())
+        logged << r.mid(0, 8).join(',');
+    QCOMPARE(logged,
+        QStringList({QStringLiteral("1,21,A,W6AAA,40,SV,2026/12/12,14:30"),
+            QStringLiteral("2,22,A,K7BBB,41,AZ,2026/12/12,14:35")}));
 }
 
 // The dialogs an operator closes in the middle of a contest.

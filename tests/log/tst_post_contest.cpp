@@ -4,6 +4,7 @@
 #include "log/records.h"
 #include "log/typed_date_time.h"
 #include "mainwin/form1.h"
+#include "support/key_typing.h"
 #include "support/main_window_test.h"
 
 #include <QAction>
@@ -26,7 +27,11 @@ private slots:
     void refusedDateOrTimeLogsNothing();
     void acceptedForms_data();
     void acceptedForms();
-    void keyFiltersAndSpace();
+    void keyFilters();
+    void spaceLeadsIntoTheExchange_data();
+    void spaceLeadsIntoTheExchange();
+    void lateContactsTypedAsOneStream_data();
+    void lateContactsTypedAsOneStream();
     void emptyDateFieldOffersTodaysLocalDate();
     void switchingOffUsesTheClockAndKeepsTheTexts();
     void typedTimesHereAndInTheEditDialog_data();
@@ -34,7 +39,9 @@ private slots:
 
 private:
     QAction* modeItem() { return form->menuItem(QStringLiteral("mnuPostContest")); }
+    // Keys into `target`, or into whatever holds the focus.
     void type(QLineEdit* target, const QString& keys);
+    using MainWindowTest::type;
     void fillExchange(const QString& call);
     QByteArray lastLogLine() const;
 };
@@ -244,7 +251,7 @@ void TestPostContest::acceptedForms()
     QCOMPARE(contactLog().row(1).LogTime, loggedTime);
 }
 
-void TestPostContest::keyFiltersAndSpace()
+void TestPostContest::keyFilters()
 {
     modeItem()->trigger();
     // Letters, blanks and the other field's separator are refused.
@@ -253,15 +260,110 @@ void TestPostContest::keyFiltersAndSpace()
     // The offered date is selected, so the first key replaces it.
     type(field("txtPostConDate"), "2012q/:1/4");
     QCOMPARE(field("txtPostConDate")->text(), QString("2012/1/4"));
+}
 
-    // Space moves on in the tab order and is never typed.
-    type(field("txtPostConTime"), " ");
-    QTRY_COMPARE(QApplication::focusWidget(), field("txtPostConDate"));
-    type(field("txtPostConDate"), " ");
-    QTRY_COMPARE(QApplication::focusWidget(), form->control<QWidget>("cmdClear"));
-    QCOMPARE(field("txtPostConTime")->text(), QString("13:0"));
-    QCOMPARE(field("txtPostConDate")->text(), QString("2012/1/4"));
+void TestPostContest::spaceLeadsIntoTheExchange_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("beginField");
+    QTest::newRow("# first") << "numopt"
+                             << "txtNum";
+    QTest::newRow("call first") << "callopt"
+                                << "txtCall";
+    QTest::newRow("call twice") << "mnuCallTwice"
+                                << "txtCall";
+}
+
+void TestPostContest::spaceLeadsIntoTheExchange()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, beginField);
+    choose(option);
+    modeItem()->trigger();
+
+    // Time, date, then the exchange: a Space moves on, is never typed, and
+    // never lands on a button.
+    type(field("txtPostConTime"), "1430 ");
+    QCOMPARE(focused(), QString("txtPostConDate"));
+    type("12/12/2026 ");
+    QCOMPARE(focused(), beginField);
+    QCOMPARE(field("txtPostConTime")->text(), QString("1430"));
+    QCOMPARE(field("txtPostConDate")->text(), QString("12/12/2026"));
+    for (const QString& f : rowFields())
+        QVERIFY2(field(f)->text().isEmpty(), qPrintable(f));
     QCOMPARE(contactLog().QSOCount, 0);
+}
+
+void TestPostContest::lateContactsTypedAsOneStream_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondDate");
+    QTest::addColumn<bool>("typedAhead");
+    // After a contact the keys are back in the exchange's first field; the
+    // second contact ends with its time (a Space after the section leads
+    // there) and keeps the date unless a new one follows.
+    QTest::newRow("# first") << "numopt"
+                             << "1430 12/12/2026 21aw6aaa40sv"
+                             << "22ak7bbb41az 1435"
+                             << "2026/12/12" << false;
+    QTest::newRow("# first, a Space after every field") << "numopt"
+                                                        << "1430 12/12/2026 21 a w6aaa 40 sv"
+                                                        << "22 a k7bbb 41 az 1435"
+                                                        << "2026/12/12" << false;
+    // The kept date is selected on the way in, so a new one replaces it.
+    QTest::newRow("# first, a new date") << "numopt"
+                                         << "1430 12/12/2026 21aw6aaa40sv"
+                                         << "22ak7bbb41az 1435 1/2/2027"
+                                         << "2027/01/02" << false;
+    QTest::newRow("call first") << "callopt"
+                                << "1430 12/12/2026 w6aaa21a40sv"
+                                << "k7bbb22a41az 1435"
+                                << "2026/12/12" << false;
+    QTest::newRow("call twice") << "mnuCallTwice"
+                                << "1430 12/12/2026 w6aaa21a40sv"
+                                << "k7bbb22a41az 1435"
+                                << "2026/12/12" << false;
+    // Keys that wait while the program is busy reach the same fields.
+    QTest::newRow("# first, typed ahead") << "numopt"
+                                          << "1430 12/12/2026 21aw6aaa40sv"
+                                          << "22ak7bbb41az 1435"
+                                          << "2026/12/12" << true;
+    QTest::newRow("# first, a new date typed ahead") << "numopt"
+                                                     << "1430 12/12/2026 21aw6aaa40sv"
+                                                     << "22ak7bbb41az 1435 1/2/2027"
+                                                     << "2027/01/02" << true;
+}
+
+void TestPostContest::lateContactsTypedAsOneStream()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, secondDate);
+    QFETCH(bool, typedAhead);
+    choose(option);
+    modeItem()->trigger();
+    const auto keys = [&](const QString& k) {
+        if (typedAhead)
+            testing::typeAhead(form->windowHandle(), k);
+        else
+            type(k);
+    };
+
+    field("txtPostConTime")->setFocus();
+    keys(first + "{Enter}");
+    QCOMPARE(lastLogLine(),
+        QByteArray("\"1\",\"21\",\"A\",\"W6AAA\",\"40\",\"SV\",\"2026/12/12\",\"14:30\",\"40\",\"\"\r\n"));
+    const QString beginField = option == "numopt" ? "txtNum" : "txtCall";
+    QCOMPARE(focused(), beginField);
+    keys(second + "{Enter}");
+    QCOMPARE(lastLogLine(),
+        "\"2\",\"22\",\"A\",\"K7BBB\",\"41\",\"AZ\",\"" + secondDate.toLatin1()
+            + "\",\"14:35\",\"40\",\"\"\r\n");
+    QCOMPARE(contactLog().QSOCount, 2);
+    QCOMPARE(focused(), beginField);
 }
 
 void TestPostContest::emptyDateFieldOffersTodaysLocalDate()

@@ -3,25 +3,37 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
+#include <QList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 namespace testing {
 
-void typeKeys(QWindow* window, const QString& keys)
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    char ascii; // 0 for a named key without a character
+};
+
+// The keys of `keys`, in the notation of typeKeys.
+QList<Key> parseKeys(const QString& keys)
 {
-    static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named = {
-        {"Enter", {Qt::Key_Return, Qt::NoModifier}},
-        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
-        {"BackTab", {Qt::Key_Backtab, Qt::ShiftModifier}},
-        {"BS", {Qt::Key_Backspace, Qt::NoModifier}},
-        {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
-        {"End", {Qt::Key_End, Qt::NoModifier}},
-        {"Home", {Qt::Key_Home, Qt::NoModifier}},
-        {"Left", {Qt::Key_Left, Qt::NoModifier}},
-        {"Right", {Qt::Key_Right, Qt::NoModifier}},
+    static const QHash<QString, Key> named = {
+        {"Enter", {Qt::Key_Return, Qt::NoModifier, '\r'}},
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier, '\t'}},
+        {"BackTab", {Qt::Key_Backtab, Qt::ShiftModifier, 0}},
+        {"BS", {Qt::Key_Backspace, Qt::NoModifier, '\b'}},
+        {"Esc", {Qt::Key_Escape, Qt::NoModifier, 0x1b}},
+        {"End", {Qt::Key_End, Qt::NoModifier, 0}},
+        {"Home", {Qt::Key_Home, Qt::NoModifier, 0}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier, 0}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier, 0}},
     };
+    QList<Key> out;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys.at(i);
         if (c == QLatin1Char('{')) {
@@ -31,15 +43,37 @@ void typeKeys(QWindow* window, const QString& keys)
             const auto it = named.find(name);
             if (it == named.end())
                 qFatal("typeKeys: unknown key {%s}", qPrintable(name));
-            QTest::keyClick(window, it->first, it->second);
-        } else if (c == QLatin1Char(' ')) {
-            QTest::keyClick(window, Qt::Key_Space);
+            out << *it;
         } else {
-            QTest::keyClick(window, c.toLatin1());
+            const char ascii = c.toLatin1();
+            out << Key {QTest::asciiToKey(ascii), Qt::NoModifier, ascii};
         }
+    }
+    return out;
+}
+
+} // namespace
+
+void typeKeys(QWindow* window, const QString& keys)
+{
+    for (const Key& k : parseKeys(keys)) {
+        if (k.ascii >= ' ')
+            QTest::keyClick(window, k.ascii);
+        else
+            QTest::keyClick(window, k.key, k.modifiers);
         // A key may post another (Space in the section field sends a Tab).
         QCoreApplication::processEvents();
     }
+}
+
+void typeAhead(QWindow* window, const QString& keys)
+{
+    for (const Key& k : parseKeys(keys)) {
+        const QString text = k.ascii ? QString(QLatin1Char(k.ascii)) : QString();
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, text));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, text));
+    }
+    QCoreApplication::processEvents();
 }
 
 bool showWithFocusIn(QWidget* window, QWidget* control)
