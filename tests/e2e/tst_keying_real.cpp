@@ -1,9 +1,14 @@
 // CW keying in the real program under an X server of its own: F1 with a
 // keying port that cannot be opened tells the operator once and opens the
 // CW settings once; its Done leaves the main window on the screen, and the
-// keyboard goes back to the entry row.
+// keyboard goes back to the entry row. However the program ends in the
+// middle of a CW or voice message, the keyed line of the serial port (a
+// pseudo-terminal, its changes recorded by the shim loaded into the
+// program) goes up before the program has gone.
 
 #include "e2e/real_program.h"
+
+#include <csignal>
 
 using namespace e2e;
 
@@ -12,6 +17,8 @@ class TestKeyingReal : public QObject {
 private slots:
     void f1WithAMissingPortAsksOnce_data();
     void f1WithAMissingPortAsksOnce();
+    void theKeyGoesUpHoweverTheProgramEnds_data();
+    void theKeyGoesUpHoweverTheProgramEnds();
 };
 
 namespace {
@@ -46,7 +53,119 @@ QPoint doneButton(const Operator& op, const QString& window)
     return QPoint(int(size.width() * (7920 + 600) / 9480.0), int(size.height() * (6240 + 187) / 7080.0));
 }
 
+// The modem lines' states as the shim recorded them, one per change.
+QList<int> modemChanges(const QString& record)
+{
+    QList<int> out;
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = l.split(' ');
+        if (parts.size() == 3 && parts[1] == "m")
+            out << parts[2].toInt();
+    }
+    return out;
+}
+
+// A wave file of `seconds` of silence: 8 kHz, 16-bit mono.
+QByteArray silentWave(int seconds)
+{
+    const quint32 data = quint32(seconds) * 8000 * 2;
+    QByteArray w;
+    const auto u32 = [&w](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            w += char((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&w](quint16 v) {
+        w += char(v & 0xFF);
+        w += char(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + data);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(data);
+    w += QByteArray(qsizetype(data), '\0');
+    return w;
+}
+
 } // namespace
+
+void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds_data()
+{
+    QTest::addColumn<bool>("voice"); // a voice message with push-to-talk, else CW
+    QTest::addColumn<QString>("ending");
+    for (const bool voice : {false, true}) {
+        for (const char* ending : {"File > Exit", "close box", "SIGTERM", "SIGINT", "SIGHUP"})
+            QTest::addRow("%s: %s", voice ? "voice" : "CW", ending) << voice << QString(ending);
+    }
+}
+
+void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
+{
+    QFETCH(bool, voice);
+    QFETCH(QString, ending);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.failure()));
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    ProgramRun run(x);
+    const QString record = run.file(QStringLiteral("lines.txt"));
+    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+    if (voice) {
+        // A phone contest; F1 a 4 s message, push-to-talk on DTR of port 3.
+        run.setPreferencesFile("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n1\r\n1\r\n");
+        const QString wave = run.file(QStringLiteral("cq.wav"));
+        run.files[QStringLiteral("cq.wav")] = silentWave(4);
+        QByteArray settings = "\"" + wave.toLocal8Bit() + "\"\r\n";
+        for (int k = 2; k <= 9; ++k)
+            settings += "\"\"\r\n";
+        settings += "\"3\"\r\n1\r\n\"0\"\r\n\"&H378\"\r\n";
+        run.files[QStringLiteral("wave2.txt")] = settings;
+    } else {
+        // "cw.txt": F1 "PARIS PARIS PARIS PARIS", port 3, 12 WPM, the DTR line.
+        run.files[QStringLiteral("cw.txt")]
+            = "\"PARIS PARIS PARIS PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+              "\"VVV DE \"\r\n\"3\"\r\n\"12\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    }
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    QVERIFY(run.op().keys({QStringLiteral("F1")}));
+    // The message is on the air: DTR set.
+    constexpr int kDtr = 0x002;
+    QVERIFY2(waitUntil([&] { return !modemChanges(record).isEmpty() && (modemChanges(record).last() & kDtr); },
+                 kLogWaitMs),
+        qPrintable(QStringLiteral("DTR never set") + run.ended()));
+
+    if (ending == QStringLiteral("File > Exit")) {
+        QVERIFY(run.exitByMenu());
+    } else if (ending == QStringLiteral("close box")) {
+        // Refused while CW is keyed; asked again until it goes through.
+        QVERIFY(run.closeOnceIdle());
+    } else {
+        const int signal = ending == QStringLiteral("SIGTERM") ? SIGTERM
+            : ending == QStringLiteral("SIGINT")               ? SIGINT
+                                                               : SIGHUP;
+        QCOMPARE(::kill(pid_t(run.processId()), signal), 0);
+        QVERIFY(run.waitForEnd());
+        // Ended by the signal, as it ends any program.
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    }
+    const QList<int> changes = modemChanges(record);
+    QVERIFY(!changes.isEmpty());
+    QVERIFY2(!(changes.last() & kDtr), "the program ended with DTR set");
+}
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce_data()
 {
