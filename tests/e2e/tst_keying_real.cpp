@@ -133,10 +133,11 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
         settings += "\"3\"\r\n1\r\n\"0\"\r\n\"&H378\"\r\n";
         run.files[QStringLiteral("wave2.txt")] = settings;
     } else {
-        // "cw.txt": F1 "PARIS PARIS PARIS PARIS", port 3, 12 WPM, the DTR line.
+        // "cw.txt": F1 "TTT", port 3, 1 WPM, the DTR line: each dah lasts
+        // 3.6 s, so that the program is asked to end while its key is down.
         run.files[QStringLiteral("cw.txt")]
-            = "\"PARIS PARIS PARIS PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
-              "\"VVV DE \"\r\n\"3\"\r\n\"12\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+            = "\"TTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+              "\"VVV DE \"\r\n\"3\"\r\n\"1\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
     }
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
