@@ -179,7 +179,8 @@ frmWinKey::~frmWinKey()
 {
     platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::WinKey);
-    closeDeviceCleared();
+    wk_close();
+    winKeyState().WKOpen = 0;
 }
 
 void frmWinKey::closeDeviceCleared()
