@@ -7,7 +7,9 @@
 // where the system refuses, it keys from the same schedule at normal
 // priority. Its stack is locked in memory and touched before the first edge,
 // and so is the text it keys: a machine short of memory cannot make it wait
-// for a page.
+// for a page. Once started it takes no memory and gives none back, in a
+// message or between two: an allocation can wait on a lock that a thread of
+// lower priority holds.
 //
 // The window's side hands it the text still to be sent, the settings as they
 // stand and the line, and learns of its progress through progressHandle(),

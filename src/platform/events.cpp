@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace platform {
 

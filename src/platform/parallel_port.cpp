@@ -89,7 +89,8 @@ public:
     QString errorString() const override
     {
         if (writeErrno_ != 0)
-            return QStringLiteral("The parallel port %1 refused a write: %2").arg(path_, qt_error_string(writeErrno_));
+            return QStringLiteral("The parallel port %1 refused a write: %2")
+                .arg(path_, qt_error_string(writeErrno_));
         return error_;
     }
 

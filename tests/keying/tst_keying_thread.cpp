@@ -431,7 +431,8 @@ void TestKeyingThread::aThreadThatCannotStartIsReportedAndKeysNothing()
 {
     QVERIFY(showWindowOnRealTime());
     cw()->settings().setMessageText(0, "CQ TEST");
-    LineSender::setThreadStarter([](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+    LineSender::setThreadStarter(
+        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
     press(Qt::Key_F1);
     LineSender::setThreadStarter(nullptr);
 
