@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -31,10 +32,13 @@ int endPipe[2] = {-1, -1};
 
 extern "C" void passSignalOn(int signal)
 {
+    // The code the signal interrupted reads its own errno afterwards.
+    const int savedErrno = errno;
     // The next one is not waited for: the program ends at once.
     ::signal(signal, SIG_DFL);
     const unsigned char number = static_cast<unsigned char>(signal);
     (void)!::write(endPipe[1], &number, 1);
+    errno = savedErrno;
 }
 
 } // namespace
