@@ -209,9 +209,12 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
     run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
     run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
-    // "cw.txt": F1 "TTTTT", port 3, 2 WPM (3.6 s a character), the DTR line.
+    // "cw.txt": F1 twenty "T", port 3, 2 WPM (3.6 s a character), the DTR
+    // line: the message goes on for more than a minute, long enough for the
+    // settings window to come up on a busy machine. Closing ends it at the
+    // character being keyed.
     run.files[QStringLiteral("cw.txt")]
-        = "\"TTTTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+        = "\"TTTTTTTTTTTTTTTTTTTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
           "\"VVV DE \"\r\n\"3\"\r\n\"2\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
