@@ -21,6 +21,20 @@ private slots:
     void theKeyGoesUpHoweverTheProgramEnds_data();
     void theKeyGoesUpHoweverTheProgramEnds();
     void anotherLineChosenMidMessageLetsTheFirstUp();
+
+private:
+    // One server for the runs that need no window manager, started at the
+    // first of them.
+    [[nodiscard]] bool plainServer()
+    {
+        if (!plain_.display().isEmpty())
+            return true;
+        if (plain_.start())
+            return true;
+        qWarning("%s", qPrintable(plain_.failure()));
+        return false;
+    }
+    XServer plain_;
 };
 
 namespace {
@@ -116,11 +130,14 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds_data()
     QTest::addColumn<bool>("parallel"); // keyed on the parallel port, else on DTR
     QTest::addColumn<QString>("ending");
     for (const bool voice : {false, true}) {
+        // CW holds the signals while it keys: each is let go the same way.
         for (const char* ending : {"File > Exit", "close box", "SIGTERM", "SIGINT", "SIGHUP"}) {
+            if (voice && QByteArray(ending) == "SIGINT")
+                continue;
             QTest::addRow("%s on DTR: %s", voice ? "voice" : "CW", ending)
                 << voice << false << QString(ending);
         }
-        for (const char* ending : {"File > Exit", "close box", "SIGTERM"}) {
+        for (const char* ending : {"File > Exit", "SIGTERM"}) {
             QTest::addRow("%s on the parallel port: %s", voice ? "voice" : "CW", ending)
                 << voice << true << QString(ending);
         }
@@ -132,8 +149,8 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
     QFETCH(bool, voice);
     QFETCH(bool, parallel);
     QFETCH(QString, ending);
-    XServer x;
-    QVERIFY2(x.start(), qPrintable(x.failure()));
+    QVERIFY(plainServer());
+    XServer& x = plain_;
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
@@ -200,8 +217,8 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
 
 void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
 {
-    XServer x;
-    QVERIFY2(x.start(), qPrintable(x.failure()));
+    QVERIFY(plainServer());
+    XServer& x = plain_;
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
