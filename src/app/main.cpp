@@ -1,4 +1,5 @@
 #include "mainwin/form1.h"
+#include "platform/exit_signals.h"
 #include "start/startup_step.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Asked to end by a signal, the program lets up whatever it keys first.
+    const platform::EndOnExitSignals endOnSignals;
     std::unique_ptr<mainwin::Form1> form;
     start::SplashSteps steps = start::standardSplashSteps();
     steps.showMainWindow = [&form] {

@@ -6,6 +6,7 @@
 #include "keying/line_sender.h"
 #include "log/main_window.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/keying_line.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
@@ -13,6 +14,7 @@
 #include <QDialog>
 #include <climits>
 #include <cmath>
+#include <system_error>
 
 namespace keying {
 
@@ -25,10 +27,12 @@ CWKeyer::CWKeyer(logbook::MainWindow& main, const CWSettings& settings)
     main_.keyerPorts().setCloser(logbook::KeyerPort::Comm, [this] { closeComm(); });
     // Before anyone else hears of it, the thread lets go of the lost line.
     QObject::connect(comm_.get(), &platform::SerialPort::failed, comm_.get(), [this] { dropThreadLine(); });
+    platform::addEndStep(this, [this] { letKeyUpAtEnd(); });
 }
 
 CWKeyer::~CWKeyer()
 {
+    platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::Comm);
     // The thread ends its character and stops before the ports close.
     sender_.reset();
@@ -49,11 +53,30 @@ void CWKeyer::dropThreadLine()
     threadLineType_.reset();
 }
 
-LineSender& CWKeyer::sender()
+void CWKeyer::letKeyUpAtEnd()
 {
-    if (!sender_)
+    // The thread may go on with the message until the program has gone,
+    // but on no line.
+    if (sender_)
+        sender_->takeText();
+    dropThreadLine();
+    lpt_->close();
+}
+
+LineSender* CWKeyer::startSender()
+{
+    if (sender_)
+        return sender_.get();
+    try {
         sender_ = std::make_unique<LineSender>(platform::clock());
-    return *sender_;
+    } catch (const std::system_error& e) {
+        platform::Prompts& prompts = platform::prompts();
+        prompts.beep();
+        prompts.messageBox(QStringLiteral("CW cannot be keyed: %1.").arg(QString::fromLocal8Bit(e.what())),
+            QStringLiteral("CW not keyed."), platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+        return nullptr;
+    }
+    return sender_.get();
 }
 
 CWKeyer::LineReady CWKeyer::prepareThreadLine()

@@ -46,8 +46,11 @@ public:
     // the next message opens it again.
     void lineFailed();
     // The keying thread, made at its first use, timed by the clock in use
-    // then.
-    LineSender& sender();
+    // then. When the system cannot start it, the operator is told (as a port
+    // that cannot be opened is) and nothing is returned: nothing is keyed.
+    LineSender* startSender();
+    // The keying thread, once startSender() has made it.
+    LineSender& sender() { return *sender_; }
 
     // Closes `Comm` and opens it again on `CWPort`, both lines off, when the
     // port number is above 0; the voice keyer's hold on a serial port is
@@ -61,8 +64,11 @@ public:
 
 private:
     void closeComm();
-    // The thread keys nothing more, and the line it held is gone.
+    // The thread keys nothing more, and the line it held is gone (let up
+    // first, when the thread left its key down).
     void dropThreadLine();
+    // However the program ends: the key goes up before it does.
+    void letKeyUpAtEnd();
 
     logbook::MainWindow& main_;
     const CWSettings& settings_;

@@ -149,10 +149,19 @@ void CWSender::startMessage()
 {
     CWSendState& cw = cwSendState();
     const QPointer<CWSender> self(this);
+    // A thread the system cannot start keys nothing: the operator has been
+    // told, and the message is dropped.
+    LineSender* const started = keyer_.startSender();
+    if (!self)
+        return;
+    if (!started) {
+        setBufferQuietly(QString());
+        return;
+    }
     sending_ = true;
     failureReported_ = false;
     cw.CWSending = 1;
-    LineSender& thread = keyer_.sender();
+    LineSender& thread = *started;
     thread.setParams(keyingParamsOf(settings_));
     lineType_ = cw.KeyingType;
     // A port that cannot be opened is reported once, and the message goes

@@ -5,7 +5,7 @@
 #include "platform/keying_line.h"
 #include "platform/time_critical.h"
 
-#include <memory>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
@@ -50,7 +50,14 @@ size_t pageSize()
     }
 }
 
+LineSender::ThreadStarter threadStarter = nullptr;
+
 } // namespace
+
+void LineSender::setThreadStarter(ThreadStarter starter)
+{
+    threadStarter = starter;
+}
 
 // What the runner keys: whatever line the window has given, looked up under
 // its lock for every change, so that the window can take the line away
@@ -76,9 +83,10 @@ LineSender::LineSender(platform::Clock& clock, Priority priority)
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, kStackBytes);
-    int created = pthread_create(&thread_, &attr, &LineSender::start, this);
+    const ThreadStarter create = threadStarter ? threadStarter : &pthread_create;
+    int created = create(&thread_, &attr, &LineSender::start, this);
     if (created != 0)
-        created = pthread_create(&thread_, nullptr, &LineSender::start, this);
+        created = create(&thread_, nullptr, &LineSender::start, this);
     pthread_attr_destroy(&attr);
     // With no thread nothing would ever say it started.
     if (created != 0) {
@@ -126,13 +134,25 @@ void LineSender::clearProgressSignal()
 void LineSender::setLine(platform::KeyingLine* line)
 {
     const std::lock_guard<InheritingMutex> lock(lineMutex_);
+    // Taken away in the middle of an element, a line would otherwise keep
+    // its key down: the thread's key-up goes to the line it holds then.
+    if (line_ && line_ != line && lineDown_)
+        (void)line_->setKeyDown(false);
+    if (line_ != line)
+        lineDown_ = false;
     line_ = line;
 }
 
 bool LineSender::setKeyDown(bool down)
 {
     const std::lock_guard<InheritingMutex> lock(lineMutex_);
-    return line_ ? line_->setKeyDown(down) : true;
+    if (!line_)
+        return true;
+    const bool done = line_->setKeyDown(down);
+    // A refused change may have been half made: the key counts as down
+    // until a key-up is taken.
+    lineDown_ = done ? down : true;
+    return done;
 }
 
 QString LineSender::lineError() const
@@ -220,9 +240,21 @@ int LineSender::takeText()
 
 LineSender::Progress LineSender::collect()
 {
-    const std::lock_guard<InheritingMutex> lock(mutex_);
-    Progress p {taken_, idle_, std::exchange(failure_, QString())};
-    taken_ = 0;
+    Progress p;
+    bool failed = false;
+    {
+        const std::lock_guard<InheritingMutex> lock(mutex_);
+        p.taken = std::exchange(taken_, 0);
+        p.idle = idle_;
+        failed = std::exchange(failed_, false);
+    }
+    // Asked outside the lock above: the line's lock is never held together
+    // with it.
+    if (failed) {
+        p.failure = lineError();
+        if (p.failure.isEmpty())
+            p.failure = QStringLiteral("The keying line failed.");
+    }
     return p;
 }
 
@@ -248,8 +280,9 @@ void LineSender::run()
     wake_.notify_all();
 
     // Held from the first character of a message to its end: a request to
-    // end the program lets the key up first, and is then carried out.
-    std::unique_ptr<platform::HeldExitSignals> exitSignals;
+    // end the program lets the key up first, and is then carried out. In
+    // room of the thread's own: nothing is allocated for a message.
+    std::optional<platform::HeldExitSignals> exitSignals;
     std::unique_lock<InheritingMutex> lock(mutex_);
     while (!quit_) {
         // The text is only read here, never changed or let go: memory is
@@ -280,17 +313,14 @@ void LineSender::run()
         lock.unlock();
         signalProgress();
         if (!exitSignals)
-            exitSignals = std::make_unique<platform::HeldExitSignals>();
-        const platform::HeldExitSignals* held = exitSignals.get();
+            exitSignals.emplace();
+        const platform::HeldExitSignals* held = &*exitSignals;
         const MorseRunner::Result result = runner.key(
             ch, [this] { return params(); }, &line, [held] { return held->pending(); });
-        // Told before the lock is taken: the line's lock is never held
-        // together with this one.
-        const QString failure = result == MorseRunner::Result::Failed ? line.errorString() : QString();
         lock.lock();
         if (result == MorseRunner::Result::Failed) {
             // A line that refuses a change ends the message where it stands.
-            failure_ = failure.isEmpty() ? QStringLiteral("The keying line failed.") : failure;
+            failed_ = true;
             next_ = text_.size();
         }
         if (held->pending())

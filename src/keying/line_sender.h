@@ -7,7 +7,9 @@
 // where the system refuses, it keys from the same schedule at normal
 // priority. Its stack is locked in memory and touched before the first edge,
 // and so is the text it keys: a machine short of memory cannot make it wait
-// for a page.
+// for a page. Once started it takes no memory and gives none back, in a
+// message or between two: an allocation can wait on a lock that a thread of
+// lower priority holds.
 //
 // The window's side hands it the text still to be sent, the settings as they
 // stand and the line, and learns of its progress through progressHandle(),
@@ -35,6 +37,7 @@ public:
         RealTime, // asks for real-time scheduling, as the program does
         Ordinary, // stays at normal priority (to measure what a user without it gets)
     };
+    // Throws std::system_error when the system cannot start the thread.
     explicit LineSender(platform::Clock& clock, Priority priority = Priority::RealTime);
     // Ends the character being keyed, lets the key up and stops the thread.
     ~LineSender();
@@ -42,8 +45,10 @@ public:
     LineSender& operator=(const LineSender&) = delete;
 
     // The line the thread keys; nullptr keys nothing, the units still taking
-    // their time. Returns once the thread no longer uses the old line, so
-    // that it can then be let go.
+    // their time. The old line, when the thread left its key down, is let up
+    // first: the rest of the element goes to the new line, or nowhere.
+    // Returns once the thread no longer uses the old line, so that it can
+    // then be let go.
     void setLine(platform::KeyingLine* line);
     // What one unit and a blank are from the next unit on.
     void setParams(const KeyingParams& params);
@@ -89,6 +94,11 @@ public:
         pthread_mutex_t mutex_;
     };
 
+    // Tests: what starts the thread (pthread_create unless set; nullptr
+    // restores it).
+    using ThreadStarter = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static void setThreadStarter(ThreadStarter starter);
+
 private:
     static void* start(void* self);
     void run();
@@ -112,7 +122,9 @@ private:
     qsizetype next_ = 0; // the next character of text_ to key
     int taken_ = 0;
     bool idle_ = true;
-    QString failure_;
+    // The line refused a change; why is read on the window's side, so that
+    // the thread puts no text together.
+    bool failed_ = false;
     bool quit_ = false;
     bool started_ = false;
     // The pages of text_ held in memory (window's thread only).
@@ -127,6 +139,8 @@ private:
     // Apart from the rest: held while the line is being set.
     mutable InheritingMutex lineMutex_;
     platform::KeyingLine* line_ = nullptr;
+    // The key of line_ may be down: it was last set down, or refused a change.
+    bool lineDown_ = false;
     pthread_t thread_ {};
 };
 

@@ -26,29 +26,43 @@ constexpr std::array<std::pair<char, const char*>, 47> kCodes {{
     {'-', "-...-"}, // BT as well: a typed hyphen sends the break
 }};
 
-QByteArray patternOf(const char* code)
+qsizetype patternOf(const char* code, char (&out)[kLongestPattern])
 {
-    QByteArray pattern;
+    qsizetype n = 0;
+    const auto put = [&](char unit, int count) {
+        for (int i = 0; i < count && n < kLongestPattern; ++i)
+            out[n++] = unit;
+    };
     for (const char* c = code; *c; ++c) {
         if (c != code)
-            pattern += '0';
-        pattern += *c == '.' ? QByteArrayLiteral("1") : QByteArrayLiteral("111");
+            put('0', 1);
+        put('1', *c == '.' ? 1 : 3);
     }
-    return pattern + QByteArrayLiteral("000");
+    put('0', 3);
+    return n;
 }
 
 } // namespace
 
-QByteArray morsePattern(QChar ch)
+qsizetype morsePatternInto(QChar ch, char (&out)[kLongestPattern])
 {
     if (ch.unicode() > 0x7F)
-        return {};
-    const QChar upper = ch.toUpper();
+        return 0;
+    // ASCII only: upper case without the Unicode tables.
+    char upper = char(ch.unicode());
+    if (upper >= 'a' && upper <= 'z')
+        upper = char(upper - 'a' + 'A');
     for (const auto& [c, code] : kCodes) {
-        if (upper == QLatin1Char(c))
-            return patternOf(code);
+        if (upper == c)
+            return patternOf(code, out);
     }
-    return {};
+    return 0;
+}
+
+QByteArray morsePattern(QChar ch)
+{
+    char units[kLongestPattern];
+    return QByteArray(units, morsePatternInto(ch, units));
 }
 
 qint64 wordSpaceUnits(double wordSpace)

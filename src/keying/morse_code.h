@@ -15,6 +15,11 @@ namespace keying {
 // of their own.
 QByteArray morsePattern(QChar ch);
 
+// The same written into `out` without taking any memory: the number of
+// units written, 0 for a character that keys nothing.
+constexpr qsizetype kLongestPattern = 40;
+qsizetype morsePatternInto(QChar ch, char (&out)[kLongestPattern]);
+
 // The units of key-up that a blank keys: a word space of 8 units, lengthened
 // or shortened by `wordSpace` units (rounded to whole units, halves to the
 // even neighbour); at -8 or below it takes no time. Every character already

@@ -65,16 +65,20 @@ void MorseRunner::waitUntil(double us, const KeyingParams& p, double unitUs)
 MorseRunner::Result MorseRunner::key(
     QChar ch, const Params& params, platform::KeyingLine* line, const Stop& stop)
 {
-    QByteArray pattern;
-    if (ch == QLatin1Char(' ')) {
+    // The character's units, in room of this call's own: the keying thread
+    // takes no memory (a blank is all key-up, and needs no room).
+    char pattern[kLongestPattern];
+    qsizetype units = 0;
+    const bool blank = ch == QLatin1Char(' ');
+    if (blank) {
         const std::optional<double> wordSpace = params().wordSpace;
         if (!wordSpace)
             return Result::Keyed;
-        pattern = QByteArray(qsizetype(wordSpaceUnits(*wordSpace)), '0');
+        units = qsizetype(wordSpaceUnits(*wordSpace));
     } else {
-        pattern = morsePattern(ch);
+        units = morsePatternInto(ch, pattern);
     }
-    if (pattern.isEmpty())
+    if (units <= 0)
         return Result::Keyed;
 
     const auto endNow = [&] {
@@ -103,7 +107,7 @@ MorseRunner::Result MorseRunner::key(
         scheduled_ = true;
     }
     double elementEndUs = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
+    for (qsizetype i = 0; i < units; ++i) {
         if (i > 0)
             p = params();
         if (!p.wpm)
@@ -112,7 +116,7 @@ MorseRunner::Result MorseRunner::key(
         if (!clocked)
             scheduled_ = false;
         const double unitUs = unitUsOf(p);
-        const bool down = pattern.at(i) == '1';
+        const bool down = !blank && pattern[i] == '1';
         if (down && !down_) {
             if (clocked) {
                 // The gap before this element ends on the schedule, but

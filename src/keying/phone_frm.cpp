@@ -4,6 +4,7 @@
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
+#include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/parallel_port.h"
@@ -153,6 +154,8 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
     // A port that goes away takes its push-to-talk line with it.
     connect(commPhone_.get(), &platform::SerialPort::failed, this, [this] { keyedSerial_.reset(); });
     main_.keyerPorts().setCloser(logbook::KeyerPort::CommPhone, [this] { closeCommPhone(); });
+    // However the program ends, push-to-talk goes up before it does.
+    platform::addEndStep(this, [this] { releasePtt(); });
 
     applySettings(voiceKeyerSettings());
     platform::FitToWorkArea(design_);
@@ -160,6 +163,7 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
 
 PhoneFrm::~PhoneFrm()
 {
+    platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::CommPhone);
     Timer1->setEnabled(false);
     tmrRepeat->setEnabled(false);

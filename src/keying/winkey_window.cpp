@@ -169,12 +169,24 @@ frmWinKey::frmWinKey(logbook::MainWindow& main)
         if (winKeyState().WKOpen > 0)
             cmdCloseWinkey_Click();
     });
+    // However the program ends, the device keys nothing more of a message
+    // it still holds.
+    platform::addEndStep(this, [] { closeDeviceCleared(); });
     Form_Load();
 }
 
 frmWinKey::~frmWinKey()
 {
+    platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::WinKey);
+    wk_close();
+    winKeyState().WKOpen = 0;
+}
+
+void frmWinKey::closeDeviceCleared()
+{
+    if (winKeyState().WKOpen != 0)
+        wk_clearbuf();
     wk_close();
     winKeyState().WKOpen = 0;
 }

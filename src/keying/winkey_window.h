@@ -61,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The device drops what it has not sent yet, and is closed.
+    static void closeDeviceCleared();
     void Form_Load();
     void bindControls();
     void selectOptions();

@@ -143,6 +143,9 @@ bool Startup::Form_QueryUnload()
 
 void Startup::Form_Unload()
 {
+    // The program ends: nothing it keys stays keyed, whatever window goes
+    // first.
+    platform::runEndSteps();
     for (const ChildWindow& w : steps_.childWindows) {
         if (w.loaded())
             w.unload();

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +14,7 @@ namespace {
 std::function<void()> doEventsHook;
 std::function<void()> withoutInputHook;
 std::function<void(int)> endHook;
+std::vector<std::pair<const void*, std::function<void()>>> endSteps;
 } // namespace
 
 void doEvents()
@@ -60,6 +63,7 @@ bool waitWithoutInput(const std::function<bool()>& busy, int limitMs)
 
 void endProgram(int code)
 {
+    runEndSteps();
     if (endHook) {
         endHook(code);
         return;
@@ -73,6 +77,24 @@ void endProgram(int code)
 void setEndProgramHook(std::function<void(int)> hook)
 {
     endHook = std::move(hook);
+}
+
+void addEndStep(const void* owner, std::function<void()> step)
+{
+    endSteps.emplace_back(owner, std::move(step));
+}
+
+void removeEndStep(const void* owner)
+{
+    std::erase_if(endSteps, [owner](const auto& s) { return s.first == owner; });
+}
+
+void runEndSteps()
+{
+    // A step may take itself back while it runs: the list is run as it was.
+    const auto steps = endSteps;
+    for (const auto& s : steps)
+        s.second();
 }
 
 } // namespace platform

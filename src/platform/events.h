@@ -21,10 +21,20 @@ void setDoEventsWithoutInputHook(std::function<void()> hook);
 // end must not hold the program for good. True when `busy` ended first.
 bool waitWithoutInput(const std::function<bool()>& busy, int limitMs);
 
-// Ends the program at once: no close handler, no unload step runs. In the
-// real program this does not return; a test hook may record the call and
-// return, so callers return right after calling it.
+// Ends the program at once: no close handler, no unload step runs, only the
+// end steps below. In the real program this does not return; a test hook may
+// record the call and return, so callers return right after calling it.
 void endProgram(int code = 0);
 void setEndProgramHook(std::function<void(int)> hook);
+
+// Steps that must run however the program ends, before it goes: a key or a
+// push-to-talk line let up, a keyer device told to drop what it holds. Each
+// belongs to an owner, which takes it back before it goes itself; a step
+// must be quick and must not ask the operator anything. endProgram and the
+// end on an exit signal (platform/exit_signals.h) run them, in the order
+// they were added.
+void addEndStep(const void* owner, std::function<void()> step);
+void removeEndStep(const void* owner);
+void runEndSteps();
 
 } // namespace platform

@@ -1,7 +1,15 @@
 #include "platform/exit_signals.h"
 
+#include "platform/events.h"
+
+#include <QSocketNotifier>
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -17,6 +25,20 @@ std::array<bool, kSignals.size()> replaced {};
 extern "C" void noteSignal(int signal)
 {
     heldSignal = signal;
+}
+
+// The pipe through which a signal reaches the window's thread.
+int endPipe[2] = {-1, -1};
+
+extern "C" void passSignalOn(int signal)
+{
+    // The code the signal interrupted reads its own errno afterwards.
+    const int savedErrno = errno;
+    // The next one is not waited for: the program ends at once.
+    ::signal(signal, SIG_DFL);
+    const unsigned char number = static_cast<unsigned char>(signal);
+    (void)!::write(endPipe[1], &number, 1);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -59,6 +81,58 @@ HeldExitSignals::~HeldExitSignals()
 bool HeldExitSignals::pending() const
 {
     return heldSignal != 0;
+}
+
+EndOnExitSignals::EndOnExitSignals()
+{
+    if (::pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(endPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { takeUp(); });
+    struct sigaction pass { };
+    pass.sa_handler = passSignalOn;
+    sigemptyset(&pass.sa_mask);
+    pass.sa_flags = SA_RESTART;
+    for (const int signal : kSignals) {
+        struct sigaction before { };
+        // A signal the program was started to ignore stays ignored.
+        if (sigaction(signal, nullptr, &before) == 0 && !(before.sa_flags & SA_SIGINFO)
+            && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &pass, nullptr);
+    }
+}
+
+EndOnExitSignals::~EndOnExitSignals()
+{
+    if (!notifier_)
+        return;
+    for (const int signal : kSignals) {
+        struct sigaction now { };
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == passSignalOn)
+            ::signal(signal, SIG_DFL);
+    }
+    notifier_.reset();
+    ::close(endPipe[0]);
+    ::close(endPipe[1]);
+    endPipe[0] = endPipe[1] = -1;
+}
+
+void EndOnExitSignals::takeUp()
+{
+    unsigned char number = 0;
+    if (::read(endPipe[0], &number, 1) != 1)
+        return;
+    runEndSteps();
+    std::fflush(nullptr);
+    // Ended as the signal ends a program, whatever holds it meanwhile.
+    const int signal = number;
+    ::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
 }
 
 } // namespace platform

@@ -43,11 +43,17 @@ bool DescriptorKeyingLine::setKeyDown(bool down)
     // the port itself counts it.
     if (e == ENOTTY || e == EINVAL)
         return true;
-    error_
-        = QStringLiteral("%1: %2 cannot be set: %3")
-              .arg(portName_, line_ == SerialKeyingLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR"),
-                  qt_error_string(e));
+    errno_ = e;
     return false;
+}
+
+QString DescriptorKeyingLine::errorString() const
+{
+    if (errno_ == 0)
+        return {};
+    return QStringLiteral("%1: %2 cannot be set: %3")
+        .arg(portName_, line_ == SerialKeyingLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR"),
+            qt_error_string(errno_));
 }
 
 bool ParallelKeyingLine::setKeyDown(bool down)

@@ -49,14 +49,15 @@ public:
     ~DescriptorKeyingLine() override;
     DescriptorKeyingLine(const DescriptorKeyingLine&) = delete;
     DescriptorKeyingLine& operator=(const DescriptorKeyingLine&) = delete;
+    // Takes no memory, refused or not: the keying thread calls it.
     bool setKeyDown(bool down) override;
-    QString errorString() const override { return error_; }
+    QString errorString() const override;
 
 private:
     int fd_;
     SerialKeyingLine::Line line_;
     QString portName_;
-    QString error_;
+    int errno_ = 0; // of the last refusal; told by errorString()
 };
 
 // The control register of a parallel port: 3 is key down, 2 key up (bit 0

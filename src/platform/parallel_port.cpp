@@ -34,6 +34,7 @@ public:
     {
         close();
         error_.clear();
+        writeErrno_ = 0;
         const auto path = parallelDevicePath(baseAddress);
         if (!path) {
             error_ = QStringLiteral("There is no parallel port at address %1.").arg(baseAddress);
@@ -67,9 +68,10 @@ public:
         if (fd_ < 0)
             return false;
         unsigned char v = value;
+        // Nothing is put together here: the keying thread writes the
+        // register, and must take no memory.
         if (::ioctl(fd_, PPWCONTROL, &v) != 0) {
-            error_ = QStringLiteral("The parallel port %1 refused a write: %2")
-                         .arg(path_, qt_error_string(errno));
+            writeErrno_ = errno;
             return false;
         }
         return true;
@@ -84,9 +86,16 @@ public:
         fd_ = -1;
     }
 
-    QString errorString() const override { return error_; }
+    QString errorString() const override
+    {
+        if (writeErrno_ != 0)
+            return QStringLiteral("The parallel port %1 refused a write: %2")
+                .arg(path_, qt_error_string(writeErrno_));
+        return error_;
+    }
 
 private:
+    int writeErrno_ = 0; // of the last refused write
     int fd_ = -1;
     QString path_;
     QString error_;

@@ -643,6 +643,20 @@ public:
             && program_.exitStatus() == QProcess::NormalExit;
     }
     int exitCode() const { return program_.exitCode(); }
+    // File > Exit, by keyboard, and the program's end.
+    bool exitByMenu()
+    {
+        const int closed = visibleWindows();
+        return op_.keys({QStringLiteral("alt+f")})
+            && waitUntil([&] { return visibleWindows() > closed; }, kWindowWaitMs)
+            && op_.keys({QStringLiteral("x")}) && waitForEnd();
+    }
+    // Waits for the program to end by itself (or by a signal it was sent).
+    bool waitForEnd()
+    {
+        return program_.state() == QProcess::NotRunning || program_.waitForFinished(kEndWaitMs);
+    }
+    QProcess::ExitStatus exitStatus() const { return program_.exitStatus(); }
     // The close request, asked again while the program refuses it (it does
     // while CW is being keyed), until the program has ended.
     bool closeOnceIdle()

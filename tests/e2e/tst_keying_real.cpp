@@ -1,9 +1,15 @@
 // CW keying in the real program under an X server of its own: F1 with a
 // keying port that cannot be opened tells the operator once and opens the
 // CW settings once; its Done leaves the main window on the screen, and the
-// keyboard goes back to the entry row.
+// keyboard goes back to the entry row. However the program ends in the
+// middle of a CW or voice message, the keyed line (DTR of a serial port that
+// is a pseudo-terminal, or the parallel port, their changes recorded by the
+// shim loaded into the program) goes up before the program has gone; and
+// another line chosen in the middle of a message lets the first one up.
 
 #include "e2e/real_program.h"
+
+#include <csignal>
 
 using namespace e2e;
 
@@ -12,6 +18,23 @@ class TestKeyingReal : public QObject {
 private slots:
     void f1WithAMissingPortAsksOnce_data();
     void f1WithAMissingPortAsksOnce();
+    void theKeyGoesUpHoweverTheProgramEnds_data();
+    void theKeyGoesUpHoweverTheProgramEnds();
+    void anotherLineChosenMidMessageLetsTheFirstUp();
+
+private:
+    // One server for the runs that need no window manager, started at the
+    // first of them.
+    [[nodiscard]] bool plainServer()
+    {
+        if (!plain_.display().isEmpty())
+            return true;
+        if (plain_.start())
+            return true;
+        qWarning("%s", qPrintable(plain_.failure()));
+        return false;
+    }
+    XServer plain_;
 };
 
 namespace {
@@ -29,9 +52,9 @@ int windowsTitled(const Operator& op, const QString& title)
     return int(out.split('\n', Qt::SkipEmptyParts).size());
 }
 
-// The middle of the settings window's Done button: the window lays out its
-// 9480 x 7080 twip design over whatever size it is given.
-QPoint doneButton(const Operator& op, const QString& window)
+// A point of the CW settings window given in its design's twips: the window
+// lays out its 9480 x 7080 twip design over whatever size it is given.
+QPoint designPoint(const Operator& op, const QString& window, double x, double y)
 {
     QString out;
     if (!op.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
@@ -43,10 +66,216 @@ QPoint doneButton(const Operator& op, const QString& window)
         if (line.startsWith(QStringLiteral("HEIGHT=")))
             size.setHeight(line.mid(7).toInt());
     }
-    return QPoint(int(size.width() * (7920 + 600) / 9480.0), int(size.height() * (6240 + 187) / 7080.0));
+    return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
+}
+
+// The middle of the settings window's Done button.
+QPoint doneButton(const Operator& op, const QString& window)
+{
+    return designPoint(op, window, 7920 + 600, 6240 + 187);
+}
+
+// The keyed line's states as the shim recorded them, one per change (true:
+// keyed): DTR of the serial port, or bit 0 of the parallel port's control
+// register.
+QList<bool> keyedStates(const QString& record, bool parallel)
+{
+    QList<bool> out;
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    constexpr int kDtr = 0x002;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = l.split(' ');
+        if (parts.size() == 3 && parts[1] == (parallel ? "p" : "m"))
+            out << ((parts[2].toInt() & (parallel ? 1 : kDtr)) != 0);
+    }
+    return out;
+}
+
+// A wave file of `seconds` of silence: 8 kHz, 16-bit mono.
+QByteArray silentWave(int seconds)
+{
+    const quint32 data = quint32(seconds) * 8000 * 2;
+    QByteArray w;
+    const auto u32 = [&w](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            w += char((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&w](quint16 v) {
+        w += char(v & 0xFF);
+        w += char(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + data);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(data);
+    w += QByteArray(qsizetype(data), '\0');
+    return w;
 }
 
 } // namespace
+
+void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds_data()
+{
+    QTest::addColumn<bool>("voice"); // a voice message with push-to-talk, else CW
+    QTest::addColumn<bool>("parallel"); // keyed on the parallel port, else on DTR
+    QTest::addColumn<QString>("ending");
+    for (const bool voice : {false, true}) {
+        // CW holds the signals while it keys: each is let go the same way.
+        for (const char* ending : {"File > Exit", "close box", "SIGTERM", "SIGINT", "SIGHUP"}) {
+            if (voice && QByteArray(ending) == "SIGINT")
+                continue;
+            QTest::addRow("%s on DTR: %s", voice ? "voice" : "CW", ending)
+                << voice << false << QString(ending);
+        }
+        for (const char* ending : {"File > Exit", "SIGTERM"}) {
+            QTest::addRow("%s on the parallel port: %s", voice ? "voice" : "CW", ending)
+                << voice << true << QString(ending);
+        }
+    }
+}
+
+void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
+{
+    QFETCH(bool, voice);
+    QFETCH(bool, parallel);
+    QFETCH(QString, ending);
+    QVERIFY(plainServer());
+    XServer& x = plain_;
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    ProgramRun run(x);
+    const QString record = run.file(QStringLiteral("lines.txt"));
+    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+    // The parallel port is a plain file, which the shim lets the program
+    // claim and write as a port.
+    run.files[QStringLiteral("parport")] = QByteArray();
+    run.setEnvironment(QStringLiteral("QUENDA_PARPORT"), run.file(QStringLiteral("parport")));
+    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+    if (voice) {
+        // A phone contest; F1 a 4 s message, push-to-talk on DTR of port 3
+        // or on the parallel port.
+        run.setPreferencesFile("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n1\r\n1\r\n");
+        const QString wave = run.file(QStringLiteral("cq.wav"));
+        run.files[QStringLiteral("cq.wav")] = silentWave(4);
+        QByteArray settings = "\"" + wave.toLocal8Bit() + "\"\r\n";
+        for (int k = 2; k <= 9; ++k)
+            settings += "\"\"\r\n";
+        settings += parallel ? "\"0\"\r\n2\r\n" : "\"3\"\r\n1\r\n";
+        settings += "\"0\"\r\n\"&H378\"\r\n";
+        run.files[QStringLiteral("wave2.txt")] = settings;
+    } else {
+        // "cw.txt": F1 "TTT", port 3, 1 WPM, the DTR line or the parallel
+        // port: each dah lasts 3.6 s, so that the program is asked to end
+        // while its key is down.
+        run.files[QStringLiteral("cw.txt")]
+            = "\"TTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+              "\"VVV DE \"\r\n\"3\"\r\n\"1\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n"
+            + QByteArray(parallel ? "3" : "2") + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    }
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+
+    QVERIFY(run.op().keys({QStringLiteral("F1")}));
+    // The message is on the air: the line keyed.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QList<bool> states = keyedStates(record, parallel);
+                     return !states.isEmpty() && states.last();
+                 },
+                 kLogWaitMs),
+        qPrintable(QStringLiteral("the line was never keyed") + run.ended()));
+
+    if (ending == QStringLiteral("File > Exit")) {
+        QVERIFY(run.exitByMenu());
+    } else if (ending == QStringLiteral("close box")) {
+        // Refused while CW is keyed; asked again until it goes through.
+        QVERIFY(run.closeOnceIdle());
+    } else {
+        const int signal = ending == QStringLiteral("SIGTERM") ? SIGTERM
+            : ending == QStringLiteral("SIGINT")               ? SIGINT
+                                                               : SIGHUP;
+        QCOMPARE(::kill(pid_t(run.processId()), signal), 0);
+        QVERIFY(run.waitForEnd());
+        // Ended by the signal, as it ends any program.
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    }
+    const QList<bool> states = keyedStates(record, parallel);
+    QVERIFY(!states.isEmpty());
+    QVERIFY2(!states.last(), "the program ended with its line keyed");
+}
+
+void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
+{
+    QVERIFY(plainServer());
+    XServer& x = plain_;
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    ProgramRun run(x);
+    const QString record = run.file(QStringLiteral("lines.txt"));
+    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+    // "cw.txt": F1 twenty "T", port 3, 2 WPM (3.6 s a character), the DTR
+    // line: the message goes on for more than a minute, long enough for the
+    // settings window to come up on a busy machine. Closing ends it at the
+    // character being keyed.
+    run.files[QStringLiteral("cw.txt")]
+        = "\"TTTTTTTTTTTTTTTTTTTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
+          "\"VVV DE \"\r\n\"3\"\r\n\"2\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Operator& op = run.op();
+
+    QVERIFY(op.keys({QStringLiteral("F1")}));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QList<bool> dtr = keyedStates(record, false);
+                     return !dtr.isEmpty() && dtr.last();
+                 },
+                 kLogWaitMs),
+        qPrintable(QStringLiteral("DTR never set") + run.ended()));
+
+    // Options > Transmit > CW, and a click on RTS (the window lays its
+    // 9480 x 7080 twip design over whatever size it is given).
+    QVERIFY(op.keys({QStringLiteral("alt+o"), QStringLiteral("t"), QStringLiteral("c")}));
+    const QString settings = run.waitForWindow(kCWSettings);
+    QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
+    const QPoint rts = designPoint(op, settings, 5520 + 120 + 300, 120 + 660 + 127);
+    QVERIFY(op.click(settings, rts));
+
+    // The rest goes out on RTS, and DTR was let up.
+    constexpr int kDtr = 0x002, kRts = 0x004;
+    QList<int> modem;
+    const auto rtsKeyedAndAllUp = [&] {
+        modem.clear();
+        QFile f(record);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = l.split(' ');
+            if (parts.size() == 3 && parts[1] == "m")
+                modem << parts[2].toInt();
+        }
+        const bool rtsKeyed = std::any_of(modem.cbegin(), modem.cend(), [](int m) { return m & kRts; });
+        return rtsKeyed && !modem.isEmpty() && (modem.last() & (kDtr | kRts)) == 0;
+    };
+    QVERIFY2(waitUntil(rtsKeyedAndAllUp, kLogWaitMs),
+        qPrintable(QStringLiteral("modem lines at the last change: %1").arg(modem.value(modem.size() - 1))));
+    QVERIFY(op.click(settings, doneButton(op, settings)));
+    QVERIFY(waitUntil([&] { return windowsTitled(op, kCWSettings) == 0; }, kWindowWaitMs));
+    QVERIFY(run.closeOnceIdle());
+}
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce_data()
 {

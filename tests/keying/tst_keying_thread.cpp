@@ -4,6 +4,7 @@
 // to the thread, and the operator's Esc and a failed port on that path; and
 // how long an element of the Loop method lasts.
 
+#include "keying/cw_keyer.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
@@ -24,8 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 using keying::CWSettings;
 using keying::LineSender;
@@ -99,6 +103,12 @@ private slots:
     void aNewTextTakesOverAtTheCharacterBoundary();
     void theSenderHandsTheMessageToTheThread();
     void escStopsAfterTheCharacterBeingKeyed();
+    void theKeyGoesUpWhereverTheMessageEnds_data();
+    void theKeyGoesUpWhereverTheMessageEnds();
+    void aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath_data();
+    void aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath();
+    void aLineThatFailsMidMessageEndsItOnTheSender();
+    void aThreadThatCannotStartIsReportedAndKeysNothing();
     void aPortThatCannotBeOpenedIsReportedOnceOnTheThread();
     void aLoopElementLastsItsCountedPasses_data();
     void aLoopElementLastsItsCountedPasses();
@@ -263,6 +273,183 @@ void TestKeyingThread::escStopsAfterTheCharacterBeingKeyed()
     QCOMPARE(testing::readMorse(ports->made.value(0)->dtr, clock.nowUs(), kUnitMs), QString("0"));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
     QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+}
+
+void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds_data()
+{
+    QTest::addColumn<int>("keyingType"); // the line keyed: DTR or the parallel port
+    QTest::addColumn<QString>("ending");
+    for (const int type : {int(keying::kKeyingDtr), int(keying::kKeyingParallel)}) {
+        const char* line = type == keying::kKeyingDtr ? "DTR" : "parallel port";
+        for (const char* ending : {"type RTS", "type WinKey", "type None", "type parallel or DTR",
+                 "window unloaded", "Esc", "F2", "port taken by another keyer"}) {
+            QTest::addRow("%s: %s", line, ending) << type << QString(ending);
+        }
+    }
+}
+
+void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
+{
+    QFETCH(int, keyingType);
+    QFETCH(QString, ending);
+    testing::FakeParallelPorts lpts;
+    QVERIFY(showWindowOnRealTime());
+    cw()->settings().setLPTAddress("&H378");
+    cw()->settings().selectKeyingOption(uint8_t(keyingType));
+    cw()->settings().setMessageText(0, "0000");
+    cw()->settings().setMessageText(1, "E");
+    // The thread holds in the middle of the first dah, the key down.
+    testing::SteppedClock clock;
+    press(Qt::Key_F1);
+    QVERIFY(clock.waitForSleeper() > 0);
+
+    // The keyed line's changes: DTR of the CW port, or the control register
+    // of the parallel port the keyer claimed; read from the ports' makers
+    // once the ports are gone.
+    bool unloaded = false;
+    const auto keyed = [&]() -> QList<testing::LineCall> {
+        if (keyingType == keying::kKeyingDtr) {
+            if (!unloaded && ports->made.value(0))
+                return ports->made.value(0)->dtr;
+            return ports->retired.value(0).dtr;
+        }
+        QList<std::pair<qint64, quint8>> writes;
+        for (const auto& retired : lpts.retired)
+            writes = writes.isEmpty() ? retired.first : writes;
+        if (!unloaded) {
+            for (const testing::FakeParallelPort* port : lpts.made)
+                writes = writes.isEmpty() ? port->writes : writes;
+        }
+        QList<testing::LineCall> calls;
+        for (const auto& [us, value] : writes)
+            calls << testing::LineCall {us, value == platform::ParallelKeyingLine::kKeyDown};
+        return calls;
+    };
+    QVERIFY(!keyed().isEmpty());
+    QVERIFY(keyed().last().on);
+
+    if (ending.startsWith("type ")) {
+        const uint8_t other = ending == "type RTS" ? keying::kKeyingRts
+            : ending == "type WinKey"              ? keying::kKeyingWinKey
+            : ending == "type None"                ? keying::kKeyingNone
+            : keyingType == keying::kKeyingDtr     ? keying::kKeyingParallel
+                                                   : keying::kKeyingDtr;
+        cw()->settings().selectKeyingOption(other);
+    } else if (ending == "Esc") {
+        press(Qt::Key_Escape);
+    } else if (ending == "F2") {
+        press(Qt::Key_F2);
+    } else if (ending == "port taken by another keyer") {
+        form->keyerPorts().close(logbook::KeyerPort::Comm);
+    } else if (ending == "window unloaded") {
+        // The keyer's thread is joined as the window goes: let it run on
+        // once the window has begun to go (a fault shows whenever it does).
+        std::atomic<bool> unloading = false;
+        std::thread release([&] {
+            while (!unloading)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            clock.allow(testing::SteppedClock::kForever);
+        });
+        unloading = true;
+        form->childWindows().unload(QStringLiteral("CWFrm"));
+        release.join();
+        unloaded = true;
+        QVERIFY(!keyed().last().on);
+        return;
+    }
+    // The rest of the message, whatever line it goes to.
+    QVERIFY(clock.stepThroughMessage());
+    clock.allow(testing::SteppedClock::kForever);
+    QVERIFY(testing::waitForMessageEnd());
+    const QList<testing::LineCall> calls = keyed();
+    QVERIFY2(!calls.last().on, "the keyed line was left down");
+}
+
+void TestKeyingThread::aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath_data()
+{
+    QTest::addColumn<int>("refused"); // the call refused, from 0
+    // "EE": down, up, down, up.
+    QTest::newRow("the first key-up") << 1;
+    QTest::newRow("a key-up in the second character") << 3;
+}
+
+void TestKeyingThread::aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath()
+{
+    QFETCH(int, refused);
+    // A line that refuses one change and takes the next (a device that
+    // stumbles once): the failure path tries the key-up once more.
+    testing::FakeClock clock;
+    CWSettings settings;
+    settings.setCWSpeed("20");
+    testing::RecordingKeyingLine line;
+    line.refuseCall = refused;
+    keying::MorseRunner runner(clock);
+    const auto params = [&] { return keying::keyingParamsOf(settings); };
+    keying::MorseRunner::Result result = keying::MorseRunner::Result::Keyed;
+    for (const QChar ch : QString("EE")) {
+        result = runner.key(ch, params, &line);
+        if (result != keying::MorseRunner::Result::Keyed)
+            break;
+    }
+    QCOMPARE(result, keying::MorseRunner::Result::Failed);
+    QCOMPARE(line.calls.size(), refused + 2);
+    QVERIFY2(!line.isDown(), "the key stayed down after the refusal");
+}
+
+void TestKeyingThread::aLineThatFailsMidMessageEndsItOnTheSender()
+{
+    platform::setClock(nullptr);
+    testing::RecordingKeyingLine line;
+    // The fourth change, the second character's key-up, is refused.
+    line.refuseCall = 3;
+    LineSender sender(platform::clock());
+    CWSettings settings;
+    settings.setCWSpeed("60");
+    sender.setParams(keying::keyingParamsOf(settings));
+    sender.setLine(&line);
+    sender.setText("EEEEEEEE");
+    QElapsedTimer bound;
+    bound.start();
+    LineSender::Progress p;
+    int taken = 0;
+    while (p.failure.isEmpty() && bound.elapsed() < 60000) {
+        sender.waitForProgress(50);
+        p = sender.collect();
+        taken += p.taken;
+    }
+    QCOMPARE(p.failure, QString("The keying line failed."));
+    waitUntilKeyed(sender, 0);
+    sender.setLine(nullptr);
+    // The rest was dropped, and the key let up.
+    QCOMPARE(taken, 2);
+    QCOMPARE(line.calls.size(), 5);
+    QVERIFY(!line.isDown());
+}
+
+void TestKeyingThread::aThreadThatCannotStartIsReportedAndKeysNothing()
+{
+    QVERIFY(showWindowOnRealTime());
+    cw()->settings().setMessageText(0, "CQ TEST");
+    LineSender::setThreadStarter(
+        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+    press(Qt::Key_F1);
+    LineSender::setThreadStarter(nullptr);
+
+    // Told once, as a port that cannot be opened; the program goes on.
+    QCOMPARE(fx->prompts.records.size(), 1);
+    QCOMPARE(fx->prompts.records.first().title, QString("CW not keyed."));
+    QVERIFY2(fx->prompts.records.first().text.contains("could not be started"),
+        qPrintable(fx->prompts.records.first().text));
+    QCOMPARE(keying::cwSendState().CWBuffer, QString());
+    QCOMPARE(keying::cwSendState().CWSending, uint8_t(0));
+    const testing::FakeSerialPort* comm = ports->made.value(0);
+    QVERIFY(!comm || (comm->dtr.isEmpty() || !comm->dtr.last().on));
+
+    // Once the system can start it again, the next F1 keys.
+    press(Qt::Key_F1);
+    QVERIFY(testing::waitForMessageEnd(60000));
+    QCOMPARE(keyedOnDtr(), QString("CQ TEST"));
 }
 
 void TestKeyingThread::aPortThatCannotBeOpenedIsReportedOnceOnTheThread()

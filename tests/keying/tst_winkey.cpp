@@ -19,6 +19,7 @@
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -67,6 +68,8 @@ private slots:
     void loadReadsTheFile_data();
     void loadReadsTheFile();
     void escInTheMainWindowClearsTheDevice();
+    void theProgramsEndClearsTheDevice_data();
+    void theProgramsEndClearsTheDevice();
     void theRepeatWaitsForTheDeviceToFinishKeying();
     void codePracticeKeysTheWholeText();
     void codePracticeStopClearsTheDevice_data();
@@ -512,6 +515,33 @@ void TestWinKey::escInTheMainWindowClearsTheDevice()
     QCOMPARE(keying::winKeyState().WKStatus, 1);
     QCOMPARE(device.commands(), QStringList({"clear"}));
     QCOMPARE(keying::cwSendState().CWBuffer, QString());
+}
+
+void TestWinKey::theProgramsEndClearsTheDevice_data()
+{
+    QTest::addColumn<bool>("closeBox"); // else File > Exit
+    QTest::newRow("File > Exit") << false;
+    QTest::newRow("the close box") << true;
+}
+
+void TestWinKey::theProgramsEndClearsTheDevice()
+{
+    QFETCH(bool, closeBox);
+    // The device still keys a message it was handed when the program ends:
+    // it drops the rest before the program lets go of it.
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.report(FakeWinKey::kBusy);
+    device.forget();
+
+    if (closeBox)
+        QVERIFY(form->close());
+    else
+        form->findChild<QAction*>("mnuExit")->trigger();
+
+    QCOMPARE(device.commands(), QStringList({"clear", "host close"}));
+    QCOMPARE(int(keying::winKeyState().WKOpen), 0);
 }
 
 void TestWinKey::theRepeatWaitsForTheDeviceToFinishKeying()

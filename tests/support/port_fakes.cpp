@@ -6,8 +6,13 @@ namespace testing {
 
 bool RecordingKeyingLine::setKeyDown(bool down)
 {
+    const bool refused = refuse || calls.size() == refuseCall;
     calls.append({platform::clock().tickUs(), down});
-    return !refuse;
+    // A refused change is recorded as asked: the line may have taken it
+    // half, and a key-down counts as down.
+    if (refused && !down)
+        calls.last().on = true;
+    return !refused;
 }
 
 void FakeSerialPort::receive(const QByteArray& bytes)

@@ -20,6 +20,8 @@ class RecordingKeyingLine final : public platform::KeyingLine {
 public:
     QList<LineCall> calls;
     bool refuse = false;
+    // The one call (from 0) that is refused, the others taken; -1: none.
+    int refuseCall = -1;
     bool setKeyDown(bool down) override;
     bool isDown() const { return !calls.isEmpty() && calls.last().on; }
 };

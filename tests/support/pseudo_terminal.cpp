@@ -1,9 +1,11 @@
 #include "support/pseudo_terminal.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -23,6 +25,25 @@ bool nameIsLocked(const QString& path)
     QString name = path;
     name.remove(0, 5).replace('/', '_'); // without "/dev/"
     return QFileInfo::exists("/var/lock/LCK.." + name) || QFileInfo::exists("/run/lock/LCK.." + name);
+}
+
+// A program that ended without closing the port (at once, or by a signal)
+// leaves its lock behind; the next program would take it over, but the
+// search above would take the name as locked for good. A lock whose owner is
+// gone is dropped.
+void dropLockOfEndedOwner(const QString& path)
+{
+    QString name = path;
+    name.remove(0, 5).replace('/', '_');
+    for (const QString& lock : {"/var/lock/LCK.." + name, "/run/lock/LCK.." + name}) {
+        QFile f(lock);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 owner = f.readLine().trimmed().toLongLong();
+        f.close();
+        if (owner > 0 && ::kill(pid_t(owner), 0) != 0 && errno == ESRCH)
+            QFile::remove(lock);
+    }
 }
 
 } // namespace
@@ -65,6 +86,8 @@ PseudoTerminal::~PseudoTerminal()
     hangUp();
     if (slave_ >= 0)
         ::close(slave_);
+    if (!path_.isEmpty())
+        dropLockOfEndedOwner(path_);
 }
 
 void PseudoTerminal::becomePort(int number)

@@ -10,7 +10,10 @@
 // done, and TIOCMGET reports the lines as the program last set them, so that
 // a program which reads the lines before it sets them keys a pseudo-terminal
 // as it would a serial port. The real program and cwdaemon are measured this
-// way without a transmitter.
+// way without a transmitter. In the same way a file that is no parallel port
+// (a plain file named as the port's device) takes the claim, the release and
+// the writes of the control register, so that the program keys it as it
+// would a parallel port.
 
 #include <asm/ioctls.h>
 #include <cerrno>
@@ -97,10 +100,25 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
         }
         return r;
     }
+    case PPCLAIM:
+    case PPRELEASE: {
+        const int saved = errno;
+        const int r = real(fd, request, arg);
+        if (r != 0 && errno == ENOTTY) {
+            errno = saved;
+            return 0;
+        }
+        return r;
+    }
     case PPWCONTROL: {
         const long long t = nowNs();
-        const int r = real(fd, request, arg);
-        if (arg)
+        const int saved = errno;
+        int r = real(fd, request, arg);
+        if (r != 0 && errno == ENOTTY) {
+            r = 0;
+            errno = saved;
+        }
+        if (r == 0 && arg)
             record(t, 'p', *static_cast<unsigned char*>(arg));
         return r;
     }
