@@ -374,6 +374,9 @@ public:
         bool found = false;
         bool red = false;
         bool text = false;
+        // The line as painted, pixel by pixel: two readings of one text
+        // are the same, of two texts differ.
+        QByteArray pixels;
         QString describe() const
         {
             if (!found)
@@ -415,8 +418,11 @@ public:
                 line.red = background == kRed;
                 int other = 0;
                 for (int y = top; y <= bottom; ++y) {
-                    for (int x = left; x <= right; ++x)
-                        other += (XGetPixel(image, x, y) & 0xFFFFFF) != background;
+                    for (int x = left; x <= right; ++x) {
+                        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+                        other += p != background;
+                        line.pixels.append(reinterpret_cast<const char*>(&p), sizeof p);
+                    }
                 }
                 // A few letters make hundreds of pixels; a stray edge does not.
                 line.text = other > 50;
