@@ -213,7 +213,8 @@ bool TestSpotClickReal::showSpots(const ProgramRun& run) const
         return false;
     const int shown = run.visibleWindows();
     return op.keys({QStringLiteral("alt+d")})
-        && waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs) && op.focus(run.mainWindow());
+        && waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs)
+        && op.focus(run.mainWindow());
 }
 
 void TestSpotClickReal::clickedSpotIsTheCallEntered_data()
@@ -257,23 +258,24 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         }
         // Where a spot stands now, and the button that takes it.
         QPoint at;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         const ScreenShot screen(x.display());
-                         if (view == "list") {
-                             // The list's rows are white text on navy.
-                             const QRect list = screen.boundsOf(kNavy, windowRect(op, run.mainWindow()));
-                             const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
-                             if (rows.size() < 3)
-                                 return false;
-                             at = QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
-                             return true;
-                         }
-                         const QRect window = windowRect(op, view == "band map" ? run.mainWindow() : spectrumMap);
-                         at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
-                         return !at.isNull();
-                     },
-                     kWindowWaitMs),
+        QVERIFY2(
+            waitUntil(
+                [&] {
+                    const ScreenShot screen(x.display());
+                    if (view == "list") {
+                        // The list's rows are white text on navy.
+                        const QRect list = screen.boundsOf(kNavy, windowRect(op, run.mainWindow()));
+                        const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
+                        if (rows.size() < 3)
+                            return false;
+                        at = QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
+                        return true;
+                    }
+                    const QRect window = windowRect(op, view == "band map" ? run.mainWindow() : spectrumMap);
+                    at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
+                    return !at.isNull();
+                },
+                kWindowWaitMs),
             "no spot found on the screen");
         const int sets = rig.sets;
         const int button = view == "list" ? 1 : 3;

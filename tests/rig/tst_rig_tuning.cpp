@@ -451,7 +451,10 @@ void TestRigTuning::changeHandlesNothingElseMeanwhile()
     // handled once the change is done, never in the middle of it, where it
     // could move what the caller is about to use.
     int handled = 0;
-    const auto waiting = [&] { QMetaObject::invokeMethod(w, [&] { ++handled; }, Qt::QueuedConnection); };
+    const auto waiting = [&] {
+        QMetaObject::invokeMethod(
+            w, [&] { ++handled; }, Qt::QueuedConnection);
+    };
     waiting();
     w->ChangeFrequency(7.2f);
     QCOMPARE(handled, 0);
