@@ -212,7 +212,11 @@ private:
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
             QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height()),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            // No key repeats: a key the operator's tool holds down a moment
+            // longer on a busy machine must not come twice. (The core
+            // protocol's "-r" leaves the keyboard extension's repeat on.)
+            QStringLiteral("-ardelay"), QStringLiteral("60000")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
         if (!server_.waitForStarted(kStartWaitMs)) {

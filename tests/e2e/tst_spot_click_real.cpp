@@ -237,7 +237,10 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
     rig.answerInBackground();
     ProgramRun run(x);
     cable.installIn(run);
-    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), view == "list");
+    // Under the spectrum map the main window shows the list: no label of
+    // its band map can be taken for one of the map's before the map is
+    // painted.
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), view != "band map");
     // The call field first: the click fills it, and the rest of the
     // exchange is typed after it.
     const QString started = run.start(2);
@@ -284,7 +287,8 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         QVERIFY2(waitUntil([&] { return rig.sets > sets; }, kLogWaitMs), "the rig was sent no frequency");
         const qint64 hertz = rig.setHertz;
         if (!spectrumMap.isEmpty())
-            QVERIFY(waitUntil([&] { return op.findWindow(kSpectrumMap).isEmpty(); }, kWindowWaitMs));
+            QVERIFY2(waitUntil([&] { return op.findWindow(kSpectrumMap).isEmpty(); }, kWindowWaitMs),
+                "the spectrum map stayed open");
         // Once the rig's new frequency has been read, the contact is logged
         // with the call the click entered.
         QVERIFY(answersMore(rig, 2));
