@@ -246,7 +246,15 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    return handleKeyPress(receiver, e);
+    QPointer<QWidget> ranReceiver(receiver);
+    const bool taken = handleKeyPress(receiver, e);
+    // A handler that waited in a window of its own (a modal map) saw other
+    // keys meanwhile, this one's release among them: the press it ran for is
+    // marked again, so that Qt passing it on to the parents does not run
+    // the handlers a second time.
+    ranFor_ = e;
+    ranReceiver_ = ranReceiver;
+    return taken;
 }
 
 bool KeyPreview::alreadyRanFor(QWidget* receiver, const QEvent* event) const

@@ -1,6 +1,5 @@
 #include "rig/rig_poller.h"
 
-#include "platform/events.h"
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
 #include "platform/serial_port.h"
@@ -362,19 +361,19 @@ void RigPoller::ChangeFrequency(float frequency)
             QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
         return;
     }
+    // The poll is held from here until the change is done, a box about a
+    // failure included. The change runs no event loop of its own: what the
+    // caller picked (a spot's call) cannot shift under it meanwhile.
     timer().setEnabled(false);
     const bool pegasus = command->pegasusFile;
     if (!pegasus)
         port().readAll(); // a half-read reply must not be taken for the answer to the new frequency
     s_.RigReply.clear();
     QString mode;
-    ChangeMode(frequency, mode);
+    sendMode(*kind, frequency, mode);
     WaitOutputDrain(port());
-    for (size_t i = 0; i < command->pausesMs.size(); ++i) {
-        if (i > 0)
-            platform::doEvents();
-        RigPause(command->pausesMs[i]);
-    }
+    for (const float pause : command->pausesMs)
+        RigPause(pause);
     bool sent = true;
     if (pegasus)
         WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
@@ -396,13 +395,26 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind || *kind == RigKind::None)
         return;
+    // Held as for a frequency change: no poll goes out between the mode's
+    // frames or while a box about its failure stands.
+    const bool held = polling();
+    if (held)
+        timer().setEnabled(false);
+    sendMode(*kind, frequency, mode);
+    if (held && running_)
+        timer().setEnabled(true);
+}
+
+void RigPoller::sendMode(RigKind kind, float frequency, QString& mode)
+{
+    if (kind == RigKind::None)
+        return;
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
     if (!mode.isEmpty()) {
-        platform::doEvents();
         WaitOutputDrain(port());
         RigPause(99);
-        const QByteArray frame = modeFrame(*kind, mode, s_);
+        const QByteArray frame = modeFrame(kind, mode, s_);
         if (!frame.isEmpty() && !port().write(frame)) {
             platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
                 QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);

@@ -58,11 +58,13 @@ public:
     // nothing at all while it is not: the band plan's mode first, then the
     // type's frequency frame, with the poll held off meanwhile. A frequency
     // the type's frame cannot carry is refused with a message before
-    // anything is sent.
+    // anything is sent. It returns when the change is done; nothing else of
+    // the program runs meanwhile but a box about a failure.
     void ChangeFrequency(float frequency);
     // Sets the rig's mode; an empty `mode` is first filled in from the band
     // plan for `frequency`. Sends nothing for a mode the type has no frame
-    // for. Polling or not, it only needs a rig type other than "None".
+    // for. Polling or not, it only needs a rig type other than "None"; the
+    // poll is held off until it is done.
     void ChangeMode(float frequency, QString& mode);
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
@@ -112,6 +114,8 @@ private:
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
     void becomeLost(const QString& message);
+    // ChangeMode's frames, the poll already held by the caller.
+    void sendMode(RigKind kind, float frequency, QString& mode);
     void dropFrequency();
     // Receive ticks without a frequency after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;

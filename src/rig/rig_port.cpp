@@ -1,7 +1,6 @@
 #include "rig/rig_port.h"
 
 #include "platform/clock.h"
-#include "platform/events.h"
 #include "platform/prompts.h"
 #include "platform/serial_port.h"
 
@@ -68,7 +67,9 @@ bool WaitOutputDrain(const platform::SerialPort& port)
             return true;
         if (clock.tickMs() - start >= kDrainLimitMs)
             return false;
-        platform::doEvents();
+        // The port sends by itself (each write goes to the device at once);
+        // nothing else of the program runs meanwhile, so that no click or
+        // arriving spot is handled in the middle of a command to the rig.
         // A millisecond between checks keeps the wait exact enough without
         // spinning the processor for the whole drain.
         clock.sleepMs(1);
@@ -77,19 +78,14 @@ bool WaitOutputDrain(const platform::SerialPort& port)
 
 void RigPause(float milliseconds)
 {
-    platform::doEvents();
     const double ms = double(milliseconds);
-    if (!(ms > 0)) {
-        platform::doEvents();
-        return;
-    }
-    if (ms > kLongestPauseMs)
+    if (!(ms > 0) || ms > kLongestPauseMs)
         return;
     platform::Clock& clock = platform::clock();
     // The thread is held, not yielded: a pause between two frames must not
-    // let a poll tick put its own bytes between them.
+    // let a poll tick put its own bytes between them, nor anything else of
+    // the program run in the middle of the command.
     clock.sleepUntilUs(clock.tickUs() + qint64(std::llround(ms * 1000.0)));
-    platform::doEvents();
 }
 
 } // namespace rig

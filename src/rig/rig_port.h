@@ -23,14 +23,15 @@ bool OpenRigPort(platform::SerialPort& comComm1, const RigSession& session);
 // For a port that went away while polling and is tried again at each poll.
 bool openRigPortQuietly(platform::SerialPort& comComm1, const RigSession& session);
 
-// Waits, letting the windows live, until the port has sent everything
-// written to it, or 2 seconds have passed. True when it was all sent (a
-// closed port has nothing waiting). Callers go on either way.
+// Waits until the port has sent everything written to it, or 2 seconds
+// have passed. True when it was all sent (a closed port has nothing
+// waiting). Callers go on either way. Nothing else of the program runs
+// meanwhile.
 bool WaitOutputDrain(const platform::SerialPort& comComm1);
 
 // Holds the program for `milliseconds` (the short gaps a rig needs between
-// commands), letting the windows live once before and once after. A pause
-// of 0, less, or no number at all holds nothing.
+// commands), without letting anything else run. A pause of 0, less, no
+// number at all or one far beyond any rig's need holds nothing.
 void RigPause(float milliseconds);
 
 } // namespace rig

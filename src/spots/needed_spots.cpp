@@ -218,15 +218,18 @@ void NeededSpots::Label10_MouseDown(int s)
     const int j = newestSpotNaming(table, abbr, true);
     if (j < 0)
         return;
+    // The spot as it stands now: spots filed while the rig is tuned (or
+    // while a box about a failed change stands) reuse the slots.
     const size_t slot = size_t(j);
+    const QString call = table.SpotCall[slot];
+    const float mhz = table.SpotFreq[slot];
+    const QString dialog = call + QStringLiteral("  -  ") + abbr + u'\n' + plainFrequencyText(mhz) + u'\n'
+        + table.SpotTime[slot].toString(QStringLiteral("hh:mm"));
     if (logbook::preferences().RigType != QLatin1String("None"))
-        spots_.calls().ChangeFrequency(table.SpotFreq[slot]);
-    enterSpottedCall(v, table.SpotCall[slot]);
-    if (v.lblDialog) {
-        v.lblDialog->setText(table.SpotCall[slot] + QStringLiteral("  -  ") + abbr + u'\n'
-            + plainFrequencyText(table.SpotFreq[slot]) + u'\n'
-            + table.SpotTime[slot].toString(QStringLiteral("hh:mm")));
-    }
+        spots_.calls().ChangeFrequency(mhz);
+    enterSpottedCall(v, call);
+    if (v.lblDialog)
+        v.lblDialog->setText(dialog);
 }
 
 void NeededSpots::Label10_MouseMove(int s)

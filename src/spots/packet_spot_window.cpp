@@ -293,8 +293,11 @@ void PacketSpotfrm::Command1_Click()
     if (SpotLink* tnc = link(QLatin1String(kTncLink)))
         tnc->close();
     if (noLinkChosen()) {
-        // No spotting chosen: no link is missed any more.
+        // No spotting chosen: no link is missed any more, and the message
+        // line no longer tells of one.
         spots_.setLinkBack();
+        if (QLabel* line = main_.view().lblDialog; line && line->text().startsWith(spottingStopped({})))
+            line->clear();
         return;
     }
     setListening(true);
@@ -337,7 +340,12 @@ void PacketSpotfrm::endLink(const QString& notice, const QString& what)
 
 void PacketSpotfrm::linkWorking()
 {
+    // The loss the message line told of is over: the line says so, as it
+    // does for a rig that answers again.
+    const bool wasLost = !spots_.lostLinkNotice().isEmpty();
     spots_.setLinkBack();
+    if (QLabel* line = main_.view().lblDialog; line && wasLost)
+        line->setText(spottingRunningAgain());
 }
 
 void PacketSpotfrm::reportLinkLost(const QString& link, const QString& cause)

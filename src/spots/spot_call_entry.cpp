@@ -45,9 +45,13 @@ std::optional<QString> spotLabelPressed(Spots& spots, int slot, Qt::MouseButton 
     SpotTable& table = spotTable();
     const size_t i = size_t(slot);
     if (button == Qt::RightButton) {
-        // The rig gets a copy of the spot's frequency.
-        spots.calls().ChangeFrequency(table.SpotFreq[i]);
-        return table.SpotCall[i];
+        // The spot as it stands now: spots filed while the rig is tuned (or
+        // while a box about a failed change stands) reuse the slots. The rig
+        // gets a copy of the spot's frequency.
+        const QString call = table.SpotCall[i];
+        const float mhz = table.SpotFreq[i];
+        spots.calls().ChangeFrequency(mhz);
+        return call;
     }
     table.SpotFreq[i] = 0;
     return std::nullopt;

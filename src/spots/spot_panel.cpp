@@ -225,13 +225,16 @@ void SpotPanel::txtDX_Click()
     const QModelIndex current = list->currentIndex();
     if (!current.isValid())
         return;
+    // The clicked spot as it stands now: spots filed while the rig is tuned
+    // (or while a box about a failed change stands) push the rows down.
     const int row = current.row();
+    const QString call = model->cellText(row, 0);
     const std::optional<double> mhz = platform::parseNumber(model->cellText(row, 1));
     if (!mhz)
         return;
     if (logbook::preferences().RigType != QLatin1String("None"))
         spots_.calls().ChangeFrequency(float(*mhz));
-    enterSpottedCall(v, model->cellText(row, 0));
+    enterSpottedCall(v, call);
 }
 
 bool SpotPanel::eventFilter(QObject* watched, QEvent* e)

@@ -114,6 +114,11 @@ QString spottingStopped(const QString& cause)
     return QStringLiteral("DX spotting stopped: ") + cause;
 }
 
+QString spottingRunningAgain()
+{
+    return QStringLiteral("DX spotting running again.");
+}
+
 void Spots::setLinkLost(const QString& what)
 {
     QString cause = withoutControls(what);

@@ -35,6 +35,8 @@ struct SpotLine;
 // "DX spotting stopped: " and `cause`: how the operator is told the spot
 // link was lost, on the message line and over the spots.
 QString spottingStopped(const QString& cause);
+// The message line's word that a lost spot link works again.
+QString spottingRunningAgain();
 
 class Spots : public QObject {
     Q_OBJECT

@@ -212,7 +212,11 @@ private:
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
             QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height()),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            // No key repeats: a key the operator's tool holds down a moment
+            // longer on a busy machine must not come twice. (The core
+            // protocol's "-r" leaves the keyboard extension's repeat on.)
+            QStringLiteral("-ardelay"), QStringLiteral("60000")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
         if (!server_.waitForStarted(kStartWaitMs)) {
@@ -374,6 +378,9 @@ public:
         bool found = false;
         bool red = false;
         bool text = false;
+        // The line as painted, pixel by pixel: two readings of one text
+        // are the same, of two texts differ.
+        QByteArray pixels;
         QString describe() const
         {
             if (!found)
@@ -415,8 +422,11 @@ public:
                 line.red = background == kRed;
                 int other = 0;
                 for (int y = top; y <= bottom; ++y) {
-                    for (int x = left; x <= right; ++x)
-                        other += (XGetPixel(image, x, y) & 0xFFFFFF) != background;
+                    for (int x = left; x <= right; ++x) {
+                        const unsigned long p = XGetPixel(image, x, y) & 0xFFFFFF;
+                        other += p != background;
+                        line.pixels.append(reinterpret_cast<const char*>(&p), sizeof p);
+                    }
                 }
                 // A few letters make hundreds of pixels; a stray edge does not.
                 line.text = other > 50;

@@ -23,6 +23,7 @@ private slots:
     void replacedCharacterIsInserted();
     void keyDownStopsAFunctionKey();
     void aWindowMadeByAKeySeesItOnce();
+    void aKeyWhoseHandlerTakesTheFocusRunsOnce_data();
     void aKeyWhoseHandlerTakesTheFocusRunsOnce();
     void replacedCharacterInAMultiLineBox();
     void classicCodes_data();
@@ -133,17 +134,29 @@ void TestKeys::aWindowMadeByAKeySeesItOnce()
     QCOMPARE(calls, 2);
 }
 
+void TestKeys::aKeyWhoseHandlerTakesTheFocusRunsOnce_data()
+{
+    QTest::addColumn<bool>("releasedMeanwhile");
+    QTest::newRow("a box") << false;
+    // A window the handler waits in (a map that a click closes) takes the
+    // key's release while the press is still being handled.
+    QTest::newRow("its release taken meanwhile") << true;
+}
+
 void TestKeys::aKeyWhoseHandlerTakesTheFocusRunsOnce()
 {
     // F1 with a keying port that cannot be opened shows a box and the CW
     // settings window; when they close, no control may have the focus. The
     // key, passed on to the field's parents as Qt does with a key nobody
     // took, must not run the window's handlers a second time.
+    QFETCH(bool, releasedMeanwhile);
     int calls = 0;
     preview->setFormKeyDown([&](int& code, int) {
         if (code != platform::key::F1)
             return;
         ++calls;
+        if (releasedMeanwhile)
+            QTest::keyRelease(window->windowHandle(), Qt::Key_F1);
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
     });

@@ -284,20 +284,23 @@ void TestRigPort::waitOutputDrain()
     QCOMPARE(yields.doEvents, 0);
     QCOMPARE(clock.nowUs, 0);
 
-    // Bytes that go out while the windows live.
+    // Bytes the port sends while the program waits, letting nothing else
+    // of it run.
     port.pending = 3;
-    yields.meanwhile = [&] { --port.pending; };
+    clock.onSleep = [&](int) { --port.pending; };
     QVERIFY(rig::WaitOutputDrain(port));
-    QCOMPARE(yields.doEvents, 3);
+    QCOMPARE(port.pending, 0);
     QVERIFY(clock.nowUs < 10000);
 
     // Bytes that never go: back after two seconds.
     port.pending = 1;
-    yields.meanwhile = nullptr;
+    clock.onSleep = nullptr;
     const qint64 start = clock.nowUs;
     QVERIFY(!rig::WaitOutputDrain(port));
     QVERIFY(clock.nowUs - start >= 2000000);
     QVERIFY(clock.nowUs - start < 2010000);
+    QCOMPARE(yields.doEvents, 0);
+    QCOMPARE(yields.withoutInput, 0);
 
     // A closed port has nothing waiting.
     port.close();
@@ -308,20 +311,18 @@ void TestRigPort::rigPause_data()
 {
     QTest::addColumn<float>("ms");
     QTest::addColumn<qint64>("heldUs");
-    QTest::addColumn<int>("yields");
-    QTest::newRow("205 ms") << 205.0f << qint64(205000) << 2;
-    QTest::newRow("fraction") << 10.5f << qint64(10500) << 2;
-    QTest::newRow("0: two yields") << 0.0f << qint64(0) << 2;
-    QTest::newRow("negative") << -5.0f << qint64(0) << 2;
-    QTest::newRow("no number") << float(NAN) << qint64(0) << 2;
-    QTest::newRow("beyond any rig's need") << 1e10f << qint64(0) << 1;
+    QTest::newRow("205 ms") << 205.0f << qint64(205000);
+    QTest::newRow("fraction") << 10.5f << qint64(10500);
+    QTest::newRow("0") << 0.0f << qint64(0);
+    QTest::newRow("negative") << -5.0f << qint64(0);
+    QTest::newRow("no number") << float(NAN) << qint64(0);
+    QTest::newRow("beyond any rig's need") << 1e10f << qint64(0);
 }
 
 void TestRigPort::rigPause()
 {
     QFETCH(float, ms);
     QFETCH(qint64, heldUs);
-    QFETCH(int, yields);
 
     testing::FakeClock clock;
     clock.nowUs = 7000;
@@ -329,7 +330,10 @@ void TestRigPort::rigPause()
     rig::RigPause(ms);
     QCOMPARE(clock.sleptUntilUs, heldUs);
     QCOMPARE(clock.nowUs, 7000 + heldUs);
-    QCOMPARE(recorded.doEvents, yields);
+    // The pause sits between two frames of one command: nothing else of the
+    // program runs in it, before it or after it.
+    QCOMPARE(recorded.doEvents, 0);
+    QCOMPARE(recorded.withoutInput, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRigPort)

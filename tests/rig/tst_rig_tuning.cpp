@@ -67,6 +67,8 @@ private slots:
     void bandButtonAndScanTune();
     void notPollingSendsNothing();
     void stepButtonsFollowTheBox();
+    void changeHandlesNothingElseMeanwhile_data();
+    void changeHandlesNothingElseMeanwhile();
     void failedChangeResumesPolling();
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
@@ -427,6 +429,49 @@ void TestRigTuning::stepButtonsFollowTheBox()
     }));
 }
 
+void TestRigTuning::changeHandlesNothingElseMeanwhile_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("Kenwood") << "Kenwood" << QByteArray("MD1;FA00007200000;");
+    // Two pauses before the frame, with nothing let in between them.
+    QTest::newRow("Elecraft") << "Elecraft" << QByteArray("MD1;FA00007200000;");
+}
+
+void TestRigTuning::changeHandlesNothingElseMeanwhile()
+{
+    QFETCH(QString, type);
+    QFETCH(QByteArray, sent);
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling(type);
+    QVERIFY(w);
+    rig.serve();
+    // What waits when the change starts (a spot that came, a click) is
+    // handled once the change is done, never in the middle of it, where it
+    // could move what the caller is about to use.
+    int handled = 0;
+    const auto waiting = [&] {
+        QMetaObject::invokeMethod(
+            w, [&] { ++handled; }, Qt::QueuedConnection);
+    };
+    waiting();
+    w->ChangeFrequency(7.2f);
+    QCOMPARE(handled, 0);
+    QCOMPARE(rig.received(100), sent);
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QTRY_COMPARE(handled, 1);
+
+    // A mode on its own, as the tuning window sends it.
+    waiting();
+    QString mode = "CW";
+    w->ChangeMode(0, mode);
+    QCOMPARE(handled, 1);
+    QCOMPARE(rig.received(100), QByteArray("MD3;"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QTRY_COMPARE(handled, 2);
+}
+
 void TestRigTuning::failedChangeResumesPolling()
 {
     testing::FakeSerialPorts ports;
@@ -437,7 +482,12 @@ void TestRigTuning::failedChangeResumesPolling()
     QVERIFY(port);
     port->written.clear();
     port->refuseWrite = QStringLiteral("The device took no output.");
+    // No poll goes out while a box about the failure stands.
+    QList<bool> pollingAtBox;
+    rf->fx->prompts.onMessage
+        = [&](const testing::PromptRecord&) { pollingAtBox << rf->timers->find("tmrGetData")->isEnabled(); };
     w->ChangeFrequency(7.2f);
+    QCOMPARE(pollingAtBox, (QList<bool> {false, false}));
     // The mode's failure, then the frequency's, each with its own title.
     QCOMPARE(rf->fx->prompts.records.size(), 2);
     QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Mode"));
@@ -448,6 +498,15 @@ void TestRigTuning::failedChangeResumesPolling()
     // Still polling, and saying so.
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+
+    // A mode on its own (the tuning window's buttons) holds the poll as well.
+    pollingAtBox.clear();
+    QString mode = "USB";
+    w->ChangeMode(0, mode);
+    QCOMPARE(pollingAtBox, QList<bool> {false});
+    QCOMPARE(rf->fx->prompts.records.last().title, QString("Error Changing Mode"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    rf->fx->prompts.onMessage = nullptr;
 
     // A port that goes away is told on the message line; polling goes on,
     // to find the rig again when it comes back.

@@ -524,6 +524,7 @@ void TestAgwLink::engineGoneWhileListening()
     QTRY_VERIFY(
         w->receiveText().text().endsWith("** Successfully connected to AGW Packet Engine **\r\n\r\n"));
     QVERIFY(!form->linkMarks().isLost(mainwin::StationLink::Spots));
+    QCOMPARE(form->view().lblDialog->text(), QString("DX spotting running again."));
 }
 
 QTEST_MAIN(TestAgwLink)

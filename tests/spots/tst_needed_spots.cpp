@@ -329,15 +329,22 @@ void TestNeededSpots::clickOnASectionLabel_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<QList<float>>("tunedTo");
     QTest::addColumn<QString>("dialog");
+    // Spots filed while the rig is being tuned (or while a box about a
+    // failed change stands) take the slots of the spots before them.
+    QTest::addColumn<int>("arriving");
     QTest::newRow("rig polled") << "Kenwood"
                                 << "MDC"
-                                << "K3OLD" << QList<float> {14.025f} << "K3OLD  -  MDC\n14.025\n20:30";
+                                << "K3OLD" << QList<float> {14.025f} << "K3OLD  -  MDC\n14.025\n20:30" << 0;
     QTest::newRow("no rig: no tuning") << "None"
                                        << "MDC"
-                                       << "K3OLD" << QList<float> {} << "K3OLD  -  MDC\n14.025\n20:30";
+                                       << "K3OLD" << QList<float> {} << "K3OLD  -  MDC\n14.025\n20:30" << 0;
     QTest::newRow("no spot names it") << "Kenwood"
                                       << "WMA"
-                                      << "" << QList<float> {} << "";
+                                      << "" << QList<float> {} << "" << 0;
+    QTest::newRow("spots filed while the rig is tuned")
+        << "Kenwood"
+        << "MDC"
+        << "K3OLD" << QList<float> {14.025f} << "K3OLD  -  MDC\n14.025\n20:30" << 2;
 }
 
 void TestNeededSpots::clickOnASectionLabel()
@@ -347,7 +354,13 @@ void TestNeededSpots::clickOnASectionLabel()
     QFETCH(QString, call);
     QFETCH(QList<float>, tunedTo);
     QFETCH(QString, dialog);
+    QFETCH(int, arriving);
     logbook::preferences().RigType = rigType;
+    form->spots().calls().ChangeFrequency = [&](float mhz) {
+        tuned << mhz;
+        for (int i = 0; i < arriving; ++i)
+            spot(QString("N%1NEW").arg(i), "CQ WMA", "7030.0");
+    };
     spot("K3OLD", "CQ MDC", "14025.0");
     fx->clock.advance(60);
     spot("K3NEW", "CQ MDC", "7025.0");

@@ -35,6 +35,7 @@ private slots:
     void slotZeroIsPlacedOutsideTheNarrowedWindow();
     void anHourOldSpotEndsThePass();
     void openMapShowsSpotsAndNewArrivals();
+    void rightClickTunesAndCloses_data();
     void rightClickTunesAndCloses();
     void otherClicksDelete_data();
     void otherClicksDelete();
@@ -317,10 +318,25 @@ void TestSpectrumMap::openMapShowsSpotsAndNewArrivals()
     QCOMPARE(form->spots().spectrumMap(), nullptr);
 }
 
+void TestSpectrumMap::rightClickTunesAndCloses_data()
+{
+    // Spots filed while the rig is being tuned (or while a box about a
+    // failed change stands) take the clicked spot's slot.
+    QTest::addColumn<int>("arriving");
+    QTest::newRow("no spot meanwhile") << 0;
+    QTest::newRow("spots filed while the rig is tuned") << 2;
+}
+
 void TestSpectrumMap::rightClickTunesAndCloses()
 {
+    QFETCH(int, arriving);
     spot("K1ABC", "14025.0");
     spot("W2XYZ", "7025.0");
+    form->spots().calls().ChangeFrequency = [&](float mhz) {
+        tuned << mhz;
+        for (int i = 0; i < arriving; ++i)
+            spot(QString("N%1NEW").arg(i), "14030.0");
+    };
     QPointer<spots::SpectrumMap> opened;
     QVERIFY(driveMap([&](spots::SpectrumMap& map) {
         opened = &map;
@@ -329,7 +345,8 @@ void TestSpectrumMap::rightClickTunesAndCloses()
     }));
     QVERIFY2(opened.isNull(), "unloaded by its opener");
     QCOMPARE(tuned, QList<float> {14.025f});
-    QCOMPARE(spots::spotTable().SpotFreq[48], 14.025f);
+    QCOMPARE(spots::spotTable().SpotCall[48 - arriving], QString("K1ABC"));
+    QCOMPARE(spots::spotTable().SpotFreq[48 - arriving], 14.025f);
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
     // The Tab that follows takes the entry row on from the call field.
     QTRY_VERIFY(!focused().isEmpty() && focused() != "txtCall");

@@ -248,15 +248,26 @@ void TestSpotPanel::listClickTunesAndEntersTheCall_data()
 {
     QTest::addColumn<QString>("rig");
     QTest::addColumn<QList<float>>("tunes");
-    QTest::newRow("a rig") << "Kenwood" << QList<float> {14.025f};
-    QTest::newRow("no rig: the call all the same") << "None" << QList<float> {};
+    // Spots filed while the rig is being tuned (or while a box about a
+    // failed change stands) push the clicked row down.
+    QTest::addColumn<int>("arriving");
+    QTest::newRow("a rig") << "Kenwood" << QList<float> {14.025f} << 0;
+    QTest::newRow("no rig: the call all the same") << "None" << QList<float> {} << 0;
+    QTest::newRow("spots filed while the rig is tuned") << "Kenwood" << QList<float> {14.025f} << 3;
 }
 
 void TestSpotPanel::listClickTunesAndEntersTheCall()
 {
     QFETCH(QString, rig);
     QFETCH(QList<float>, tunes);
+    QFETCH(int, arriving);
     logbook::preferences().RigType = rig;
+    form->spots().calls().ChangeFrequency = [&](float mhz) {
+        tuned << mhz;
+        for (int i = 0; i < arriving; ++i)
+            feed(testing::clusterSpotLine(QString("N%1NEW").arg(i), "14030.0"));
+        form->spots().showWaitingSpotRows();
+    };
     done("Telnet", true);
     QTreeView* list = form->control<QTreeView>("txtDX");
     // A click on the empty list only puts the focus into the call field.
@@ -410,17 +421,30 @@ void TestSpotPanel::spotLabelMouse()
     QTest::mouseMove(k1);
     QTRY_COMPARE(label("lblDupe")->text(), k1->toolTip());
 
+    // A spot filed while the rig is being tuned takes the clicked spot's
+    // slot: the call entered is the clicked one all the same.
+    form->spots().calls().ChangeFrequency = [&](float mhz) {
+        tuned << mhz;
+        feed(testing::clusterSpotLine("N5NEW", "14030.0"));
+    };
     QTest::mouseClick(k1, Qt::RightButton);
     QCOMPARE(tuned, QList<float> {14.025f});
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
-    QCOMPARE(spots::spotTable().SpotFreq[48], 14.025f);
+    QCOMPARE(spots::spotTable().SpotCall[47], QString("K1ABC"));
+    QCOMPARE(spots::spotTable().SpotFreq[47], 14.025f);
+    QCOMPARE(spots::spotTable().SpotCall[48], QString("VE3XYZ"));
+    QCOMPARE(spots::spotTable().SpotCall[49], QString("N5NEW"));
+    form->spots().calls().ChangeFrequency = [this](float mhz) { tuned << mhz; };
+    form->spots().DisplayBandMapLabels();
+    k1 = form->control<QLabel>("lblDXSpot_47");
+    ve3 = form->control<QLabel>("lblDXSpot_48");
 
     QTest::mouseClick(ve3, Qt::LeftButton);
-    QCOMPARE(spots::spotTable().SpotFreq[49], 0.0f);
+    QCOMPARE(spots::spotTable().SpotFreq[48], 0.0f);
     QVERIFY(!ve3->isVisible());
     QVERIFY(k1->isVisible());
     // The list keeps its row.
-    QTRY_COMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 2);
+    QTRY_COMPARE(form->control<QTreeView>("txtDX")->model()->rowCount(), 3);
 }
 
 void TestSpotPanel::verifyMapShowsTheTable() const

@@ -6,6 +6,7 @@
 #include "log/records.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
+#include "mainwin/link_marks.h"
 #include "platform/timer.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spot_table.h"
@@ -337,10 +338,22 @@ void TestTelnetLink::clusterHangsUp()
         QString("DX spotting stopped: telnet cluster 127.0.0.1:%1 - the cluster closed the connection")
             .arg(server->port()));
 
-    // Open again: the cluster takes the new connection.
+    // Open again: the cluster takes the new connection, and the message
+    // line says that spotting runs again.
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QVERIFY(w->isListening());
     QVERIFY(server->waitForClient());
+    QTRY_COMPARE(form->view().lblDialog->text(), QString("DX spotting running again."));
+    QVERIFY(!form->linkMarks().isLost(mainwin::StationLink::Spots));
+
+    // Lost again and given up for no link at all: the loss is no longer told.
+    server->closeClient();
+    QTRY_VERIFY(!w->isListening());
+    QVERIFY(form->view().lblDialog->text().startsWith("DX spotting stopped: "));
+    w->List1->setCurrentItem(w->List1->findItems("None", Qt::MatchExactly).value(0));
+    w->Command1_Click();
+    QCOMPARE(form->view().lblDialog->text(), QString());
+    QVERIFY(!form->linkMarks().isLost(mainwin::StationLink::Spots));
 }
 
 void TestTelnetLink::unusablePortOpensNothing_data()

@@ -517,6 +517,7 @@ void TestTncLink::lossStaysInSightUntilTheLinkIsBack()
     QVERIFY(!marks.isLost(mainwin::StationLink::Spots));
     QVERIFY(!form->windowTitle().contains("DX spotting stopped"));
     QCOMPARE(shownNotice(), QString());
+    QCOMPARE(form->view().lblDialog->text(), QString("DX spotting running again."));
 }
 
 void TestTncLink::aLossIsToldOnce_data()

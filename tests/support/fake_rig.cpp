@@ -46,6 +46,8 @@ QByteArray FakeRig::serve(int timeoutMs)
         return requests;
     requests += pty_.readFor(5);
     ++taken;
+    if (family_ == Family::Kenwood)
+        takeKenwoodSettings(requests);
     if (!answering)
         return requests;
     switch (family_) {
@@ -61,6 +63,19 @@ QByteArray FakeRig::serve(int timeoutMs)
         break;
     }
     return requests;
+}
+
+void FakeRig::takeKenwoodSettings(const QByteArray& requests)
+{
+    for (const QByteArray& command : requests.split(';')) {
+        bool number = false;
+        const qint64 value = command.mid(2).toLongLong(&number);
+        if (command.startsWith("FA") && command.size() == 13 && number) {
+            hertz = value;
+            setHertz = value;
+            ++sets;
+        }
+    }
 }
 
 QByteArray FakeRig::answerKenwood(const QByteArray& requests) const

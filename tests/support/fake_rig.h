@@ -35,6 +35,11 @@ public:
     // The requests taken and those answered so far.
     std::atomic<int> taken = 0;
     std::atomic<int> answered = 0;
+    // A Kenwood tunes to the frequency the program sets ("FA00014025000;"),
+    // also while it answers nothing: the frequency last set (0 before any)
+    // and the number of frequencies set so far.
+    std::atomic<int64_t> setHertz = 0;
+    std::atomic<int> sets = 0;
 
     QString devicePath() const { return pty_.devicePath(); }
 
@@ -54,6 +59,7 @@ public:
 
 private:
     QByteArray answerKenwood(const QByteArray& requests) const;
+    void takeKenwoodSettings(const QByteArray& requests);
     QByteArray answerIcom(const QByteArray& requests) const;
 
     Family family_;
