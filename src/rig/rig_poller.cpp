@@ -407,8 +407,6 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
 
 void RigPoller::sendMode(RigKind kind, float frequency, QString& mode)
 {
-    if (kind == RigKind::None)
-        return;
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
     if (!mode.isEmpty()) {
