@@ -75,6 +75,20 @@ inline QString loggedAs(int serial, const Exchange& x)
         .join(',');
 }
 
+// A "cw.txt" whose F1 is `f1`, keyed at `wpm` on serial port `port` by
+// keying type `keyingType` (2 the port's DTR line, 3 the parallel port at
+// &H378); the other messages empty but F9's "VVV DE ", no word space.
+inline QByteArray cwFile(const QByteArray& f1, int port, int wpm, int keyingType)
+{
+    QByteArray f = "\"" + f1 + "\"\r\n";
+    for (int k = 2; k <= 8; ++k)
+        f += "\"\"\r\n";
+    f += "\"VVV DE \"\r\n\"" + QByteArray::number(port) + "\"\r\n\"" + QByteArray::number(wpm)
+        + "\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n";
+    f += QByteArray::number(keyingType) + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    return f;
+}
+
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;

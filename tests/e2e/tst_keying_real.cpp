@@ -178,10 +178,7 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
         // "cw.txt": F1 "TTT", port 3, 1 WPM, the DTR line or the parallel
         // port: each dah lasts 3.6 s, so that the program is asked to end
         // while its key is down.
-        run.files[QStringLiteral("cw.txt")]
-            = "\"TTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
-              "\"VVV DE \"\r\n\"3\"\r\n\"1\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n"
-            + QByteArray(parallel ? "3" : "2") + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+        run.files[QStringLiteral("cw.txt")] = cwFile("TTT", 3, 1, parallel ? 3 : 2);
     }
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
@@ -230,9 +227,7 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     // line: the message goes on for more than a minute, long enough for the
     // settings window to come up on a busy machine. Closing ends it at the
     // character being keyed.
-    run.files[QStringLiteral("cw.txt")]
-        = "\"TTTTTTTTTTTTTTTTTTTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
-          "\"VVV DE \"\r\n\"3\"\r\n\"2\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    run.files[QStringLiteral("cw.txt")] = cwFile(QByteArray(20, 'T'), 3, 2, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     const Operator& op = run.op();
@@ -295,9 +290,7 @@ void TestKeyingReal::f1WithAMissingPortAsksOnce()
     QVERIFY(devices.isValid());
     run.environment[QStringLiteral("QUENDA_COM9")] = devices.filePath(QStringLiteral("no-such-port"));
     // "cw.txt": F1 "PARIS", port 9, 20 WPM, the DTR line.
-    run.files[QStringLiteral("cw.txt")]
-        = "\"PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"VVV DE \"\r\n"
-          "\"9\"\r\n\"20\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 9, 20, 2);
     const QString failed = run.start(1);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const Operator& op = run.op();

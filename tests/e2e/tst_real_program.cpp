@@ -222,11 +222,7 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     run.setEnvironment("LD_PRELOAD", QStringLiteral(QUENDA_LINE_SHIM));
     run.setEnvironment("QUENDA_LINE_RECORD", lines);
     // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
-    QFile cw(run.file("cw.txt"));
-    QVERIFY(cw.open(QIODevice::WriteOnly));
-    cw.write("\"PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"VVV DE \"\r\n"
-             "\"3\"\r\n\"20\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
-    cw.close();
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, 20, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
