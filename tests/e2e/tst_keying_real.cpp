@@ -81,15 +81,9 @@ QPoint doneButton(const Operator& op, const QString& window)
 QList<bool> keyedStates(const QString& record, bool parallel)
 {
     QList<bool> out;
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
     constexpr int kDtr = 0x002;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = l.split(' ');
-        if (parts.size() == 3 && parts[1] == (parallel ? "p" : "m"))
-            out << ((parts[2].toInt() & (parallel ? 1 : kDtr)) != 0);
-    }
+    for (const RecordedChange& c : recordedChanges(record, parallel ? 'p' : 'm'))
+        out << ((c.bits & (parallel ? 1 : kDtr)) != 0);
     return out;
 }
 
@@ -254,14 +248,8 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     QList<int> modem;
     const auto rtsKeyedAndAllUp = [&] {
         modem.clear();
-        QFile f(record);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& l : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = l.split(' ');
-            if (parts.size() == 3 && parts[1] == "m")
-                modem << parts[2].toInt();
-        }
+        for (const RecordedChange& c : recordedChanges(record, 'm'))
+            modem << c.bits;
         const bool rtsKeyed = std::any_of(modem.cbegin(), modem.cend(), [](int m) { return m & kRts; });
         return rtsKeyed && !modem.isEmpty() && (modem.last() & (kDtr | kRts)) == 0;
     };

@@ -233,14 +233,8 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     QList<testing::LineCall> dtr;
     const auto keyed = [&] {
         dtr.clear();
-        QFile f(lines);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& l : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = l.split(' ');
-            if (parts.size() == 3 && parts[1] == "m")
-                dtr << testing::LineCall {parts[0].toLongLong() / 1000, (parts[2].toInt() & kDtr) != 0};
-        }
+        for (const RecordedChange& c : recordedChanges(lines, 'm'))
+            dtr << testing::LineCall {c.ns / 1000, (c.bits & kDtr) != 0};
         int downs = 0;
         bool down = false;
         for (const testing::LineCall& c : dtr) {
