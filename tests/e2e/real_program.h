@@ -43,6 +43,9 @@ constexpr int kEndWaitMs = 60000;
 const QString kMainWindow = QStringLiteral("^(\\[[^]]*\\] )*Tesmar's Quenda");
 const QString kStationDialog = QStringLiteral("Amateur Station I.D.");
 const QString kLogQuestion = QStringLiteral("^Open existing log\\?$");
+const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
+// The mark a lost spotting link puts at the start of the main window's title.
+const QString kLostMark = QStringLiteral("[DX spotting stopped]");
 
 // One contact's exchange as the operator hears it, in lower case.
 struct Exchange {
@@ -521,6 +524,13 @@ public:
             : QString();
     }
     QString mainWindow() const { return mainWindow_; }
+    // The main window's title as X has it (lost links mark its start).
+    QString mainWindowTitle() const
+    {
+        QString name;
+        op_.run({QStringLiteral("getwindowname"), mainWindow_}, &name);
+        return name;
+    }
     qint64 processId() const { return program_.processId(); }
     QString file(const QString& name) const { return work_.filePath(name); }
     QString dataFolder() const

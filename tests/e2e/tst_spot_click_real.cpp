@@ -27,9 +27,7 @@ constexpr int kSpotEveryMs = 100;
 constexpr int kFrequencies = 5;
 constexpr int kClicks = 4;
 
-const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
 const QString kSpectrumMap = QStringLiteral("^ HF Spectrum Map$");
-const QString kLostMark = QStringLiteral("[DX spotting stopped]");
 
 QString spotCall(int n)
 {
@@ -182,7 +180,6 @@ private slots:
     void clusterBackLeavesNoLossOnTheMessageLine();
 
 private:
-    QString title(const ProgramRun& run) const;
     // Ctrl+D and the spotting window's Done: the saved link opens and the
     // spots are shown in the main window, which then has the keyboard.
     bool showSpots(const ProgramRun& run) const;
@@ -194,13 +191,6 @@ void TestSpotClickReal::initTestCase()
 {
     const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-}
-
-QString TestSpotClickReal::title(const ProgramRun& run) const
-{
-    QString name;
-    run.op().run({QStringLiteral("getwindowname"), run.mainWindow()}, &name);
-    return name;
 }
 
 bool TestSpotClickReal::showSpots(const ProgramRun& run) const
@@ -327,8 +317,8 @@ void TestSpotClickReal::clusterBackLeavesNoLossOnTheMessageLine()
 
     // The cluster hangs up: the loss is on the title and the message line.
     cluster.dropClient();
-    QVERIFY2(
-        waitUntil([&] { return title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     Operator::MessageLine lost;
     QVERIFY(waitUntil(
         [&] {
@@ -341,8 +331,8 @@ void TestSpotClickReal::clusterBackLeavesNoLossOnTheMessageLine()
     // message line no longer reads as it did.
     QVERIFY(showSpots(run));
     QVERIFY(waitUntil([&] { return cluster.connections() == 2; }, kLogWaitMs));
-    QVERIFY2(
-        waitUntil([&] { return !title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return !run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     Operator::MessageLine back;
     QVERIFY2(waitUntil(
                  [&] {
