@@ -320,9 +320,11 @@ void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
             for (const testing::FakeParallelPort* port : lpts.made)
                 writes = writes.isEmpty() ? port->writes : writes;
         }
+        // 3 on the control register keys (bit 0, bit 1 held set): the value
+        // the port sees, not the keyer's own name for it.
         QList<testing::LineCall> calls;
         for (const auto& [us, value] : writes)
-            calls << testing::LineCall {us, value == platform::ParallelKeyingLine::kKeyDown};
+            calls << testing::LineCall {us, value == 3};
         return calls;
     };
     QVERIFY(!keyed().isEmpty());
