@@ -320,12 +320,8 @@ void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
             for (const testing::FakeParallelPort* port : lpts.made)
                 writes = writes.isEmpty() ? port->writes : writes;
         }
-        // 3 on the control register keys (bit 0, bit 1 held set): the value
-        // the port sees, not the keyer's own name for it.
-        QList<testing::LineCall> calls;
-        for (const auto& [us, value] : writes)
-            calls << testing::LineCall {us, value == 3};
-        return calls;
+        // Read from the value the port sees, not the keyer's own name for it.
+        return testing::parallelKeyCalls(writes);
     };
     QVERIFY(!keyed().isEmpty());
     QVERIFY(keyed().last().on);
