@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <QStandardPaths>
@@ -356,6 +357,28 @@ public:
                 &out))
             return {};
         return out.section('\n', 0, 0);
+    }
+
+    // The place and size of `window` on the screen; empty when it cannot be
+    // read.
+    QRect windowGeometry(const QString& window) const
+    {
+        QString out;
+        if (!run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
+            return {};
+        QRect r;
+        for (const QString& line : out.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith(QStringLiteral("X=")))
+                r.moveLeft(value.toInt());
+            else if (line.startsWith(QStringLiteral("Y=")))
+                r.moveTop(value.toInt());
+            else if (line.startsWith(QStringLiteral("WIDTH=")))
+                r.setWidth(value.toInt());
+            else if (line.startsWith(QStringLiteral("HEIGHT=")))
+                r.setHeight(value.toInt());
+        }
+        return r;
     }
 
     // There is no window manager to give a window the keyboard when the

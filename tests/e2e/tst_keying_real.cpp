@@ -56,16 +56,7 @@ int windowsTitled(const Operator& op, const QString& title)
 // lays out its 9480 x 7080 twip design over whatever size it is given.
 QPoint designPoint(const Operator& op, const QString& window, double x, double y)
 {
-    QString out;
-    if (!op.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
-        return {};
-    QSize size;
-    for (const QString& line : out.split('\n')) {
-        if (line.startsWith(QStringLiteral("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QStringLiteral("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
-    }
+    const QSize size = op.windowGeometry(window).size();
     return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
 }
 

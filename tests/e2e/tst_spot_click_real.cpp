@@ -147,27 +147,6 @@ private:
     QRect size_;
 };
 
-// The place of window `window` on the screen.
-QRect windowRect(const Operator& op, const QString& window)
-{
-    QString out;
-    if (!op.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
-        return {};
-    QRect r;
-    for (const QString& line : out.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith(QStringLiteral("X=")))
-            r.moveLeft(value.toInt());
-        else if (line.startsWith(QStringLiteral("Y=")))
-            r.moveTop(value.toInt());
-        else if (line.startsWith(QStringLiteral("WIDTH=")))
-            r.setWidth(value.toInt());
-        else if (line.startsWith(QStringLiteral("HEIGHT=")))
-            r.setHeight(value.toInt());
-    }
-    return r;
-}
-
 } // namespace
 
 class TestSpotClickReal : public QObject {
@@ -251,24 +230,25 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         }
         // Where a spot stands now, and the button that takes it.
         QPoint at;
-        QVERIFY2(
-            waitUntil(
-                [&] {
-                    const ScreenShot screen(x.display());
-                    if (view == "list") {
-                        // The list's rows are white text on navy.
-                        const QRect list = screen.boundsOf(kNavy, windowRect(op, run.mainWindow()));
-                        const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
-                        if (rows.size() < 3)
-                            return false;
-                        at = QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
-                        return true;
-                    }
-                    const QRect window = windowRect(op, view == "band map" ? run.mainWindow() : spectrumMap);
-                    at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
-                    return !at.isNull();
-                },
-                kWindowWaitMs),
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const ScreenShot screen(x.display());
+                         if (view == "list") {
+                             // The list's rows are white text on navy.
+                             const QRect list = screen.boundsOf(kNavy, op.windowGeometry(run.mainWindow()));
+                             const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
+                             if (rows.size() < 3)
+                                 return false;
+                             at = QPoint(
+                                 list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
+                             return true;
+                         }
+                         const QRect window
+                             = op.windowGeometry(view == "band map" ? run.mainWindow() : spectrumMap);
+                         at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
+                         return !at.isNull();
+                     },
+                     kWindowWaitMs),
             "no spot found on the screen");
         const int sets = rig.sets;
         const int button = view == "list" ? 1 : 3;
