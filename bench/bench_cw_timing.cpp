@@ -612,9 +612,7 @@ void BM_Program(benchmark::State& state)
     for (auto _ : state) {
         QFile::remove(record);
         e2e::ProgramRun run(x);
-        run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
-        run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-        run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+        run.recordLines(pty.devicePath(), record);
         // "cw.txt": F1 the message, port 3, the case's speed, the word space,
         // the DTR line, the remaining text shown.
         run.files[QStringLiteral("cw.txt")] = "\"" + text.trimmed().toLatin1() + "\"\r\n"

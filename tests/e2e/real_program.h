@@ -527,6 +527,18 @@ public:
     const Operator& op() const { return op_; }
     // A variable for the program's environment, set before start().
     void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
+    // The program's serial port 3 is `com3`, and the line-recording shim
+    // loaded into it writes every change of its keying lines to `record`
+    // (lines.txt of the working folder when empty); the record's path.
+    QString recordLines(const QString& com3, QString record = {})
+    {
+        if (record.isEmpty())
+            record = file(QStringLiteral("lines.txt"));
+        setEnvironment(QStringLiteral("QUENDA_COM3"), com3);
+        setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+        setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+        return record;
+    }
 
     // A window of the program, unless the program ended first.
     QString waitForWindow(const QString& title) const

@@ -139,14 +139,11 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString record = run.file(QStringLiteral("lines.txt"));
-    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+    const QString record = run.recordLines(pty.devicePath());
     // The parallel port is a plain file, which the shim lets the program
     // claim and write as a port.
     run.files[QStringLiteral("parport")] = QByteArray();
     run.setEnvironment(QStringLiteral("QUENDA_PARPORT"), run.file(QStringLiteral("parport")));
-    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
     if (voice) {
         // A phone contest; F1 a 4 s message, push-to-talk on DTR of port 3
         // or on the parallel port.
@@ -204,10 +201,7 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString record = run.file(QStringLiteral("lines.txt"));
-    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
-    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+    const QString record = run.recordLines(pty.devicePath());
     // "cw.txt": F1 twenty "T", port 3, 2 WPM (3.6 s a character), the DTR
     // line: the message goes on for more than a minute, long enough for the
     // settings window to come up on a busy machine. Closing ends it at the

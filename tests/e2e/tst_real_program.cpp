@@ -217,10 +217,7 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString lines = run.file("lines.txt");
-    run.setEnvironment("QUENDA_COM3", pty.devicePath());
-    run.setEnvironment("LD_PRELOAD", QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment("QUENDA_LINE_RECORD", lines);
+    const QString lines = run.recordLines(pty.devicePath());
     // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
     run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, 20, 2);
     const QString started = run.start(1);
