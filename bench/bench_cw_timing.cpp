@@ -567,14 +567,8 @@ void BM_Quenda(benchmark::State& state)
 std::vector<std::pair<qint64, bool>> recordedDtr(const QString& record)
 {
     std::vector<std::pair<qint64, bool>> changes;
-    QFile f(record);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& l : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = l.split(' ');
-            if (parts.size() == 3 && parts[1] == "m")
-                changes.push_back({parts[0].toLongLong(), (parts[2].toInt() & TIOCM_DTR) != 0});
-        }
-    }
+    for (const e2e::RecordedChange& c : e2e::recordedChanges(record, 'm'))
+        changes.push_back({c.ns, (c.bits & TIOCM_DTR) != 0});
     return changes;
 }
 
@@ -618,9 +612,7 @@ void BM_Program(benchmark::State& state)
     for (auto _ : state) {
         QFile::remove(record);
         e2e::ProgramRun run(x);
-        run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
-        run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-        run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+        run.recordLines(pty.devicePath(), record);
         // "cw.txt": F1 the message, port 3, the case's speed, the word space,
         // the DTR line, the remaining text shown.
         run.files[QStringLiteral("cw.txt")] = "\"" + text.trimmed().toLatin1() + "\"\r\n"

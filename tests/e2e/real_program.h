@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSize>
 #include <QStandardPaths>
@@ -43,6 +44,9 @@ constexpr int kEndWaitMs = 60000;
 const QString kMainWindow = QStringLiteral("^(\\[[^]]*\\] )*Tesmar's Quenda");
 const QString kStationDialog = QStringLiteral("Amateur Station I.D.");
 const QString kLogQuestion = QStringLiteral("^Open existing log\\?$");
+const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
+// The mark a lost spotting link puts at the start of the main window's title.
+const QString kLostMark = QStringLiteral("[DX spotting stopped]");
 
 // One contact's exchange as the operator hears it, in lower case.
 struct Exchange {
@@ -73,6 +77,44 @@ inline QString loggedAs(int serial, const Exchange& x)
     return QStringList {
         QString::number(serial), x.num, x.pre.toUpper(), x.call.toUpper(), x.ck, x.sec.toUpper()}
         .join(',');
+}
+
+// A "cw.txt" whose F1 is `f1`, keyed at `wpm` on serial port `port` by
+// keying type `keyingType` (2 the port's DTR line, 3 the parallel port at
+// &H378); the other messages empty but F9's "VVV DE ", no word space.
+inline QByteArray cwFile(const QByteArray& f1, int port, int wpm, int keyingType)
+{
+    QByteArray f = "\"" + f1 + "\"\r\n";
+    for (int k = 2; k <= 8; ++k)
+        f += "\"\"\r\n";
+    f += "\"VVV DE \"\r\n\"" + QByteArray::number(port) + "\"\r\n\"" + QByteArray::number(wpm)
+        + "\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n";
+    f += QByteArray::number(keyingType) + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    return f;
+}
+
+// One change the line-recording shim wrote down: when it was asked for (ns
+// of the monotonic clock) and the lines' bits after it.
+struct RecordedChange {
+    qint64 ns = 0;
+    int bits = 0;
+};
+
+// The changes in the shim's record `record` of one kind: 'm' the serial
+// port's modem lines, 'p' the parallel port's control register. Empty while
+// the record is not there.
+inline QList<RecordedChange> recordedChanges(const QString& record, char kind)
+{
+    QList<RecordedChange> out;
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = l.split(' ');
+        if (parts.size() == 3 && parts[1].size() == 1 && parts[1][0] == kind)
+            out << RecordedChange {parts[0].toLongLong(), parts[2].toInt()};
+    }
+    return out;
 }
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -317,6 +359,28 @@ public:
         return out.section('\n', 0, 0);
     }
 
+    // The place and size of `window` on the screen; empty when it cannot be
+    // read.
+    QRect windowGeometry(const QString& window) const
+    {
+        QString out;
+        if (!run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
+            return {};
+        QRect r;
+        for (const QString& line : out.split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith(QStringLiteral("X=")))
+                r.moveLeft(value.toInt());
+            else if (line.startsWith(QStringLiteral("Y=")))
+                r.moveTop(value.toInt());
+            else if (line.startsWith(QStringLiteral("WIDTH=")))
+                r.setWidth(value.toInt());
+            else if (line.startsWith(QStringLiteral("HEIGHT=")))
+                r.setHeight(value.toInt());
+        }
+        return r;
+    }
+
     // There is no window manager to give a window the keyboard when the
     // dialog over it closes: the operator's click on it does.
     bool focus(const QString& window) const
@@ -463,6 +527,18 @@ public:
     const Operator& op() const { return op_; }
     // A variable for the program's environment, set before start().
     void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
+    // The program's serial port 3 is `com3`, and the line-recording shim
+    // loaded into it writes every change of its keying lines to `record`
+    // (lines.txt of the working folder when empty); the record's path.
+    QString recordLines(const QString& com3, QString record = {})
+    {
+        if (record.isEmpty())
+            record = file(QStringLiteral("lines.txt"));
+        setEnvironment(QStringLiteral("QUENDA_COM3"), com3);
+        setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
+        setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+        return record;
+    }
 
     // A window of the program, unless the program ended first.
     QString waitForWindow(const QString& title) const
@@ -483,6 +559,13 @@ public:
             : QString();
     }
     QString mainWindow() const { return mainWindow_; }
+    // The main window's title as X has it (lost links mark its start).
+    QString mainWindowTitle() const
+    {
+        QString name;
+        op_.run({QStringLiteral("getwindowname"), mainWindow_}, &name);
+        return name;
+    }
     qint64 processId() const { return program_.processId(); }
     QString file(const QString& name) const { return work_.filePath(name); }
     QString dataFolder() const

@@ -56,16 +56,7 @@ int windowsTitled(const Operator& op, const QString& title)
 // lays out its 9480 x 7080 twip design over whatever size it is given.
 QPoint designPoint(const Operator& op, const QString& window, double x, double y)
 {
-    QString out;
-    if (!op.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
-        return {};
-    QSize size;
-    for (const QString& line : out.split('\n')) {
-        if (line.startsWith(QStringLiteral("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QStringLiteral("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
-    }
+    const QSize size = op.windowGeometry(window).size();
     return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
 }
 
@@ -81,15 +72,9 @@ QPoint doneButton(const Operator& op, const QString& window)
 QList<bool> keyedStates(const QString& record, bool parallel)
 {
     QList<bool> out;
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
     constexpr int kDtr = 0x002;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = l.split(' ');
-        if (parts.size() == 3 && parts[1] == (parallel ? "p" : "m"))
-            out << ((parts[2].toInt() & (parallel ? 1 : kDtr)) != 0);
-    }
+    for (const RecordedChange& c : recordedChanges(record, parallel ? 'p' : 'm'))
+        out << ((c.bits & (parallel ? 1 : kDtr)) != 0);
     return out;
 }
 
@@ -154,14 +139,11 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString record = run.file(QStringLiteral("lines.txt"));
-    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
+    const QString record = run.recordLines(pty.devicePath());
     // The parallel port is a plain file, which the shim lets the program
     // claim and write as a port.
     run.files[QStringLiteral("parport")] = QByteArray();
     run.setEnvironment(QStringLiteral("QUENDA_PARPORT"), run.file(QStringLiteral("parport")));
-    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
     if (voice) {
         // A phone contest; F1 a 4 s message, push-to-talk on DTR of port 3
         // or on the parallel port.
@@ -178,10 +160,7 @@ void TestKeyingReal::theKeyGoesUpHoweverTheProgramEnds()
         // "cw.txt": F1 "TTT", port 3, 1 WPM, the DTR line or the parallel
         // port: each dah lasts 3.6 s, so that the program is asked to end
         // while its key is down.
-        run.files[QStringLiteral("cw.txt")]
-            = "\"TTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
-              "\"VVV DE \"\r\n\"3\"\r\n\"1\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n"
-            + QByteArray(parallel ? "3" : "2") + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+        run.files[QStringLiteral("cw.txt")] = cwFile("TTT", 3, 1, parallel ? 3 : 2);
     }
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
@@ -222,17 +201,12 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString record = run.file(QStringLiteral("lines.txt"));
-    run.setEnvironment(QStringLiteral("QUENDA_COM3"), pty.devicePath());
-    run.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
+    const QString record = run.recordLines(pty.devicePath());
     // "cw.txt": F1 twenty "T", port 3, 2 WPM (3.6 s a character), the DTR
     // line: the message goes on for more than a minute, long enough for the
     // settings window to come up on a busy machine. Closing ends it at the
     // character being keyed.
-    run.files[QStringLiteral("cw.txt")]
-        = "\"TTTTTTTTTTTTTTTTTTTT\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n"
-          "\"VVV DE \"\r\n\"3\"\r\n\"2\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    run.files[QStringLiteral("cw.txt")] = cwFile(QByteArray(20, 'T'), 3, 2, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     const Operator& op = run.op();
@@ -259,14 +233,8 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     QList<int> modem;
     const auto rtsKeyedAndAllUp = [&] {
         modem.clear();
-        QFile f(record);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& l : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = l.split(' ');
-            if (parts.size() == 3 && parts[1] == "m")
-                modem << parts[2].toInt();
-        }
+        for (const RecordedChange& c : recordedChanges(record, 'm'))
+            modem << c.bits;
         const bool rtsKeyed = std::any_of(modem.cbegin(), modem.cend(), [](int m) { return m & kRts; });
         return rtsKeyed && !modem.isEmpty() && (modem.last() & (kDtr | kRts)) == 0;
     };
@@ -295,9 +263,7 @@ void TestKeyingReal::f1WithAMissingPortAsksOnce()
     QVERIFY(devices.isValid());
     run.environment[QStringLiteral("QUENDA_COM9")] = devices.filePath(QStringLiteral("no-such-port"));
     // "cw.txt": F1 "PARIS", port 9, 20 WPM, the DTR line.
-    run.files[QStringLiteral("cw.txt")]
-        = "\"PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"VVV DE \"\r\n"
-          "\"9\"\r\n\"20\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 9, 20, 2);
     const QString failed = run.start(1);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const Operator& op = run.op();

@@ -217,16 +217,9 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     testing::PseudoTerminal pty;
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
-    const QString lines = run.file("lines.txt");
-    run.setEnvironment("QUENDA_COM3", pty.devicePath());
-    run.setEnvironment("LD_PRELOAD", QStringLiteral(QUENDA_LINE_SHIM));
-    run.setEnvironment("QUENDA_LINE_RECORD", lines);
+    const QString lines = run.recordLines(pty.devicePath());
     // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
-    QFile cw(run.file("cw.txt"));
-    QVERIFY(cw.open(QIODevice::WriteOnly));
-    cw.write("\"PARIS\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"VVV DE \"\r\n"
-             "\"3\"\r\n\"20\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n2\r\n\"&H378\"\r\n1\r\n\"0\"\r\n");
-    cw.close();
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, 20, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
@@ -237,14 +230,8 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     QList<testing::LineCall> dtr;
     const auto keyed = [&] {
         dtr.clear();
-        QFile f(lines);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& l : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = l.split(' ');
-            if (parts.size() == 3 && parts[1] == "m")
-                dtr << testing::LineCall {parts[0].toLongLong() / 1000, (parts[2].toInt() & kDtr) != 0};
-        }
+        for (const RecordedChange& c : recordedChanges(lines, 'm'))
+            dtr << testing::LineCall {c.ns / 1000, (c.bits & kDtr) != 0};
         int downs = 0;
         bool down = false;
         for (const testing::LineCall& c : dtr) {

@@ -27,9 +27,7 @@ constexpr int kSpotEveryMs = 100;
 constexpr int kFrequencies = 5;
 constexpr int kClicks = 4;
 
-const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
 const QString kSpectrumMap = QStringLiteral("^ HF Spectrum Map$");
-const QString kLostMark = QStringLiteral("[DX spotting stopped]");
 
 QString spotCall(int n)
 {
@@ -149,27 +147,6 @@ private:
     QRect size_;
 };
 
-// The place of window `window` on the screen.
-QRect windowRect(const Operator& op, const QString& window)
-{
-    QString out;
-    if (!op.run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &out))
-        return {};
-    QRect r;
-    for (const QString& line : out.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith(QStringLiteral("X=")))
-            r.moveLeft(value.toInt());
-        else if (line.startsWith(QStringLiteral("Y=")))
-            r.moveTop(value.toInt());
-        else if (line.startsWith(QStringLiteral("WIDTH=")))
-            r.setWidth(value.toInt());
-        else if (line.startsWith(QStringLiteral("HEIGHT=")))
-            r.setHeight(value.toInt());
-    }
-    return r;
-}
-
 } // namespace
 
 class TestSpotClickReal : public QObject {
@@ -182,7 +159,6 @@ private slots:
     void clusterBackLeavesNoLossOnTheMessageLine();
 
 private:
-    QString title(const ProgramRun& run) const;
     // Ctrl+D and the spotting window's Done: the saved link opens and the
     // spots are shown in the main window, which then has the keyboard.
     bool showSpots(const ProgramRun& run) const;
@@ -194,13 +170,6 @@ void TestSpotClickReal::initTestCase()
 {
     const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-}
-
-QString TestSpotClickReal::title(const ProgramRun& run) const
-{
-    QString name;
-    run.op().run({QStringLiteral("getwindowname"), run.mainWindow()}, &name);
-    return name;
 }
 
 bool TestSpotClickReal::showSpots(const ProgramRun& run) const
@@ -261,24 +230,25 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         }
         // Where a spot stands now, and the button that takes it.
         QPoint at;
-        QVERIFY2(
-            waitUntil(
-                [&] {
-                    const ScreenShot screen(x.display());
-                    if (view == "list") {
-                        // The list's rows are white text on navy.
-                        const QRect list = screen.boundsOf(kNavy, windowRect(op, run.mainWindow()));
-                        const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
-                        if (rows.size() < 3)
-                            return false;
-                        at = QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
-                        return true;
-                    }
-                    const QRect window = windowRect(op, view == "band map" ? run.mainWindow() : spectrumMap);
-                    at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
-                    return !at.isNull();
-                },
-                kWindowWaitMs),
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const ScreenShot screen(x.display());
+                         if (view == "list") {
+                             // The list's rows are white text on navy.
+                             const QRect list = screen.boundsOf(kNavy, op.windowGeometry(run.mainWindow()));
+                             const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
+                             if (rows.size() < 3)
+                                 return false;
+                             at = QPoint(
+                                 list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
+                             return true;
+                         }
+                         const QRect window
+                             = op.windowGeometry(view == "band map" ? run.mainWindow() : spectrumMap);
+                         at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
+                         return !at.isNull();
+                     },
+                     kWindowWaitMs),
             "no spot found on the screen");
         const int sets = rig.sets;
         const int button = view == "list" ? 1 : 3;
@@ -327,8 +297,8 @@ void TestSpotClickReal::clusterBackLeavesNoLossOnTheMessageLine()
 
     // The cluster hangs up: the loss is on the title and the message line.
     cluster.dropClient();
-    QVERIFY2(
-        waitUntil([&] { return title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     Operator::MessageLine lost;
     QVERIFY(waitUntil(
         [&] {
@@ -341,8 +311,8 @@ void TestSpotClickReal::clusterBackLeavesNoLossOnTheMessageLine()
     // message line no longer reads as it did.
     QVERIFY(showSpots(run));
     QVERIFY(waitUntil([&] { return cluster.connections() == 2; }, kLogWaitMs));
-    QVERIFY2(
-        waitUntil([&] { return !title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return !run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     Operator::MessageLine back;
     QVERIFY2(waitUntil(
                  [&] {

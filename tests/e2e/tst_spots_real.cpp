@@ -18,8 +18,6 @@ const QByteArray kAgwSettings
     = "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"AGW Packet Engine\"\r\n"
       "0\r\n1\r\n0\r\n1\r\n\"03\"\r\n\"\"\r\n\"\"\r\n";
 
-const QString kLostMark = QStringLiteral("[DX spotting stopped]");
-const QString kSpottingWindow = QStringLiteral("DX Spotting Setup");
 const QString kAgwBox = QStringLiteral("^Unable to connect to the AGW Packet Engine\\.$");
 
 } // namespace
@@ -33,8 +31,6 @@ private slots:
     void lostLinkStaysMarkedUntilItIsBack();
 
 private:
-    // The main window's title as X has it.
-    QString title(const ProgramRun& run) const;
     // Starts the program with the engine at `engine` as the saved link.
     QString start(ProgramRun& run, const testing::FakeAgwEngine& engine) const;
     // Ctrl+D on the main window: the spotting window, loaded on first use.
@@ -47,13 +43,6 @@ void TestSpotsReal::initTestCase()
 {
     const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-}
-
-QString TestSpotsReal::title(const ProgramRun& run) const
-{
-    QString name;
-    run.op().run({QStringLiteral("getwindowname"), run.mainWindow()}, &name);
-    return name;
 }
 
 QString TestSpotsReal::start(ProgramRun& run, const testing::FakeAgwEngine& engine) const
@@ -101,7 +90,7 @@ void TestSpotsReal::silentEngineHoldsNoWindowAndShowsNoBox()
     QVERIFY(waitUntil(
         [&] {
             box = run.op().findWindow(kAgwBox);
-            return !box.isEmpty() || title(run).startsWith(kLostMark);
+            return !box.isEmpty() || run.mainWindowTitle().startsWith(kLostMark);
         },
         kWindowWaitMs));
     QVERIFY2(box.isEmpty(), "a modal box about the engine");
@@ -117,7 +106,7 @@ void TestSpotsReal::silentEngineHoldsNoWindowAndShowsNoBox()
         },
         kWindowWaitMs));
     QVERIFY2(box.isEmpty(), "a modal box about the engine after Done");
-    QVERIFY(title(run).startsWith(kLostMark));
+    QVERIFY(run.mainWindowTitle().startsWith(kLostMark));
     QVERIFY(run.op().focus(run.mainWindow()));
     QVERIFY(run.closeByWindowManager());
 }
@@ -141,25 +130,25 @@ void TestSpotsReal::lostLinkStaysMarkedUntilItIsBack()
     QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
     QVERIFY(waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs));
     QVERIFY(run.op().focus(run.mainWindow()));
-    QVERIFY(!title(run).startsWith(kLostMark));
+    QVERIFY(!run.mainWindowTitle().startsWith(kLostMark));
 
     // The engine goes away: the mark comes, and stays through the keys
     // typed and the contact logged after it.
     engine.dropClient();
-    QVERIFY2(
-        waitUntil([&] { return title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     QVERIFY(run.op().type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));
     QVERIFY(run.op().keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1).size(), 1);
-    QVERIFY2(title(run).startsWith(kLostMark), qPrintable(title(run)));
+    QVERIFY2(run.mainWindowTitle().startsWith(kLostMark), qPrintable(run.mainWindowTitle()));
 
     // Opened again (Done opens a closed link): the mark goes.
     const QString again = openSpotting(run);
     QVERIFY(!again.isEmpty());
     QVERIFY(run.op().focus(again));
     QVERIFY(run.op().keys({QStringLiteral("alt+d")}));
-    QVERIFY2(
-        waitUntil([&] { return !title(run).startsWith(kLostMark); }, kWindowWaitMs), qPrintable(title(run)));
+    QVERIFY2(waitUntil([&] { return !run.mainWindowTitle().startsWith(kLostMark); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
     QVERIFY(run.op().focus(run.mainWindow()));
     QVERIFY(run.closeByWindowManager());
 }

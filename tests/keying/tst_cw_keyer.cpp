@@ -45,14 +45,6 @@ Stretches keyed(const QList<LineCall>& calls, qint64 endUs)
     return out;
 }
 
-QList<LineCall> asLine(const QList<std::pair<qint64, quint8>>& writes)
-{
-    QList<LineCall> calls;
-    for (const auto& [us, value] : writes)
-        calls << LineCall {us, value == 3};
-    return calls;
-}
-
 // "EA" at 20 WPM.
 const Stretches kEA {{true, 60}, {false, 180}, {true, 60}, {false, 60}, {true, 180}, {false, 180}};
 
@@ -149,7 +141,7 @@ void TestCWKeyer::keysOnTheChosenLine()
     }
     QCOMPARE(keyed(comm->rts, end), line == "RTS" ? kEA : Stretches {});
     QCOMPARE(keyed(comm->dtr, end), line == "DTR" ? kEA : Stretches {});
-    QCOMPARE(keyed(asLine(lpt->writes), end), line == "parallel" ? kEA : Stretches {});
+    QCOMPARE(keyed(testing::parallelKeyCalls(lpt->writes), end), line == "parallel" ? kEA : Stretches {});
     if (line == "parallel") {
         // The port is held for the message only.
         QCOMPARE(lpt->opens, (QList<int> {888}));

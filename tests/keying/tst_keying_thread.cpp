@@ -320,10 +320,8 @@ void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
             for (const testing::FakeParallelPort* port : lpts.made)
                 writes = writes.isEmpty() ? port->writes : writes;
         }
-        QList<testing::LineCall> calls;
-        for (const auto& [us, value] : writes)
-            calls << testing::LineCall {us, value == platform::ParallelKeyingLine::kKeyDown};
-        return calls;
+        // Read from the value the port sees, not the keyer's own name for it.
+        return testing::parallelKeyCalls(writes);
     };
     QVERIFY(!keyed().isEmpty());
     QVERIFY(keyed().last().on);

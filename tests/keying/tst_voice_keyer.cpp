@@ -43,10 +43,7 @@ QList<bool> changes(const QList<LineCall>& calls)
 
 QList<bool> changes(const QList<std::pair<qint64, quint8>>& writes)
 {
-    QList<LineCall> calls;
-    for (const auto& [us, value] : writes)
-        calls << LineCall {us, value == 3};
-    return changes(calls);
+    return changes(testing::parallelKeyCalls(writes));
 }
 
 } // namespace

@@ -103,6 +103,23 @@ private:
         device_ = std::make_unique<FakeWinKey>(kPort, answers);
         return *device_;
     }
+    // A device opened from its window that CW is keyed on, with what it
+    // said while opening forgotten: still keying a message it was handed,
+    // or settling at every sleep of the sender.
+    enum class Keying { StillKeying, SettlingAtSleeps };
+    FakeWinKey& keyingDevice(Keying state)
+    {
+        const bool busy = state == Keying::StillKeying;
+        FakeWinKey& device = newDevice();
+        click("cmdOpenWinkey");
+        if (!busy)
+            settleAtSleeps(device);
+        keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+        if (busy)
+            device.report(FakeWinKey::kBusy);
+        device.forget();
+        return device;
+    }
     std::unique_ptr<FakeWinKey> device_;
     QString dataDir;
 };
@@ -503,11 +520,7 @@ void TestWinKey::loadReadsTheFile()
 
 void TestWinKey::escInTheMainWindowClearsTheDevice()
 {
-    FakeWinKey& device = newDevice();
-    click("cmdOpenWinkey");
-    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
-    device.report(FakeWinKey::kBusy);
-    device.forget();
+    FakeWinKey& device = keyingDevice(Keying::StillKeying);
     keying::cwSendState().CWBuffer = "TEST";
 
     QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
@@ -529,11 +542,7 @@ void TestWinKey::theProgramsEndClearsTheDevice()
     QFETCH(bool, closeBox);
     // The device still keys a message it was handed when the program ends:
     // it drops the rest before the program lets go of it.
-    FakeWinKey& device = newDevice();
-    click("cmdOpenWinkey");
-    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
-    device.report(FakeWinKey::kBusy);
-    device.forget();
+    FakeWinKey& device = keyingDevice(Keying::StillKeying);
 
     if (closeBox)
         QVERIFY(form->close());
@@ -583,11 +592,7 @@ void TestWinKey::theRepeatWaitsForTheDeviceToFinishKeying()
 
 void TestWinKey::codePracticeKeysTheWholeText()
 {
-    FakeWinKey& device = newDevice();
-    click("cmdOpenWinkey");
-    settleAtSleeps(device);
-    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
-    device.forget();
+    FakeWinKey& device = keyingDevice(Keying::SettlingAtSleeps);
     keying::frmCodePractice practice(*form->childWindows().cwFrm());
     practice.show();
     practice.Text1->setPlainText("ABC");
@@ -613,11 +618,7 @@ void TestWinKey::codePracticeStopClearsTheDevice_data()
 void TestWinKey::codePracticeStopClearsTheDevice()
 {
     QFETCH(bool, closing);
-    FakeWinKey& device = newDevice();
-    click("cmdOpenWinkey");
-    settleAtSleeps(device);
-    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
-    device.forget();
+    FakeWinKey& device = keyingDevice(Keying::SettlingAtSleeps);
     keying::frmCodePractice practice(*form->childWindows().cwFrm());
     practice.show();
     practice.Text1->setPlainText("ABCDEF");

@@ -4,6 +4,14 @@
 
 namespace testing {
 
+QList<LineCall> parallelKeyCalls(const QList<std::pair<qint64, quint8>>& writes)
+{
+    QList<LineCall> calls;
+    for (const auto& [us, value] : writes)
+        calls << LineCall {us, value == 3};
+    return calls;
+}
+
 bool RecordingKeyingLine::setKeyDown(bool down)
 {
     const bool refused = refuse || calls.size() == refuseCall;

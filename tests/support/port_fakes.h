@@ -130,6 +130,10 @@ private:
     QString error_;
 };
 
+// The key's changes in a parallel port's writes: 3 on the control register
+// keys (bit 0, bit 1 held set), any other value leaves the key up.
+QList<LineCall> parallelKeyCalls(const QList<std::pair<qint64, quint8>>& writes);
+
 // Every parallel port made while this lives is a FakeParallelPort.
 class FakeParallelPorts {
 public:

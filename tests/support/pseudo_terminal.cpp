@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,15 +18,23 @@ namespace testing {
 
 namespace {
 
-// Qt's serial port locks its device by name (/dev/pts/3 -> LCK..pts_3). A
-// program that still holds a port whose far end has gone keeps that lock
+// Qt's serial port locks its device by name (/dev/pts/3 -> LCK..pts_3), in
+// one of these folders.
+QStringList lockFiles(const QString& path)
+{
+    QString name = path;
+    name.remove(0, 5).replace('/', '_'); // without "/dev/"
+    return {"/var/lock/LCK.." + name, "/run/lock/LCK.." + name};
+}
+
+// A program that still holds a port whose far end has gone keeps its lock
 // while the kernel hands the number out again, so a pseudo-terminal whose
 // name is locked would be refused to the program under test.
 bool nameIsLocked(const QString& path)
 {
-    QString name = path;
-    name.remove(0, 5).replace('/', '_'); // without "/dev/"
-    return QFileInfo::exists("/var/lock/LCK.." + name) || QFileInfo::exists("/run/lock/LCK.." + name);
+    const QStringList locks = lockFiles(path);
+    return std::any_of(
+        locks.cbegin(), locks.cend(), [](const QString& lock) { return QFileInfo::exists(lock); });
 }
 
 // A program that ended without closing the port (at once, or by a signal)
@@ -33,9 +43,7 @@ bool nameIsLocked(const QString& path)
 // gone is dropped.
 void dropLockOfEndedOwner(const QString& path)
 {
-    QString name = path;
-    name.remove(0, 5).replace('/', '_');
-    for (const QString& lock : {"/var/lock/LCK.." + name, "/run/lock/LCK.." + name}) {
+    for (const QString& lock : lockFiles(path)) {
         QFile f(lock);
         if (!f.open(QIODevice::ReadOnly))
             continue;
