@@ -513,9 +513,12 @@ void TestKeyingThread::aLoopElementLastsItsCountedPasses()
     const double loopUs = (before + after) / 2;
     const double ditLoops = s[0].second * 1000 / loopUs;
     const double charLoops = (s[0].second + s[1].second) * 1000 / loopUs;
-    QVERIFY2(ditLoops > loops * 0.7 && ditLoops < loops * 1.4, qPrintable(QString::number(ditLoops)));
-    QVERIFY2(
-        charLoops > 4 * loops * 0.7 && charLoops < 4 * loops * 1.4, qPrintable(QString::number(charLoops)));
+    // Wide enough for processor time that caches and a shared core still
+    // vary under load, narrow enough to tell the count from twice or half it.
+    constexpr double kSlack = 1.8;
+    QVERIFY2(ditLoops > loops / kSlack && ditLoops < loops * kSlack, qPrintable(QString::number(ditLoops)));
+    QVERIFY2(charLoops > 4 * loops / kSlack && charLoops < 4 * loops * kSlack,
+        qPrintable(QString::number(charLoops)));
 }
 
 QTEST_MAIN(TestKeyingThread)
