@@ -151,6 +151,27 @@ inline Display* openDisplay(const QString& name)
     return name.isEmpty() ? nullptr : XOpenDisplay(name.toLatin1().constData());
 }
 
+// A connection to display `n`'s socket in the abstract name space, where X
+// clients on Linux look first, before any X handshake; -1 when nothing
+// listens there.
+inline int displaySocket(int n)
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    sockaddr_un a {};
+    a.sun_family = AF_UNIX;
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
+    std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&a),
+            socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
+        != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
 // The display numbers the harness gives its servers, far above those of
 // desktops and of servers that pick their own number from 0 up.
 constexpr int kFirstDisplay = 400;
@@ -210,18 +231,10 @@ public:
         if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
             || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
             return true;
-        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (s < 0)
-            return true;
-        sockaddr_un a {};
-        a.sun_family = AF_UNIX;
-        const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
-        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
-        const bool answered = ::connect(s, reinterpret_cast<const sockaddr*>(&a),
-                                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
-            == 0;
-        ::close(s);
-        return answered;
+        const int s = displaySocket(n);
+        if (s >= 0)
+            ::close(s);
+        return s >= 0;
     }
 
 private:

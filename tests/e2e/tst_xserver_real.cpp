@@ -34,28 +34,6 @@ void TestXServerReal::initTestCase()
 
 namespace {
 
-// A connection to display `n`'s socket in the abstract name space (where
-// X clients on Linux look first) that has not begun the X handshake yet,
-// as a client a busy machine keeps from the processor between its connect
-// and its first bytes. -1 when it cannot connect.
-int halfOpenConnection(int n)
-{
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un a {};
-    a.sun_family = AF_UNIX;
-    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
-    std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
-    if (s < 0
-        || ::connect(s, reinterpret_cast<const sockaddr*>(&a),
-               socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
-            != 0) {
-        if (s >= 0)
-            ::close(s);
-        return -1;
-    }
-    return s;
-}
-
 // Completes the handshake on `s`: true when the server accepts the client
 // (its reply's first byte is 1), false when it refuses or hangs up.
 bool handshake(int s)
@@ -78,11 +56,14 @@ void TestXServerReal::clientInItsHandshakeOutlivesTheLastClientLeaving()
     XServer x;
     QVERIFY2(x.start(), qPrintable(x.failure()));
     const int n = x.display().mid(1).toInt();
-    const int waiting = halfOpenConnection(n);
+    // Connected, its first bytes not sent yet: a client that a busy machine
+    // keeps from the processor between the two.
+    const int waiting = displaySocket(n);
     QVERIFY(waiting >= 0);
     const auto closeWaiting = qScopeGuard([waiting] { ::close(waiting); });
-    // The only greeted client leaves; the next one is greeted only after
-    // the server has dealt with that.
+    // The only greeted client leaves. Once the next client's round trip is
+    // done the server has dealt with that: a reset would have hung up on
+    // the waiting client by then.
     Display* leaving = openDisplay(x.display());
     QVERIFY(leaving);
     XCloseDisplay(leaving);
@@ -136,7 +117,7 @@ void TestXServerReal::displayNumberInUseIsNotTaken()
         QVERIFY(outside.waitForStarted(kStartWaitMs));
         QVERIFY2(waitUntil(
                      [&] {
-                         const int s = halfOpenConnection(n);
+                         const int s = displaySocket(n);
                          if (s >= 0)
                              ::close(s);
                          return s >= 0 || outside.state() == QProcess::NotRunning;
