@@ -423,6 +423,10 @@ private:
             failure_ = QStringLiteral("no temporary folder for the server's files");
             return false;
         }
+        if (server_.state() != QProcess::NotRunning) {
+            failure_ = QStringLiteral("the server before would not end");
+            return false;
+        }
         if (!number_.take()) {
             failure_ = QStringLiteral("no display number free from :%1 to :%2")
                            .arg(kFirstDisplay)
