@@ -10,6 +10,7 @@
 #include "log/records.h"
 #include "log/section_grid.h"
 #include "mainwin/form1.h"
+#include "platform/clock.h"
 #include "platform/timer.h"
 #include "rig/rig_poller.h"
 #include "rig/rig_tune_window.h"
@@ -64,6 +65,7 @@ QString typeName(Rig rig)
 // 1 ms timer, the time inside `act` counted as one gap.
 struct Stall {
     double longestMs = 0;
+    double actMs = 0; // inside the click or key itself
     double totalMs = 0;
     bool ended = false;
 };
@@ -90,7 +92,9 @@ Stall measureStall(const std::function<void()>& act, const std::function<bool()>
         }
     });
     tick.start();
+    const qint64 before = clock.nsecsElapsed();
     act();
+    s.actMs = (clock.nsecsElapsed() - before) / 1e6;
     // The time inside the action is a gap of its own, even when no tick
     // comes due after it before the change is done.
     s.longestMs = std::max(s.longestMs, (clock.nsecsElapsed() - last) / 1e6);
@@ -102,6 +106,8 @@ Stall measureStall(const std::function<void()>& act, const std::function<bool()>
 void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
 {
     testing::LogFixture fx;
+    // The rig's pauses and drains take the time they take in the program.
+    platform::setClock(nullptr);
     logbook::opTimeState().TimeOn = 1;
     std::optional<testing::FakeRig> fakeRig;
     std::optional<testing::FakeSerialPorts> fakePorts;
@@ -149,6 +155,7 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
     }
 
     double longest = 0;
+    double longestAct = 0;
     double total = 0;
     int n = 0;
     for (auto _ : state) {
@@ -169,12 +176,36 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
             return;
         }
         longest = std::max(longest, s.longestMs);
+        longestAct = std::max(longestAct, s.actMs);
         total += s.totalMs;
         ++n;
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["click_ms"] = longestAct;
     state.counters["change_ms"] = n ? total / n : 0;
     state.counters["boxes"] = double(fx.prompts.records.size()) / std::max(n, 1);
+}
+
+// The same timer with nothing done for as long as an Elecraft's change: the
+// gaps the machine itself makes (other programs, the scheduler), against
+// which the figures above are read.
+void BM_IdleStall(benchmark::State& state)
+{
+    testing::LogFixture fx;
+    platform::setClock(nullptr);
+    std::unique_ptr<mainwin::Form1> form;
+    if (!testing::startPolling(form, QStringLiteral("None"))) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer waited;
+        waited.start();
+        const Stall s = measureStall([] {}, [&waited] { return waited.elapsed() >= 1200; });
+        longest = std::max(longest, s.longestMs);
+    }
+    state.counters["longest_stall_ms"] = longest;
 }
 
 double maxOf(const std::vector<double>& v)
@@ -190,6 +221,12 @@ double maxOf(const std::vector<double>& v)
         ->ComputeStatistics("max", maxOf)                                                                    \
         ->UseRealTime()
 
+BENCHMARK(BM_IdleStall)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ComputeStatistics("max", maxOf)
+    ->UseRealTime();
 TUNE_BENCH(spot_click_kenwood, Rig::Kenwood, Action::SpotClick);
 TUNE_BENCH(spot_click_elecraft, Rig::Elecraft, Action::SpotClick);
 TUNE_BENCH(spot_click_icom, Rig::Icom, Action::SpotClick);
