@@ -89,6 +89,11 @@ private:
     // The main window with the rig window loaded, `type` chosen on port 5,
     // polling at "500 ms".
     rig::RigControlfrm* startPolling(const QString& type) { return rf->startPolling(type); }
+    // `type` polled as startPolling() does, on a fake port that sends every
+    // byte at once, with what went out as the port opened cleared. Nulls
+    // when either failed.
+    std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> pollOnFakePort(
+        testing::FakeSerialPorts& ports, const QString& type);
     // Ctrl+G on the main window; `drive` works the tuning window.
     bool tune(const std::function<void(rig::frmRigTune&)>& drive);
     static void type(QWidget* w, const QString& keys);
@@ -284,6 +289,16 @@ void TestRigTuning::scanArithmetic()
 
 // ---- the windows -------------------------------------------------------------------
 
+std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestRigTuning::pollOnFakePort(
+    testing::FakeSerialPorts& ports, const QString& type)
+{
+    rig::RigControlfrm* w = startPolling(type);
+    testing::FakeSerialPort* port = ports.holding(5);
+    if (port)
+        port->written.clear();
+    return {w, port};
+}
+
 bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
 {
     rf->form->activateWindow();
@@ -468,11 +483,8 @@ void TestRigTuning::windowRunsDuringATune()
     QFETCH(int, pausesMs);
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
     testing::FakeSerialPorts ports;
-    rig::RigControlfrm* w = startPolling(type);
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, type);
+    QVERIFY(w && port);
     testing::FakeTimer* poll = rf->timers->find("tmrGetData");
 
     // A timer of the window's thread, as the clocks, the spot intake and the
@@ -536,11 +548,8 @@ void TestRigTuning::portThatNeverDrainsEndsAtOnce()
     QFETCH(QString, text);
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
     testing::FakeSerialPorts ports;
-    rig::RigControlfrm* w = startPolling("Kenwood");
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
     // A rig with handshaking, switched off: the port holds its bytes.
     port->pending = 1;
 
@@ -568,11 +577,8 @@ void TestRigTuning::laterCommandReplacesTheFirst()
 {
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
     testing::FakeSerialPorts ports;
-    rig::RigControlfrm* w = startPolling("Elecraft");
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && port);
     QSignalSpy ended(&w->poller(), &rig::RigPoller::commandEnded);
 
     // A second spot clicked while the first is still going out: the rig
@@ -600,11 +606,8 @@ void TestRigTuning::laterCommandReplacesTheFirst()
 void TestRigTuning::scanTickWaitsForTheTune()
 {
     testing::FakeSerialPorts ports;
-    rig::RigControlfrm* w = startPolling("Elecraft");
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && port);
     QVERIFY(tune([&](rig::frmRigTune& t) {
         auto* box = t.findChild<QLineEdit*>("txtFreq");
         box->setText("14.175");
@@ -635,11 +638,9 @@ void TestRigTuning::stoppingPollingDropsTheTune()
 {
     QFETCH(QString, how);
     testing::FakeSerialPorts ports;
-    rig::RigControlfrm* w = startPolling("Elecraft");
-    QVERIFY(w);
-    QPointer<testing::FakeSerialPort> port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, fakePort] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && fakePort);
+    QPointer<testing::FakeSerialPort> port = fakePort;
     QPointer<rig::RigPoller> poller(&w->poller());
     w->ChangeFrequency(14.025f);
     QVERIFY(poller->commandRunning());
@@ -672,11 +673,8 @@ void TestRigTuning::failedChangeResumesPolling()
 {
     testing::FakeSerialPorts ports;
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
-    rig::RigControlfrm* w = startPolling("Kenwood");
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
     port->refuseWrite = QStringLiteral("The device took no output.");
     // No poll goes out while a box about the failure stands.
     QList<bool> pollingAtBox;

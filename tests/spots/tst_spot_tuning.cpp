@@ -89,7 +89,8 @@ void TestSpotTuning::spot(const QString& call, const QString& khz, const QString
 void TestSpotTuning::spectrumMapRightClickTunesTheRig()
 {
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    QVERIFY(testing::startPolling(form, "Kenwood"));
+    rig::RigControlfrm* w = testing::startPolling(form, "Kenwood");
+    QVERIFY(w);
     rig.serve();
     spot("K1ABC", "7025.0", "CQ SS");
 
@@ -106,8 +107,7 @@ void TestSpotTuning::spectrumMapRightClickTunesTheRig()
     closer.arm();
     form->menuItem("mnuViewSpectrumMap")->trigger();
     QVERIFY(clicked);
-    QVERIFY(
-        testing::waitForRigCommand(*qobject_cast<rig::RigControlfrm*>(form->loadedWindow("RigControlfrm"))));
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(rig.received(100), QByteArray("FA00007025000;"));
     QCOMPARE(form->control<QLineEdit>("txtCall")->text(), QString("K1ABC"));
 }
@@ -115,14 +115,14 @@ void TestSpotTuning::spectrumMapRightClickTunesTheRig()
 void TestSpotTuning::sectionLabelClickTunesTheRig()
 {
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    QVERIFY(testing::startPolling(form, "Kenwood"));
+    rig::RigControlfrm* w = testing::startPolling(form, "Kenwood");
+    QVERIFY(w);
     rig.serve();
     spot("K3ABC", "3525.0", "CQ SS MDC");
 
     QLabel* mdc = form->view().Label10[size_t(logbook::sectionIndexOf("MDC"))];
     QTest::mouseClick(mdc, Qt::LeftButton);
-    QVERIFY(
-        testing::waitForRigCommand(*qobject_cast<rig::RigControlfrm*>(form->loadedWindow("RigControlfrm"))));
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(rig.received(100), QByteArray("FA00003525000;"));
     QCOMPARE(form->control<QLineEdit>("txtSec")->text(), QString("MDC"));
     QCOMPARE(form->control<QLineEdit>("txtCall")->text(), QString("K3ABC"));
