@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -65,10 +66,21 @@ QString typeName(Rig rig)
 // 1 ms timer, the time inside `act` counted as one gap.
 struct Stall {
     double longestMs = 0;
+    // The most processor time the thread itself used between two runs: a
+    // long gap with little of it is the machine's doing (another program
+    // ran), not the program's.
+    double busiestMs = 0;
     double actMs = 0; // inside the click or key itself
     double totalMs = 0;
     bool ended = false;
 };
+
+qint64 threadCpuNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done)
 {
@@ -76,14 +88,18 @@ Stall measureStall(const std::function<void()>& act, const std::function<bool()>
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    qint64 lastCpu = threadCpuNs();
     QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         s.longestMs = std::max(s.longestMs, (now - last) / 1e6);
+        s.busiestMs = std::max(s.busiestMs, (cpu - lastCpu) / 1e6);
         last = now;
+        lastCpu = cpu;
         if (done()) {
             s.ended = true;
             loop.quit();
@@ -98,6 +114,7 @@ Stall measureStall(const std::function<void()>& act, const std::function<bool()>
     // The time inside the action is a gap of its own, even when no tick
     // comes due after it before the change is done.
     s.longestMs = std::max(s.longestMs, (clock.nsecsElapsed() - last) / 1e6);
+    s.busiestMs = std::max(s.busiestMs, (threadCpuNs() - lastCpu) / 1e6);
     loop.exec();
     s.totalMs = clock.nsecsElapsed() / 1e6;
     return s;
@@ -155,6 +172,7 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
     }
 
     double longest = 0;
+    double busiest = 0;
     double longestAct = 0;
     double total = 0;
     int n = 0;
@@ -176,17 +194,19 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
             return;
         }
         longest = std::max(longest, s.longestMs);
+        busiest = std::max(busiest, s.busiestMs);
         longestAct = std::max(longestAct, s.actMs);
         total += s.totalMs;
         ++n;
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["busiest_gap_cpu_ms"] = busiest;
     state.counters["click_ms"] = longestAct;
     state.counters["change_ms"] = n ? total / n : 0;
     state.counters["boxes"] = double(fx.prompts.records.size()) / std::max(n, 1);
 }
 
-// The same timer with nothing done for as long as an Elecraft's change: the
+// The same timer with nothing done for as long as the longest change: the
 // gaps the machine itself makes (other programs, the scheduler), against
 // which the figures above are read.
 void BM_IdleStall(benchmark::State& state)
@@ -199,13 +219,16 @@ void BM_IdleStall(benchmark::State& state)
         return;
     }
     double longest = 0;
+    double busiest = 0;
     for (auto _ : state) {
         QElapsedTimer waited;
         waited.start();
-        const Stall s = measureStall([] {}, [&waited] { return waited.elapsed() >= 1200; });
+        const Stall s = measureStall([] {}, [&waited] { return waited.elapsed() >= 2000; });
         longest = std::max(longest, s.longestMs);
+        busiest = std::max(busiest, s.busiestMs);
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["busiest_gap_cpu_ms"] = busiest;
 }
 
 double maxOf(const std::vector<double>& v)
