@@ -210,8 +210,9 @@ public:
             error_ = QStringLiteral("%1: %2").arg(name_, port_.errorString());
             return false;
         }
-        // Written now, not when the event loop next runs: a caller may wait
-        // for the bytes to go without yielding.
+        // Written now, not when the event loop next runs: a rig command looks
+        // at what is still waiting right after its frame, and the device
+        // sends the bytes whether the program then runs its loop or not.
         port_.flush();
         return true;
     }
@@ -222,7 +223,8 @@ public:
             return {};
         QByteArray data = port_.readAll();
         // What the device holds beyond what Qt has fetched: a caller that
-        // waited without yielding still gets everything received so far;
+        // has not let the event loop run since the data came (a frequency
+        // change throwing a half-read reply away) still gets all of it;
         // up to the read limit, if one is set, for a device that sends as
         // fast as it is read would keep this loop going for ever.
         char buf[4096];
