@@ -66,11 +66,16 @@ int main(int argc, char** argv)
 
     QTimer::singleShot(0, &app, [&exits] {
         say("held\n");
-        pthread_sigmask(SIG_UNBLOCK, &exits, nullptr);
+        // A signal that came before the wait is waited for all the same.
+        sigset_t waiting;
+        pthread_sigmask(SIG_SETMASK, nullptr, &waiting);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigdelset(&waiting, s);
         for (int seen = 0; seen < 2; ++seen) {
-            ::pause();
+            ::sigsuspend(&waiting);
             say("signalled\n");
         }
+        pthread_sigmask(SIG_UNBLOCK, &exits, nullptr);
     });
     return app.exec();
 }

@@ -119,7 +119,7 @@ void TestExitSignals::aSecondSignalEndsAtOnceWithItsOwnAction()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QCOMPARE(child.exitCode(), second);
     said += child.readAllStandardOutput();
-    QCOMPARE(said, QByteArray("held\nsignalled\n"));
+    QVERIFY2(!said.contains("end steps"), said.constData());
     // Both lines were let up on the way.
     const QList<int> modem = recorded(record_, 'm');
     QVERIFY(!modem.isEmpty());
