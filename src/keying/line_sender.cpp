@@ -133,14 +133,34 @@ void LineSender::clearProgressSignal()
 
 void LineSender::setLine(platform::KeyingLine* line)
 {
-    const std::lock_guard<InheritingMutex> lock(lineMutex_);
-    // Taken away in the middle of an element, a line would otherwise keep
-    // its key down: the thread's key-up goes to the line it holds then.
-    if (line_ && line_ != line && lineDown_)
-        (void)line_->setKeyDown(false);
-    if (line_ != line)
-        lineDown_ = false;
-    line_ = line;
+    platform::KeyingLine* refused = nullptr;
+    {
+        const std::lock_guard<InheritingMutex> lock(lineMutex_);
+        // Taken away in the middle of an element, a line would otherwise
+        // keep its key down: the thread's key-up goes to the line it holds
+        // then, tried once more when refused, as on the thread's own path.
+        if (line_ && line_ != line && lineDown_ && !line_->setKeyDown(false)) {
+            (void)line_->setKeyDown(false);
+            refused = line_;
+        }
+        if (line_ != line)
+            lineDown_ = false;
+        line_ = line;
+    }
+    if (!refused)
+        return;
+    // Told as the thread tells a refusal, and the rest of the text dropped
+    // with it. The old line is still there: it goes once this returns.
+    QString why = refused->errorString();
+    if (why.isEmpty())
+        why = QStringLiteral("The keying line failed.");
+    {
+        const std::lock_guard<InheritingMutex> lock(mutex_);
+        failed_ = true;
+        lostLineFailure_.swap(why);
+        next_ = text_.size();
+    }
+    signalProgress();
 }
 
 bool LineSender::setKeyDown(bool down)
@@ -247,10 +267,11 @@ LineSender::Progress LineSender::collect()
         p.taken = std::exchange(taken_, 0);
         p.idle = idle_;
         failed = std::exchange(failed_, false);
+        p.failure.swap(lostLineFailure_);
     }
     // Asked outside the lock above: the line's lock is never held together
     // with it.
-    if (failed) {
+    if (failed && p.failure.isEmpty()) {
         p.failure = lineError();
         if (p.failure.isEmpty())
             p.failure = QStringLiteral("The keying line failed.");

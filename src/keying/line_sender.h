@@ -46,9 +46,10 @@ public:
 
     // The line the thread keys; nullptr keys nothing, the units still taking
     // their time. The old line, when the thread left its key down, is let up
-    // first: the rest of the element goes to the new line, or nowhere.
-    // Returns once the thread no longer uses the old line, so that it can
-    // then be let go.
+    // first: the rest of the element goes to the new line, or nowhere. A
+    // key-up the old line refuses is tried once more, and told by collect()
+    // as a refusal on the thread's own path is: the rest of the text dropped. Returns once the
+    // thread no longer uses the old line, so that it can then be let go.
     void setLine(platform::KeyingLine* line);
     // What one unit and a blank are from the next unit on.
     void setParams(const KeyingParams& params);
@@ -125,6 +126,9 @@ private:
     // The line refused a change; why is read on the window's side, so that
     // the thread puts no text together.
     bool failed_ = false;
+    // Why a line taken away refused its key-up; set and taken on the
+    // window's thread.
+    QString lostLineFailure_;
     bool quit_ = false;
     bool started_ = false;
     // The pages of text_ held in memory (window's thread only).

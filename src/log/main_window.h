@@ -92,7 +92,9 @@ public:
 
     // The rig window's frequency change, for the spotting windows' clicks:
     // tunes the rig to `frequency` MHz while the rig is being polled, and
-    // does nothing while it is not (or the rig window is not loaded).
+    // does nothing while it is not (or the rig window is not loaded). It
+    // returns once the change has started; the change runs on with the
+    // program, and a later one replaces what is left of it.
     virtual void ChangeFrequency(float frequency) = 0;
     // The keyer windows' ports, for each other.
     virtual KeyerPorts& keyerPorts() = 0;

@@ -27,8 +27,10 @@ public:
 // the end steps run (platform/events.h), so that nothing stays keyed, and
 // the signal then ends the program as it would have. A signal that comes
 // while it is held (above) is taken up once the holder lets it go. A second
-// signal before the window's thread has taken up the first ends the program
-// at once. One per program, made on the window's thread.
+// one, of any of the four kinds, before the window's thread has ended the
+// program ends it at once, as that second signal ends a program by
+// default: the lines watched (below) are let up first. One per program,
+// made on the window's thread.
 class EndOnExitSignals {
 public:
     EndOnExitSignals();
@@ -40,5 +42,15 @@ private:
     void takeUp();
     std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// The lines a signal that ends the program at once lets up on its way out,
+// each with one system call on a descriptor the program holds open: RTS or
+// DTR of a serial device, or a parallel port's control register (given the
+// key-up value, 2). A line is watched from watchLineAtExit() until
+// forgetLineAtExit(), which comes before its descriptor is closed. Neither
+// takes memory or a lock: the keying thread calls them.
+enum class WatchedLine { Rts, Dtr, ParallelControl };
+void watchLineAtExit(int fd, WatchedLine line);
+void forgetLineAtExit(int fd, WatchedLine line);
 
 } // namespace platform

@@ -285,12 +285,21 @@ void scaleControlsToWorkArea(DesignedForm& form, double widthFactor, double heig
             ControlProperty::FontSize});
 }
 
+// The work area of the screen the window is shown on: the same one the
+// window is then placed in (FormGeometry), so that its size and its place
+// are taken from one screen.
+QSizeF workAreaOf(const FormGeometry& w)
+{
+    const QRect area = screen().workAreaPixels(w.window());
+    return {pixelsToTwips(area.width()), pixelsToTwips(area.height())};
+}
+
 } // namespace
 
 void FitToWorkArea(DesignedForm& form)
 {
     FormGeometry& w = form.window();
-    const QSizeF work = screen().workAreaTwips();
+    const QSizeF work = workAreaOf(w);
     const double designWidth = w.width();
     const double designHeight = w.height();
     // Every step below is tried; one that fails leaves its property as it was.
@@ -322,7 +331,7 @@ void FitToScreen(DesignedForm& form)
 void FillWorkArea(DesignedForm& form)
 {
     FormGeometry& w = form.window();
-    const QSizeF work = screen().workAreaTwips();
+    const QSizeF work = workAreaOf(w);
     const double designWidth = w.width();
     const double designHeight = w.height();
     (void)w.setLeft(0);

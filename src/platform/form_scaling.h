@@ -85,11 +85,12 @@ void ResizeControls(DesignedForm& form, float newWidth, float newHeight, float o
 // controls' fonts: the screen's width over the design screen's, at most 1.5.
 double workAreaFontFactor();
 
-// Fits the window to the desktop work area, centred in it, with fonts grown
-// by at most 1.5. Failures are passed over silently.
+// Fits the window to the work area of the screen it is shown on, centred in
+// it, with fonts grown by at most 1.5. Failures are passed over silently.
 void FitToWorkArea(DesignedForm& form);
 
-// Makes the window cover the work area from the screen's top left corner;
+// Makes the window cover the work area of the screen it is shown on, from
+// the area's top left corner;
 // its own font stays, its controls grow with it and their fonts by at most
 // 1.5. Failures are passed over silently.
 void FillWorkArea(DesignedForm& form);

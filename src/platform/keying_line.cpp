@@ -1,5 +1,6 @@
 #include "platform/keying_line.h"
 
+#include "platform/exit_signals.h"
 #include "platform/parallel_port.h"
 #include "platform/serial_port.h"
 
@@ -24,12 +25,20 @@ DescriptorKeyingLine::DescriptorKeyingLine(int fd, SerialKeyingLine::Line line, 
     , line_(line)
     , portName_(std::move(portName))
 {
+    watchLineAtExit(fd_, watched());
 }
 
 DescriptorKeyingLine::~DescriptorKeyingLine()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (fd_ < 0)
+        return;
+    forgetLineAtExit(fd_, watched());
+    ::close(fd_);
+}
+
+WatchedLine DescriptorKeyingLine::watched() const
+{
+    return line_ == SerialKeyingLine::Rts ? WatchedLine::Rts : WatchedLine::Dtr;
 }
 
 bool DescriptorKeyingLine::setKeyDown(bool down)

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+enum class WatchedLine;
 class ParallelPort;
 class SerialPort;
 
@@ -41,7 +42,8 @@ private:
 // RTS or DTR of an open serial device on a descriptor of the line's own (a
 // duplicate of the port's, closed with the line): the keying thread keys it
 // while the port's owner may close the port, or the system reuse its
-// descriptor, without the two ever meeting. On is key down.
+// descriptor, without the two ever meeting. On is key down. While it lives,
+// a signal that ends the program at once lets it up (platform/exit_signals.h).
 class DescriptorKeyingLine final : public KeyingLine {
 public:
     // Takes `fd` over. `portName` names the port in errorString().
@@ -54,6 +56,7 @@ public:
     QString errorString() const override;
 
 private:
+    WatchedLine watched() const;
     int fd_;
     SerialKeyingLine::Line line_;
     QString portName_;

@@ -1,5 +1,8 @@
 #include "platform/parallel_port.h"
 
+#include "platform/exit_signals.h"
+#include "platform/keying_line.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/ppdev.h>
@@ -58,6 +61,8 @@ public:
         }
         fd_ = fd;
         path_ = *path;
+        keyMayBeDown_ = false;
+        watchLineAtExit(fd_, WatchedLine::ParallelControl);
         return true;
     }
 
@@ -72,8 +77,11 @@ public:
         // register, and must take no memory.
         if (::ioctl(fd_, PPWCONTROL, &v) != 0) {
             writeErrno_ = errno;
+            // A refused write may have been half made.
+            keyMayBeDown_ = true;
             return false;
         }
+        keyMayBeDown_ = (value & kKeyBit) != 0;
         return true;
     }
 
@@ -81,6 +89,11 @@ public:
     {
         if (fd_ < 0)
             return;
+        // A port let go with its key down would keep the transmitter keyed:
+        // whoever closes it, the key goes up first.
+        if (keyMayBeDown_)
+            (void)writeControl(ParallelKeyingLine::kKeyUp);
+        forgetLineAtExit(fd_, WatchedLine::ParallelControl);
         ::ioctl(fd_, PPRELEASE);
         ::close(fd_);
         fd_ = -1;
@@ -95,7 +108,10 @@ public:
     }
 
 private:
+    // Bit 0 of the control register carries the key (platform/keying_line.h).
+    static constexpr quint8 kKeyBit = ParallelKeyingLine::kKeyDown & ~ParallelKeyingLine::kKeyUp;
     int writeErrno_ = 0; // of the last refused write
+    bool keyMayBeDown_ = false; // the last write set the key bit, or was refused
     int fd_ = -1;
     QString path_;
     QString error_;

@@ -28,6 +28,10 @@ public:
     // Writes the control register (base address + 2); false while closed or
     // when the driver refuses.
     virtual bool writeControl(quint8 value) = 0;
+    // Lets the port go; one whose last write left the key down (bit 0 set,
+    // as the keying lines use it) or was refused is given the key-up value
+    // first. While open, a signal that ends the program at once gives it the
+    // key-up value too (platform/exit_signals.h).
     virtual void close() = 0;
     virtual QString errorString() const = 0;
 };

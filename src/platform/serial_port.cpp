@@ -1,5 +1,7 @@
 #include "platform/serial_port.h"
 
+#include "platform/exit_signals.h"
+
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
@@ -146,6 +148,7 @@ public:
             return false;
         }
         heldDevices().insert(key);
+        watchLines();
         key_ = key;
         name_ = name;
         number_ = number;
@@ -158,8 +161,11 @@ public:
 
     void close() override
     {
-        if (port_.isOpen())
+        if (port_.isOpen()) {
+            forgetLineAtExit(int(port_.handle()), WatchedLine::Dtr);
+            forgetLineAtExit(int(port_.handle()), WatchedLine::Rts);
             port_.close();
+        }
         port_.clearError();
         if (!key_.isEmpty())
             heldDevices().remove(key_);
@@ -170,11 +176,13 @@ public:
     bool setDtr(bool on) override
     {
         dtr_ = on;
+        watchLines();
         return setLine(port_.isOpen() ? port_.setDataTerminalReady(on) : true);
     }
     bool setRts(bool on) override
     {
         rts_ = on;
+        watchLines();
         return setLine(port_.isOpen() ? port_.setRequestToSend(on) : true);
     }
 
@@ -210,8 +218,9 @@ public:
             error_ = QStringLiteral("%1: %2").arg(name_, port_.errorString());
             return false;
         }
-        // Written now, not when the event loop next runs: a caller may wait
-        // for the bytes to go without yielding.
+        // Written now, not when the event loop next runs: a rig command looks
+        // at what is still waiting right after its frame, and the device
+        // sends the bytes whether the program then runs its loop or not.
         port_.flush();
         return true;
     }
@@ -222,7 +231,8 @@ public:
             return {};
         QByteArray data = port_.readAll();
         // What the device holds beyond what Qt has fetched: a caller that
-        // waited without yielding still gets everything received so far;
+        // has not let the event loop run since the data came (a frequency
+        // change throwing a half-read reply away) still gets all of it;
         // up to the read limit, if one is set, for a device that sends as
         // fast as it is read would keep this loop going for ever.
         char buf[4096];
@@ -244,6 +254,22 @@ public:
     }
 
 private:
+    // A line switched on (push-to-talk, say) is let up by a signal that ends
+    // the program at once.
+    void watchLines()
+    {
+        if (!port_.isOpen())
+            return;
+        const int fd = int(port_.handle());
+        for (const auto& [on, line] :
+            {std::pair(dtr_, WatchedLine::Dtr), std::pair(rts_, WatchedLine::Rts)}) {
+            if (on)
+                watchLineAtExit(fd, line);
+            else
+                forgetLineAtExit(fd, line);
+        }
+    }
+
     bool setLine(bool accepted)
     {
         if (lineCallDone(port_, accepted))

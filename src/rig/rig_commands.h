@@ -16,7 +16,8 @@ namespace rig {
 
 // A frequency command as the rig window sends it.
 struct FrequencyCommand {
-    // Held in turn before the frame, the program yielding between them.
+    // Held in turn before the frame, each a wait on the event loop: the
+    // program goes on meanwhile, while nothing else is sent to the rig.
     std::vector<float> pausesMs;
     // The bytes for the port; empty for a type that is sent nothing.
     QByteArray frame;

@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 #include "rig/decoders.h"
 #include "rig/hex_text.h"
+#include "rig/rig_command_run.h"
 #include "rig/rig_commands.h"
 #include "rig/rig_poll.h"
 #include "rig/rig_port.h"
@@ -74,7 +75,11 @@ RigPoller::RigPoller(QObject* parent)
     setObjectName(QStringLiteral("RigPoller"));
 }
 
-RigPoller::~RigPoller() = default;
+RigPoller::~RigPoller()
+{
+    // The run goes before the port it works on.
+    delete run_;
+}
 
 QString RigPoller::rigSilentMessage()
 {
@@ -127,7 +132,7 @@ platform::Timer& RigPoller::timer()
 
 bool RigPoller::polling() const
 {
-    return timer_ && timer_->isEnabled();
+    return running_;
 }
 
 bool RigPoller::start()
@@ -154,6 +159,7 @@ bool RigPoller::start()
 void RigPoller::stop()
 {
     running_ = false;
+    cancelCommand();
     dropFrequency();
     if (timer_)
         timer_->setEnabled(false);
@@ -346,6 +352,62 @@ QString RigPoller::sendFailure() const
     return port_->errorString();
 }
 
+bool RigPoller::commandRunning() const
+{
+    return run_ && run_->running();
+}
+
+RigCommandRun& RigPoller::beginCommand()
+{
+    // What is left of a command still under way is dropped: the rig ends on
+    // the last thing asked of it.
+    if (run_) {
+        run_->cancel();
+        run_->deleteLater();
+    }
+    // The poll is held from here until the command is done, a box about a
+    // failure included, so that no poll goes out between its frames.
+    if (timer_)
+        timer_->setEnabled(false);
+    run_ = new RigCommandRun(port(), this);
+    connect(run_, &RigCommandRun::finished, this, &RigPoller::endCommand);
+    return *run_;
+}
+
+void RigPoller::endCommand()
+{
+    if (run_) {
+        run_->deleteLater();
+        run_ = nullptr;
+    }
+    // Polling resumes after a failed command too (a port that went away is
+    // tried again by the poll), unless it was ended meanwhile.
+    if (running_)
+        timer().setEnabled(true);
+    emit commandEnded();
+}
+
+void RigPoller::cancelCommand()
+{
+    if (!run_)
+        return;
+    run_->cancel();
+    run_->deleteLater();
+    run_ = nullptr;
+    emit commandEnded();
+}
+
+std::function<void()> RigPoller::stuckReport(const QString& title, const QString& after)
+{
+    return [title, after] {
+        platform::prompts().messageBox(
+            QStringLiteral("The rig port did not send what it was given within %1 seconds.")
+                    .arg(RigCommandRun::kDrainLimitMs / 1000)
+                + after,
+            title, platform::MsgButtons::OK, platform::MsgIcon::None);
+    };
+}
+
 void RigPoller::ChangeFrequency(float frequency)
 {
     if (!polling())
@@ -361,33 +423,31 @@ void RigPoller::ChangeFrequency(float frequency)
             QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
         return;
     }
-    // The poll is held from here until the change is done, a box about a
-    // failure included. The change runs no event loop of its own: what the
-    // caller picked (a spot's call) cannot shift under it meanwhile.
-    timer().setEnabled(false);
+    const QString title = QStringLiteral("Error Changing Frequency");
+    RigCommandRun& run = beginCommand();
     const bool pegasus = command->pegasusFile;
     if (!pegasus)
         port().readAll(); // a half-read reply must not be taken for the answer to the new frequency
     s_.RigReply.clear();
-    QString mode;
-    sendMode(*kind, frequency, mode);
-    WaitOutputDrain(port());
+    // A port that does not send ends the whole change with one report.
+    const std::function<void()> stuck = stuckReport(title, {});
+    addModeSteps(run, *kind, logbook::SidebandForFrequency(s_.RigBandPlan, frequency), stuck, true);
+    run.drain(stuck);
     for (const float pause : command->pausesMs)
-        RigPause(pause);
-    bool sent = true;
-    if (pegasus)
-        WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
-    else if (!command->frame.isEmpty())
-        sent = port().write(command->frame);
-    if (sent)
-        WaitOutputDrain(port());
-    else
-        platform::prompts().messageBox(sendFailure(), QStringLiteral("Error Changing Frequency"),
-            platform::MsgButtons::OK, platform::MsgIcon::None);
-    // Polling resumes after a failed change too (a port that went away is
-    // tried again by the poll), unless it was ended meanwhile.
-    if (running_)
-        timer().setEnabled(true);
+        run.pause(pause);
+    run.then([this, frame = command->frame, pegasus, frequency, title] {
+        if (pegasus) {
+            WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
+            return true;
+        }
+        if (frame.isEmpty() || port().write(frame))
+            return true;
+        platform::prompts().messageBox(
+            sendFailure(), title, platform::MsgButtons::OK, platform::MsgIcon::None);
+        return false;
+    });
+    run.drain(stuck);
+    run.start();
 }
 
 void RigPoller::ChangeMode(float frequency, QString& mode)
@@ -397,29 +457,31 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
         return;
     // Held as for a frequency change: no poll goes out between the mode's
     // frames or while a box about its failure stands.
-    const bool held = polling();
-    if (held)
-        timer().setEnabled(false);
-    sendMode(*kind, frequency, mode);
-    if (held && running_)
-        timer().setEnabled(true);
-}
-
-void RigPoller::sendMode(RigKind kind, float frequency, QString& mode)
-{
+    RigCommandRun& run = beginCommand();
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    addModeSteps(
+        run, *kind, mode, stuckReport(QStringLiteral("Error Changing Mode"), QLatin1Char(' ') + mode), false);
+    run.start();
+}
+
+void RigPoller::addModeSteps(RigCommandRun& run, RigKind kind, const QString& mode,
+    const std::function<void()>& stuck, bool goOnAfterFailure)
+{
     if (!mode.isEmpty()) {
-        WaitOutputDrain(port());
-        RigPause(99);
-        const QByteArray frame = modeFrame(kind, mode, s_);
-        if (!frame.isEmpty() && !port().write(frame)) {
-            platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
-                QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
-            return;
+        run.drain(stuck);
+        run.pause(99);
+        if (const QByteArray frame = modeFrame(kind, mode, s_); !frame.isEmpty()) {
+            run.then([this, frame, mode, goOnAfterFailure] {
+                if (port().write(frame))
+                    return true;
+                platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
+                    QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
+                return goOnAfterFailure;
+            });
         }
     }
-    WaitOutputDrain(port());
+    run.drain(stuck);
 }
 
 } // namespace rig

@@ -7,14 +7,17 @@
 // as one RigReading. A frequency outside every band the program knows is no
 // reading at all, though the rig that sent it is answering. A frequency that
 // no later reading confirmed for two polls is withdrawn; a rig that stops
-// answering (its port fails, or nothing it can decode comes for a few polls)
-// is published as lost, until it answers again.
+// answering (its port fails, or no reply it sends gives a frequency for a
+// few polls) is published as lost, until it answers again. A reply that
+// gives only a mode is published but counts as no answer: every rig that
+// is answering gives its frequency within a poll or two.
 
 #include "rig/rig_session.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -23,6 +26,8 @@ class Timer;
 } // namespace platform
 
 namespace rig {
+
+class RigCommandRun;
 
 class RigPoller : public QObject {
     Q_OBJECT
@@ -39,12 +44,16 @@ public:
     // False when the port could not be opened: the failure has been
     // reported and nothing polls.
     bool start();
-    // Ends polling and closes the port.
+    // Ends polling, and a command to the rig under way, and closes the port.
     void stop();
-    // The cycle runs (it is held off while a frequency change is sent).
+    // Polling was started and not ended. The cycle itself is held off while
+    // a command to the rig runs.
     bool polling() const;
-    // True until the rig has gone without an answer that could be decoded
-    // for a few polls, or its port failed, while polling.
+    // A frequency or mode command is under way: its steps run on the event
+    // loop, after the call that asked for it has returned.
+    bool commandRunning() const;
+    // True until the rig has gone without a reply giving a frequency for a
+    // few polls, or its port failed, while polling.
     bool answering() const { return answer_ != Answer::Lost; }
     // Drops everything read from the rig so far: another rig is about to be
     // polled, and nothing of the one before may be taken for its.
@@ -58,13 +67,17 @@ public:
     // nothing at all while it is not: the band plan's mode first, then the
     // type's frequency frame, with the poll held off meanwhile. A frequency
     // the type's frame cannot carry is refused with a message before
-    // anything is sent. It returns when the change is done; nothing else of
-    // the program runs meanwhile but a box about a failure.
+    // anything is sent. It returns once the command has started; its waits
+    // and later frames run on the event loop, and commandEnded() says when
+    // it is done. A command still under way is replaced: what is left of it
+    // is not sent. A port that does not send what it was given ends the
+    // whole change with one "Error Changing Frequency" box.
     void ChangeFrequency(float frequency);
     // Sets the rig's mode; an empty `mode` is first filled in from the band
     // plan for `frequency`. Sends nothing for a mode the type has no frame
     // for. Polling or not, it only needs a rig type other than "None"; the
-    // poll is held off until it is done.
+    // poll is held off until it is done. Runs and replaces as
+    // ChangeFrequency does; its failures come as "Error Changing Mode".
     void ChangeMode(float frequency, QString& mode);
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
@@ -97,6 +110,9 @@ signals:
     void replyRead(const QByteArray& reply);
     // The rig stopped answering or answers again; `message` says which.
     void answeringChanged(bool answering, const QString& message);
+    // The last command to the rig is done, failed or was dropped as polling
+    // ended; the poll runs again if polling goes on.
+    void commandEnded();
 
 private:
     enum class Answer { Starting, Answering, Lost };
@@ -106,16 +122,26 @@ private:
     void SetPollRate();
     void sendTick(RigKind kind);
     void receiveTick(RigKind kind);
-    // Counts a receive tick: whether the rig `answered` with a reply its
-    // decoder could read (or, for "Other", any reply), and whether that
-    // brought a usable frequency (`fresh`).
+    // Counts a receive tick: whether the rig `answered` with a reply that
+    // gave a frequency, in a band or not (for "Other", any reply; a reply
+    // with only a mode is none), and whether that brought a usable
+    // frequency (`fresh`).
     void noteAnswer(bool answered, bool fresh, RigKind kind);
     // A decoded reply whose frequency, if any, lies in a band: into the rig
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
     void becomeLost(const QString& message);
-    // ChangeMode's frames, the poll already held by the caller.
-    void sendMode(RigKind kind, float frequency, QString& mode);
+    // A new command run, in place of one under way, with the poll held.
+    RigCommandRun& beginCommand();
+    void endCommand();
+    void cancelCommand();
+    // ChangeMode's steps for `mode` (none for an empty one but the drain).
+    // A frame the port refuses is reported; the run goes on after it when
+    // `goOnAfterFailure`.
+    void addModeSteps(RigCommandRun& run, RigKind kind, const QString& mode,
+        const std::function<void()>& stuck, bool goOnAfterFailure);
+    // The box of a port that did not send in time, `after` added to its text.
+    static std::function<void()> stuckReport(const QString& title, const QString& after);
     void dropFrequency();
     // Receive ticks without a frequency after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;
@@ -127,8 +153,10 @@ private:
     RigSession s_;
     std::unique_ptr<platform::SerialPort> port_;
     platform::Timer* timer_ = nullptr;
-    // Polling was started and not ended (the timer is off for a while
-    // during a frequency change).
+    // The command under way; a child, deleted before the port.
+    RigCommandRun* run_ = nullptr;
+    // Polling was started and not ended (the timer is off while a command
+    // to the rig runs).
     bool running_ = false;
     Answer answer_ = Answer::Starting;
     QString lostMessage_; // what the operator was told when the rig was lost

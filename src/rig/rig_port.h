@@ -1,7 +1,7 @@
 #pragma once
 // The rig's serial port as the rig window drives it: opening it with the
-// session's settings and the opening frames some rigs need, and the two
-// waits that pace commands to the rig.
+// session's settings and the opening frames some rigs need. The waits that
+// pace commands to the rig are steps of a command run (rig_command_run.h).
 
 #include "rig/rig_session.h"
 
@@ -22,16 +22,5 @@ bool OpenRigPort(platform::SerialPort& comComm1, const RigSession& session);
 // The same open without a word: false, with the port closed, on a failure.
 // For a port that went away while polling and is tried again at each poll.
 bool openRigPortQuietly(platform::SerialPort& comComm1, const RigSession& session);
-
-// Waits until the port has sent everything written to it, or 2 seconds
-// have passed. True when it was all sent (a closed port has nothing
-// waiting). Callers go on either way. Nothing else of the program runs
-// meanwhile.
-bool WaitOutputDrain(const platform::SerialPort& comComm1);
-
-// Holds the program for `milliseconds` (the short gaps a rig needs between
-// commands), without letting anything else run. A pause of 0, less, no
-// number at all or one far beyond any rig's need holds nothing.
-void RigPause(float milliseconds);
 
 } // namespace rig

@@ -7,6 +7,7 @@
 #include "platform/seqfile.h"
 #include "platform/timer.h"
 #include "rig/rig_dialog_scaling.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 
 #include <QCheckBox>
@@ -255,9 +256,7 @@ void frmRigTune::Command1_Click()
         return;
     if (logbook::preferences().RigType == QLatin1String("None"))
         return;
-    going_ = true;
     main_.ChangeFrequency(*f);
-    going_ = false;
 }
 
 void frmRigTune::cmdBand_Click(int index)
@@ -299,9 +298,18 @@ void frmRigTune::txtFreq_Change()
         design_.get<QPushButton>(QStringLiteral("cmdTune_%1").arg(i))->setEnabled(enabled);
 }
 
+bool frmRigTune::tuning() const
+{
+    auto* rig = qobject_cast<RigControlfrm*>(main_.loadedWindow(QStringLiteral("RigControlfrm")));
+    return rig && rig->poller().commandRunning();
+}
+
 void frmRigTune::Timer1_Timer()
 {
-    if (going_ || !chkScan->isChecked())
+    // A tick that comes while the rig is still being tuned (the last step's
+    // pauses, a spot clicked meanwhile) is skipped: it would replace the
+    // change under way, and a slow rig would never be tuned at all.
+    if (tuning() || !chkScan->isChecked())
         return;
     const std::optional<float> f = single(txtFreq->text());
     const std::optional<float> from = single(txtFrom->text());

@@ -45,6 +45,8 @@ private:
     void Form_Load();
     void txtFreq_Change();
     void filterKeyPress(int& keyAscii, bool enterRunsGo);
+    // A command to the rig is under way.
+    bool tuning() const;
 
     logbook::MainWindow& main_;
     platform::DesignedForm design_;
@@ -55,9 +57,6 @@ private:
     QCheckBox* chkScan = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* cmdDone = nullptr;
-    // A frequency change is under way: its waits let the scan timer tick,
-    // and such a tick is skipped rather than started inside it.
-    bool going_ = false;
 };
 
 // The step buttons' change in MHz, by index: even up, odd down.

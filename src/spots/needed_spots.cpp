@@ -218,8 +218,9 @@ void NeededSpots::Label10_MouseDown(int s)
     const int j = newestSpotNaming(table, abbr, true);
     if (j < 0)
         return;
-    // The spot as it stands now: spots filed while the rig is tuned (or
-    // while a box about a failed change stands) reuse the slots.
+    // The spot as it stands at the click: the tune runs on after this
+    // returns while spots keep arriving and reuse the slots, and a box
+    // about a failed change brings them in too.
     const size_t slot = size_t(j);
     const QString call = table.SpotCall[slot];
     const float mhz = table.SpotFreq[slot];

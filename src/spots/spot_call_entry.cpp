@@ -45,9 +45,10 @@ std::optional<QString> spotLabelPressed(Spots& spots, int slot, Qt::MouseButton 
     SpotTable& table = spotTable();
     const size_t i = size_t(slot);
     if (button == Qt::RightButton) {
-        // The spot as it stands now: spots filed while the rig is tuned (or
-        // while a box about a failed change stands) reuse the slots. The rig
-        // gets a copy of the spot's frequency.
+        // The spot as it stands at the press: the tune runs on after this
+        // returns while spots keep arriving and reuse the slots, and a box
+        // about a failed change brings them in too. The rig gets a copy of
+        // the spot's frequency.
         const QString call = table.SpotCall[i];
         const float mhz = table.SpotFreq[i];
         spots.calls().ChangeFrequency(mhz);

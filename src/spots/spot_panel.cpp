@@ -225,8 +225,9 @@ void SpotPanel::txtDX_Click()
     const QModelIndex current = list->currentIndex();
     if (!current.isValid())
         return;
-    // The clicked spot as it stands now: spots filed while the rig is tuned
-    // (or while a box about a failed change stands) push the rows down.
+    // The clicked spot as it stands at the click: the tune runs on after
+    // this returns while spots keep arriving and push the rows down, and a
+    // box about a failed change brings them in too.
     const int row = current.row();
     const QString call = model->cellText(row, 0);
     const std::optional<double> mhz = platform::parseNumber(model->cellText(row, 1));

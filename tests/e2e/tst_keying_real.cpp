@@ -4,11 +4,14 @@
 // keyboard goes back to the entry row. However the program ends in the
 // middle of a CW or voice message, the keyed line (DTR of a serial port that
 // is a pseudo-terminal, or the parallel port, their changes recorded by the
-// shim loaded into the program) goes up before the program has gone; and
-// another line chosen in the middle of a message lets the first one up.
+// shim loaded into the program) goes up before the program has gone;
+// another line chosen in the middle of a message lets the first one up; and
+// a second exit signal of another kind, while the window's thread holds
+// the keyboard, ends the program at once by that signal, its line let up.
 
 #include "e2e/real_program.h"
 
+#include <QDir>
 #include <csignal>
 
 using namespace e2e;
@@ -21,6 +24,8 @@ private slots:
     void theKeyGoesUpHoweverTheProgramEnds_data();
     void theKeyGoesUpHoweverTheProgramEnds();
     void anotherLineChosenMidMessageLetsTheFirstUp();
+    void aSecondSignalWhileHeldEndsAtOnce_data();
+    void aSecondSignalWhileHeldEndsAtOnce();
 
 private:
     // One server for the runs that need no window manager, started at the
@@ -105,6 +110,50 @@ QByteArray silentWave(int seconds)
     u32(data);
     w += QByteArray(qsizetype(data), '\0');
     return w;
+}
+
+// Waits until no thread of process `pid` has `signal` pending: it has been
+// delivered, and its handler has begun.
+bool delivered(qint64 pid, int signal)
+{
+    const auto pending = [&](const QString& status, const QByteArray& field) {
+        QFile f(status);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith(field))
+                return ((line.mid(field.size()).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    return waitUntil(
+        [&] {
+            if (pending(proc + QStringLiteral("/status"), "ShdPnd:"))
+                return false;
+            const QStringList tasks
+                = QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            return std::none_of(tasks.cbegin(), tasks.cend(), [&](const QString& t) {
+                return pending(proc + QStringLiteral("/task/") + t + QStringLiteral("/status"), "SigPnd:");
+            });
+        },
+        kLogWaitMs);
+}
+
+// Waits until the window's thread of process `pid` (the first thread)
+// sleeps, as it does only while it holds the keyboard.
+bool windowThreadHeld(qint64 pid)
+{
+    constexpr int kNanosleep = 35, kClockNanosleep = 230;
+    return waitUntil(
+        [&] {
+            QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            const int call = f.readAll().split(' ').value(0).toInt();
+            return call == kNanosleep || call == kClockNanosleep;
+        },
+        kLogWaitMs);
 }
 
 } // namespace
@@ -243,6 +292,65 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     QVERIFY(op.click(settings, doneButton(op, settings)));
     QVERIFY(waitUntil([&] { return windowsTitled(op, kCWSettings) == 0; }, kWindowWaitMs));
     QVERIFY(run.closeOnceIdle());
+}
+
+void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    // Ctrl+C, then the terminal closed; a log-out's TERM after its HUP.
+    QTest::newRow("INT then HUP") << SIGINT << SIGHUP;
+    QTest::newRow("HUP then TERM") << SIGHUP << SIGTERM;
+    // QUIT ends with its core dump where the limits allow one.
+    QTest::newRow("TERM then QUIT") << SIGTERM << SIGQUIT;
+}
+
+void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QVERIFY(plainServer());
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    ProgramRun run(plain_);
+    const QString record = run.recordLines(pty.devicePath());
+    // F1 "E" at 20 WPM on DTR: a message of its own, over at once.
+    run.files[QStringLiteral("cw.txt")] = cwFile("E", 3, 20, 2);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Exchange contact {"1", "a", "w1abc", "85", "ct"};
+    QVERIFY(run.op().type(keysFor(1, false, contact)));
+    QVERIFY(run.op().keys({QStringLiteral("Return")}));
+    QCOMPARE(run.waitForContacts(1).join('\n'), loggedAs(1, contact));
+
+    // Keyed and let up: the signals come between two messages, to the
+    // window's thread.
+    QVERIFY(run.op().keys({QStringLiteral("F1")}));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QList<bool> dtr = keyedStates(record, false);
+                     return dtr.contains(true) && !dtr.last();
+                 },
+                 kLogWaitMs),
+        qPrintable(QStringLiteral("DTR never keyed and let up") + run.ended()));
+    const qsizetype changesBefore = keyedStates(record, false).size();
+    // The same station again: the "8" that leaves the call finds the
+    // duplicate, and the window's thread holds the keyboard for 3 s.
+    QVERIFY(run.op().type(QStringLiteral("5aw1abc8")));
+
+    const auto pid = pid_t(run.processId());
+    QVERIFY(windowThreadHeld(pid));
+    QCOMPARE(::kill(pid, first), 0);
+    QVERIFY(delivered(pid, first));
+    QCOMPARE(::kill(pid, second), 0);
+    QVERIFY(run.waitForEnd());
+    // Ended by the second signal, as it ends any program, with the line let
+    // up once more on the way.
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(run.exitCode(), second);
+    const QList<bool> states = keyedStates(record, false);
+    QVERIFY(states.size() > changesBefore);
+    QVERIFY2(!states.last(), "the program ended with its line keyed");
 }
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce_data()

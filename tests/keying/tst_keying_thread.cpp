@@ -108,6 +108,8 @@ private slots:
     void aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath_data();
     void aLineThatRefusesAKeyUpIsLetUpOnTheFailurePath();
     void aLineThatFailsMidMessageEndsItOnTheSender();
+    void aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold_data();
+    void aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold();
     void aThreadThatCannotStartIsReportedAndKeysNothing();
     void aPortThatCannotBeOpenedIsReportedOnceOnTheThread();
     void aLoopElementLastsItsCountedPasses_data();
@@ -423,6 +425,94 @@ void TestKeyingThread::aLineThatFailsMidMessageEndsItOnTheSender()
     QCOMPARE(taken, 2);
     QCOMPARE(line.calls.size(), 5);
     QVERIFY(!line.isDown());
+}
+
+void TestKeyingThread::aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold_data()
+{
+    QTest::addColumn<int>("keyingType"); // the line keyed: DTR or the parallel port
+    QTest::addColumn<QString>("ending"); // how the line goes in the middle of a dah
+    QTest::addColumn<int>("refusals"); // of the changes after the first key-down
+    const int dtr = keying::kKeyingDtr, parallel = keying::kKeyingParallel;
+    QTest::newRow("DTR, the parallel port chosen: refused from then on") << dtr << "type parallel" << 1000;
+    QTest::newRow("DTR, the port taken by another keyer: refused from then on")
+        << dtr << "port taken by another keyer" << 1000;
+    QTest::newRow("DTR, the port taken by another keyer: refused once")
+        << dtr << "port taken by another keyer" << 1;
+    QTest::newRow("parallel port, DTR chosen: refused once") << parallel << "type DTR" << 1;
+    QTest::newRow("parallel port, RTS chosen: refused from then on") << parallel << "type RTS" << 1000;
+}
+
+void TestKeyingThread::aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold()
+{
+    QFETCH(int, keyingType);
+    QFETCH(QString, ending);
+    QFETCH(int, refusals);
+    testing::FakeParallelPorts lpts;
+    QVERIFY(showWindowOnRealTime());
+    cw()->settings().setLPTAddress("&H378");
+    cw()->settings().selectKeyingOption(uint8_t(keyingType));
+    cw()->settings().setMessageText(0, "0000");
+    cw()->settings().setMessageText(1, "E");
+    // The ports of the keyed line refuse the keying thread's changes after
+    // its first key-down: every later one, or only the one after it.
+    testing::KeyRefusals refusing;
+    refusing.taken = 1;
+    refusing.refused = refusals;
+    const bool onDtr = keyingType == keying::kKeyingDtr;
+    if (onDtr) {
+        for (testing::FakeSerialPort* port : std::as_const(ports->made))
+            port->lineRefusals = refusing;
+    } else {
+        for (testing::FakeParallelPort* port : std::as_const(lpts.made))
+            port->writeRefusals = refusing;
+    }
+    const auto refused = [&] {
+        int n = 0;
+        for (const testing::FakeSerialPort* port : std::as_const(ports->made))
+            n += port ? port->lineRefusals.count : 0;
+        for (const testing::FakeParallelPort* port : std::as_const(lpts.made))
+            n += port->writeRefusals.count;
+        return n;
+    };
+    // The key as the keyed line last took it.
+    const auto keyDown = [&] {
+        if (onDtr) {
+            const testing::FakeSerialPort* comm = ports->made.value(0);
+            return comm && !comm->dtr.isEmpty() && comm->dtr.last().on;
+        }
+        for (const testing::FakeParallelPort* port : std::as_const(lpts.made)) {
+            if (!port->writes.isEmpty())
+                return testing::parallelKeyCalls(port->writes).last().on;
+        }
+        return false;
+    };
+    // The thread holds in the middle of the first dah, the key down.
+    testing::SteppedClock clock;
+    press(Qt::Key_F1);
+    QVERIFY(clock.waitForSleeper() > 0);
+    QVERIFY(keyDown());
+
+    if (ending == "port taken by another keyer") {
+        form->keyerPorts().close(logbook::KeyerPort::Comm);
+    } else {
+        cw()->settings().selectKeyingOption(ending == "type parallel" ? keying::kKeyingParallel
+                : ending == "type DTR"                                ? keying::kKeyingDtr
+                                                                      : keying::kKeyingRts);
+        // The next message takes the line chosen at once.
+        press(Qt::Key_F2);
+    }
+    // The key-up was tried again where it was refused.
+    QCOMPARE(refused(), std::min(refusals, 2));
+    QCOMPARE(keyDown(), refusals > 1);
+    clock.allow(testing::SteppedClock::kForever);
+    QVERIFY(testing::waitForMessageEnd());
+
+    // The refusal is told on the message line, as one of the keying
+    // thread's own is.
+    QCOMPARE(form->view().lblDialog->text(),
+        onDtr ? QString("CW stopped: The device refused the change.")
+              : QString("CW stopped: The parallel port refused a write."));
+    QVERIFY(fx->prompts.records.isEmpty());
 }
 
 void TestKeyingThread::aThreadThatCannotStartIsReportedAndKeysNothing()

@@ -1,8 +1,8 @@
 // The voice keyer of the real main window: F1 to F9 play their wave files
 // with push-to-talk on the recorded lines, the 40 ms tick releases it when
 // the sound has ended, F1 repeats, failures never leave the transmitter
-// keyed, the port is shared with the other keyers, and "wave2.txt" is
-// written as the start-up reads it.
+// keyed, also while the rig is being tuned, the port is shared with the
+// other keyers, and "wave2.txt" is written as the start-up reads it.
 
 #include "keying/keying_state.h"
 #include "keying/phone_frm.h"
@@ -12,8 +12,11 @@
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
+#include "rig/rig_poller.h"
+#include "rig/rig_windows.h"
 #include "support/main_window_test.h"
 #include "support/port_fakes.h"
+#include "support/rig_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,6 +74,7 @@ private slots:
     void aFailedSaveIsReported();
     void browseChoosesAFile();
     void unloadReleasesEverything();
+    void pushToTalkLetUpDuringATune();
 
 private:
     keying::PhoneFrm* phone() { return form->childWindows().phoneFrm(); }
@@ -530,6 +534,37 @@ void TestVoiceKeyer::unloadReleasesEverything()
     QCOMPARE(parallelPorts->retired.size(), 1);
     QCOMPARE(changes(parallelPorts->retired.first().first), (QList<bool> {true, false}));
     QVERIFY(!parallelPorts->retired.first().second);
+}
+
+void TestVoiceKeyer::pushToTalkLetUpDuringATune()
+{
+    // The keyer's 40 ms tick is a real timer this time: it has to run while
+    // the rig is being tuned. The rig window and its poll get real timers
+    // too; the rig's port is a fake one, as the keyer's.
+    form->unloadWindow("PhoneFrm");
+    delete timers;
+    timers = nullptr;
+    for (int k = 0; k < 9; ++k)
+        phone()->Text[size_t(k)]->setText(fx->path(QString("F%1.wav").arg(k + 1)));
+    setUp("3", phone()->Option1);
+    rig::RigControlfrm* rigWindow = testing::startPolling(*form, "Elecraft");
+    QVERIFY(rigWindow && rigWindow->polling());
+    QPointer<testing::FakeSerialPort> rigPort = serialPorts->holding(5);
+    QVERIFY(rigPort);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+
+    press(Qt::Key_F1);
+    QVERIFY(phone()->pttKeyed());
+    // A spot clicked as the message ends: the Elecraft's pauses before its
+    // frequency take 1.2 s, and the transmitter must not stay keyed so long.
+    form->ChangeFrequency(14.025f);
+    player()->playing = false;
+    QTRY_VERIFY(!phone()->pttKeyed());
+    QVERIFY2(!rigPort->written.contains("FA00014025000;"), "let up only once the rig was tuned");
+    QVERIFY(rigWindow->poller().commandRunning());
+    QVERIFY(testing::waitForRigCommand(*rigWindow));
+    QVERIFY(rigPort->written.endsWith("FA00014025000;"));
 }
 
 QTEST_MAIN(TestVoiceKeyer)

@@ -96,6 +96,8 @@ private slots:
     void resizeControls();
     void workAreaRules_data();
     void workAreaRules();
+    void sizedAndPlacedOnTheScreenItIsShownOn_data();
+    void sizedAndPlacedOnTheScreenItIsShownOn();
 
 private:
     // Checks the first `upTo` controls against their design times the factors.
@@ -366,6 +368,42 @@ void TestFormScaling::workAreaRules()
                 QVERIFY2(near(c.columnWidth(col), d.columns[col]), where);
         }
     }
+}
+
+void TestFormScaling::sizedAndPlacedOnTheScreenItIsShownOn_data()
+{
+    QTest::addColumn<double>("designWidth"); // twips
+    QTest::addColumn<int>("width"); // pixels
+    QTest::addColumn<int>("left"); // pixels of the desktop
+    QTest::newRow("800 px, centred in the second screen's work area") << 6000.0 << 800 << 1920 + 240;
+    QTest::newRow("wider than that work area at the main screen's scale: fitted to it")
+        << 9000.0 << 1200 << 1920 + 40;
+}
+
+void TestFormScaling::sizedAndPlacedOnTheScreenItIsShownOn()
+{
+    QFETCH(double, designWidth);
+    QFETCH(int, width);
+    QFETCH(int, left);
+    // A 1920 x 1080 main screen, and beside it on the right a 1280 x 1024
+    // one with a 40 px panel at its foot, which the window is shown on.
+    testing::FakeScreen screen(28800, 16200);
+    screen.workArea = QSizeF(28800, 15600);
+    screen.windowsWorkArea = QRect(1920, 0, 1280, 984);
+    testing::FakePrompts prompts;
+    Fixture f;
+    f.form.window().setRect(1800, 1350, designWidth, 4500);
+
+    FitToWorkArea(f.form);
+
+    // Sized by the second screen's work area and centred in it, whole, its
+    // controls at the size the fit gave them.
+    QCOMPARE(f.width(), width);
+    QCOMPARE(f.x(), left);
+    QCOMPARE(f.height(), 615);
+    QVERIFY2(std::abs(f.y() - (984 - 615) / 2) <= 1, qPrintable(QString::number(f.y())));
+    QCOMPARE(f.form.window().fitAcross(), 1.0);
+    QCOMPARE(f.form.window().fitDown(), 1.0);
 }
 
 QTEST_MAIN(TestFormScaling)

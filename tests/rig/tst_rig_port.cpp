@@ -1,15 +1,21 @@
 // The low layer of the rig link: the rig port opened on a real
-// pseudo-terminal with the opening frames some rigs need, the two waits that
-// pace commands, and hexadecimal command texts to bytes and back.
+// pseudo-terminal with the opening frames some rigs need, the waits that
+// pace commands as steps on the event loop, and hexadecimal command texts to
+// bytes and back.
 
 #include "log/records.h"
 #include "rig/hex_text.h"
+#include "rig/rig_command_run.h"
 #include "rig/rig_port.h"
 #include "support/fakes.h"
 #include "support/port_fakes.h"
 #include "support/pseudo_terminal.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <termios.h>
 
@@ -56,9 +62,11 @@ private slots:
     void portThatCannotOpenIsReported();
     void powerLine_data();
     void powerLine();
-    void waitOutputDrain();
-    void rigPause_data();
-    void rigPause();
+    void drainStep_data();
+    void drainStep();
+    void pauseStep_data();
+    void pauseStep();
+    void droppedRunSendsNothingMore();
 
     void hexTextToBytes_data();
     void hexTextToBytes();
@@ -272,68 +280,163 @@ void TestRigPort::powerLine()
     QCOMPARE(states(port.rts), rts);
 }
 
-void TestRigPort::waitOutputDrain()
+// ---- the waits that pace a command ------------------------------------------------
+
+void TestRigPort::drainStep_data()
 {
-    testing::FakeClock clock;
-    testing::RecordedYields yields;
-    testing::FakeSerialPort port;
-    QVERIFY(port.open(3, "4800,N,8,2", platform::Handshake::None));
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("sentAfterMs"); // -1: never
+    QTest::addColumn<QStringList>("steps");
 
-    // Nothing waiting: one look and back.
-    QVERIFY(rig::WaitOutputDrain(port));
-    QCOMPARE(yields.doEvents, 0);
-    QCOMPARE(clock.nowUs, 0);
-
-    // Bytes the port sends while the program waits, letting nothing else
-    // of it run.
-    port.pending = 3;
-    clock.onSleep = [&](int) { --port.pending; };
-    QVERIFY(rig::WaitOutputDrain(port));
-    QCOMPARE(port.pending, 0);
-    QVERIFY(clock.nowUs < 10000);
-
-    // Bytes that never go: back after two seconds.
-    port.pending = 1;
-    clock.onSleep = nullptr;
-    const qint64 start = clock.nowUs;
-    QVERIFY(!rig::WaitOutputDrain(port));
-    QVERIFY(clock.nowUs - start >= 2000000);
-    QVERIFY(clock.nowUs - start < 2010000);
-    QCOMPARE(yields.doEvents, 0);
-    QCOMPARE(yields.withoutInput, 0);
-
-    // A closed port has nothing waiting.
-    port.close();
-    QVERIFY(rig::WaitOutputDrain(port));
+    QTest::newRow("nothing waiting") << true << 0 << -1 << QStringList {"frame"};
+    QTest::newRow("sent after a while") << true << 3 << 50 << QStringList {"frame"};
+    QTest::newRow("a closed port has nothing waiting") << false << 5 << -1 << QStringList {"frame"};
+    QTest::newRow("never sent: one report, nothing after it") << true << 1 << -1 << QStringList {"stuck"};
 }
 
-void TestRigPort::rigPause_data()
+void TestRigPort::drainStep()
+{
+    QFETCH(bool, open);
+    QFETCH(int, pending);
+    QFETCH(int, sentAfterMs);
+    QFETCH(QStringList, steps);
+
+    testing::FakeSerialPort port;
+    if (open)
+        QVERIFY(port.open(3, "4800,N,8,2", platform::Handshake::None));
+    port.pending = pending;
+    if (sentAfterMs >= 0)
+        QTimer::singleShot(sentAfterMs, &port, [&port] { port.pending = 0; });
+
+    rig::RigCommandRun run(port);
+    QStringList done;
+    run.drain([&] { done << "stuck"; });
+    run.then([&] {
+        done << "frame";
+        return true;
+    });
+    run.drain([&] { done << "stuck"; });
+    QSignalSpy finished(&run, &rig::RigCommandRun::finished);
+    QElapsedTimer clock;
+    clock.start();
+    run.start();
+    // A port with nothing to send lets the steps run at once; one still
+    // sending is waited for on the event loop, not inside start().
+    const bool waits = port.pendingOutput() > 0;
+    QCOMPARE(run.running(), waits);
+    QCOMPARE(finished.size(), waits ? 0 : 1);
+    if (waits)
+        QVERIFY(finished.wait(rig::RigCommandRun::kDrainLimitMs + 10000));
+    QCOMPARE(done, steps);
+    QCOMPARE(finished.size(), 1);
+    // A port that never sends is given the limit once, not once per wait.
+    if (done.contains("stuck"))
+        QVERIFY(clock.elapsed() >= rig::RigCommandRun::kDrainLimitMs);
+}
+
+void TestRigPort::pauseStep_data()
 {
     QTest::addColumn<float>("ms");
-    QTest::addColumn<qint64>("heldUs");
-    QTest::newRow("205 ms") << 205.0f << qint64(205000);
-    QTest::newRow("fraction") << 10.5f << qint64(10500);
-    QTest::newRow("0") << 0.0f << qint64(0);
-    QTest::newRow("negative") << -5.0f << qint64(0);
-    QTest::newRow("no number") << float(NAN) << qint64(0);
-    QTest::newRow("beyond any rig's need") << 1e10f << qint64(0);
+    QTest::addColumn<int>("heldMs"); // at least; 0: not held at all
+    QTest::newRow("205 ms") << 205.0f << 205;
+    QTest::newRow("a fraction is held to the next whole one") << 10.5f << 11;
+    QTest::newRow("0") << 0.0f << 0;
+    QTest::newRow("negative") << -5.0f << 0;
+    QTest::newRow("no number") << float(NAN) << 0;
+    QTest::newRow("beyond any rig's need") << 1e10f << 0;
 }
 
-void TestRigPort::rigPause()
+void TestRigPort::pauseStep()
 {
     QFETCH(float, ms);
-    QFETCH(qint64, heldUs);
+    QFETCH(int, heldMs);
 
-    testing::FakeClock clock;
-    clock.nowUs = 7000;
-    testing::RecordedYields recorded;
-    rig::RigPause(ms);
-    QCOMPARE(clock.sleptUntilUs, heldUs);
-    QCOMPARE(clock.nowUs, 7000 + heldUs);
-    // The pause sits between two frames of one command: nothing else of the
-    // program runs in it, before it or after it.
-    QCOMPARE(recorded.doEvents, 0);
-    QCOMPARE(recorded.withoutInput, 0);
+    testing::FakeSerialPort port;
+    rig::RigCommandRun run(port);
+    bool sent = false;
+    run.pause(ms);
+    run.then([&] { return sent = true; });
+    // The program goes on during the pause: another timer of the thread
+    // runs in it.
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ticks += sent ? 0 : 1; });
+    other.start(1);
+    QSignalSpy finished(&run, &rig::RigCommandRun::finished);
+    QElapsedTimer clock;
+    clock.start();
+    run.start();
+    QCOMPARE(sent, heldMs == 0);
+    if (heldMs == 0)
+        return;
+    QVERIFY(finished.wait(heldMs + 10000));
+    QVERIFY(sent);
+    QVERIFY(clock.elapsed() >= heldMs);
+    QVERIFY(ticks > 0);
+}
+
+void TestRigPort::droppedRunSendsNothingMore()
+{
+    testing::FakeSerialPort port;
+    QStringList done;
+    const auto step = [&](const char* name) {
+        return [&done, name] {
+            done << name;
+            return true;
+        };
+    };
+
+    // Dropped in a pause: nothing after it, not even its end.
+    {
+        rig::RigCommandRun run(port);
+        run.pause(20);
+        run.then(step("frame"));
+        QSignalSpy finished(&run, &rig::RigCommandRun::finished);
+        run.start();
+        run.cancel();
+        QVERIFY(!run.running());
+        for (const QTimer* t : run.findChildren<QTimer*>())
+            QVERIFY(!t->isActive());
+        QCoreApplication::processEvents();
+        QCOMPARE(done, QStringList());
+        QCOMPARE(finished.size(), 0);
+    }
+
+    // Dropped by a step of its own (a box whose event loop let another
+    // command in), or deleted there with the window: the step after it
+    // never runs.
+    {
+        rig::RigCommandRun run(port);
+        run.then([&] {
+            run.cancel();
+            return true;
+        });
+        run.then(step("after a cancel"));
+        run.start();
+        QCOMPARE(done, QStringList());
+    }
+    {
+        auto* run = new rig::RigCommandRun(port);
+        QPointer<rig::RigCommandRun> watch(run);
+        run->then([run] {
+            delete run;
+            return true;
+        });
+        run->then(step("after a delete"));
+        run->start();
+        QVERIFY(watch.isNull());
+        QCOMPARE(done, QStringList());
+    }
+
+    // A step that fails ends the run: finished, nothing after it.
+    rig::RigCommandRun run(port);
+    run.then([] { return false; });
+    run.then(step("after a failure"));
+    QSignalSpy finished(&run, &rig::RigCommandRun::finished);
+    run.start();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(done, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRigPort)

@@ -5,7 +5,9 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "rig/frequency_test_window.h"
+#include "rig/rig_command_run.h"
 #include "rig/rig_commands.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
@@ -14,11 +16,14 @@
 #include "support/rig_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -67,8 +72,14 @@ private slots:
     void bandButtonAndScanTune();
     void notPollingSendsNothing();
     void stepButtonsFollowTheBox();
-    void changeHandlesNothingElseMeanwhile_data();
-    void changeHandlesNothingElseMeanwhile();
+    void windowRunsDuringATune_data();
+    void windowRunsDuringATune();
+    void portThatNeverDrainsEndsAtOnce_data();
+    void portThatNeverDrainsEndsAtOnce();
+    void laterCommandReplacesTheFirst();
+    void scanTickWaitsForTheTune();
+    void stoppingPollingDropsTheTune_data();
+    void stoppingPollingDropsTheTune();
     void failedChangeResumesPolling();
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
@@ -78,6 +89,11 @@ private:
     // The main window with the rig window loaded, `type` chosen on port 5,
     // polling at "500 ms".
     rig::RigControlfrm* startPolling(const QString& type) { return rf->startPolling(type); }
+    // `type` polled as startPolling() does, on a fake port that sends every
+    // byte at once, with what went out as the port opened cleared. Nulls
+    // when either failed.
+    std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> pollOnFakePort(
+        testing::FakeSerialPorts& ports, const QString& type);
     // Ctrl+G on the main window; `drive` works the tuning window.
     bool tune(const std::function<void(rig::frmRigTune&)>& drive);
     static void type(QWidget* w, const QString& keys);
@@ -273,6 +289,16 @@ void TestRigTuning::scanArithmetic()
 
 // ---- the windows -------------------------------------------------------------------
 
+std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestRigTuning::pollOnFakePort(
+    testing::FakeSerialPorts& ports, const QString& type)
+{
+    rig::RigControlfrm* w = startPolling(type);
+    testing::FakeSerialPort* port = ports.holding(5);
+    if (port)
+        port->written.clear();
+    return {w, port};
+}
+
 bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
 {
     rf->form->activateWindow();
@@ -326,6 +352,7 @@ void TestRigTuning::typedFrequencySetsTheSidebandThenTunes()
     QVERIFY(caretAtEnd);
     // The sideband of the band plan first, then the frequency; the answer
     // to the poll before was thrown away, not taken for the new frequency.
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(rig.received(100), QByteArray("MD1;FA00007200000;"));
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
@@ -345,12 +372,14 @@ void TestRigTuning::typedFrequencySetsTheSidebandThenTunes()
 void TestRigTuning::bandButtonAndScanTune()
 {
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    QVERIFY(startPolling("Kenwood"));
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
     rig.serve();
     QVERIFY(tune([&](rig::frmRigTune& t) {
         t.findChild<QPushButton*>("cmdBand_5")->click();
         QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("14.175"));
         // No band plan in the folder: no mode frame.
+        QVERIFY(testing::waitForRigCommand(*w));
         QCOMPARE(rig.received(50), QByteArray("FA00014175000;"));
 
         t.findChild<QLineEdit*>("txtFreq")->clear();
@@ -359,6 +388,7 @@ void TestRigTuning::bandButtonAndScanTune()
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Command1"));
         QVERIFY(rf->timers->find("Timer1")->fire());
         QCOMPARE(t.findChild<QLineEdit*>("txtFreq")->text(), QString("1.80001"));
+        QVERIFY(testing::waitForRigCommand(*w));
         QCOMPARE(rig.received(50), QByteArray("FA00001800010;"));
 
         // A key typed anywhere in the window stops the scan.
@@ -369,6 +399,7 @@ void TestRigTuning::bandButtonAndScanTune()
 
         // A mode button goes to the rig as it is.
         t.findChild<QPushButton*>("cmdUSB")->click();
+        QVERIFY(testing::waitForRigCommand(*w));
         QCOMPARE(rig.received(50), QByteArray("MD2;"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdDone"));
     }));
@@ -396,7 +427,8 @@ void TestRigTuning::notPollingSendsNothing()
 void TestRigTuning::stepButtonsFollowTheBox()
 {
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    QVERIFY(startPolling("Kenwood"));
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
     rig.serve();
     QVERIFY(tune([&](rig::frmRigTune& t) {
         auto* box = t.findChild<QLineEdit*>("txtFreq");
@@ -414,10 +446,12 @@ void TestRigTuning::stepButtonsFollowTheBox()
         box->setText("14.175");
         up10->click();
         QCOMPARE(box->text(), QString("14.17501"));
+        QVERIFY(testing::waitForRigCommand(*w));
         QCOMPARE(rig.received(50), QByteArray("FA00014175010;"));
         box->setText("14.175");
         down1M->click();
         QCOMPARE(box->text(), QString("13.175"));
+        QVERIFY(testing::waitForRigCommand(*w));
         QCOMPARE(rig.received(50), QByteArray("FA00013175000;"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdDone"));
 
@@ -429,64 +463,225 @@ void TestRigTuning::stepButtonsFollowTheBox()
     }));
 }
 
-void TestRigTuning::changeHandlesNothingElseMeanwhile_data()
+void TestRigTuning::windowRunsDuringATune_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("Kenwood") << "Kenwood" << QByteArray("MD1;FA00007200000;");
-    // Two pauses before the frame, with nothing let in between them.
-    QTest::newRow("Elecraft") << "Elecraft" << QByteArray("MD1;FA00007200000;");
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("pausesMs"); // the mode's and the type's
+    QTest::newRow("Kenwood") << "Kenwood" << QByteArray("MD1;") << QByteArray("FA00007200000;") << 99 + 205;
+    QTest::newRow("Elecraft") << "Elecraft" << QByteArray("MD1;") << QByteArray("FA00007200000;")
+                              << 99 + 205 + 1000;
+    QTest::newRow("Icom") << "Icom" << hex("FEFE64E00600FD") << hex("FEFE64E0050000200700FD") << 99 + 140;
 }
 
-void TestRigTuning::changeHandlesNothingElseMeanwhile()
+void TestRigTuning::windowRunsDuringATune()
 {
     QFETCH(QString, type);
-    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, mode);
+    QFETCH(QByteArray, frame);
+    QFETCH(int, pausesMs);
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
-    FakeRig rig(FakeRig::Family::Kenwood, 5);
-    rig::RigControlfrm* w = startPolling(type);
-    QVERIFY(w);
-    rig.serve();
-    // What waits when the change starts (a spot that came, a click) is
-    // handled once the change is done, never in the middle of it, where it
-    // could move what the caller is about to use.
-    int handled = 0;
-    const auto waiting = [&] {
-        QMetaObject::invokeMethod(
-            w, [&] { ++handled; }, Qt::QueuedConnection);
-    };
-    waiting();
-    w->ChangeFrequency(7.2f);
-    QCOMPARE(handled, 0);
-    QCOMPARE(rig.received(100), sent);
-    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
-    QTRY_COMPARE(handled, 1);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, type);
+    QVERIFY(w && port);
+    testing::FakeTimer* poll = rf->timers->find("tmrGetData");
 
-    // A mode on its own, as the tuning window sends it.
-    waiting();
-    QString mode = "CW";
-    w->ChangeMode(0, mode);
-    QCOMPARE(handled, 1);
-    QCOMPARE(rig.received(100), QByteArray("MD3;"));
+    // A timer of the window's thread, as the clocks, the spot intake and the
+    // keyers have: it runs while the rig is being tuned, and no poll comes
+    // between the frames meanwhile.
+    QByteArray sent;
+    int ticks = 0;
+    bool polled = false;
+    QTimer other;
+    other.setTimerType(Qt::PreciseTimer);
+    connect(&other, &QTimer::timeout, [&] {
+        if (port->written == sent)
+            return;
+        ++ticks;
+        polled = polled || poll->isEnabled();
+    });
+    other.start(5);
+
+    sent = mode + frame;
+    QElapsedTimer clock;
+    clock.start();
+    w->ChangeFrequency(7.2f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY2(ticks > 0, "the window stood still until the change was sent");
+    QVERIFY(!polled);
+    // The same bytes in the same order, the pauses still held.
+    QCOMPARE(port->written.toHex(' '), sent.toHex(' '));
+    QVERIFY(clock.elapsed() >= pausesMs);
+    QVERIFY(poll->isEnabled());
+
+    // A mode on its own, as the tuning window sends it, waits its pause the
+    // same way.
+    port->written.clear();
+    ticks = 0;
+    sent = mode;
+    QString lsb = "LSB";
+    clock.restart();
+    w->ChangeMode(0, lsb);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY(ticks > 0);
+    QVERIFY(!polled);
+    QCOMPARE(port->written.toHex(' '), sent.toHex(' '));
+    QVERIFY(clock.elapsed() >= 99);
+    QVERIFY(poll->isEnabled());
+}
+
+void TestRigTuning::portThatNeverDrainsEndsAtOnce_data()
+{
+    QTest::addColumn<bool>("modeAlone");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString stuck = "The rig port did not send what it was given within 2 seconds.";
+    QTest::newRow("frequency change") << false << "Error Changing Frequency" << stuck;
+    QTest::newRow("mode alone") << true << "Error Changing Mode" << stuck + " CW";
+}
+
+void TestRigTuning::portThatNeverDrainsEndsAtOnce()
+{
+    QFETCH(bool, modeAlone);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
+    // A rig with handshaking, switched off: the port holds its bytes.
+    port->pending = 1;
+
+    QElapsedTimer clock;
+    clock.start();
+    QString cw = "CW";
+    if (modeAlone)
+        w->ChangeMode(0, cw);
+    else
+        w->ChangeFrequency(7.2f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    const qint64 took = clock.elapsed();
+    // One report, no frame after the wait that failed, and one limit, not
+    // one for every wait of the command.
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, title);
+    QCOMPARE(rf->fx->prompts.records[0].text, text);
+    QCOMPARE(port->written, QByteArray());
+    QVERIFY(took >= rig::RigCommandRun::kDrainLimitMs);
+    QVERIFY2(took < 2 * rig::RigCommandRun::kDrainLimitMs, qPrintable(QString::number(took)));
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
-    QTRY_COMPARE(handled, 2);
+}
+
+void TestRigTuning::laterCommandReplacesTheFirst()
+{
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && port);
+    QSignalSpy ended(&w->poller(), &rig::RigPoller::commandEnded);
+
+    // A second spot clicked while the first is still going out: the rig
+    // ends on the second, and nothing more of the first is sent.
+    w->ChangeFrequency(7.2f);
+    w->ChangeFrequency(14.025f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(port->written, QByteArray("FA00014025000;"));
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+
+    // A mode button in the pauses before the frequency: the mode is the
+    // last thing asked.
+    port->written.clear();
+    w->ChangeFrequency(7.2f);
+    QTRY_COMPARE(port->written, QByteArray("MD1;"));
+    QVERIFY(w->poller().commandRunning());
+    QString cw = "CW";
+    w->ChangeMode(0, cw);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(port->written, QByteArray("MD1;MD3;"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+}
+
+void TestRigTuning::scanTickWaitsForTheTune()
+{
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && port);
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        auto* box = t.findChild<QLineEdit*>("txtFreq");
+        box->setText("14.175");
+        t.findChild<QPushButton*>("Command1")->click();
+        t.findChild<QCheckBox*>("chkScan")->click();
+        // A tick while the rig is still being tuned steps nothing.
+        QVERIFY(rf->timers->find("Timer1")->fire());
+        QCOMPARE(box->text(), QString("14.175"));
+        QVERIFY(testing::waitForRigCommand(*w));
+        QCOMPARE(port->written, QByteArray("FA00014175000;"));
+        // The next one, with the rig tuned, does.
+        QVERIFY(rf->timers->find("Timer1")->fire());
+        QCOMPARE(box->text(), QString("14.17501"));
+        QVERIFY(testing::waitForRigCommand(*w));
+        QCOMPARE(port->written, QByteArray("FA00014175000;FA00014175010;"));
+    }));
+}
+
+void TestRigTuning::stoppingPollingDropsTheTune_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("End Test") << "End Test";
+    QTest::newRow("rig window unloaded") << "unloaded";
+    QTest::newRow("main window closed") << "closed";
+}
+
+void TestRigTuning::stoppingPollingDropsTheTune()
+{
+    QFETCH(QString, how);
+    testing::FakeSerialPorts ports;
+    auto [w, fakePort] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && fakePort);
+    QPointer<testing::FakeSerialPort> port = fakePort;
+    QPointer<rig::RigPoller> poller(&w->poller());
+    w->ChangeFrequency(14.025f);
+    QVERIFY(poller->commandRunning());
+    QSignalSpy ended(poller.data(), &rig::RigPoller::commandEnded);
+
+    if (how == "End Test")
+        w->findChild<QPushButton*>("Command2")->click();
+    else if (how == "unloaded")
+        rf->form->unloadWindow("RigControlfrm");
+    else
+        rf->form.reset();
+    if (poller) {
+        // Ended at once, nothing of it left waiting, polling off.
+        QVERIFY(!poller->commandRunning());
+        QCOMPARE(ended.size(), 1);
+        for (const QTimer* t : poller->findChildren<QTimer*>())
+            QVERIFY(!t->isActive());
+        QVERIFY(!rf->timers->find("tmrGetData")->isEnabled());
+    }
+    // The pauses pass with nothing left to send and nothing reported.
+    QTest::qWait(1300);
+    if (poller)
+        QCOMPARE(ports.holding(5), nullptr);
+    if (port)
+        QCOMPARE(port->written, QByteArray());
+    QVERIFY(rf->fx->prompts.records.isEmpty());
 }
 
 void TestRigTuning::failedChangeResumesPolling()
 {
     testing::FakeSerialPorts ports;
     rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
-    rig::RigControlfrm* w = startPolling("Kenwood");
-    QVERIFY(w);
-    testing::FakeSerialPort* port = ports.holding(5);
-    QVERIFY(port);
-    port->written.clear();
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
     port->refuseWrite = QStringLiteral("The device took no output.");
     // No poll goes out while a box about the failure stands.
     QList<bool> pollingAtBox;
     rf->fx->prompts.onMessage
         = [&](const testing::PromptRecord&) { pollingAtBox << rf->timers->find("tmrGetData")->isEnabled(); };
     w->ChangeFrequency(7.2f);
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(pollingAtBox, (QList<bool> {false, false}));
     // The mode's failure, then the frequency's, each with its own title.
     QCOMPARE(rf->fx->prompts.records.size(), 2);
@@ -503,6 +698,7 @@ void TestRigTuning::failedChangeResumesPolling()
     pollingAtBox.clear();
     QString mode = "USB";
     w->ChangeMode(0, mode);
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(pollingAtBox, QList<bool> {false});
     QCOMPARE(rf->fx->prompts.records.last().title, QString("Error Changing Mode"));
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
@@ -533,6 +729,7 @@ void TestRigTuning::refusedFrequencySendsNothing()
         QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     }
     w->ChangeFrequency(14.025f);
+    QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(port->written, QByteArray("FA14025000;"));
 }
 
@@ -569,6 +766,7 @@ void TestRigTuning::frequencyTestWindowSends()
             QCOMPARE(rig.received(20), QByteArray());
 
             t.findChild<QPushButton*>("Command2")->click();
+            QVERIFY(testing::waitForRigCommand(*w));
             QCOMPARE(rig.received(50), QByteArray("FA00028475000;"));
             t.findChild<QLineEdit*>("Text2")->setText("abc");
             t.findChild<QPushButton*>("Command2")->click();

@@ -17,9 +17,11 @@
 #include <QMap>
 #include <QPointer>
 #include <QQueue>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace testing {
 
@@ -118,8 +120,16 @@ public:
     ~FakeScreen() override;
     QSizeF size;
     QSizeF workArea;
+    // The work area, in pixels of the whole desktop, of the screen the
+    // windows are shown on (another screen than the main one) when set;
+    // else the main screen's, from its top left corner.
+    std::optional<QRect> windowsWorkArea;
     QSizeF sizeTwips() const override { return size; }
     QSizeF workAreaTwips() const override { return workArea; }
+    QRect workAreaPixels(const QWidget* window) const override
+    {
+        return windowsWorkArea ? *windowsWorkArea : platform::Screen::workAreaPixels(window);
+    }
 };
 
 class FakeSettingsStore final : public platform::SettingsStore {

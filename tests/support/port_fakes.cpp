@@ -12,6 +12,15 @@ QList<LineCall> parallelKeyCalls(const QList<std::pair<qint64, quint8>>& writes)
     return calls;
 }
 
+bool KeyRefusals::refuse()
+{
+    const int n = asked++;
+    if (taken < 0 || n < taken || count >= refused)
+        return false;
+    ++count;
+    return true;
+}
+
 bool RecordingKeyingLine::setKeyDown(bool down)
 {
     const bool refused = refuse || calls.size() == refuseCall;
@@ -82,18 +91,26 @@ namespace {
 
 class FakeThreadLine final : public platform::KeyingLine {
 public:
-    explicit FakeThreadLine(QList<LineCall>& calls)
+    FakeThreadLine(QList<LineCall>& calls, KeyRefusals& refusals)
         : calls_(calls)
+        , refusals_(refusals)
     {
     }
     bool setKeyDown(bool down) override
     {
+        if (refusals_.refuse())
+            return false;
         calls_.append({platform::clock().tickUs(), down});
         return true;
+    }
+    QString errorString() const override
+    {
+        return refusals_.count > 0 ? QStringLiteral("The device refused the change.") : QString();
     }
 
 private:
     QList<LineCall>& calls_;
+    KeyRefusals& refusals_;
 };
 
 } // namespace
@@ -102,7 +119,8 @@ std::unique_ptr<platform::KeyingLine> FakeSerialPort::threadLine(platform::Seria
 {
     if (!isOpen())
         return nullptr;
-    return std::make_unique<FakeThreadLine>(line == platform::SerialKeyingLine::Rts ? rts : dtr);
+    const bool onRts = line == platform::SerialKeyingLine::Rts;
+    return std::make_unique<FakeThreadLine>(onRts ? rts : dtr, lineRefusals);
 }
 
 bool FakeSerialPort::write(const QByteArray& bytes)
@@ -180,6 +198,10 @@ bool FakeParallelPort::writeControl(quint8 value)
 {
     if (!open_)
         return false;
+    if (writeRefusals.refuse()) {
+        error_ = QStringLiteral("The parallel port refused a write.");
+        return false;
+    }
     writes.append({platform::clock().tickUs(), value});
     return true;
 }

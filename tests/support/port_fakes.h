@@ -16,6 +16,18 @@
 
 namespace testing {
 
+// A device that stops taking changes of its key (unplugged, say): after
+// `taken` changes the next `refused` are refused, and not recorded; -1
+// takes every change.
+struct KeyRefusals {
+    int taken = -1;
+    int refused = 1 << 30;
+    int asked = 0; // the changes asked for so far
+    int count = 0; // of them, those refused
+    // Whether the change asked for now is refused.
+    bool refuse();
+};
+
 class RecordingKeyingLine final : public platform::KeyingLine {
 public:
     QList<LineCall> calls;
@@ -57,6 +69,8 @@ public:
     // When set, every write is refused with this error (a device that no
     // longer takes output), the port staying open.
     QString refuseWrite;
+    // The keying thread's changes of either line (DTR and RTS together).
+    KeyRefusals lineRefusals;
 
     // Bytes arrive from the device.
     void receive(const QByteArray& bytes);
@@ -117,6 +131,7 @@ public:
     QList<std::pair<qint64, quint8>> writes; // (clock's tickUs, value)
     int closes = 0;
     QString refuseOpen;
+    KeyRefusals writeRefusals;
 
     bool open(int baseAddress) override;
     bool isOpen() const override { return open_; }

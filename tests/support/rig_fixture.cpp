@@ -3,6 +3,7 @@
 #include "keying/keying_state.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
 
 #include <QApplication>
@@ -23,7 +24,12 @@ rig::RigControlfrm* startPolling(
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
     form->mnuopen2();
-    auto* w = qobject_cast<rig::RigControlfrm*>(form->loadWindow(QStringLiteral("RigControlfrm")));
+    return startPolling(*form, type, pollOption);
+}
+
+rig::RigControlfrm* startPolling(mainwin::Form1& form, const QString& type, const QString& pollOption)
+{
+    auto* w = qobject_cast<rig::RigControlfrm*>(form.loadWindow(QStringLiteral("RigControlfrm")));
     auto* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
     const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
     if (items.size() != 1)
@@ -33,6 +39,12 @@ rig::RigControlfrm* startPolling(
     w->findChild<QRadioButton*>(pollOption)->click();
     w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     return w;
+}
+
+bool waitForRigCommand(rig::RigControlfrm& w, int ms)
+{
+    rig::RigPoller& poller = w.poller();
+    return QTest::qWaitFor([&poller] { return !poller.commandRunning(); }, ms);
 }
 
 RigFixture::RigFixture()

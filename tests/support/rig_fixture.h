@@ -25,6 +25,12 @@ namespace testing {
 // the keyboard or the list has no such type.
 rig::RigControlfrm* startPolling(std::unique_ptr<mainwin::Form1>& form, const QString& type,
     const QString& pollOption = QStringLiteral("optPollMed"));
+// The same on a main window that is up already.
+rig::RigControlfrm* startPolling(
+    mainwin::Form1& form, const QString& type, const QString& pollOption = QStringLiteral("optPollMed"));
+// Lets the windows run until no command to the rig is under way; false
+// when one still is after `ms`, a bound only a fault reaches.
+bool waitForRigCommand(rig::RigControlfrm& w, int ms = 15000);
 
 // The same, with fake timers and a fresh folder that the fixture owns.
 class RigFixture {
