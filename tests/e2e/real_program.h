@@ -7,6 +7,7 @@
 #include "support/fake_rig.h"
 #include "support/morse_reading.h"
 #include "support/pseudo_terminal.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,8 +23,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -117,6 +127,9 @@ inline QList<RecordedChange> recordedChanges(const QString& record, char kind)
     return out;
 }
 
+// Waits until `done` holds, for at most `timeoutMs`. Qt's events run in
+// between: a QProcess learns that its child ended only from them, so a
+// process that ends while a wait looks at it is seen ended at once.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;
@@ -124,33 +137,170 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     while (!done()) {
         if (t.elapsed() > timeoutMs)
             return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
         QThread::msleep(25);
     }
     return true;
 }
 
-// An X server of its own, on a display number the server picks itself, so
-// that several test runs never meet.
+// A connection to the X display `name`, or none. Never the display of the
+// environment: an empty name (a server that did not start) opens nothing,
+// where Xlib would take $DISPLAY, someone else's screen.
+inline Display* openDisplay(const QString& name)
+{
+    return name.isEmpty() ? nullptr : XOpenDisplay(name.toLatin1().constData());
+}
+
+// A connection to display `n`'s socket in the abstract name space, where X
+// clients on Linux look first, before any X handshake; -1 when nothing
+// listens there.
+inline int displaySocket(int n)
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return -1;
+    sockaddr_un a {};
+    a.sun_family = AF_UNIX;
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(n);
+    std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&a),
+            socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size()))
+        != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// The display numbers the harness gives its servers, far above those of
+// desktops and of servers that pick their own number from 0 up.
+constexpr int kFirstDisplay = 400;
+constexpr int kDisplayNumbers = 2000;
+
+// A display number held for one server of the harness, from before the
+// server starts until after it has ended. An X server that ends removes its
+// socket file by name: a second server that took the same number meanwhile
+// would lose its socket. The hold is a lock (flock) on a file of the
+// number's, which the system lets go when the holder ends, however it ends.
+class DisplayNumber {
+public:
+    DisplayNumber() = default;
+    DisplayNumber(const DisplayNumber&) = delete;
+    DisplayNumber& operator=(const DisplayNumber&) = delete;
+    ~DisplayNumber() { release(); }
+
+    // Takes a free number: none another holder holds, and none an X server
+    // (ours or anyone's, running or left behind) shows signs of using.
+    // False when all are taken.
+    bool take()
+    {
+        release();
+        // The lowest free number: the lock files stay as few as the servers
+        // that ever ran at once.
+        for (int n = kFirstDisplay; n < kFirstDisplay + kDisplayNumbers; ++n) {
+            if (inUse(n))
+                continue;
+            const QByteArray lock = QStringLiteral("/tmp/.quenda-x%1.lock").arg(n).toLatin1();
+            const int fd = ::open(lock.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            // Checked again once held: a server may have come between.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || inUse(n)) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
+            number_ = n;
+            return true;
+        }
+        return false;
+    }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        number_ = -1;
+    }
+    int number() const { return number_; }
+
+    // Whether display `n` has an X server's lock file, socket file or
+    // socket in the abstract name space (where Linux X clients look first).
+    static bool inUse(int n)
+    {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
+            || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return true;
+        const int s = displaySocket(n);
+        if (s >= 0)
+            ::close(s);
+        return s >= 0;
+    }
+
+private:
+    int fd_ = -1;
+    int number_ = -1;
+};
+
+// The last lines of the text file `path`, for a failure's message.
+inline QString lastLines(const QString& path, int count = 30)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no output)");
+    QStringList lines = QString::fromLocal8Bit(f.readAll()).trimmed().split('\n');
+    if (lines.size() > count)
+        lines = lines.mid(lines.size() - count);
+    const QString text = lines.join('\n');
+    return text.isEmpty() ? QStringLiteral("(no output)") : text;
+}
+
+// Lets `p`'s child end with the test: a test that crashes or that ctest
+// stops at its time limit leaves no server or window manager behind to load
+// the machine and hold display numbers.
+inline void endWithTheTest(QProcess& p)
+{
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+// An X server of its own, on a display number no other run of the harness
+// holds while it lives, so that several test runs never meet. The server's
+// and the window manager's output go to files of their own, told with a
+// failure.
 class XServer {
 public:
+    XServer()
+    {
+        if (own_.isValid()) {
+            serverLog_ = own_.filePath(QStringLiteral("xvfb.log"));
+            windowManagerLog_ = own_.filePath(QStringLiteral("openbox.log"));
+        }
+        endWithTheTest(server_);
+        endWithTheTest(windowManager_);
+    }
     ~XServer() { stop(); }
 
-    // A server that did not come up (a display number another server took
-    // in the meantime, a start too slow on a busy machine) is stopped and
-    // started again.
+    // A server that did not come up (a display number a server outside the
+    // harness took in the meantime, a start too slow on a busy machine) is
+    // stopped and started again.
     bool start()
     {
         for (int attempt = 0; attempt < kServerAttempts; ++attempt) {
-            if (startOnce())
+            if (startOnce()) {
+                serverUp_ = true;
                 return true;
+            }
             qWarning("Xvfb attempt %d failed: %s", attempt + 1, qPrintable(failure_));
             stop();
         }
         return false;
     }
 
+    // ":N" while the server runs; empty before it has started.
     QString display() const { return display_; }
     QString failure() const { return failure_; }
+    // The server's process, while it runs.
+    qint64 serverProcessId() const { return server_.processId(); }
 
     // The screen's size, set before start(); 1024x768 unless set.
     void setScreenSize(const QSize& pixels) { screenSize_ = pixels; }
@@ -170,21 +320,24 @@ public:
 
     // A window manager on the server (Debian's openbox), as on an operator's
     // desktop: it frames every window with a title bar and borders. Returns
-    // once it manages the screen; false when it never does.
+    // once it manages the screen; false when it never does, or as soon as it
+    // (or the server) has ended.
     bool startWindowManager()
     {
-        if (!wmHome_.isValid())
+        if (!own_.isValid() || display_.isEmpty()) {
+            failure_ = QStringLiteral("openbox: no server to manage");
             return false;
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
         // Its configuration and log stay in a folder of the test's.
-        env.insert(QStringLiteral("HOME"), wmHome_.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), wmHome_.filePath(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), wmHome_.filePath(QStringLiteral(".cache")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), wmHome_.filePath(QStringLiteral(".local")));
+        env.insert(QStringLiteral("HOME"), own_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), own_.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), own_.filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), own_.filePath(QStringLiteral(".local")));
         windowManager_.setProcessEnvironment(env);
-        windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        windowManager_.setStandardOutputFile(windowManagerLog_);
+        windowManager_.setStandardErrorFile(windowManagerLog_, QIODevice::Append);
         // No session manager to look for: it would only slow the start.
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!windowManager_.waitForStarted(kStartWaitMs)) {
@@ -194,11 +347,13 @@ public:
         // A window manager names itself on the root window once it has
         // taken the screen. What the last look found is told on failure.
         QString lastLook = QStringLiteral("never looked");
+        // A manager whose server ends loses its connection and ends too.
+        const auto ended = [this] { return windowManager_.state() == QProcess::NotRunning; };
         const bool managing = waitUntil(
-            [this, &lastLook] {
-                if (windowManager_.state() == QProcess::NotRunning)
+            [this, &lastLook, &ended] {
+                if (ended())
                     return true;
-                Display* d = XOpenDisplay(display_.toLatin1().constData());
+                Display* d = openDisplay(display_);
                 lastLook = d ? QStringLiteral("no _NET_SUPPORTING_WM_CHECK on the root window")
                              : QStringLiteral("the server took no client");
                 if (!d)
@@ -216,87 +371,123 @@ public:
                 return got == Success && items == 1;
             },
             kServerWaitMs);
-        if (!managing || windowManager_.state() == QProcess::NotRunning) {
-            failure_ = windowManager_.state() == QProcess::NotRunning
-                ? QStringLiteral("openbox ended with code %1 on %2")
-                      .arg(windowManager_.exitCode())
-                      .arg(display_)
-                : QStringLiteral("openbox never managed %1 (%2; the server %3)")
-                      .arg(display_, lastLook,
-                          server_.state() == QProcess::NotRunning ? QStringLiteral("ended")
-                                                                  : QStringLiteral("runs"));
+        if (!managing || ended()) {
+            failure_ = (windowManager_.state() == QProcess::NotRunning
+                               ? QStringLiteral("openbox ended with code %1 on %2")
+                                     .arg(windowManager_.exitCode())
+                                     .arg(display_)
+                               : QStringLiteral("openbox never managed %1 (%2)").arg(display_, lastLook))
+                + QStringLiteral("; the server %1; openbox's output:\n%2\nthe server's output:\n%3")
+                      .arg(server_.state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                                   : QStringLiteral("runs"),
+                          lastLines(windowManagerLog_), lastLines(serverLog_));
             return false;
         }
+        managerUp_ = true;
         return true;
     }
 
 private:
+    // Ends the window manager and the server, then gives the display number
+    // back. What either said is told when it had ended by itself.
     void stop()
     {
-        if (windowManager_.state() != QProcess::NotRunning) {
-            windowManager_.terminate();
-            if (!windowManager_.waitForFinished(5000))
-                windowManager_.kill();
-            windowManager_.waitForFinished(5000);
-        }
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000))
-                server_.kill();
-            server_.waitForFinished(5000);
-        }
+        if (managerUp_ && windowManager_.state() == QProcess::NotRunning)
+            qWarning("openbox had ended on %s with code %d: %s", qPrintable(display_),
+                windowManager_.exitCode(), qPrintable(lastLines(windowManagerLog_)));
+        if (serverUp_ && server_.state() == QProcess::NotRunning)
+            qWarning("Xvfb had ended on %s with code %d: %s", qPrintable(display_), server_.exitCode(),
+                qPrintable(lastLines(serverLog_)));
+        serverUp_ = managerUp_ = false;
+        end(windowManager_);
+        end(server_);
+        // A server that could not be made to end keeps its number.
+        if (server_.state() == QProcess::NotRunning)
+            number_.release();
         display_.clear();
+    }
+
+    static void end(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        p.terminate();
+        if (!p.waitForFinished(kServerWaitMs))
+            p.kill();
+        p.waitForFinished(kServerWaitMs);
     }
 
     bool startOnce()
     {
+        if (!own_.isValid()) {
+            failure_ = QStringLiteral("no temporary folder for the server's files");
+            return false;
+        }
+        if (server_.state() != QProcess::NotRunning) {
+            failure_ = QStringLiteral("the server before would not end");
+            return false;
+        }
+        if (!number_.take()) {
+            failure_ = QStringLiteral("no display number free from :%1 to :%2")
+                           .arg(kFirstDisplay)
+                           .arg(kFirstDisplay + kDisplayNumbers - 1);
+            return false;
+        }
+        const QString display = QStringLiteral(":%1").arg(number_.number());
         server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"),
+        // The server writes its number to standard output once it takes
+        // clients.
+        server_.setArguments({display, QStringLiteral("-displayfd"), QStringLiteral("1"),
+            QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(screenSize_.width()).arg(screenSize_.height()),
             QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+            // A server resets when its last client leaves and drops every
+            // client still in its handshake: the next client (the program,
+            // the window manager) would find the display shut in its face
+            // whenever the one before it was leaving on a busy machine.
+            QStringLiteral("-noreset"),
             // No key repeats: a key the operator's tool holds down a moment
             // longer on a busy machine must not come twice. (The core
             // protocol's "-r" leaves the keyboard extension's repeat on.)
             QStringLiteral("-ardelay"), QStringLiteral("60000")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.setStandardErrorFile(serverLog_);
         server_.start();
         if (!server_.waitForStarted(kStartWaitMs)) {
             failure_ = QStringLiteral("not started: ") + server_.errorString();
             return false;
         }
-        if (!waitUntil(
-                [this] {
-                    server_.waitForReadyRead(50);
-                    return server_.canReadLine() || server_.state() == QProcess::NotRunning;
-                },
+        if (!waitUntil([this] { return server_.canReadLine() || server_.state() == QProcess::NotRunning; },
                 kServerWaitMs)
             || !server_.canReadLine()) {
-            failure_ = server_.state() == QProcess::NotRunning
-                ? QStringLiteral("ended: ") + QString::fromLocal8Bit(server_.readAllStandardError()).trimmed()
-                : QStringLiteral("named no display");
+            failure_
+                = (server_.state() == QProcess::NotRunning
+                          ? QStringLiteral("ended with code %1 on %2").arg(server_.exitCode()).arg(display)
+                          : QStringLiteral("named no display"))
+                + QStringLiteral("; its output:\n") + lastLines(serverLog_);
             return false;
         }
-        const QByteArray number = server_.readLine().trimmed();
-        if (number.isEmpty()) {
-            failure_ = QStringLiteral("named no display");
+        const QByteArray named = server_.readLine().trimmed();
+        if (QStringLiteral(":") + QString::fromLatin1(named) != display) {
+            failure_ = QStringLiteral("asked for %1, named \"%2\"").arg(display, QString::fromLatin1(named));
             return false;
         }
-        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        display_ = display;
         // The server names its display before it takes every client: the
         // program must not be the first to find out.
         if (!waitUntil(
                 [this] {
                     if (server_.state() == QProcess::NotRunning)
                         return true;
-                    Display* d = XOpenDisplay(display_.toLatin1().constData());
+                    Display* d = openDisplay(display_);
                     if (d)
                         XCloseDisplay(d);
                     return d != nullptr;
                 },
                 kServerWaitMs)
             || server_.state() == QProcess::NotRunning) {
-            failure_ = QStringLiteral("%1 took no client").arg(display_);
+            failure_
+                = QStringLiteral("%1 took no client; its output:\n%2").arg(display_, lastLines(serverLog_));
             return false;
         }
         return true;
@@ -304,10 +495,17 @@ private:
 
     QProcess server_;
     QProcess windowManager_;
-    QTemporaryDir wmHome_;
+    DisplayNumber number_;
+    // The window manager's home and both programs' output.
+    QTemporaryDir own_;
+    QString serverLog_;
+    QString windowManagerLog_;
     QSize screenSize_ {1024, 768};
     QString display_;
     QString failure_;
+    // Both came up: an end from then on is told when the server stops.
+    bool serverUp_ = false;
+    bool managerUp_ = false;
 };
 
 // What a test program needs before its first run: Xvfb and xdotool, the
@@ -418,7 +616,7 @@ public:
     // window's close box.
     bool askToClose(const QString& window) const
     {
-        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        Display* d = openDisplay(display_);
         if (!d)
             return false;
         XEvent e {};
@@ -459,7 +657,7 @@ public:
     MessageLine messageLine(bool normalOnly = false) const
     {
         MessageLine line;
-        Display* d = XOpenDisplay(display_.toLatin1().constData());
+        Display* d = openDisplay(display_);
         if (!d)
             return line;
         const Window root = DefaultRootWindow(d);
@@ -580,6 +778,10 @@ public:
     {
         if (!work_.isValid() || !home_.isValid())
             return QStringLiteral("no temporary folders");
+        // Without the test's display the program would open the one of the
+        // environment, someone else's screen.
+        if (x_.display().isEmpty())
+            return QStringLiteral("no X server to start on");
         // Own call, its precedence, check and section, the program's slot 2,
         // a UTC offset of 0 (the clock runs in UTC here) and CW, then the
         // begin-field option; the rest keeps its defaults.
