@@ -179,14 +179,21 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
     for (auto _ : state) {
         const bool even = n % 2 == 0;
         Stall s;
+        // What the set-up of this round left to do (the box's new text and
+        // focus painted, the last reading shown) is done before the clock
+        // starts: QTest delivers a key by running every pending event, which
+        // would count that painting as the key's.
+        const auto settled = [] { QCoreApplication::processEvents(); };
         if (action == Action::CtrlG) {
             auto* box = tuneWindow->findChild<QLineEdit*>(QStringLiteral("txtFreq"));
             box->setText(even ? QStringLiteral("14.025") : QStringLiteral("14.03"));
             box->setFocus();
+            settled();
             s = measureStall([&] { QTest::keyClick(tuneWindow->windowHandle(), Qt::Key_Return); }, changed);
         } else {
             QLabel* label
                 = even ? grid : form->view().Label10[size_t(logbook::sectionIndexOf(QStringLiteral("VA")))];
+            settled();
             s = measureStall([&] { QTest::mouseClick(label, Qt::LeftButton); }, changed);
         }
         if (!s.ended) {
