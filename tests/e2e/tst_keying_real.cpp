@@ -5,11 +5,13 @@
 // middle of a CW or voice message, the keyed line (DTR of a serial port that
 // is a pseudo-terminal, or the parallel port, their changes recorded by the
 // shim loaded into the program) goes up before the program has gone;
-// another line chosen in the middle of a message lets the first one up; and
-// a second exit signal of another kind, while the window's thread holds
+// another line chosen in the middle of a message lets the first one up; a
+// keyer device still keying what it was handed drops it when a signal ends
+// the program; and a second exit signal of another kind, while the window's thread holds
 // the keyboard, ends the program at once by that signal, its line let up.
 
 #include "e2e/real_program.h"
+#include "support/fake_winkey.h"
 
 #include <QDir>
 #include <csignal>
@@ -26,6 +28,8 @@ private slots:
     void anotherLineChosenMidMessageLetsTheFirstUp();
     void aSecondSignalWhileHeldEndsAtOnce_data();
     void aSecondSignalWhileHeldEndsAtOnce();
+    void aKeyerDeviceStillKeyingIsClearedBySignal_data();
+    void aKeyerDeviceStillKeyingIsClearedBySignal();
 
 private:
     // One server for the runs that need no window manager, started at the
@@ -351,6 +355,45 @@ void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce()
     const QList<bool> states = keyedStates(record, false);
     QVERIFY(states.size() > changesBefore);
     QVERIFY2(!states.last(), "the program ended with its line keyed");
+}
+
+void TestKeyingReal::aKeyerDeviceStillKeyingIsClearedBySignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestKeyingReal::aKeyerDeviceStillKeyingIsClearedBySignal()
+{
+    QFETCH(int, signal);
+    QVERIFY(plainServer());
+    // A WinKey on port 3: the program hands it the whole message and the
+    // device keys it at its own pace, long after the program is idle again.
+    // Only the window's thread, as the signal ends the program, can tell it
+    // to drop the rest; the keying thread has nothing to hold.
+    testing::FakeWinKey device(3);
+    ProgramRun run(plain_);
+    run.files[QStringLiteral("cw.txt")] = cwFile("CQ CQ SS TEST", 3, 20, 5);
+    // The device's own settings, port 3 among them, in the data folder.
+    QVERIFY(QDir().mkpath(run.dataFolder()));
+    QFile wk(run.dataFolder() + QStringLiteral("/WK.txt"));
+    QVERIFY(wk.open(QIODevice::WriteOnly));
+    wk.write("3\r\n\"20\"\r\n\"50\"\r\n\"0\"\r\n\"0\"\r\n\"50\"\r\n6\r\n0\r\n");
+    wk.close();
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(run.op().keys({QStringLiteral("F1")}));
+    QVERIFY2(waitUntil([&] { return device.characters().size() >= 13; }, kLogWaitMs),
+        qPrintable(device.commands().join(QStringLiteral(", ")) + run.ended()));
+    device.report(testing::FakeWinKey::kBusy);
+    device.forget();
+
+    QCOMPARE(::kill(pid_t(run.processId()), signal), 0);
+    QVERIFY(run.waitForEnd());
+    QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(run.exitCode(), signal);
+    QCOMPARE(device.commands(), QStringList({QStringLiteral("clear"), QStringLiteral("host close")}));
 }
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce_data()
