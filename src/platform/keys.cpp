@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -156,6 +157,40 @@ void guardTextBoxes()
 
 namespace {
 
+class AccessKeyClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        // A letter two buttons share moves between them, as Qt does it.
+        if (!button || !button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return false;
+        if (button->focusPolicy() != Qt::NoFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void clickAccessKeysAtOnce()
+{
+    static QPointer<AccessKeyClicks> clicks;
+    if (clicks || !qApp)
+        return;
+    clicks = new AccessKeyClicks(qApp);
+    qApp->installEventFilter(clicks);
+}
+
+namespace {
+
 // The one application filter through which every key preview sees the keys,
 // the newest first. The previews are not application filters themselves:
 // Qt walks its filter list by position, so a window made by a key (a keyer
@@ -187,6 +222,7 @@ KeyPreviews* keyPreviews()
     static QPointer<KeyPreviews> all;
     if (!all && qApp) {
         guardTextBoxes();
+        clickAccessKeysAtOnce();
         all = new KeyPreviews(qApp);
         qApp->installEventFilter(all);
     }

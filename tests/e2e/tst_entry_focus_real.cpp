@@ -3,7 +3,8 @@
 // that Enter logs; late contacts typed after the contest, time, date and
 // exchange in one stream, are logged; and when a dialog closes, the next
 // keys reach the entry row again, with no window manager and under one
-// (openbox), without a click on the main window first.
+// (openbox), without a click on the main window first, also when they come
+// hard on the access key that closed it.
 
 #include "e2e/real_program.h"
 
@@ -18,6 +19,8 @@ private slots:
     void lateContactsTypedAsOneStream();
     void keysReachTheRowAfterADialog_data();
     void keysReachTheRowAfterADialog();
+    void keysTypedAsTheTuningWindowClosesReachTheRow_data();
+    void keysTypedAsTheTuningWindowClosesReachTheRow();
 };
 
 void TestEntryFocusReal::spaceAfterTheSectionThenEnterLogs_data()
@@ -58,8 +61,7 @@ void TestEntryFocusReal::lateContactsTypedAsOneStream_data()
         << 1 << false << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
         << QStringLiteral("22ak7bbb41az 1435");
     QTest::newRow("Begin in # Field, under openbox")
-        << 1 << true << QStringLiteral("1430 12/12/2026 21aw6aaa40sv")
-        << QStringLiteral("22ak7bbb41az 1435");
+        << 1 << true << QStringLiteral("1430 12/12/2026 21aw6aaa40sv") << QStringLiteral("22ak7bbb41az 1435");
     QTest::newRow("Begin in Call Field, no window manager")
         << 2 << false << QStringLiteral("1430 12/12/2026 w6aaa21a40sv")
         << QStringLiteral("k7bbb22a41az 1435");
@@ -193,6 +195,38 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
     QVERIFY(op.keys({QStringLiteral("Return")}));
     logged << QStringLiteral("%1,81,B,K1ABC,41,RI").arg(logged.size() + 1);
     QCOMPARE(run.waitForContacts(int(logged.size())), logged);
+}
+
+void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
+void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
+{
+    QFETCH(bool, windowManager);
+    XServer x;
+    QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    ProgramRun run(x);
+    const QString failed = run.start(1);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const Operator& op = run.op();
+
+    // Ctrl+G, then Alt+D (Done) and the next exchange in one stream of keys,
+    // as a fast operator types them: no key may go into the closing window.
+    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+    const QString title = QStringLiteral("Change Frequency and Mode");
+    const QString tune = run.waitForWindow(title);
+    QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(tune));
+    // xdotool types every word after "type": Enter comes in a call of its own.
+    QVERIFY(op.run({QStringLiteral("key"), QStringLiteral("alt+d"), QStringLiteral("type"),
+        QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("81bk1abc41ri")}));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
+    QVERIFY(op.findWindow(title).isEmpty());
 }
 
 QTEST_MAIN(TestEntryFocusReal)

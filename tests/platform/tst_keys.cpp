@@ -3,6 +3,7 @@
 
 #include "platform/keys.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +34,8 @@ private slots:
     void keysHeldWithAltOrMetaTypeNothing();
     void accessKeysAndCtrlCommandsStillWork_data();
     void accessKeysAndCtrlCommandsStillWork();
+    void anAccessKeyActsAsItIsPressed_data();
+    void anAccessKeyActsAsItIsPressed();
 
 private:
     // A dialog with one text box and an "&Apply" button, and no key preview
@@ -332,7 +335,7 @@ void TestKeys::accessKeysAndCtrlCommandsStillWork()
     QSignalSpy clicked(apply, &QPushButton::clicked);
 
     QTest::keyClick(target, Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.count(), 1);
 
     box->setFocus();
     box->setText("k1abc");
@@ -342,6 +345,36 @@ void TestKeys::accessKeysAndCtrlCommandsStillWork()
     QTest::keyClick(target, Qt::Key_End);
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->text(), QString("k1abck1abc"));
+}
+
+void TestKeys::anAccessKeyActsAsItIsPressed_data()
+{
+    QTest::addColumn<bool>("checkBox"); // else a Done button that closes its dialog
+    QTest::newRow("Done button") << false;
+    QTest::newRow("check box") << true;
+}
+
+void TestKeys::anAccessKeyActsAsItIsPressed()
+{
+    QFETCH(bool, checkBox);
+    // The operator closes a window with Alt+D and types the next call at
+    // once: the window must be gone by the next key, or the key goes into it.
+    QLineEdit* box = openPlainDialog();
+    QVERIFY(box);
+    auto* dialog = qobject_cast<QDialog*>(box->window());
+    QAbstractButton* button = checkBox ? static_cast<QAbstractButton*>(new QCheckBox("&Done", dialog))
+                                       : new QPushButton("&Done", dialog);
+    dialog->layout()->addWidget(button);
+    if (!checkBox)
+        QObject::connect(button, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    button->show();
+    box->setFocus();
+
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    if (checkBox)
+        QVERIFY(button->isChecked());
+    else
+        QVERIFY(!dialog->isVisible());
 }
 
 QTEST_MAIN(TestKeys)
