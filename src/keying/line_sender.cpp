@@ -17,6 +17,13 @@ namespace keying {
 
 namespace {
 
+// What the operator is told of a line that refused a change: the line's own
+// reason, or a plain one when it gave none.
+QString failureText(const QString& reason)
+{
+    return reason.isEmpty() ? QStringLiteral("The keying line failed.") : reason;
+}
+
 // The thread's stack: ample for keying, and small enough to lock whole
 // within an ordinary user's allowance of locked memory.
 constexpr size_t kStackBytes = 256 * 1024;
@@ -151,9 +158,7 @@ void LineSender::setLine(platform::KeyingLine* line)
         return;
     // Told as the thread tells a refusal, and the rest of the text dropped
     // with it. The old line is still there: it goes once this returns.
-    QString why = refused->errorString();
-    if (why.isEmpty())
-        why = QStringLiteral("The keying line failed.");
+    QString why = failureText(refused->errorString());
     {
         const std::lock_guard<InheritingMutex> lock(mutex_);
         failed_ = true;
@@ -272,9 +277,7 @@ LineSender::Progress LineSender::collect()
     // Asked outside the lock above: the line's lock is never held together
     // with it.
     if (failed && p.failure.isEmpty()) {
-        p.failure = lineError();
-        if (p.failure.isEmpty())
-            p.failure = QStringLiteral("The keying line failed.");
+        p.failure = failureText(lineError());
     }
     return p;
 }

@@ -48,8 +48,9 @@ public:
     // their time. The old line, when the thread left its key down, is let up
     // first: the rest of the element goes to the new line, or nowhere. A
     // key-up the old line refuses is tried once more, and told by collect()
-    // as a refusal on the thread's own path is: the rest of the text dropped. Returns once the
-    // thread no longer uses the old line, so that it can then be let go.
+    // as a refusal on the thread's own path is: the rest of the text
+    // dropped. Returns once the thread no longer uses the old line, so that
+    // it can then be let go.
     void setLine(platform::KeyingLine* line);
     // What one unit and a blank are from the next unit on.
     void setParams(const KeyingParams& params);

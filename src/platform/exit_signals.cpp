@@ -1,6 +1,7 @@
 #include "platform/exit_signals.h"
 
 #include "platform/events.h"
+#include "platform/keying_line.h"
 
 #include <QSocketNotifier>
 #include <array>
@@ -62,7 +63,7 @@ void letWatchedLinesUp()
             break;
         }
         case WatchedLine::ParallelControl: {
-            unsigned char keyUp = 2;
+            unsigned char keyUp = ParallelKeyingLine::kKeyUp;
             (void)::ioctl(fd, PPWCONTROL, &keyUp);
             break;
         }

@@ -46,9 +46,10 @@ private:
 // The lines a signal that ends the program at once lets up on its way out,
 // each with one system call on a descriptor the program holds open: RTS or
 // DTR of a serial device, or a parallel port's control register (given the
-// key-up value, 2). A line is watched from watchLineAtExit() until
-// forgetLineAtExit(), which comes before its descriptor is closed. Neither
-// takes memory or a lock: the keying thread calls them.
+// parallel keying line's key-up value). A line is watched from
+// watchLineAtExit() until forgetLineAtExit(), which comes before its
+// descriptor is closed. Neither takes memory or a lock: the keying thread
+// calls them.
 enum class WatchedLine { Rts, Dtr, ParallelControl };
 void watchLineAtExit(int fd, WatchedLine line);
 void forgetLineAtExit(int fd, WatchedLine line);

@@ -357,14 +357,22 @@ bool RigPoller::commandRunning() const
     return run_ && run_->running();
 }
 
+bool RigPoller::dropRun()
+{
+    if (!run_)
+        return false;
+    run_->cancel();
+    // Later: the run may be in the middle of one of its own steps.
+    run_->deleteLater();
+    run_ = nullptr;
+    return true;
+}
+
 RigCommandRun& RigPoller::beginCommand()
 {
     // What is left of a command still under way is dropped: the rig ends on
     // the last thing asked of it.
-    if (run_) {
-        run_->cancel();
-        run_->deleteLater();
-    }
+    dropRun();
     // The poll is held from here until the command is done, a box about a
     // failure included, so that no poll goes out between its frames.
     if (timer_)
@@ -376,10 +384,7 @@ RigCommandRun& RigPoller::beginCommand()
 
 void RigPoller::endCommand()
 {
-    if (run_) {
-        run_->deleteLater();
-        run_ = nullptr;
-    }
+    dropRun();
     // Polling resumes after a failed command too (a port that went away is
     // tried again by the poll), unless it was ended meanwhile.
     if (running_)
@@ -389,12 +394,8 @@ void RigPoller::endCommand()
 
 void RigPoller::cancelCommand()
 {
-    if (!run_)
-        return;
-    run_->cancel();
-    run_->deleteLater();
-    run_ = nullptr;
-    emit commandEnded();
+    if (dropRun())
+        emit commandEnded();
 }
 
 std::function<void()> RigPoller::stuckReport(const QString& title, const QString& after)

@@ -133,6 +133,8 @@ private:
     void becomeLost(const QString& message);
     // A new command run, in place of one under way, with the poll held.
     RigCommandRun& beginCommand();
+    // Stops the run under way and lets it go; false when there was none.
+    bool dropRun();
     void endCommand();
     void cancelCommand();
     // ChangeMode's steps for `mode` (none for an empty one but the drain).

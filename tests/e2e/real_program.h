@@ -5,6 +5,7 @@
 // test programs in tests/e2e.
 
 #include "support/fake_rig.h"
+#include "support/line_record.h"
 #include "support/morse_reading.h"
 #include "support/pseudo_terminal.h"
 #include <QCoreApplication>
@@ -103,29 +104,9 @@ inline QByteArray cwFile(const QByteArray& f1, int port, int wpm, int keyingType
     return f;
 }
 
-// One change the line-recording shim wrote down: when it was asked for (ns
-// of the monotonic clock) and the lines' bits after it.
-struct RecordedChange {
-    qint64 ns = 0;
-    int bits = 0;
-};
-
-// The changes in the shim's record `record` of one kind: 'm' the serial
-// port's modem lines, 'p' the parallel port's control register. Empty while
-// the record is not there.
-inline QList<RecordedChange> recordedChanges(const QString& record, char kind)
-{
-    QList<RecordedChange> out;
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = l.split(' ');
-        if (parts.size() == 3 && parts[1].size() == 1 && parts[1][0] == kind)
-            out << RecordedChange {parts[0].toLongLong(), parts[2].toInt()};
-    }
-    return out;
-}
+// The line-recording shim's record, read as the keying suites read it.
+using testing::RecordedChange;
+using testing::recordedChanges;
 
 // Waits until `done` holds, for at most `timeoutMs`. Qt's events run in
 // between: a QProcess learns that its child ended only from them, so a

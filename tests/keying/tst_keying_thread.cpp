@@ -130,6 +130,19 @@ private:
         cw()->settings().selectKeyingOption(keying::kKeyingDtr);
         return true;
     }
+    // The window shown on the real clock, keying on `keyingType` (DTR or
+    // the parallel port at &H378), F1 "0000" (long dahs to end in the
+    // middle of) and F2 "E".
+    [[nodiscard]] bool showWindowKeyingOn(int keyingType)
+    {
+        if (!showWindowOnRealTime())
+            return false;
+        cw()->settings().setLPTAddress("&H378");
+        cw()->settings().selectKeyingOption(uint8_t(keyingType));
+        cw()->settings().setMessageText(0, "0000");
+        cw()->settings().setMessageText(1, "E");
+        return true;
+    }
     QString keyedOnDtr() const
     {
         const testing::FakeSerialPort* comm = ports->made.value(0);
@@ -295,11 +308,7 @@ void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
     QFETCH(int, keyingType);
     QFETCH(QString, ending);
     testing::FakeParallelPorts lpts;
-    QVERIFY(showWindowOnRealTime());
-    cw()->settings().setLPTAddress("&H378");
-    cw()->settings().selectKeyingOption(uint8_t(keyingType));
-    cw()->settings().setMessageText(0, "0000");
-    cw()->settings().setMessageText(1, "E");
+    QVERIFY(showWindowKeyingOn(keyingType));
     // The thread holds in the middle of the first dah, the key down.
     testing::SteppedClock clock;
     press(Qt::Key_F1);
@@ -448,11 +457,7 @@ void TestKeyingThread::aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold()
     QFETCH(QString, ending);
     QFETCH(int, refusals);
     testing::FakeParallelPorts lpts;
-    QVERIFY(showWindowOnRealTime());
-    cw()->settings().setLPTAddress("&H378");
-    cw()->settings().selectKeyingOption(uint8_t(keyingType));
-    cw()->settings().setMessageText(0, "0000");
-    cw()->settings().setMessageText(1, "E");
+    QVERIFY(showWindowKeyingOn(keyingType));
     // The ports of the keyed line refuse the keying thread's changes after
     // its first key-down: every later one, or only the one after it.
     testing::KeyRefusals refusing;

@@ -4,6 +4,7 @@
 // that signal ends a program, the lines let up first; and a parallel port
 // closed with its key down is let up as it closes.
 
+#include "support/line_record.h"
 #include "support/pseudo_terminal.h"
 
 #include <QFile>
@@ -16,19 +17,13 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// The values of one kind of change in the shim's record: 'm' the modem
+// The bits of one kind of change in the shim's record: 'm' the modem
 // lines, 'p' the parallel port's control register.
 QList<int> recorded(const QString& record, char kind)
 {
     QList<int> out;
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QList<QByteArray> parts = l.split(' ');
-        if (parts.size() == 3 && parts[1] == QByteArray(1, kind))
-            out << parts[2].toInt();
-    }
+    for (const testing::RecordedChange& c : testing::recordedChanges(record, kind))
+        out << c.bits;
     return out;
 }
 

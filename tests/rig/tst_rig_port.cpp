@@ -332,7 +332,7 @@ void TestRigPort::drainStep()
     QCOMPARE(finished.size(), 1);
     // A port that never sends is given the limit once, not once per wait.
     if (done.contains("stuck"))
-        QVERIFY(clock.elapsed() >= rig::RigCommandRun::kDrainLimitMs);
+        QVERIFY(clock.elapsed() >= 2000);
 }
 
 void TestRigPort::pauseStep_data()

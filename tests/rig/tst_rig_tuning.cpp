@@ -568,8 +568,9 @@ void TestRigTuning::portThatNeverDrainsEndsAtOnce()
     QCOMPARE(rf->fx->prompts.records[0].title, title);
     QCOMPARE(rf->fx->prompts.records[0].text, text);
     QCOMPARE(port->written, QByteArray());
-    QVERIFY(took >= rig::RigCommandRun::kDrainLimitMs);
-    QVERIFY2(took < 2 * rig::RigCommandRun::kDrainLimitMs, qPrintable(QString::number(took)));
+    // The 2 s the box tells of, given once.
+    QVERIFY(took >= 2000);
+    QVERIFY2(took < 4000, qPrintable(QString::number(took)));
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 }
 
