@@ -11,7 +11,7 @@ deps:
 # Warnings are errors here, for `make run` as for `make test` and CI, so that
 # the build a newcomer makes is the one CI checks. The stamp sees to it that a
 # build tree made before a change of these options takes them up.
-$(BUILD_DIR)/.configured: Makefile
+$(BUILD_DIR)/.configured: Makefile | deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDA_WERROR=ON >/dev/null
 	@touch $@
 
