@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace mainwin {
 
@@ -153,6 +154,26 @@ void BandSelection::followRig(rig::RigPoller& poller)
             BandFreqConversion(reading.freqMHz.value_or(0));
     });
     connect(&poller, &rig::RigPoller::frequencyGone, this, [] { logbook::bandState().RigFreq.clear(); });
+    // The program chose the new frequency: a contact logged while the rig
+    // is being tuned, or before it next answers, goes on the new band.
+    connect(&poller, &rig::RigPoller::frequencyAsked, this, [this, &poller](float mhz) {
+        if (!poller.session().useFrequency)
+            return;
+        const logbook::BandState& state = logbook::bandState();
+        if (!beforeAsk_)
+            beforeAsk_ = BeforeAsk {state.CurBand, state.RigFreq};
+        BandFreqConversion(mhz);
+    });
+    connect(&poller, &rig::RigPoller::frequencyAskSettled, this, [this](bool failed) {
+        const std::optional<BeforeAsk> before = std::exchange(beforeAsk_, std::nullopt);
+        if (!failed || !before)
+            return;
+        // The rig stayed where it was: so do the band and the frequency the
+        // next contact takes.
+        if (before->band != logbook::bandState().CurBand)
+            (void)selectBand(before->band);
+        logbook::bandState().RigFreq = before->rigFreq;
+    });
 }
 
 void BandSelection::showCurrentBand()

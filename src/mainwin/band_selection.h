@@ -58,8 +58,11 @@ public:
     // Follows the rig: each reading the poller publishes goes through
     // BandFreqConversion while "Use Frequency" is ticked; a frequency the
     // poller withdraws (no longer current, the rig lost or another chosen)
-    // leaves none for the next contact. Apart from the logging, which uses
-    // the frequency once, this is the one place that sets it.
+    // leaves none for the next contact. A frequency the program itself asks
+    // the rig for is followed the same way at once, before the rig has
+    // tuned, and a change that fails puts back the band and frequency that
+    // stood before it. Apart from the logging, which uses the frequency
+    // once, this is the one place that sets it.
     void followRig(rig::RigPoller& poller);
 
     // Start-up: the band label shows CurBand and only its menu item is
@@ -81,6 +84,13 @@ private:
     QPointer<QLabel> label30_;
     std::array<QPointer<QAction>, 6> items_;
     bool labelPressed_ = false;
+    // The band and rig frequency before the frequency changes asked of the
+    // rig that have not settled yet.
+    struct BeforeAsk {
+        QString band;
+        QString rigFreq;
+    };
+    std::optional<BeforeAsk> beforeAsk_;
 };
 
 } // namespace mainwin

@@ -37,8 +37,10 @@ std::atomic<int> endPipeWrite {-1};
 std::atomic<int> passedSignal {0};
 
 // The watched lines, each a descriptor and its line as fd * 4 + line + 1;
-// 0 for a free place. More lines than places are let up by the end steps
-// alone.
+// 0 for a free place. The program keys at most a few lines at once; one
+// beyond the places is not watched, and a second signal that ends the
+// program at once leaves it as it stands (the end steps, which would let it
+// up, do not run on that path).
 constexpr int kFree = 0;
 std::array<std::atomic<int>, 16> watchedLines {};
 

@@ -48,8 +48,9 @@ private:
 // DTR of a serial device, or a parallel port's control register (given the
 // parallel keying line's key-up value). A line is watched from
 // watchLineAtExit() until forgetLineAtExit(), which comes before its
-// descriptor is closed. Neither takes memory or a lock: the keying thread
-// calls them.
+// descriptor is closed. Neither takes memory or a lock, so that the signal
+// handler can read the table at any moment; the window's thread calls them
+// as the lines are opened, handed over and closed.
 enum class WatchedLine { Rts, Dtr, ParallelControl };
 void watchLineAtExit(int fd, WatchedLine line);
 void forgetLineAtExit(int fd, WatchedLine line);

@@ -12,8 +12,9 @@ namespace rig {
 
 namespace {
 
-// The longest pause a timer can hold; a longer one is taken for a wrong
-// number and not held at all, rather than holding the rig for weeks.
+// The longest pause a timer's interval can hold (about 24 days). A longer
+// one, which no rig needs, does not fit the interval: it is taken for a
+// wrong number and not held at all.
 constexpr double kLongestPauseMs = std::numeric_limits<int>::max();
 // How often a drain looks at the port: the port says nothing when the
 // device has taken the last byte, so it is asked.
@@ -99,7 +100,7 @@ void RigCommandRun::advance()
         case Step::Kind::Act:
             if (!step.act()) {
                 if (alive && running_)
-                    end();
+                    end(false);
                 return;
             }
             if (!alive)
@@ -108,7 +109,7 @@ void RigCommandRun::advance()
         }
     }
     if (running_)
-        end();
+        end(true);
 }
 
 void RigCommandRun::checkDrain()
@@ -126,15 +127,15 @@ void RigCommandRun::checkDrain()
     const QPointer<RigCommandRun> alive(this);
     stuck();
     if (alive && running_)
-        end();
+        end(false);
 }
 
-void RigCommandRun::end()
+void RigCommandRun::end(bool completed)
 {
     running_ = false;
     steps_.clear();
     wait_->stop();
-    emit finished();
+    emit finished(completed);
 }
 
 } // namespace rig

@@ -23,7 +23,8 @@ namespace rig {
 class RigCommandRun : public QObject {
     Q_OBJECT
 public:
-    // `port` must outlive the run; its owner deletes the run first.
+    // `port` must outlive the run: its owner deletes the run, or cancels it
+    // and lets it go with deleteLater(), before the port.
     explicit RigCommandRun(platform::SerialPort& port, QObject* parent = nullptr);
     ~RigCommandRun() override;
 
@@ -52,7 +53,9 @@ public:
     bool running() const { return running_; }
 
 signals:
-    void finished();
+    // `completed`: every step ran; false when a step or a drain ended the
+    // run early (and told the operator why).
+    void finished(bool completed);
 
 private:
     struct Step {
@@ -63,7 +66,7 @@ private:
 
     void advance();
     void checkDrain();
-    void end();
+    void end(bool completed);
 
     platform::SerialPort& port_;
     std::deque<Step> steps_;

@@ -17,7 +17,8 @@ namespace rig {
 // A frequency command as the rig window sends it.
 struct FrequencyCommand {
     // Held in turn before the frame, each a wait on the event loop: the
-    // program goes on meanwhile, while nothing else is sent to the rig.
+    // program goes on meanwhile, and the poll is held off, so that no poll
+    // goes out between the pauses and the frame.
     std::vector<float> pausesMs;
     // The bytes for the port; empty for a type that is sent nothing.
     QByteArray frame;

@@ -13,6 +13,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcRig, "quenda.rig", QtWarningMsg)
 
@@ -140,6 +141,9 @@ bool RigPoller::start()
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind || *kind == RigKind::None)
         return false;
+    // A tune under way would go on between the port's opening and the first
+    // poll: what is left of it is dropped.
+    cancelCommand();
     s_.RigMode.clear();
     answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
@@ -254,6 +258,9 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
         frequencyCurrent_ = true;
         unusableSaid_ = false;
     }
+    // Polls are held while a change runs: a reading comes only after the
+    // last one settled.
+    beforeAsk_.reset();
     noteAnswer(fresh || other, fresh || other, kind);
     if ((other || decoded != RigReading {}) && answering()) {
         RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
@@ -368,11 +375,15 @@ bool RigPoller::dropRun()
     return true;
 }
 
-RigCommandRun& RigPoller::beginCommand()
+RigCommandRun& RigPoller::beginCommand(RunKind kind)
 {
     // What is left of a command still under way is dropped: the rig ends on
     // the last thing asked of it.
     dropRun();
+    runKind_ = kind;
+    // A new frequency comes with its own mode from the band plan.
+    if (kind == RunKind::Frequency)
+        modeAfterTune_.reset();
     // The poll is held from here until the command is done, a box about a
     // failure included, so that no poll goes out between its frames.
     if (timer_)
@@ -382,9 +393,21 @@ RigCommandRun& RigPoller::beginCommand()
     return *run_;
 }
 
-void RigPoller::endCommand()
+void RigPoller::endCommand(bool completed)
 {
+    const bool tuned = runKind_ == RunKind::Frequency;
     dropRun();
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (kind)
+        forgetReplyInFlight(*kind);
+    if (tuned)
+        settleAsk(!completed);
+    // The mode asked during the tune follows it, the poll still held.
+    if (const std::optional<QString> mode = std::exchange(modeAfterTune_, std::nullopt);
+        mode && completed && kind && *kind != RigKind::None) {
+        startModeRun(*kind, *mode);
+        return;
+    }
     // Polling resumes after a failed command too (a port that went away is
     // tried again by the poll), unless it was ended meanwhile.
     if (running_)
@@ -394,8 +417,46 @@ void RigPoller::endCommand()
 
 void RigPoller::cancelCommand()
 {
-    if (dropRun())
-        emit commandEnded();
+    modeAfterTune_.reset();
+    const bool tuned = run_ && runKind_ == RunKind::Frequency;
+    if (!dropRun())
+        return;
+    if (tuned)
+        settleAsk(false);
+    emit commandEnded();
+}
+
+void RigPoller::forgetReplyInFlight(RigKind kind)
+{
+    if (kind != RigKind::TenTecPegasus && port_ && port_->isOpen())
+        port_->readAll();
+    s_.RigReply.clear();
+    s_.RigAwaitingReply = 0;
+}
+
+void RigPoller::takeAskedFrequency(float mhz)
+{
+    // A rig that is not answering is not taken to have tuned either.
+    if (!answering())
+        return;
+    if (!beforeAsk_)
+        beforeAsk_ = BeforeAsk {s_.RigFreqMHz, frequencyCurrent_};
+    s_.RigFreqMHz = mhz;
+    frequencyCurrent_ = true;
+    ticksWithoutFrequency_ = 0;
+    emit frequencyAsked(mhz);
+}
+
+void RigPoller::settleAsk(bool failed)
+{
+    const std::optional<BeforeAsk> before = std::exchange(beforeAsk_, std::nullopt);
+    if (!before)
+        return;
+    if (failed) {
+        s_.RigFreqMHz = before->freqMHz;
+        frequencyCurrent_ = before->current;
+    }
+    emit frequencyAskSettled(failed);
 }
 
 std::function<void()> RigPoller::stuckReport(const QString& title, const QString& after)
@@ -425,7 +486,7 @@ void RigPoller::ChangeFrequency(float frequency)
         return;
     }
     const QString title = QStringLiteral("Error Changing Frequency");
-    RigCommandRun& run = beginCommand();
+    RigCommandRun& run = beginCommand(RunKind::Frequency);
     const bool pegasus = command->pegasusFile;
     if (!pegasus)
         port().readAll(); // a half-read reply must not be taken for the answer to the new frequency
@@ -447,7 +508,10 @@ void RigPoller::ChangeFrequency(float frequency)
             sendFailure(), title, platform::MsgButtons::OK, platform::MsgIcon::None);
         return false;
     });
+    // The frame counts as gone out only once the port has sent it.
     run.drain(stuck);
+    // Before the run starts: a step that fails at once settles the ask.
+    takeAskedFrequency(frequency);
     run.start();
 }
 
@@ -456,13 +520,24 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind || *kind == RigKind::None)
         return;
-    // Held as for a frequency change: no poll goes out between the mode's
-    // frames or while a box about its failure stands.
-    RigCommandRun& run = beginCommand();
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    // Dropping the tune would leave the rig on the old band: the mode waits
+    // for it, the last mode asked replacing an earlier one.
+    if (commandRunning() && runKind_ == RunKind::Frequency) {
+        modeAfterTune_ = mode;
+        return;
+    }
+    startModeRun(*kind, mode);
+}
+
+void RigPoller::startModeRun(RigKind kind, const QString& mode)
+{
+    // Held as for a frequency change: no poll goes out between the mode's
+    // frames or while a box about its failure stands.
+    RigCommandRun& run = beginCommand(RunKind::Mode);
     addModeSteps(
-        run, *kind, mode, stuckReport(QStringLiteral("Error Changing Mode"), QLatin1Char(' ') + mode), false);
+        run, kind, mode, stuckReport(QStringLiteral("Error Changing Mode"), QLatin1Char(' ') + mode), false);
     run.start();
 }
 

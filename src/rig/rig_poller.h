@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class SerialPort;
@@ -41,6 +42,8 @@ public:
     // Starts polling the rig type in use with the session's settings: opens
     // the port (none for the Pegasus, reached through its files), sends the
     // first poll at once and runs the cycle at the session's poll rate.
+    // A command to the rig still under way is dropped first, so that the
+    // port is not opened again, nor a poll sent, between its frames.
     // False when the port could not be opened: the failure has been
     // reported and nothing polls.
     bool start();
@@ -72,12 +75,18 @@ public:
     // it is done. A command still under way is replaced: what is left of it
     // is not sent. A port that does not send what it was given ends the
     // whole change with one "Error Changing Frequency" box.
+    // The program chose the frequency itself: from the call on, it counts as
+    // the rig's (frequencyAsked()) until the rig's next reading, so that a
+    // contact logged meanwhile goes on the new band; a change that fails
+    // gives back what stood before it (frequencyAskSettled()).
     void ChangeFrequency(float frequency);
     // Sets the rig's mode; an empty `mode` is first filled in from the band
     // plan for `frequency`. Sends nothing for a mode the type has no frame
     // for. Polling or not, it only needs a rig type other than "None"; the
-    // poll is held off until it is done. Runs and replaces as
-    // ChangeFrequency does; its failures come as "Error Changing Mode".
+    // poll is held off until it is done. Its failures come as "Error
+    // Changing Mode". It replaces a mode change under way; asked while a
+    // frequency change runs, it is sent once that is done (and not at all
+    // if that fails), so that the rig ends on both.
     void ChangeMode(float frequency, QString& mode);
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
@@ -113,6 +122,15 @@ signals:
     // The last command to the rig is done, failed or was dropped as polling
     // ended; the poll runs again if polling goes on.
     void commandEnded();
+    // The program asked the rig for `mhz` (ChangeFrequency): until the rig's
+    // next reading it is taken as the rig's frequency, as if the rig had
+    // answered with it. Not sent while the rig counts as lost.
+    void frequencyAsked(float mhz);
+    // The frequency changes asked since the last one settled are over:
+    // done, dropped, or `failed` (a box said why). A failed change gives
+    // back the frequency that stood before the first of them, and so
+    // should everything that followed frequencyAsked().
+    void frequencyAskSettled(bool failed);
 
 private:
     enum class Answer { Starting, Answering, Lost };
@@ -131,12 +149,22 @@ private:
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
     void becomeLost(const QString& message);
+    enum class RunKind { Frequency, Mode };
     // A new command run, in place of one under way, with the poll held.
-    RigCommandRun& beginCommand();
+    RigCommandRun& beginCommand(RunKind kind);
     // Stops the run under way and lets it go; false when there was none.
     bool dropRun();
-    void endCommand();
+    void endCommand(bool completed);
     void cancelCommand();
+    // A mode change's run for `mode`, started.
+    void startModeRun(RigKind kind, const QString& mode);
+    // The reply to a poll sent before a command may come in during it: it
+    // tells of the rig as it was, so it is thrown away and the poll starts
+    // again with a request.
+    void forgetReplyInFlight(RigKind kind);
+    // `mhz` as the rig's frequency until its next reading.
+    void takeAskedFrequency(float mhz);
+    void settleAsk(bool failed);
     // ChangeMode's steps for `mode` (none for an empty one but the drain).
     // A frame the port refuses is reported; the run goes on after it when
     // `goOnAfterFailure`.
@@ -155,8 +183,21 @@ private:
     RigSession s_;
     std::unique_ptr<platform::SerialPort> port_;
     platform::Timer* timer_ = nullptr;
-    // The command under way; a child, deleted before the port.
+    // The command under way; a child. Its port outlives it: the poller
+    // deletes it first, and a run dropped while one of its own steps may
+    // still be on the stack is cancelled and deleted later, having nothing
+    // left that touches the port.
     RigCommandRun* run_ = nullptr;
+    RunKind runKind_ = RunKind::Mode;
+    // A mode asked while a frequency change runs, sent after it.
+    std::optional<QString> modeAfterTune_;
+    // What stood before the frequency changes asked since the last reading
+    // of the rig, for a change that fails.
+    struct BeforeAsk {
+        float freqMHz = 0;
+        bool current = false;
+    };
+    std::optional<BeforeAsk> beforeAsk_;
     // Polling was started and not ended (the timer is off while a command
     // to the rig runs).
     bool running_ = false;

@@ -32,6 +32,7 @@
 using testing::FakeRig;
 
 Q_DECLARE_METATYPE(rig::RigKind)
+Q_DECLARE_METATYPE(testing::FakeRig::Family)
 
 namespace {
 
@@ -81,6 +82,13 @@ private slots:
     void stoppingPollingDropsTheTune_data();
     void stoppingPollingDropsTheTune();
     void failedChangeResumesPolling();
+    void aContactTakesTheTunedBand_data();
+    void aContactTakesTheTunedBand();
+    void aFailedTuneKeepsTheBandBefore_data();
+    void aFailedTuneKeepsTheBandBefore();
+    void modeAskedDuringATuneFollowsIt_data();
+    void modeAskedDuringATuneFollowsIt();
+    void restartingPollingDropsTheTuneFirst();
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
     void dialogsScaleToTheScreen();
@@ -591,16 +599,19 @@ void TestRigTuning::laterCommandReplacesTheFirst()
     QCOMPARE(ended.size(), 1);
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 
-    // A mode button in the pauses before the frequency: the mode is the
-    // last thing asked.
+    // A mode button in the pauses before the frequency: the frequency still
+    // goes out, and the mode after it, so that the rig ends on both.
     port->written.clear();
+    ended.clear();
     w->ChangeFrequency(7.2f);
     QTRY_COMPARE(port->written, QByteArray("MD1;"));
     QVERIFY(w->poller().commandRunning());
     QString cw = "CW";
     w->ChangeMode(0, cw);
     QVERIFY(testing::waitForRigCommand(*w));
-    QCOMPARE(port->written, QByteArray("MD1;MD3;"));
+    QCOMPARE(port->written, QByteArray("MD1;FA00007200000;MD3;"));
+    // One command to the operator's eye: ended once, the poll held to its end.
+    QCOMPARE(ended.size(), 1);
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 }
 
@@ -711,6 +722,178 @@ void TestRigTuning::failedChangeResumesPolling()
     QCOMPARE(rf->messageLine(), QString("Rig port failed!"));
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QVERIFY(w->findChild<QLabel*>("Label2")->isVisibleTo(w));
+}
+
+void TestRigTuning::aContactTakesTheTunedBand_data()
+{
+    QTest::addColumn<FakeRig::Family>("family");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("duringTheTune");
+    QTest::newRow("Elecraft, logged during the tune") << FakeRig::Family::Kenwood << "Elecraft"
+                                                      << "optPollMed" << true;
+    QTest::newRow("Elecraft, logged after it") << FakeRig::Family::Kenwood << "Elecraft"
+                                               << "optPollMed" << false;
+    QTest::newRow("Elecraft, slowest rate, during") << FakeRig::Family::Kenwood << "Elecraft"
+                                                    << "optReallySlow" << true;
+    QTest::newRow("Kenwood, slowest rate, after") << FakeRig::Family::Kenwood << "Kenwood"
+                                                  << "optReallySlow" << false;
+    // The frequency is asked every other poll: the first reading after the
+    // tune may give only a mode.
+    QTest::newRow("Icom, after") << FakeRig::Family::Icom << "Icom"
+                                 << "optPollSlow" << false;
+}
+
+void TestRigTuning::aContactTakesTheTunedBand()
+{
+    QFETCH(FakeRig::Family, family);
+    QFETCH(QString, type);
+    QFETCH(QString, rate);
+    QFETCH(bool, duringTheTune);
+    FakeRig rig(family, 5);
+    rig.hertz = 7030000;
+    rig::RigControlfrm* w = rf->startPolling(type, rate);
+    QVERIFY(w);
+    auto* band = rf->form->control<QLabel>("Label30");
+    QVERIFY(!rig.serve().isEmpty());
+    QVERIFY(rf->tick());
+    QCOMPARE(logbook::bandState().CurBand, QString("40"));
+    QCOMPARE(logbook::bandState().RigFreq, QString("7.030"));
+    // The next poll goes out; the operator clicks a spot on 20 m before the
+    // rig answers it from 7.030, as the tune begins.
+    QVERIFY(rf->tick());
+    rf->form->ChangeFrequency(14.033f);
+    QVERIFY(!rig.serve().isEmpty());
+    QVERIFY(w->poller().commandRunning());
+    // The band follows at once, before the rig has been given the frequency.
+    QCOMPARE(band->text(), QString("20"));
+    QCOMPARE(logbook::bandState().CurBand, QString("20"));
+    if (duringTheTune) {
+        QCOMPARE(rf->logContact("K1ABC"), 1);
+        QVERIFY(w->poller().commandRunning());
+    }
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY(!rig.serve().isEmpty());
+    QCOMPARE(rig.setHertz.load(), int64_t(14033000));
+    if (!duringTheTune)
+        QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString("14.033"));
+
+    // The answer that was on its way as the tune began tells of 7.030: it is
+    // not taken for the rig's reading after the tune. The polls after it
+    // read the rig on 14.033.
+    for (int tick = 0; tick < 4; ++tick) {
+        QVERIFY(rf->tick());
+        rig.serve(200);
+        QCOMPARE(band->text(), QString("20"));
+    }
+    QCOMPARE(logbook::bandState().RigFreq, QString("14.033"));
+    QCOMPARE(rf->logContact("W1AW"), 2);
+    QCOMPARE(logbook::contactLog().row(2).LogBand, QString("20"));
+}
+
+void TestRigTuning::aFailedTuneKeepsTheBandBefore_data()
+{
+    QTest::addColumn<bool>("rigRead");
+    QTest::newRow("the rig read on 7.030") << true;
+    QTest::newRow("no reading yet, 80 m chosen") << false;
+}
+
+void TestRigTuning::aFailedTuneKeepsTheBandBefore()
+{
+    QFETCH(bool, rigRead);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
+    QVERIFY(port->written.isEmpty());
+    auto* band = rf->form->control<QLabel>("Label30");
+    if (rigRead) {
+        port->input = "FA00007030000;MD3;";
+        QVERIFY(rf->tick());
+    } else {
+        rf->form->menuItem("mnu80")->trigger();
+    }
+    const QString bandBefore = rigRead ? "40" : "80";
+    const QString freqBefore = rigRead ? "7.030" : "";
+    QCOMPARE(logbook::bandState().CurBand, bandBefore);
+    QCOMPARE(logbook::bandState().RigFreq, freqBefore);
+
+    // The cable's handshake is off: nothing the port is given goes out.
+    port->pending = 1;
+    rf->form->ChangeFrequency(14.033f);
+    QCOMPARE(band->text(), QString("20"));
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+    // The rig never left: the band and the frequency are those before.
+    QCOMPARE(band->text(), bandBefore);
+    QCOMPARE(logbook::bandState().CurBand, bandBefore);
+    QCOMPARE(logbook::bandState().RigFreq, freqBefore);
+    QVERIFY(rf->form->menuItem("mnu" + bandBefore)->isChecked());
+    QVERIFY(!rf->form->menuItem("mnu20")->isChecked());
+    port->pending = 0;
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logbook::contactLog().row(1).LogBand, bandBefore);
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, freqBefore);
+}
+
+void TestRigTuning::modeAskedDuringATuneFollowsIt_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("modeAfterMs");
+    QTest::addColumn<QByteArray>("sent");
+    // In the Elecraft's long pause before its frequency, and at once after
+    // the Kenwood's band button.
+    QTest::newRow("Elecraft, CW 0.4 s after 15 m")
+        << "Elecraft" << 400 << QByteArray("MD2;FA00021225000;MD3;");
+    QTest::newRow("Kenwood, CW at once after 15 m") << "Kenwood" << 0 << QByteArray("MD2;FA00021225000;MD3;");
+}
+
+void TestRigTuning::modeAskedDuringATuneFollowsIt()
+{
+    QFETCH(QString, type);
+    QFETCH(int, modeAfterMs);
+    QFETCH(QByteArray, sent);
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40, "\"15\",\"E\",\"PH\",21.2,21.45"}));
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig.hertz = 7030000;
+    rig::RigControlfrm* w = startPolling(type);
+    QVERIFY(w);
+    rig.serve();
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        t.findChild<QPushButton*>("cmdBand_7")->click();
+        if (modeAfterMs > 0)
+            QTest::qWait(modeAfterMs);
+        QVERIFY(w->poller().commandRunning());
+        t.findChild<QPushButton*>("cmdCW")->click();
+        QVERIFY(testing::waitForRigCommand(*w));
+    }));
+    QCOMPARE(rig.received(100), sent);
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("15"));
+}
+
+void TestRigTuning::restartingPollingDropsTheTuneFirst()
+{
+    testing::FakeSerialPorts ports;
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    auto [w, port] = pollOnFakePort(ports, "Elecraft");
+    QVERIFY(w && port);
+    QVERIFY(rf->tick()); // the first poll's receive tick: the next one sends
+    w->ChangeFrequency(7.2f);
+    QTRY_COMPARE(port->written, QByteArray("MD1;"));
+    QVERIFY(w->poller().commandRunning());
+    // Test in the rig window, in the Elecraft's pause before the frequency:
+    // polling starts again with its first poll, and nothing of the tune
+    // follows it.
+    w->findChild<QPushButton*>("Command1")->click();
+    QVERIFY(!w->poller().commandRunning());
+    QCOMPARE(port->written, QByteArray("MD1;FA;MD;"));
+    QTest::qWait(1500);
+    QCOMPARE(port->written, QByteArray("MD1;FA;MD;"));
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
+    QVERIFY(rf->fx->prompts.records.isEmpty());
 }
 
 void TestRigTuning::refusedFrequencySendsNothing()

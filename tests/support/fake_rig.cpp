@@ -48,6 +48,8 @@ QByteArray FakeRig::serve(int timeoutMs)
     ++taken;
     if (family_ == Family::Kenwood)
         takeKenwoodSettings(requests);
+    else if (family_ == Family::Icom)
+        takeIcomSettings(requests);
     if (!answering)
         return requests;
     switch (family_) {
@@ -70,12 +72,31 @@ void FakeRig::takeKenwoodSettings(const QByteArray& requests)
     for (const QByteArray& command : requests.split(';')) {
         bool number = false;
         const qint64 value = command.mid(2).toLongLong(&number);
-        if (command.startsWith("FA") && command.size() == 13 && number) {
-            hertz = value;
-            setHertz = value;
-            ++sets;
-        }
+        if (command.startsWith("FA") && command.size() == 13 && number)
+            tuneTo(value);
     }
+}
+
+void FakeRig::takeIcomSettings(const QByteArray& requests)
+{
+    // FE FE <rig> <controller> 05 <five BCD bytes, least significant first> FD
+    const QByteArray preamble("\xFE\xFE", 2);
+    for (qsizetype at = requests.indexOf(preamble); at >= 0; at = requests.indexOf(preamble, at + 2)) {
+        const QByteArray frame = requests.mid(at, 11);
+        if (frame.size() != 11 || frame[4] != 0x05 || uint8_t(frame[10]) != 0xFD)
+            continue;
+        int64_t value = 0;
+        for (int i = 9; i >= 5; --i)
+            value = value * 100 + ((uint8_t(frame[i]) >> 4) * 10) + (uint8_t(frame[i]) & 0x0F);
+        tuneTo(value);
+    }
+}
+
+void FakeRig::tuneTo(int64_t value)
+{
+    hertz = value;
+    setHertz = value;
+    ++sets;
 }
 
 QByteArray FakeRig::answerKenwood(const QByteArray& requests) const
@@ -100,6 +121,8 @@ QByteArray FakeRig::answerIcom(const QByteArray& requests) const
     QByteArray frame("\xFE\xFE", 2);
     frame += controller;
     frame += rigAddress;
+    if (command == 0x05) // set frequency: the rig says it took it
+        return out + frame + QByteArray("\xFB\xFD", 2);
     frame += command;
     if (command == 0x03) {
         int64_t rest = hertz;

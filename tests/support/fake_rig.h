@@ -35,9 +35,10 @@ public:
     // The requests taken and those answered so far.
     std::atomic<int> taken = 0;
     std::atomic<int> answered = 0;
-    // A Kenwood tunes to the frequency the program sets ("FA00014025000;"),
-    // also while it answers nothing: the frequency last set (0 before any)
-    // and the number of frequencies set so far.
+    // The rig tunes to the frequency the program sets (a Kenwood's
+    // "FA00014025000;", an Icom's command 05), also while it answers
+    // nothing: the frequency last set (0 before any) and the number of
+    // frequencies set so far.
     std::atomic<int64_t> setHertz = 0;
     std::atomic<int> sets = 0;
 
@@ -60,6 +61,8 @@ public:
 private:
     QByteArray answerKenwood(const QByteArray& requests) const;
     void takeKenwoodSettings(const QByteArray& requests);
+    void takeIcomSettings(const QByteArray& requests);
+    void tuneTo(int64_t value);
     QByteArray answerIcom(const QByteArray& requests) const;
 
     Family family_;
