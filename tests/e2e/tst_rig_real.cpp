@@ -11,6 +11,7 @@ class TestRigReal : public QObject {
 private slots:
     void initTestCase();
     void silentRigStaysInSight();
+    void aContactLoggedDuringATuneGoesOnTheNewBand();
 
 private:
     XServer x;
@@ -69,6 +70,37 @@ void TestRigReal::silentRigStaysInSight()
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(bandAndFrequency(run, 3), QString("40,7.050"));
     QVERIFY2(lineHasText(false), qPrintable(op.messageLine(true).describe()));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRigReal::aContactLoggedDuringATuneGoesOnTheNewBand()
+{
+    // The slowest poll: the rig is read every 10 seconds, long after the
+    // contact below is in the log.
+    RigCable cable;
+    cable.pollRate = "R";
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    rig.hertz = 7030000;
+    ProgramRun run(x);
+    const QString started = cable.startPolling(run, rig);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(rig, 1));
+    const Operator& op = run.op();
+
+    // Ctrl+G, 14.030 and Enter; Alt+D closes the window while the rig is
+    // being tuned, and the exchange follows at once.
+    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+    const QString tuning = run.waitForWindow(QStringLiteral("^ Change Frequency and Mode"));
+    QVERIFY(!tuning.isEmpty());
+    QVERIFY(op.type(QStringLiteral("14.030")));
+    QVERIFY(op.keys({QStringLiteral("Return"), QStringLiteral("alt+d")}));
+    QVERIFY(waitUntil([&] { return op.findWindow(QStringLiteral("^ Change Frequency and Mode")).isEmpty(); },
+        kWindowWaitMs));
+    QVERIFY(op.focus(run.mainWindow()));
+    QVERIFY(op.type(keysFor(1, false, {"12", "a", "k1abc", "85", "ct"})));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QCOMPARE(bandAndFrequency(run, 1), QString("20,14.030"));
+    QVERIFY(waitUntil([&] { return rig.setHertz == 14030000; }, kLogWaitMs));
     QVERIFY(run.closeByWindowManager());
 }
 
