@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace platform {
 
@@ -164,11 +165,32 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Before a key press is tried as a shortcut, the focused control is
+        // asked whether it takes the key itself; that question is the one
+        // place that tells whether the press is the key's own or one the
+        // keyboard repeats while it is held.
+        if (event->type() == QEvent::ShortcutOverride) {
+            repeated_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+            return false;
+        }
+        // A press that comes as a key was no shortcut.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            repeated_ = false;
         if (event->type() != QEvent::Shortcut)
             return false;
         auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
+        // One press of an access key acts once however long it is held:
+        // a held Alt+L would log on and off at every repeat, writing a
+        // record each time, and a held Go would start the tune anew before
+        // it was done. The repeats are taken and dropped here, before Qt's
+        // own handling of the key, which clicks again whenever its shown
+        // press has ended.
+        if (std::exchange(repeated_, false))
+            return true;
         // A letter two buttons share moves between them, as Qt does it.
-        if (!button || !button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        if (!button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
             return false;
         if (button->focusPolicy() != Qt::NoFocus)
             button->setFocus(Qt::ShortcutFocusReason);
@@ -176,6 +198,10 @@ protected:
         button->click();
         return true;
     }
+
+private:
+    // The press being tried as a shortcut is an auto-repeat.
+    bool repeated_ = false;
 };
 
 } // namespace

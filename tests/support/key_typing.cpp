@@ -76,6 +76,34 @@ void typeAhead(QWindow* window, const QString& keys)
     QCoreApplication::processEvents();
 }
 
+void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+{
+    const auto send = [window](QEvent::Type type, int k, Qt::KeyboardModifiers held, const QString& text,
+                          bool autoRepeat) {
+        qt_handleKeyEvent(window, type, k, held, text, autoRepeat);
+        QCoreApplication::processEvents();
+    };
+    static const QList<QPair<Qt::Key, Qt::KeyboardModifier>> modifierKeys
+        = {{Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
+            {Qt::Key_Alt, Qt::AltModifier}};
+    Qt::KeyboardModifiers held;
+    for (const auto& [k, m] : modifierKeys) {
+        if (modifiers & m)
+            send(QEvent::KeyPress, k, held |= m, {}, false);
+    }
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QLatin1Char(ascii)) : QString();
+    send(QEvent::KeyPress, key, modifiers, text, false);
+    for (int i = 0; i < repeats; ++i)
+        send(QEvent::KeyPress, key, modifiers, text, true);
+    send(QEvent::KeyRelease, key, modifiers, text, false);
+    for (auto it = modifierKeys.rbegin(); it != modifierKeys.rend(); ++it) {
+        if (modifiers & it->second)
+            send(QEvent::KeyRelease, it->first, held, {}, false);
+        held &= ~it->second;
+    }
+}
+
 bool showWithFocusIn(QWidget* window, QWidget* control)
 {
     window->show();
