@@ -165,19 +165,29 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Before a key press is tried as a shortcut, the focused control is
-        // asked whether it takes the key itself; that question is the one
-        // place that tells whether the press is the key's own or one the
-        // keyboard repeats while it is held.
-        if (event->type() == QEvent::ShortcutOverride) {
-            repeated_ = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Before a key press is tried as a shortcut, the focused control
+            // is asked whether it takes the key itself: the one place where
+            // a shortcut's press is seen.
+            repeated_ = isRepeat(static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::KeyPress:
+            // A press that comes as a key was no shortcut.
+            repeated_ = false;
+            letGo_ = {};
+            return false;
+        case QEvent::KeyRelease: {
+            const auto* e = static_cast<QKeyEvent*>(event);
+            repeated_ = false;
+            letGo_ = e->isAutoRepeat() ? KeyAt {} : KeyAt {e->key(), e->timestamp()};
             return false;
         }
-        // A press that comes as a key was no shortcut.
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-            repeated_ = false;
-        if (event->type() != QEvent::Shortcut)
+        case QEvent::Shortcut:
+            break;
+        default:
             return false;
+        }
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button)
             return false;
@@ -200,8 +210,27 @@ protected:
     }
 
 private:
-    // The press being tried as a shortcut is an auto-repeat.
+    struct KeyAt {
+        int key = 0;
+        quint64 time = 0;
+    };
+
+    // The window system repeats a held key as a release and a press at one
+    // instant. Qt marks the two as a repeat only when the press has already
+    // come in as it handles the release; on a busy machine it may not have,
+    // and the press passes for a new one. A press at the very time of the
+    // key's release, with no other key between, is a repeat all the same
+    // (time 0 is an event that tells no time).
+    bool isRepeat(const QKeyEvent* e) const
+    {
+        return e->isAutoRepeat()
+            || (e->timestamp() != 0 && e->key() == letGo_.key && e->timestamp() == letGo_.time);
+    }
+
+    // The press being tried as a shortcut is a repeat.
     bool repeated_ = false;
+    // The key last let go, while no key has come after it.
+    KeyAt letGo_;
 };
 
 } // namespace

@@ -380,6 +380,8 @@ void TestKeys::anAccessKeyActsAsItIsPressed()
         QVERIFY(!dialog->isVisible());
 }
 
+Q_DECLARE_METATYPE(testing::Repeats)
+
 void TestKeys::aHeldKeyActsAsOftenAsBefore_data()
 {
     // What the key reaches: "button", "check box", "dialog's button" (of a
@@ -388,16 +390,22 @@ void TestKeys::aHeldKeyActsAsOftenAsBefore_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<testing::Repeats>("repeats");
     QTest::addColumn<bool>("everyRepeat"); // else once for each press
     const int alt = Qt::AltModifier;
-    QTest::newRow("access key of a button") << "button" << int(Qt::Key_A) << alt << false;
-    QTest::newRow("access key of a check box") << "check box" << int(Qt::Key_A) << alt << false;
+    const auto marked = testing::Repeats::Marked;
+    const auto unmarked = testing::Repeats::UnmarkedPairs;
+    QTest::newRow("access key of a button") << "button" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key of a check box") << "check box" << int(Qt::Key_A) << alt << marked << false;
     QTest::newRow("access key in a dialog without a preview")
-        << "dialog's button" << int(Qt::Key_A) << alt << false;
-    QTest::newRow("letter typed into a field") << "field" << int(Qt::Key_A) << 0 << true;
-    QTest::newRow("arrow the window takes") << "KeyDown" << int(Qt::Key_Up) << 0 << true;
+        << "dialog's button" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key, repeats Qt did not mark")
+        << "button" << int(Qt::Key_A) << alt << unmarked << false;
+    QTest::newRow("letter typed into a field") << "field" << int(Qt::Key_A) << 0 << marked << true;
+    QTest::newRow("letter, repeats Qt did not mark") << "field" << int(Qt::Key_A) << 0 << unmarked << true;
+    QTest::newRow("arrow the window takes") << "KeyDown" << int(Qt::Key_Up) << 0 << marked << true;
     QTest::newRow("Ctrl command the window takes")
-        << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << true;
+        << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << marked << true;
 }
 
 void TestKeys::aHeldKeyActsAsOftenAsBefore()
@@ -405,6 +413,7 @@ void TestKeys::aHeldKeyActsAsOftenAsBefore()
     QFETCH(QString, target);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(testing::Repeats, repeats);
     QFETCH(bool, everyRepeat);
     auto* button = new QPushButton("&Apply", window);
     auto* check = new QCheckBox("&Apply", window);
@@ -430,7 +439,7 @@ void TestKeys::aHeldKeyActsAsOftenAsBefore()
     const int perPress = everyRepeat ? 1 + kRepeats : 1;
     for (int press = 1; press <= 2; ++press) {
         testing::holdKey(
-            box->window()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers), kRepeats);
+            box->window()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers), kRepeats, repeats);
         QCOMPARE(acted(), press * perPress);
     }
 }

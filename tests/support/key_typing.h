@@ -19,11 +19,24 @@ void typeKeys(QWindow* window, const QString& keys);
 // posted itself in between.
 void typeAhead(QWindow* window, const QString& keys);
 
-// Holds `key` down with `modifiers` as a keyboard does, each event through
-// the window system's routing into `window` and handled before the next: the
-// modifier keys pressed, the key's press, `repeats` presses marked as its
-// auto-repeat, then the key and the modifiers released.
-void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats);
+// How the window system hands in the repeats of a held key.
+enum class Repeats {
+    // Each as a press marked as a repeat.
+    Marked,
+    // Each as a release and a press at one instant that Qt did not mark: it
+    // marks them only when the press is in as it handles the release, which
+    // on a busy machine it may not be.
+    UnmarkedPairs,
+};
+
+// Holds `key` down with `modifiers` as a keyboard does, each event routed to
+// the window's focused control and handled before the next: the modifier
+// keys pressed, the key's press, `repeats` repeats, then the key and the
+// modifiers released. Marked repeats come through the window system's
+// routing; unmarked pairs, which need times of their own, are sent to the
+// focused control, which tries a press as a shortcut first as Qt does.
+void holdKey(
+    QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats as = Repeats::Marked);
 
 // Shows `window`, makes it the active window and puts the focus in
 // `control`, so that typed keys reach that control; false when the window
