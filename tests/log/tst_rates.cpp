@@ -393,8 +393,6 @@ void TestRates::timeOnThenOffWritesTwoRecords()
     QCOMPARE(savedOpTime(), 100.0f);
 }
 
-Q_DECLARE_METATYPE(testing::Repeats)
-
 void TestRates::aHeldAccessKeyLogsOnOrOffOnce_data()
 {
     QTest::addColumn<testing::Repeats>("repeats");

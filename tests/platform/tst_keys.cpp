@@ -37,8 +37,8 @@ private slots:
     void accessKeysAndCtrlCommandsStillWork();
     void anAccessKeyActsAsItIsPressed_data();
     void anAccessKeyActsAsItIsPressed();
-    void aHeldKeyActsAsOftenAsBefore_data();
-    void aHeldKeyActsAsOftenAsBefore();
+    void aHeldAccessKeyActsOnceOtherKeysRepeat_data();
+    void aHeldAccessKeyActsOnceOtherKeysRepeat();
 
 private:
     // A dialog with one text box and an "&Apply" button, and no key preview
@@ -380,9 +380,7 @@ void TestKeys::anAccessKeyActsAsItIsPressed()
         QVERIFY(!dialog->isVisible());
 }
 
-Q_DECLARE_METATYPE(testing::Repeats)
-
-void TestKeys::aHeldKeyActsAsOftenAsBefore_data()
+void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat_data()
 {
     // What the key reaches: "button", "check box", "dialog's button" (of a
     // dialog without a preview), "field" (the focused text box) or
@@ -408,7 +406,7 @@ void TestKeys::aHeldKeyActsAsOftenAsBefore_data()
         << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << marked << true;
 }
 
-void TestKeys::aHeldKeyActsAsOftenAsBefore()
+void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat()
 {
     QFETCH(QString, target);
     QFETCH(int, key);

@@ -2,6 +2,7 @@
 // Types a string of keys into a window through the platform's own key
 // routing, as an operator would.
 
+#include <QMetaType>
 #include <QString>
 #include <Qt>
 
@@ -44,3 +45,6 @@ void holdKey(
 [[nodiscard]] bool showWithFocusIn(QWidget* window, QWidget* control);
 
 } // namespace testing
+
+// A column of test tables.
+Q_DECLARE_METATYPE(testing::Repeats)
