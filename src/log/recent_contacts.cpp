@@ -166,7 +166,7 @@ void SpotListModel::addAtTop(const std::deque<QStringList>& rows, int maxRows)
     if (maxRows < 1 || rows.empty())
         return;
     const size_t added = std::min(rows.size(), size_t(maxRows));
-    const size_t kept = std::min(rows_.size(), size_t(maxRows) - added);
+    const size_t kept = size_t(rowsKeptAdding(rows.size(), maxRows));
     if (rows_.size() > kept) {
         beginRemoveRows({}, int(kept), int(rows_.size()) - 1);
         rows_.resize(kept);
@@ -176,6 +176,14 @@ void SpotListModel::addAtTop(const std::deque<QStringList>& rows, int maxRows)
     for (auto row = rows.end() - qsizetype(added); row != rows.end(); ++row)
         rows_.push_front(*row);
     endInsertRows();
+}
+
+int SpotListModel::rowsKeptAdding(size_t adding, int maxRows) const
+{
+    if (maxRows < 1 || adding == 0)
+        return int(rows_.size());
+    const size_t added = std::min(adding, size_t(maxRows));
+    return int(std::min(rows_.size(), size_t(maxRows) - added));
 }
 
 // ---- the model ----------------------------------------------------------

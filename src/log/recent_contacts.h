@@ -103,6 +103,9 @@ public:
     // most `maxRows` remain. One insertion for them all, so that the view
     // lays its rows out once.
     void addAtTop(const std::deque<QStringList>& rows, int maxRows);
+    // How many of the rows listed now addAtTop would keep with `adding`
+    // rows: the rows from there down are the ones it pushes out.
+    int rowsKeptAdding(size_t adding, int maxRows) const;
     QString cellText(int row, int column) const override;
 
 private:

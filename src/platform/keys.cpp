@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace platform {
 
@@ -164,11 +165,42 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Shortcut)
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Before a key press is tried as a shortcut, the focused control
+            // is asked whether it takes the key itself: the one place where
+            // a shortcut's press is seen.
+            repeated_ = isRepeat(static_cast<QKeyEvent*>(event));
             return false;
+        case QEvent::KeyPress:
+            // A press that comes as a key was no shortcut.
+            repeated_ = false;
+            letGo_ = {};
+            return false;
+        case QEvent::KeyRelease: {
+            const auto* e = static_cast<QKeyEvent*>(event);
+            repeated_ = false;
+            letGo_ = e->isAutoRepeat() ? KeyAt {} : KeyAt {e->key(), e->timestamp()};
+            return false;
+        }
+        case QEvent::Shortcut:
+            break;
+        default:
+            return false;
+        }
         auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
+        // One press of an access key acts once however long it is held:
+        // a held Alt+L would log on and off at every repeat, writing a
+        // record each time, and a held Go would start the tune anew before
+        // it was done. The repeats are taken and dropped here, before Qt's
+        // own handling of the key, which clicks again whenever its shown
+        // press has ended.
+        if (std::exchange(repeated_, false))
+            return true;
         // A letter two buttons share moves between them, as Qt does it.
-        if (!button || !button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        if (!button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
             return false;
         if (button->focusPolicy() != Qt::NoFocus)
             button->setFocus(Qt::ShortcutFocusReason);
@@ -176,6 +208,29 @@ protected:
         button->click();
         return true;
     }
+
+private:
+    struct KeyAt {
+        int key = 0;
+        quint64 time = 0;
+    };
+
+    // The window system repeats a held key as a release and a press at one
+    // instant. Qt marks the two as a repeat only when the press has already
+    // come in as it handles the release; on a busy machine it may not have,
+    // and the press passes for a new one. A press at the very time of the
+    // key's release, with no other key between, is a repeat all the same
+    // (time 0 is an event that tells no time).
+    bool isRepeat(const QKeyEvent* e) const
+    {
+        return e->isAutoRepeat()
+            || (e->timestamp() != 0 && e->key() == letGo_.key && e->timestamp() == letGo_.time);
+    }
+
+    // The press being tried as a shortcut is a repeat.
+    bool repeated_ = false;
+    // The key last let go, while no key has come after it.
+    KeyAt letGo_;
 };
 
 } // namespace

@@ -49,10 +49,11 @@ using FocusHandler = std::function<void()>;
 void guardTextBoxes();
 
 // Makes a button's access key (Alt with its underlined letter) click it at
-// once, as the key is pressed. Qt shows the press for a moment first and
-// clicks only then: a window closed by its Done button stayed up that long,
-// and the keys the operator typed next went into it instead of the window
-// beneath. Installed with the key previews.
+// once, as the key is pressed, and once for each press: the repeats of a
+// held key click nothing. Qt shows the press for a moment first and clicks
+// only then: a window closed by its Done button stayed up that long, and the
+// keys the operator typed next went into it instead of the window beneath.
+// Installed with the key previews.
 void clickAccessKeysAtOnce();
 
 class KeyPreview : public QObject {

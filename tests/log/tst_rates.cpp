@@ -9,6 +9,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "mainwin/startup.h"
+#include "support/key_typing.h"
 #include "support/log_fixture.h"
 
 #include <QApplication>
@@ -83,6 +84,8 @@ private slots:
     void timersDriveClocksAndRates();
 
     void timeOnThenOffWritesTwoRecords();
+    void aHeldAccessKeyLogsOnOrOffOnce_data();
+    void aHeldAccessKeyLogsOnOrOffOnce();
     void totalContinuesFromSavedTime();
     void offBeforeFirstTickKeepsSavedTime();
     void logOffWrapsPastMidnight();
@@ -388,6 +391,35 @@ void TestRates::timeOnThenOffWritesTwoRecords()
         QByteArray("1,\"11/3/2012\",\"20:30:15\",\"00:00:00\"\r\n"
                    "0,\"11/3/2012\",\"20:31:55\",\"00:01:40\"\r\n"));
     QCOMPARE(savedOpTime(), 100.0f);
+}
+
+void TestRates::aHeldAccessKeyLogsOnOrOffOnce_data()
+{
+    QTest::addColumn<testing::Repeats>("repeats");
+    QTest::newRow("repeats marked") << testing::Repeats::Marked;
+    QTest::newRow("repeats Qt did not mark") << testing::Repeats::UnmarkedPairs;
+}
+
+void TestRates::aHeldAccessKeyLogsOnOrOffOnce()
+{
+    QFETCH(testing::Repeats, repeats);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* button = form->control<QPushButton>("cmdLogOn");
+    // Alt+L held for as long as the keyboard repeats it forty times, twice.
+    testing::holdKey(form->windowHandle(), Qt::Key_L, Qt::AltModifier, 40, repeats);
+    QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(1));
+    QCOMPARE(button->text(), QString("&Log \"Time Off\""));
+    QCOMPARE(onOff(), QByteArray("1,\"11/3/2012\",\"20:30:15\",\"00:00:00\"\r\n"));
+
+    fx->clock.advance(100);
+    tick();
+    testing::holdKey(form->windowHandle(), Qt::Key_L, Qt::AltModifier, 40, repeats);
+    QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(0));
+    QCOMPARE(button->text(), QString("&Log \"Time On\""));
+    QCOMPARE(onOff(),
+        QByteArray("1,\"11/3/2012\",\"20:30:15\",\"00:00:00\"\r\n"
+                   "0,\"11/3/2012\",\"20:31:55\",\"00:01:40\"\r\n"));
 }
 
 void TestRates::totalContinuesFromSavedTime()

@@ -2,6 +2,7 @@
 // real window.
 
 #include "platform/keys.h"
+#include "support/key_typing.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -36,6 +37,8 @@ private slots:
     void accessKeysAndCtrlCommandsStillWork();
     void anAccessKeyActsAsItIsPressed_data();
     void anAccessKeyActsAsItIsPressed();
+    void aHeldAccessKeyActsOnceOtherKeysRepeat_data();
+    void aHeldAccessKeyActsOnceOtherKeysRepeat();
 
 private:
     // A dialog with one text box and an "&Apply" button, and no key preview
@@ -375,6 +378,68 @@ void TestKeys::anAccessKeyActsAsItIsPressed()
         QVERIFY(button->isChecked());
     else
         QVERIFY(!dialog->isVisible());
+}
+
+void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat_data()
+{
+    // What the key reaches: "button", "check box", "dialog's button" (of a
+    // dialog without a preview), "field" (the focused text box) or
+    // "KeyDown" (the window's handler).
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<testing::Repeats>("repeats");
+    QTest::addColumn<bool>("everyRepeat"); // else once for each press
+    const int alt = Qt::AltModifier;
+    const auto marked = testing::Repeats::Marked;
+    const auto unmarked = testing::Repeats::UnmarkedPairs;
+    QTest::newRow("access key of a button") << "button" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key of a check box") << "check box" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key in a dialog without a preview")
+        << "dialog's button" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key, repeats Qt did not mark")
+        << "button" << int(Qt::Key_A) << alt << unmarked << false;
+    QTest::newRow("letter typed into a field") << "field" << int(Qt::Key_A) << 0 << marked << true;
+    QTest::newRow("letter, repeats Qt did not mark") << "field" << int(Qt::Key_A) << 0 << unmarked << true;
+    QTest::newRow("arrow the window takes") << "KeyDown" << int(Qt::Key_Up) << 0 << marked << true;
+    QTest::newRow("Ctrl command the window takes")
+        << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << marked << true;
+}
+
+void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat()
+{
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(testing::Repeats, repeats);
+    QFETCH(bool, everyRepeat);
+    auto* button = new QPushButton("&Apply", window);
+    auto* check = new QCheckBox("&Apply", window);
+    window->layout()->addWidget(target == "check box" ? static_cast<QWidget*>(check) : button);
+    int keyDowns = 0;
+    preview->setFormKeyDown([&](int& code, int) { keyDowns += code == platform::classicKeyCode(key); });
+    QLineEdit* box = target == "dialog's button" ? openPlainDialog() : first;
+    QVERIFY(box);
+    if (target == "dialog's button")
+        button = box->window()->findChild<QPushButton*>();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy toggled(check, &QCheckBox::toggled);
+    const auto acted = [&] {
+        if (target == "field")
+            return int(box->text().size());
+        if (target == "KeyDown")
+            return keyDowns;
+        return int(target == "check box" ? toggled.count() : clicked.count());
+    };
+
+    // Held as long as a keyboard takes to repeat a key twenty times, twice.
+    constexpr int kRepeats = 20;
+    const int perPress = everyRepeat ? 1 + kRepeats : 1;
+    for (int press = 1; press <= 2; ++press) {
+        testing::holdKey(
+            box->window()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers), kRepeats, repeats);
+        QCOMPARE(acted(), press * perPress);
+    }
 }
 
 QTEST_MAIN(TestKeys)

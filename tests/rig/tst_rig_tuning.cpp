@@ -11,6 +11,7 @@
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
+#include "support/key_typing.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
 #include "support/rig_fixture.h"
@@ -71,6 +72,8 @@ private slots:
 
     void typedFrequencySetsTheSidebandThenTunes();
     void bandButtonAndScanTune();
+    void aHeldAccessKeyActsOnce_data();
+    void aHeldAccessKeyActsOnce();
     void notPollingSendsNothing();
     void stepButtonsFollowTheBox();
     void windowRunsDuringATune_data();
@@ -411,6 +414,37 @@ void TestRigTuning::bandButtonAndScanTune()
         QCOMPARE(rig.received(50), QByteArray("MD2;"));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdDone"));
     }));
+}
+
+void TestRigTuning::aHeldAccessKeyActsOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key"); // with Alt
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("mode button") << "cmdCW" << int(Qt::Key_C) << QByteArray("MD3;");
+    QTest::newRow("Go") << "Command1" << int(Qt::Key_G) << QByteArray("FA00007200000;");
+}
+
+void TestRigTuning::aHeldAccessKeyActsOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QByteArray, sent);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    int clicks = 0;
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        type(&t, "7.2");
+        connect(t.findChild<QPushButton*>(button), &QPushButton::clicked, [&] { ++clicks; });
+        // Held for as long as the keyboard repeats it forty times: the
+        // change goes to the rig once, and is not started anew meanwhile.
+        testing::holdKey(t.windowHandle(), Qt::Key(key), Qt::AltModifier, 40);
+        QVERIFY(testing::waitForRigCommand(*w));
+    }));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(rig.received(100), sent);
 }
 
 void TestRigTuning::notPollingSendsNothing()

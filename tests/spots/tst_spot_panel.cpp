@@ -11,6 +11,7 @@
 #include "mainwin/form1.h"
 #include "platform/forms.h"
 #include "spots/packet_spot_window.h"
+#include "spots/spot_intake.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/main_window_test.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -60,6 +62,7 @@ private slots:
     void listClickTunesAndEntersTheCall();
     void outsideBytesReachNoCellOrField_data();
     void outsideBytesReachNoCellOrField();
+    void aClickedRowPushedOutLeavesTheListWhereItIs();
     void bandMapScale_data();
     void bandMapScale();
     void spotLabelsByFrequencyAndAge();
@@ -328,6 +331,62 @@ void TestSpotPanel::outsideBytesReachNoCellOrField()
     QTest::mouseClick(
         list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     QCOMPARE(field("txtCall")->text(), entered);
+}
+
+void TestSpotPanel::aClickedRowPushedOutLeavesTheListWhereItIs()
+{
+    done("Telnet", true);
+    QTreeView* list = form->control<QTreeView>("txtDX");
+    QScrollBar* bar = list->verticalScrollBar();
+    int sent = 0;
+    // A busy cluster: every read brings a few spots, and the list shows
+    // them at once.
+    const auto spotsCome = [&](int count) {
+        QString lines;
+        for (int i = 0; i < count; ++i, ++sent)
+            lines += testing::clusterSpotLine(QString("W%1AA").arg(sent), "14025.0");
+        feed(lines);
+        form->spots().showWaitingSpotRows();
+    };
+    const auto topRow = [&] { return list->indexAt(QPoint(1, 1)).row(); };
+    const auto newest = [&] { return QString("W%1AA").arg(sent - 1); };
+    spotsCome(10);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    const QString clicked = list->currentIndex().data().toString();
+    QCOMPARE(clicked, QString("W8AA"));
+
+    // The clicked row moves down under the new ones, picked, and goes once
+    // the list is full: the operator still sees the newest spots.
+    const int rowsBelowIt = spots::kSpotListRows - 2;
+    for (int batch = 0; batch < 30; ++batch) {
+        spotsCome(7);
+        const QString at = QString("after %1 more spots").arg(sent - 10);
+        QVERIFY2(topRow() == 0, qPrintable(at + QString(": row %1 on top").arg(topRow())));
+        QCOMPARE(list->model()->index(0, 0).data().toString(), newest());
+        if (sent - 10 <= rowsBelowIt) {
+            QCOMPARE(list->currentIndex().data().toString(), clicked);
+            continue;
+        }
+        QVERIFY2(!list->currentIndex().isValid(),
+            qPrintable(at + QString(": row %1 current").arg(list->currentIndex().row())));
+        QVERIFY2(list->selectionModel()->selectedIndexes().isEmpty(), qPrintable(at));
+    }
+
+    // The operator scrolls down to read older spots, and back up a little:
+    // new spots leave the view where it was put.
+    for (const auto step : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepAdd,
+             QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub})
+        bar->triggerAction(step);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0 && scrolled < bar->maximum());
+    for (int batch = 0; batch < 5; ++batch) {
+        spotsCome(7);
+        QCOMPARE(bar->value(), scrolled);
+    }
+    QVERIFY(!list->currentIndex().isValid());
 }
 
 void TestSpotPanel::bandMapScale_data()

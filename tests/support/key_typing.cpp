@@ -76,6 +76,55 @@ void typeAhead(QWindow* window, const QString& keys)
     QCoreApplication::processEvents();
 }
 
+void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats as)
+{
+    // Times well apart from one hold to the next, and from those Qt gives.
+    static quint64 clock = 1'000'000'000;
+    clock += 100'000;
+    quint64 time = clock;
+    const auto send
+        = [&](QEvent::Type type, int k, Qt::KeyboardModifiers held, const QString& text, bool autoRepeat) {
+              if (as == Repeats::Marked) {
+                  qt_handleKeyEvent(window, type, k, held, text, autoRepeat);
+              } else {
+                  QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : QApplication::activeWindow();
+                  QKeyEvent e(type, k, held, text, autoRepeat);
+                  e.setTimestamp(time);
+                  QApplication::sendEvent(to, &e);
+              }
+              QCoreApplication::processEvents();
+          };
+    static const QList<QPair<Qt::Key, Qt::KeyboardModifier>> modifierKeys
+        = {{Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
+            {Qt::Key_Alt, Qt::AltModifier}};
+    Qt::KeyboardModifiers held;
+    for (const auto& [k, m] : modifierKeys) {
+        if (modifiers & m) {
+            send(QEvent::KeyPress, k, held |= m, {}, false);
+            time += 20;
+        }
+    }
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QLatin1Char(ascii)) : QString();
+    send(QEvent::KeyPress, key, modifiers, text, false);
+    // The first repeat after 660 ms, then one each 40 ms.
+    time += 660;
+    for (int i = 0; i < repeats; ++i, time += 40) {
+        if (as == Repeats::UnmarkedPairs)
+            send(QEvent::KeyRelease, key, modifiers, text, false);
+        send(QEvent::KeyPress, key, modifiers, text, as == Repeats::Marked);
+    }
+    send(QEvent::KeyRelease, key, modifiers, text, false);
+    for (auto it = modifierKeys.rbegin(); it != modifierKeys.rend(); ++it) {
+        if (modifiers & it->second) {
+            time += 20;
+            send(QEvent::KeyRelease, it->first, held, {}, false);
+        }
+        held &= ~it->second;
+    }
+}
+
 bool showWithFocusIn(QWidget* window, QWidget* control)
 {
     window->show();
