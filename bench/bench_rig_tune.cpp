@@ -6,6 +6,10 @@
 // 1 ms timer on the window's thread notes the longest gap between its runs
 // from the click to the end of the change (the poll running again); a gap
 // that long is what the operator sees as a window that does not answer.
+// The band buttons of the tuning window, alternating between 15 and 20 m,
+// each followed at once by its CW button, move the band and the next
+// contact's frequency at the click (the band saved in "nspref.txt") and send
+// the mode after the frequency.
 
 #include "log/records.h"
 #include "log/section_grid.h"
@@ -29,6 +33,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -40,7 +45,7 @@
 namespace {
 
 enum class Rig { Kenwood, Elecraft, Icom, NeverDrains };
-enum class Action { SpotClick, CtrlG };
+enum class Action { SpotClick, CtrlG, BandThenMode };
 
 // A change that has not ended by then is a fault of the program, not a
 // figure: the slowest, a port that never drains, took about 9 s.
@@ -155,7 +160,7 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
 
     std::unique_ptr<rig::frmRigTune> tuneWindow;
     QLabel* grid = nullptr;
-    if (action == Action::CtrlG) {
+    if (action != Action::SpotClick) {
         tuneWindow = std::make_unique<rig::frmRigTune>(*form);
         tuneWindow->show();
         tuneWindow->activateWindow();
@@ -190,6 +195,17 @@ void BM_TuneStall(benchmark::State& state, Rig rig, Action action)
             box->setFocus();
             settled();
             s = measureStall([&] { QTest::keyClick(tuneWindow->windowHandle(), Qt::Key_Return); }, changed);
+        } else if (action == Action::BandThenMode) {
+            auto* band = tuneWindow->findChild<QPushButton*>(
+                even ? QStringLiteral("cmdBand_7") : QStringLiteral("cmdBand_5"));
+            auto* cw = tuneWindow->findChild<QPushButton*>(QStringLiteral("cmdCW"));
+            settled();
+            s = measureStall(
+                [&] {
+                    QTest::mouseClick(band, Qt::LeftButton);
+                    QTest::mouseClick(cw, Qt::LeftButton);
+                },
+                changed);
         } else {
             QLabel* label
                 = even ? grid : form->view().Label10[size_t(logbook::sectionIndexOf(QStringLiteral("VA")))];
@@ -265,5 +281,7 @@ TUNE_BENCH(ctrl_g_kenwood, Rig::Kenwood, Action::CtrlG);
 TUNE_BENCH(ctrl_g_elecraft, Rig::Elecraft, Action::CtrlG);
 TUNE_BENCH(ctrl_g_icom, Rig::Icom, Action::CtrlG);
 TUNE_BENCH(ctrl_g_never_drains, Rig::NeverDrains, Action::CtrlG);
+TUNE_BENCH(band_then_cw_kenwood, Rig::Kenwood, Action::BandThenMode);
+TUNE_BENCH(band_then_cw_elecraft, Rig::Elecraft, Action::BandThenMode);
 
 } // namespace
