@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <csignal>
+#include <sys/syscall.h>
 
 using namespace e2e;
 
@@ -144,18 +145,38 @@ bool delivered(qint64 pid, int signal)
         kLogWaitMs);
 }
 
+// Whether system call `call` is one of the sleeps the C library's sleep
+// functions make, by this processor's numbers.
+bool isSleep(long call)
+{
+#ifdef SYS_nanosleep
+    if (call == SYS_nanosleep)
+        return true;
+#endif
+#ifdef SYS_clock_nanosleep
+    if (call == SYS_clock_nanosleep)
+        return true;
+#endif
+#ifdef SYS_clock_nanosleep_time64
+    if (call == SYS_clock_nanosleep_time64)
+        return true;
+#endif
+    return false;
+}
+
 // Waits until the window's thread of process `pid` (the first thread)
 // sleeps, as it does only while it holds the keyboard.
 bool windowThreadHeld(qint64 pid)
 {
-    constexpr int kNanosleep = 35, kClockNanosleep = 230;
     return waitUntil(
         [&] {
             QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
             if (!f.open(QIODevice::ReadOnly))
                 return false;
-            const int call = f.readAll().split(' ').value(0).toInt();
-            return call == kNanosleep || call == kClockNanosleep;
+            // The call's number, or "running" while it is on a processor.
+            bool number = false;
+            const long call = f.readAll().split(' ').value(0).toLong(&number);
+            return number && isSleep(call);
         },
         kLogWaitMs);
 }
