@@ -303,8 +303,8 @@ void TestXServerReal::programSlowToClose()
     SlowToClose w(qEnvironmentVariableIntValue(kRefusals));
     w.setWindowTitle(kSlowWindow);
     w.resize(200, 100);
+    // Shown, it may be asked to close before it has been painted.
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(QTest::qWaitFor([&] { return w.taken(); }, 2 * kEndWaitMs));
     // Its window gone at once, the program ends well after the harness
     // first looked for its end.
