@@ -36,6 +36,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+// After Qt's headers: it brings in the X library, whose names clash with Qt's.
+#include "e2e/x_display.h"
+
 namespace e2e {
 
 // Bounds, not delays: every wait ends as soon as its condition holds. They
@@ -124,12 +127,12 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-// A connection to the X display `name`, or none. Never the display of the
-// environment: an empty name (a server that did not start) opens nothing,
-// where Xlib would take $DISPLAY, someone else's screen.
-inline Display* openDisplay(const QString& name)
+// Both output channels of `p` into the file `path`, in the order they were
+// written: through one open file, so that neither overwrites the other.
+inline void outputTo(QProcess& p, const QString& path)
 {
-    return name.isEmpty() ? nullptr : XOpenDisplay(name.toLatin1().constData());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardOutputFile(path);
 }
 
 // A connection to display `n`'s socket in the abstract name space, where X
@@ -317,8 +320,7 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), own_.filePath(QStringLiteral(".cache")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), own_.filePath(QStringLiteral(".local")));
         windowManager_.setProcessEnvironment(env);
-        windowManager_.setStandardOutputFile(windowManagerLog_);
-        windowManager_.setStandardErrorFile(windowManagerLog_, QIODevice::Append);
+        outputTo(windowManager_, windowManagerLog_);
         // No session manager to look for: it would only slow the start.
         windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!windowManager_.waitForStarted(kStartWaitMs)) {
@@ -334,7 +336,7 @@ public:
             [this, &lastLook, &ended] {
                 if (ended())
                     return true;
-                Display* d = openDisplay(display_);
+                XDisplay d(display_);
                 lastLook = d ? QStringLiteral("no _NET_SUPPORTING_WM_CHECK on the root window")
                              : QStringLiteral("the server took no client");
                 if (!d)
@@ -343,12 +345,13 @@ public:
                 int format = 0;
                 unsigned long items = 0, left = 0;
                 unsigned char* data = nullptr;
-                const int got = XGetWindowProperty(d, DefaultRootWindow(d),
-                    XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType, &type,
-                    &format, &items, &left, &data);
+                const int got = XGetWindowProperty(d.get(), d.root(),
+                    XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType,
+                    &type, &format, &items, &left, &data);
                 if (data)
                     XFree(data);
-                XCloseDisplay(d);
+                if (!d.sync())
+                    lastLook = d.failure();
                 return got == Success && items == 1;
             },
             kServerWaitMs);
@@ -460,10 +463,7 @@ private:
                 [this] {
                     if (server_.state() == QProcess::NotRunning)
                         return true;
-                    Display* d = openDisplay(display_);
-                    if (d)
-                        XCloseDisplay(d);
-                    return d != nullptr;
+                    return bool(XDisplay(display_));
                 },
                 kServerWaitMs)
             || server_.state() == QProcess::NotRunning) {
@@ -593,24 +593,45 @@ public:
             QStringList {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15")} + names);
     }
 
+    // What came of a request to a window: a window that went away before
+    // the server had the request is an answer of its own.
+    enum class Asked { Sent, WindowGone, Failed };
+
     // The close request a window manager sends when the operator clicks the
-    // window's close box.
-    bool askToClose(const QString& window) const
+    // window's close box. `failure`, when given, tells why it failed.
+    Asked askToClose(const QString& window, QString* failure = nullptr) const
     {
-        Display* d = openDisplay(display_);
-        if (!d)
-            return false;
-        XEvent e {};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = Window(window.toULong());
-        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        const Status sent = XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-        XSync(d, False);
-        XCloseDisplay(d);
-        return sent != 0;
+        XDisplay d(display_);
+        if (d) {
+            XEvent e {};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = Window(window.toULong());
+            e.xclient.message_type = XInternAtom(d.get(), "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = long(XInternAtom(d.get(), "WM_DELETE_WINDOW", False));
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d.get(), e.xclient.window, False, NoEventMask, &e);
+        }
+        if (d.sync())
+            return Asked::Sent;
+        if (d.error() == BadWindow)
+            return Asked::WindowGone;
+        if (failure)
+            *failure = d.failure();
+        return Asked::Failed;
+    }
+
+    // Whether `window` is on the screen, no longer on it (hidden, or gone
+    // altogether), or could not be looked at.
+    enum class Shown { Yes, No, Unknown };
+    Shown isShown(const QString& window) const
+    {
+        XDisplay d(display_);
+        XWindowAttributes a {};
+        const Status got = d ? XGetWindowAttributes(d.get(), Window(window.toULong()), &a) : 0;
+        if (d.sync() && got)
+            return a.map_state == IsViewable ? Shown::Yes : Shown::No;
+        return d.error() == BadWindow ? Shown::No : Shown::Unknown;
     }
 
     // What the main window's message line shows, read from the screen: its
@@ -621,11 +642,15 @@ public:
         bool found = false;
         bool red = false;
         bool text = false;
+        // Why the screen could not be read, when it could not.
+        QString unread;
         // The line as painted, pixel by pixel: two readings of one text
         // are the same, of two texts differ.
         QByteArray pixels;
         QString describe() const
         {
+            if (!unread.isEmpty())
+                return QStringLiteral("the screen was not read: ") + unread;
             if (!found)
                 return QStringLiteral("no message line on the screen");
             return QStringLiteral("%1 line %2")
@@ -638,13 +663,13 @@ public:
     MessageLine messageLine(bool normalOnly = false) const
     {
         MessageLine line;
-        Display* d = openDisplay(display_);
-        if (!d)
-            return line;
-        const Window root = DefaultRootWindow(d);
+        XDisplay d(display_);
         XWindowAttributes a {};
-        XGetWindowAttributes(d, root, &a);
-        XImage* image = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        XImage* image = d && XGetWindowAttributes(d.get(), d.root(), &a)
+            ? XGetImage(d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
+            : nullptr;
+        if (!d.sync() || !image)
+            line.unread = d.failure();
         if (image) {
             constexpr unsigned long kTeal = 0x00C0C0, kRed = 0xFF0000;
             int left = a.width, top = a.height, right = -1, bottom = -1;
@@ -676,13 +701,61 @@ public:
             }
             XDestroyImage(image);
         }
-        XCloseDisplay(d);
         return line;
     }
 
 private:
     QString display_;
 };
+
+// How long a program is given to answer a close request, by ending or by
+// taking its window off the screen, before it counts as refusing and is
+// asked again. Asking a window that is still on the screen once more does
+// no harm: a program that is slow to answer takes the second request as it
+// took the first.
+constexpr int kCloseAnswerMs = 1000;
+
+// Asks `window` of `program` to close as the close box does, again while
+// the program refuses (it keeps the window on the screen), and waits for
+// its end once it has taken a request. A window that goes away between two
+// looks has had its request taken. False, with the reason told, when the
+// program refused for the whole end limit, did not end within it after it
+// took a request, or crashed.
+inline bool closeOnceTaken(const Operator& op, const QString& window, QProcess& program)
+{
+    const auto ended = [&program] { return program.state() == QProcess::NotRunning; };
+    QElapsedTimer asking;
+    asking.start();
+    bool taken = false;
+    while (!taken && !ended()) {
+        if (asking.elapsed() > kEndWaitMs) {
+            qWarning("the program refused every close request for %d ms", kEndWaitMs);
+            return false;
+        }
+        QString failure;
+        switch (op.askToClose(window, &failure)) {
+        case Operator::Asked::WindowGone:
+            taken = true;
+            break;
+        case Operator::Asked::Failed:
+            qWarning("the close request was not sent: %s", qPrintable(failure));
+            return false;
+        case Operator::Asked::Sent:
+            taken = waitUntil(
+                [&] { return ended() || op.isShown(window) == Operator::Shown::No; }, kCloseAnswerMs);
+            break;
+        }
+    }
+    if (!ended() && !program.waitForFinished(kEndWaitMs)) {
+        qWarning("the program took the close request and had not ended %d ms later", kEndWaitMs);
+        return false;
+    }
+    if (program.exitStatus() != QProcess::NormalExit) {
+        qWarning("the program crashed as it closed");
+        return false;
+    }
+    return true;
+}
 
 // One run of the program in a working folder and HOME of its own, started
 // with `tabOrder` saved in "nspref.txt" beside an own call, and taken through
@@ -915,8 +988,14 @@ public:
     // Sends the window manager's close request and waits for the program to end.
     bool closeByWindowManager()
     {
-        return op_.askToClose(mainWindow_) && program_.waitForFinished(kEndWaitMs)
-            && program_.exitStatus() == QProcess::NormalExit;
+        QString failure;
+        const Operator::Asked asked = op_.askToClose(mainWindow_, &failure);
+        if (asked != Operator::Asked::Sent) {
+            qWarning("the close request did not reach the main window: %s",
+                asked == Operator::Asked::WindowGone ? "it had gone" : qPrintable(failure));
+            return false;
+        }
+        return program_.waitForFinished(kEndWaitMs) && program_.exitStatus() == QProcess::NormalExit;
     }
     int exitCode() const { return program_.exitCode(); }
     // File > Exit, by keyboard, and the program's end.
@@ -934,16 +1013,11 @@ public:
     }
     QProcess::ExitStatus exitStatus() const { return program_.exitStatus(); }
     // The close request, asked again while the program refuses it (it does
-    // while CW is being keyed), until the program has ended.
-    bool closeOnceIdle()
-    {
-        return waitUntil(
-            [this] {
-                return op_.askToClose(mainWindow_) && program_.waitForFinished(1000)
-                    && program_.exitStatus() == QProcess::NormalExit;
-            },
-            kEndWaitMs);
-    }
+    // while CW is being keyed). Once the program has taken it (its main
+    // window has left the screen, or the program has ended) the program is
+    // given the end limit to end, and its window, hidden or gone, is never
+    // asked again.
+    bool closeOnceIdle() { return closeOnceTaken(op_, mainWindow_, program_); }
 
     static QString programPath()
     {

@@ -8,13 +8,14 @@
 // another line chosen in the middle of a message lets the first one up; a
 // keyer device still keying what it was handed drops it when a signal ends
 // the program; and a second exit signal of another kind, while the window's thread holds
-// the keyboard, ends the program at once by that signal, its line let up.
+// the keyboard, ends the program at once by that signal, its line up.
 
 #include "e2e/real_program.h"
 #include "support/fake_winkey.h"
 
 #include <QDir>
 #include <csignal>
+#include <sys/syscall.h>
 
 using namespace e2e;
 
@@ -144,18 +145,47 @@ bool delivered(qint64 pid, int signal)
         kLogWaitMs);
 }
 
+// The descriptors process `pid` holds open on the device `path`.
+int descriptorsOn(qint64 pid, const QString& path)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd/").arg(pid);
+    const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return int(std::count_if(open.cbegin(), open.cend(),
+        [&](const QString& fd) { return QFile::symLinkTarget(fds + fd) == path; }));
+}
+
+// Whether system call `call` is one of the sleeps the C library's sleep
+// functions make, by this processor's numbers.
+bool isSleep(long call)
+{
+#ifdef SYS_nanosleep
+    if (call == SYS_nanosleep)
+        return true;
+#endif
+#ifdef SYS_clock_nanosleep
+    if (call == SYS_clock_nanosleep)
+        return true;
+#endif
+#ifdef SYS_clock_nanosleep_time64
+    if (call == SYS_clock_nanosleep_time64)
+        return true;
+#endif
+    return false;
+}
+
 // Waits until the window's thread of process `pid` (the first thread)
 // sleeps, as it does only while it holds the keyboard.
 bool windowThreadHeld(qint64 pid)
 {
-    constexpr int kNanosleep = 35, kClockNanosleep = 230;
     return waitUntil(
         [&] {
             QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
             if (!f.open(QIODevice::ReadOnly))
                 return false;
-            const int call = f.readAll().split(' ').value(0).toInt();
-            return call == kNanosleep || call == kClockNanosleep;
+            // The call's number, or "running" while it is on a processor.
+            bool number = false;
+            const long call = f.readAll().split(' ').value(0).toLong(&number);
+            return number && isSleep(call);
         },
         kLogWaitMs);
 }
@@ -327,8 +357,9 @@ void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce()
     QVERIFY(run.op().keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1).join('\n'), loggedAs(1, contact));
 
-    // Keyed and let up: the signals come between two messages, to the
-    // window's thread.
+    // Keyed and let up, and the message over: the keying thread has let go
+    // of its line (its own descriptor of the port), and the signals come
+    // between two messages, to the window's thread.
     QVERIFY(run.op().keys({QStringLiteral("F1")}));
     QVERIFY2(waitUntil(
                  [&] {
@@ -337,23 +368,25 @@ void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce()
                  },
                  kLogWaitMs),
         qPrintable(QStringLiteral("DTR never keyed and let up") + run.ended()));
-    const qsizetype changesBefore = keyedStates(record, false).size();
+    const auto pid = pid_t(run.processId());
+    QVERIFY2(waitUntil([&] { return descriptorsOn(pid, pty.devicePath()) < 2; }, kLogWaitMs),
+        "the keying thread kept its line after the message");
     // The same station again: the "8" that leaves the call finds the
     // duplicate, and the window's thread holds the keyboard for 3 s.
     QVERIFY(run.op().type(QStringLiteral("5aw1abc8")));
 
-    const auto pid = pid_t(run.processId());
     QVERIFY(windowThreadHeld(pid));
     QCOMPARE(::kill(pid, first), 0);
     QVERIFY(delivered(pid, first));
     QCOMPARE(::kill(pid, second), 0);
     QVERIFY(run.waitForEnd());
-    // Ended by the second signal, as it ends any program, with the line let
-    // up once more on the way.
+    // Ended by the second signal, as it ends any program, its line up. (The
+    // lines a program still holds as the second signal comes are let up on
+    // the way: the exit-signal suite shows that on a program of its own.)
     QCOMPARE(run.exitStatus(), QProcess::CrashExit);
     QCOMPARE(run.exitCode(), second);
     const QList<bool> states = keyedStates(record, false);
-    QVERIFY(states.size() > changesBefore);
+    QVERIFY(!states.isEmpty());
     QVERIFY2(!states.last(), "the program ended with its line keyed");
 }
 

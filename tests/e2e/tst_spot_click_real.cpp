@@ -62,15 +62,17 @@ constexpr unsigned long kNewSpot = 0xFFFF80;
 // The screen as it stands, pixel by pixel.
 class ScreenShot {
 public:
+    // An empty shot, where nothing is found, when the screen could not be
+    // read: a test that looks for something tells it missing.
     explicit ScreenShot(const QString& display)
     {
-        display_ = XOpenDisplay(display.toLatin1().constData());
-        if (!display_)
-            return;
+        XDisplay d(display);
         XWindowAttributes a {};
-        XGetWindowAttributes(display_, DefaultRootWindow(display_), &a);
-        image_ = XGetImage(display_, DefaultRootWindow(display_), 0, 0, unsigned(a.width), unsigned(a.height),
-            AllPlanes, ZPixmap);
+        if (d && XGetWindowAttributes(d.get(), d.root(), &a))
+            image_ = XGetImage(
+                d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        if (!d.sync())
+            qWarning("the screen was not read: %s", qPrintable(d.failure()));
         if (image_)
             size_ = QRect(0, 0, a.width, a.height);
     }
@@ -78,8 +80,6 @@ public:
     {
         if (image_)
             XDestroyImage(image_);
-        if (display_)
-            XCloseDisplay(display_);
     }
     ScreenShot(const ScreenShot&) = delete;
     ScreenShot& operator=(const ScreenShot&) = delete;
@@ -142,7 +142,6 @@ private:
         }
     }
 
-    Display* display_ = nullptr;
     XImage* image_ = nullptr;
     QRect size_;
 };

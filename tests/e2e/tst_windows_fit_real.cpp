@@ -60,7 +60,7 @@ QStringList outsideTheClientArea(QWidget* window)
 // (_NET_WORKAREA, of the first desktop); nothing where no manager runs.
 std::optional<QRect> netWorkArea(const QString& display)
 {
-    Display* d = XOpenDisplay(display.toLatin1().constData());
+    e2e::XDisplay d(display);
     if (!d)
         return std::nullopt;
     Atom type = None;
@@ -68,7 +68,7 @@ std::optional<QRect> netWorkArea(const QString& display)
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
     std::optional<QRect> area;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False,
+    if (XGetWindowProperty(d.get(), d.root(), XInternAtom(d.get(), "_NET_WORKAREA", False), 0, 4, False,
             XA_CARDINAL, &type, &format, &items, &left, &data)
             == Success
         && format == 32 && items >= 4) {
@@ -77,7 +77,8 @@ std::optional<QRect> netWorkArea(const QString& display)
     }
     if (data)
         XFree(data);
-    XCloseDisplay(d);
+    if (!d.sync())
+        qWarning("the work area was not read: %s", qPrintable(d.failure()));
     return area;
 }
 
@@ -87,12 +88,6 @@ std::optional<QRect> netWorkArea(const QString& display)
 class DockPanel {
 public:
     static constexpr int kThickness = 40;
-
-    ~DockPanel()
-    {
-        if (d_)
-            XCloseDisplay(d_);
-    }
 
     // The work area the panel leaves on a screen of `screen`.
     static QRect leaves(const QString& edge, const QSize& screen)
@@ -104,17 +99,20 @@ public:
 
     bool put(const QString& display, const QString& edge, const QSize& screen)
     {
-        d_ = XOpenDisplay(display.toLatin1().constData());
-        if (!d_)
+        d_ = std::make_unique<e2e::XDisplay>(display);
+        Display* const d = d_->get();
+        if (!d)
             return false;
         const bool top = edge == QLatin1String("top");
-        const QRect strip = top ? QRect(0, 0, screen.width(), kThickness) : QRect(0, 0, kThickness, screen.height());
+        const QRect strip
+            = top ? QRect(0, 0, screen.width(), kThickness) : QRect(0, 0, kThickness, screen.height());
         XSetWindowAttributes attributes {};
         attributes.background_pixel = 0x303030;
-        const Window w = XCreateWindow(d_, DefaultRootWindow(d_), strip.x(), strip.y(), unsigned(strip.width()),
-            unsigned(strip.height()), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
-        const Atom dock = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DOCK", False);
-        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+        const Window w = XCreateWindow(d, d_->root(), strip.x(), strip.y(), unsigned(strip.width()),
+            unsigned(strip.height()), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
+            &attributes);
+        const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(&dock), 1);
         // left, right, top, bottom, then the start and end of each strip.
         long strut[12] = {};
@@ -125,9 +123,9 @@ public:
             strut[0] = kThickness;
             strut[5] = screen.height() - 1;
         }
-        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
             PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
-        XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(strut), 4);
         XSizeHints hints {};
         hints.flags = USPosition | USSize;
@@ -135,11 +133,13 @@ public:
         hints.y = strip.y();
         hints.width = strip.width();
         hints.height = strip.height();
-        XSetWMNormalHints(d_, w, &hints);
-        XMapWindow(d_, w);
-        XSync(d_, False);
+        XSetWMNormalHints(d, w, &hints);
+        XMapWindow(d, w);
         window_ = w;
-        return true;
+        if (d_->sync())
+            return true;
+        qWarning("no panel: %s", qPrintable(d_->failure()));
+        return false;
     }
 
     // A window manager that has just taken the screen may let the first
@@ -148,14 +148,14 @@ public:
     void showAgainIfHidden()
     {
         XWindowAttributes a {};
-        if (XGetWindowAttributes(d_, window_, &a) && a.map_state != IsViewable) {
-            XMapWindow(d_, window_);
-            XSync(d_, False);
-        }
+        if (XGetWindowAttributes(d_->get(), window_, &a) && a.map_state != IsViewable)
+            XMapWindow(d_->get(), window_);
+        if (!d_->sync())
+            qWarning("the panel was not shown again: %s", qPrintable(d_->failure()));
     }
 
 private:
-    Display* d_ = nullptr;
+    std::unique_ptr<e2e::XDisplay> d_;
     Window window_ = 0;
 };
 
@@ -183,8 +183,8 @@ void TestWindowsFitReal::everyWindowWhole_data()
                 << size << wm << QString();
     }
     for (const char* edge : {"top", "left"})
-        QTest::addRow("1024x768 under openbox, a panel at the %s", edge) << QSize(1024, 768) << true
-                                                                        << QString::fromLatin1(edge);
+        QTest::addRow("1024x768 under openbox, a panel at the %s", edge)
+            << QSize(1024, 768) << true << QString::fromLatin1(edge);
 }
 
 void TestWindowsFitReal::everyWindowWhole()
@@ -313,7 +313,8 @@ void TestWindowsFitReal::insideItsClientArea()
     QStringList faults = outsideTheClientArea(w);
     // The work area as the window manager gives it out, origin and size;
     // the screen's own where no manager runs.
-    const QRect area = netWorkArea(qEnvironmentVariable("DISPLAY")).value_or(w->screen()->availableGeometry());
+    const QRect area
+        = netWorkArea(qEnvironmentVariable("DISPLAY")).value_or(w->screen()->availableGeometry());
     if (!area.contains(w->frameGeometry()))
         faults << QStringLiteral("the window with its frame (%1) does not lie in the work area (%2)")
                       .arg(describe(w->frameGeometry()), describe(area));

@@ -2,13 +2,19 @@
 // other test runs start and end servers of their own beside it: a client the
 // server is still greeting keeps its connection, a window manager that ends
 // is told at once with what it said, and a display number stays with the
-// run that took it.
+// run that took it. A request to a window that has gone, or to a server that
+// has ended, is an answer to the harness, never the end of the test; and a
+// close waits for what it asked, however slowly the program ends.
 
-#include "e2e/real_program.h"
-
+#include <QApplication>
+#include <QCloseEvent>
 #include <QScopeGuard>
+#include <QWidget>
 #include <csignal>
 #include <poll.h>
+
+// Last: the X library's names would clash with Qt's.
+#include "e2e/real_program.h"
 
 using namespace e2e;
 
@@ -21,6 +27,15 @@ private slots:
     void endedWindowManagerToldAtOnceWithItsOutput();
     void displayNumberInUseIsNotTaken_data();
     void displayNumberInUseIsNotTaken();
+    void bothOutputChannelsKeptInOneLog();
+    void aGoneWindowIsAnAnswer();
+    void anEndedServerIsAnAnswer();
+    void closingWaitsForWhatItAsked_data();
+    void closingWaitsForWhatItAsked();
+
+    // The program closingWaitsForWhatItAsked() closes: this test program
+    // again, on the test's display.
+    void programSlowToClose();
 };
 
 void TestXServerReal::initTestCase()
@@ -64,13 +79,13 @@ void TestXServerReal::clientInItsHandshakeOutlivesTheLastClientLeaving()
     // The only greeted client leaves. Once the next client's round trip is
     // done the server has dealt with that: a reset would have hung up on
     // the waiting client by then.
-    Display* leaving = openDisplay(x.display());
+    XDisplay leaving(x.display());
     QVERIFY(leaving);
-    XCloseDisplay(leaving);
-    Display* next = openDisplay(x.display());
+    leaving.close();
+    XDisplay next(x.display());
     QVERIFY2(next, "the client after the last one was refused");
-    XSync(next, False);
-    XCloseDisplay(next);
+    QVERIFY2(next.sync(), qPrintable(next.failure()));
+    next.close();
     QVERIFY2(handshake(waiting), "the client in its handshake was hung up on");
 }
 
@@ -131,6 +146,170 @@ void TestXServerReal::displayNumberInUseIsNotTaken()
     DisplayNumber second;
     QVERIFY(second.take());
     QVERIFY2(second.number() != n, qPrintable(QStringLiteral(":%1 given out twice").arg(n)));
+}
+
+void TestXServerReal::bothOutputChannelsKeptInOneLog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString log = dir.filePath(QStringLiteral("output.log"));
+    QProcess p;
+    outputTo(p, log);
+    // What a window manager writes to both: the line said first stays.
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo error >&2; echo output")});
+    QVERIFY(p.waitForFinished(kToolWaitMs));
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("error\noutput\n"));
+}
+
+void TestXServerReal::aGoneWindowIsAnAnswer()
+{
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.failure()));
+    // A window of a client that has gone, and with it its window.
+    Window gone = 0;
+    {
+        XDisplay client(x.display());
+        QVERIFY(client);
+        gone = XCreateSimpleWindow(client.get(), client.root(), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(client.get(), gone);
+        QVERIFY2(client.sync(), qPrintable(client.failure()));
+    }
+    const Operator op(x.display());
+    const QString window = QString::number(gone);
+    QCOMPARE(op.askToClose(window), Operator::Asked::WindowGone);
+    QCOMPARE(op.isShown(window), Operator::Shown::No);
+
+    // The connection goes on after a failed request: the next one that
+    // fails is told as its own, one that works as working.
+    XDisplay d(x.display());
+    QVERIFY(d);
+    XWindowAttributes a {};
+    QVERIFY(!XGetWindowAttributes(d.get(), gone, &a));
+    QVERIFY(!d.sync());
+    QCOMPARE(d.error(), BadWindow);
+    QVERIFY2(d.failure().contains(QStringLiteral("BadWindow")), qPrintable(d.failure()));
+    QVERIFY(XGetWindowAttributes(d.get(), d.root(), &a));
+    QVERIFY2(d.sync(), qPrintable(d.failure()));
+    XDestroyWindow(d.get(), gone);
+    QVERIFY(!d.sync());
+    QCOMPARE(d.error(), BadWindow);
+}
+
+void TestXServerReal::anEndedServerIsAnAnswer()
+{
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.failure()));
+    XDisplay d(x.display());
+    QVERIFY(d);
+    QVERIFY(::kill(pid_t(x.serverProcessId()), SIGKILL) == 0);
+    QVERIFY2(
+        waitUntil([&] { return x.serverProcessId() == 0; }, kServerWaitMs), "the server's end went unseen");
+    XWindowAttributes a {};
+    QVERIFY(!XGetWindowAttributes(d.get(), d.root(), &a));
+    QVERIFY(!d.sync());
+    QVERIFY(d.lost());
+    QVERIFY2(d.failure().contains(QStringLiteral("lost")), qPrintable(d.failure()));
+    // Nothing more reaches the server, and nothing ends the test.
+    QVERIFY(!d.sync());
+    QCOMPARE(Operator(x.display()).askToClose(QStringLiteral("1")), Operator::Asked::Failed);
+}
+
+namespace {
+
+// The number of close requests the program of programSlowToClose()
+// refuses before it takes one; set only in that program.
+const char* const kRefusals = "QUENDA_CLOSE_REFUSALS";
+const QString kSlowWindow = QStringLiteral("Slow to close");
+
+// A window that refuses the first close requests (as the main window does
+// while CW is keyed), then takes the next one.
+class SlowToClose : public QWidget {
+public:
+    explicit SlowToClose(int refusals)
+        : refusals_(refusals)
+    {
+    }
+    bool taken() const { return taken_; }
+    // The window leaves the server; the program lives on.
+    void destroyWindow() { destroy(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (taken_ || refusals_ == 0) {
+            taken_ = true;
+            e->accept();
+            return;
+        }
+        --refusals_;
+        e->ignore();
+    }
+
+private:
+    int refusals_;
+    bool taken_ = false;
+};
+
+} // namespace
+
+void TestXServerReal::closingWaitsForWhatItAsked_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("taken at once, the end long after") << 0;
+    QTest::newRow("refused twice, then taken") << 2;
+}
+
+void TestXServerReal::closingWaitsForWhatItAsked()
+{
+    if (qEnvironmentVariableIsSet(kRefusals))
+        QSKIP("the test of the program's parent");
+    QFETCH(int, refusals);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.failure()));
+    QProcess program;
+    endWithTheTest(program);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.insert(QString::fromLatin1(kRefusals), QString::number(refusals));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("programSlowToClose")});
+    QVERIFY2(program.waitForStarted(kStartWaitMs), qPrintable(program.errorString()));
+    const Operator op(x.display());
+    QString window;
+    waitUntil(
+        [&] {
+            window = op.findWindow(QStringLiteral("^%1$").arg(kSlowWindow));
+            return !window.isEmpty() || program.state() == QProcess::NotRunning;
+        },
+        kWindowWaitMs);
+    QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(program.readAll())));
+
+    const bool closed = closeOnceTaken(op, window, program);
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    QVERIFY2(closed, qPrintable(output));
+    QVERIFY2(program.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestXServerReal::programSlowToClose()")),
+        qPrintable(output));
+}
+
+void TestXServerReal::programSlowToClose()
+{
+    if (!qEnvironmentVariableIsSet(kRefusals))
+        QSKIP("runs as the program closingWaitsForWhatItAsked() closes");
+    SlowToClose w(qEnvironmentVariableIntValue(kRefusals));
+    w.setWindowTitle(kSlowWindow);
+    w.resize(200, 100);
+    // Shown, it may be asked to close before it has been painted.
+    w.show();
+    QVERIFY(QTest::qWaitFor([&] { return w.taken(); }, 2 * kEndWaitMs));
+    // Its window gone at once, the program ends well after the harness
+    // first looked for its end.
+    w.destroyWindow();
+    QTest::qWait(3 * kCloseAnswerMs);
 }
 
 QTEST_MAIN(TestXServerReal)

@@ -339,6 +339,9 @@ void TestKeys::accessKeysAndCtrlCommandsStillWork()
 
     QTest::keyClick(target, Qt::Key_A, Qt::AltModifier);
     QCOMPARE(clicked.count(), 1);
+    // And once only: Qt's own click of an access key comes after 100 ms.
+    QTest::qWait(300);
+    QCOMPARE(clicked.count(), 1);
 
     box->setFocus();
     box->setText("k1abc");
@@ -372,12 +375,18 @@ void TestKeys::anAccessKeyActsAsItIsPressed()
         QObject::connect(button, &QAbstractButton::clicked, dialog, &QDialog::accept);
     button->show();
     box->setFocus();
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
 
     QTest::keyClick(dialog->windowHandle(), Qt::Key_D, Qt::AltModifier);
     if (checkBox)
         QVERIFY(button->isChecked());
     else
         QVERIFY(!dialog->isVisible());
+    // Once only: a second click, as Qt's own 100 ms after an access key,
+    // would set the box back.
+    QTest::qWait(300);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(button->isChecked(), checkBox);
 }
 
 void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat_data()

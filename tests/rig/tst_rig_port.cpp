@@ -330,9 +330,13 @@ void TestRigPort::drainStep()
         QVERIFY(finished.wait(rig::RigCommandRun::kDrainLimitMs + 10000));
     QCOMPARE(done, steps);
     QCOMPARE(finished.size(), 1);
-    // A port that never sends is given the limit once, not once per wait.
-    if (done.contains("stuck"))
-        QVERIFY(clock.elapsed() >= 2000);
+    // A port that never sends is given the limit once, not once per wait:
+    // a second limit would end the run no sooner than twice the first.
+    if (done.contains("stuck")) {
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= 2000, qPrintable(QString::number(took)));
+        QVERIFY2(took < 2 * 2000, qPrintable(QString::number(took)));
+    }
 }
 
 void TestRigPort::pauseStep_data()

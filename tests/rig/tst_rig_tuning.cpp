@@ -95,6 +95,8 @@ private slots:
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
     void dialogsScaleToTheScreen();
+    void theFrequencyFrameIsWaitedFor_data();
+    void theFrequencyFrameIsWaitedFor();
 
 private:
     // The main window with the rig window loaded, `type` chosen on port 5,
@@ -675,14 +677,18 @@ void TestRigTuning::scanTickWaitsForTheTune()
 void TestRigTuning::stoppingPollingDropsTheTune_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("End Test") << "End Test";
-    QTest::newRow("rig window unloaded") << "unloaded";
-    QTest::newRow("main window closed") << "closed";
+    // The poller and its port belong to the main window: they stay while
+    // it does, and go with it.
+    QTest::addColumn<bool>("mainWindowStays");
+    QTest::newRow("End Test") << "End Test" << true;
+    QTest::newRow("rig window unloaded") << "unloaded" << true;
+    QTest::newRow("main window closed") << "closed" << false;
 }
 
 void TestRigTuning::stoppingPollingDropsTheTune()
 {
     QFETCH(QString, how);
+    QFETCH(bool, mainWindowStays);
     testing::FakeSerialPorts ports;
     auto [w, fakePort] = pollOnFakePort(ports, "Elecraft");
     QVERIFY(w && fakePort);
@@ -698,19 +704,24 @@ void TestRigTuning::stoppingPollingDropsTheTune()
         rf->form->unloadWindow("RigControlfrm");
     else
         rf->form.reset();
-    if (poller) {
-        // Ended at once, nothing of it left waiting, polling off.
+    // Ended at once and told once, also by a poller on its way out.
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(!poller.isNull(), mainWindowStays);
+    QCOMPARE(!port.isNull(), mainWindowStays);
+    if (mainWindowStays) {
+        // Nothing of it left waiting, polling off.
         QVERIFY(!poller->commandRunning());
-        QCOMPARE(ended.size(), 1);
         for (const QTimer* t : poller->findChildren<QTimer*>())
             QVERIFY(!t->isActive());
-        QVERIFY(!rf->timers->find("tmrGetData")->isEnabled());
+        const testing::FakeTimer* poll = rf->timers->find("tmrGetData");
+        QVERIFY(poll);
+        QVERIFY(!poll->isEnabled());
     }
     // The pauses pass with nothing left to send and nothing reported.
     QTest::qWait(1300);
-    if (poller)
-        QCOMPARE(ports.holding(5), nullptr);
-    if (port)
+    QCOMPARE(ports.holding(5), nullptr);
+    QCOMPARE(!port.isNull(), mainWindowStays);
+    if (mainWindowStays)
         QCOMPARE(port->written, QByteArray());
     QVERIFY(rf->fx->prompts.records.isEmpty());
 }
@@ -1026,6 +1037,63 @@ void TestRigTuning::dialogsScaleToTheScreen()
             QCOMPARE(send->font().pointSizeF(), 8.25 * 1.5);
             QCOMPARE(t.findChild<QLabel*>("Label4")->font().pointSizeF(), 8.25 * 1.5);
         }));
+}
+
+void TestRigTuning::theFrequencyFrameIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("sent"); // the port sends the frame it holds, else never
+    QTest::newRow("sent after a while") << true;
+    QTest::newRow("never sent") << false;
+}
+
+void TestRigTuning::theFrequencyFrameIsWaitedFor()
+{
+    QFETCH(bool, sent);
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
+    const rig::RigPoller& poller = w->poller();
+    // The mode goes out at once; the frequency frame is held in the port,
+    // as by a rig that holds its handshake line while it retunes. Held, it
+    // is sent at the event loop's next turn, or never.
+    const QByteArray frame("FA00007200000;");
+    QList<bool> runningAsSent;
+    QElapsedTimer sinceFrame;
+    port->onWrite = [&, port = port](const QByteArray& bytes) {
+        if (bytes != frame)
+            return;
+        sinceFrame.start();
+        port->pending = bytes.size();
+        if (sent)
+            QTimer::singleShot(0, port, [&, port] {
+                runningAsSent << poller.commandRunning();
+                port->pending = 0;
+            });
+    };
+    QList<bool> runningAtBox;
+    rf->fx->prompts.onMessage
+        = [&](const testing::PromptRecord&) { runningAtBox << poller.commandRunning(); };
+
+    w->ChangeFrequency(7.2f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    rf->fx->prompts.onMessage = nullptr;
+    QCOMPARE(port->written, QByteArray("MD1;") + frame);
+    if (sent) {
+        // The command ran until its last frame had gone.
+        QCOMPARE(runningAsSent, QList<bool> {true});
+        QVERIFY(rf->fx->prompts.records.isEmpty());
+    } else {
+        // Given the limit, then one box, the command still running as it
+        // stood.
+        QVERIFY(sinceFrame.elapsed() >= 2000);
+        QCOMPARE(rf->fx->prompts.records.size(), 1);
+        QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+        QCOMPARE(rf->fx->prompts.records[0].text,
+            QString("The rig port did not send what it was given within 2 seconds."));
+        QCOMPARE(runningAtBox, QList<bool> {true});
+    }
+    QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 }
 
 QTEST_MAIN(TestRigTuning)

@@ -132,6 +132,8 @@ bool FakeSerialPort::write(const QByteArray& bytes)
         return false;
     }
     written += bytes;
+    if (onWrite)
+        onWrite(bytes);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -71,6 +72,10 @@ public:
     QString refuseWrite;
     // The keying thread's changes of either line (DTR and RTS together).
     KeyRefusals lineRefusals;
+    // Called with each write the port took, once it is in `written`: a
+    // device that answers a frame by what it does next (holds the port's
+    // output, say).
+    std::function<void(const QByteArray&)> onWrite;
 
     // Bytes arrive from the device.
     void receive(const QByteArray& bytes);

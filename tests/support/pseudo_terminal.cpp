@@ -78,6 +78,12 @@ PseudoTerminal::PseudoTerminal()
         ::close(fd);
     if (master_ < 0)
         return;
+    // The test's ends only: a program the test starts opens the device by
+    // its name. Inherited, the far end would live on in the program, which
+    // then never saw it hang up, and the program's count of its own
+    // descriptors on the device would include the test's.
+    for (int fd : {master_, slave_})
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
     // Raw from the start: no echo of what the far end writes before the
     // program has opened the device.
     termios t {};
