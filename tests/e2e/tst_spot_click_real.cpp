@@ -14,7 +14,9 @@
 #include "support/fake_cluster.h"
 #include "support/spot_lines.h"
 
+#include <QDir>
 #include <QHash>
+#include <QProcess>
 #include <QRect>
 
 using namespace e2e;
@@ -253,7 +255,23 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         const int button = view == "list" ? 1 : 3;
         QVERIFY(op.run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
             QStringLiteral("click"), QString::number(button)}));
-        QVERIFY2(waitUntil([&] { return rig.sets > sets; }, kLogWaitMs), "the rig was sent no frequency");
+        const int answeredBefore = rig.answered;
+        if (!waitUntil([&] { return rig.sets > sets; }, kLogWaitMs)) {
+            // What the screen showed, kept beside the test's log: whether the
+            // click met a row, a window in front or a program that had stopped.
+            const QString shot = QDir::current().filePath(QStringLiteral("tst_spot_click_real-%1-%2.png")
+                                                              .arg(QString(view).replace(' ', '-'))
+                                                              .arg(QCoreApplication::applicationPid()));
+            QProcess::execute(QStringLiteral("import"),
+                {QStringLiteral("-display"), x.display(), QStringLiteral("-window"), QStringLiteral("root"),
+                    shot});
+            QFAIL(qPrintable(QStringLiteral("the rig was sent no frequency after a click at %1,%2; "
+                                            "%3 polls answered meanwhile; screen in %4%5")
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(rig.answered - answeredBefore)
+                                 .arg(shot, run.ended())));
+        }
         const qint64 hertz = rig.setHertz;
         if (!spectrumMap.isEmpty())
             QVERIFY2(waitUntil([&] { return op.findWindow(kSpectrumMap).isEmpty(); }, kWindowWaitMs),
