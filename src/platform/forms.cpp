@@ -2,6 +2,7 @@
 
 #include "platform/screen.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,8 +20,10 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -597,13 +600,26 @@ Refusal Control::trySetColumns(const QList<QPair<QString, double>>& columns)
 // ---- the window's own geometry ------------------------------------------------
 
 namespace {
-class FrameWatcher : public QObject {
+// A window manager on X may frame a window without moving or resizing it
+// (it keeps the inside where the program put it and draws the frame around
+// it): then the only news of the frame is the window's _NET_FRAME_EXTENTS
+// property, and Qt turns that into no event at all. So the watcher also
+// hears the window's property changes on X, and looks at the frame again
+// once Qt has taken the change in.
+class FrameWatcher : public QObject, public QAbstractNativeEventFilter {
 public:
     FrameWatcher(QWidget* window, FormGeometry* geometry)
         : QObject(window)
+        , window_(window)
         , geometry_(geometry)
     {
         window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameWatcher() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -611,8 +627,22 @@ public:
             geometry_->followFrame();
         return false;
     }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const WId id = window_->internalWinId();
+        if (id && reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == id)
+            QMetaObject::invokeMethod(
+                this, [this] { geometry_->followFrame(); }, Qt::QueuedConnection);
+        return false;
+    }
 
 private:
+    QWidget* window_;
     FormGeometry* geometry_;
 };
 } // namespace
@@ -659,10 +689,15 @@ QMargins FormGeometry::framePixels() const
 {
     if (!window_ || !window_->isWindow() || !window_->testAttribute(Qt::WA_WState_Created))
         return {};
-    const QRect outer = window_->frameGeometry();
-    const QRect inner = window_->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-        outer.bottom() - inner.bottom()};
+    // The platform's frame, not QWidget::frameGeometry(): the widget keeps
+    // its own copy, taken when the window last moved or was resized, which
+    // stays at nothing when the window manager frames the window in place.
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || !handle->handle())
+        return {};
+    // A frame still being built may read as less than nothing.
+    const QMargins m = handle->frameMargins();
+    return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
 }
 
 int FormGeometry::menuPixels() const
@@ -729,13 +764,21 @@ void FormGeometry::apply()
         return;
     appliedFrame_ = framePixels();
     const Placement p = placement();
-    // move() places a top-level window by its frame; resize() sets the size
-    // inside the frame. A window of fixed size stays fixed, at the new size.
-    window_->move(p.at);
+    // A window of fixed size stays fixed, at the new size.
     if (window_->minimumSize() == window_->maximumSize())
         window_->setFixedSize(p.inside);
-    else
+    if (window_->isWindow() && window_->testAttribute(Qt::WA_WState_Created)) {
+        // The inside goes inside the frame just read: move() would place
+        // the window by the widget's own copy of the frame, which may be
+        // older.
+        const QMargins& frame = appliedFrame_;
+        window_->setGeometry(QRect(p.at + QPoint(frame.left(), frame.top()), p.inside));
+    } else {
+        // move() places a top-level window by its frame, once there is one;
+        // resize() sets the size inside the frame.
+        window_->move(p.at);
         window_->resize(p.inside);
+    }
 
     // The controls' room is the inside less the menu bar; a fitted window
     // gives them a part of what the design gives.

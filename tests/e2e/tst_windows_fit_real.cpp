@@ -9,6 +9,7 @@
 // then itself again on that display, one run per screen and manager.
 
 #include "mainwin/form1.h"
+#include "platform/forms.h"
 #include "support/designed_windows.h"
 #include "support/main_window_test.h"
 
@@ -80,6 +81,57 @@ std::optional<QRect> netWorkArea(const QString& display)
     if (!d.sync())
         qWarning("the work area was not read: %s", qPrintable(d.failure()));
     return area;
+}
+
+// A window as the X server has it: its inside on the screen, and the frame
+// the window manager says it drew around it (_NET_FRAME_EXTENTS), if any.
+struct OnTheServer {
+    QRect inside;
+    std::optional<QMargins> frame;
+
+    QRect outside() const { return inside.marginsAdded(frame.value_or(QMargins())); }
+};
+
+std::optional<OnTheServer> onTheServer(const QString& display, WId id)
+{
+    e2e::XDisplay d(display);
+    if (!d)
+        return std::nullopt;
+    const Window w = Window(id);
+    OnTheServer found;
+    XWindowAttributes a {};
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XGetWindowAttributes(d.get(), w, &a)
+        || !XTranslateCoordinates(d.get(), w, d.root(), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    found.inside = QRect(x, y, a.width, a.height);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d.get(), w, XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False), 0, 4, False,
+            XA_CARDINAL, &type, &format, &items, &left, &data)
+            == Success
+        && format == 32 && items == 4) {
+        // left, right, top, bottom
+        const long* v = reinterpret_cast<const long*>(data);
+        found.frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    if (data)
+        XFree(data);
+    if (!d.sync())
+        return std::nullopt;
+    return found;
+}
+
+QString describe(const std::optional<OnTheServer>& w)
+{
+    if (!w)
+        return QStringLiteral("(the window is not on the server)");
+    if (!w->frame)
+        return QStringLiteral("inside %1, no frame").arg(describe(w->inside));
+    return QStringLiteral("inside %1, with its frame %2").arg(describe(w->inside), describe(w->outside()));
 }
 
 // A desktop panel 40 pixels thick along one edge of the screen, as GNOME's
@@ -166,10 +218,15 @@ class TestWindowsFitReal : public testing::MainWindowTest {
 private slots:
     void everyWindowWhole_data();
     void everyWindowWhole();
+    void placedAgainWhenFramedInPlace();
 
     // The run on the test's display.
     void insideItsClientArea_data();
     void insideItsClientArea();
+
+private:
+    // Runs `testFunction` of this program on `display`, with `env` added.
+    void runOnDisplay(const QString& display, const char* testFunction, const QStringList& env);
 };
 
 void TestWindowsFitReal::everyWindowWhole_data()
@@ -218,21 +275,29 @@ void TestWindowsFitReal::everyWindowWhole()
             qPrintable(describe(netWorkArea(x.display()).value_or(QRect()))));
     }
 
+    runOnDisplay(x.display(), "insideItsClientArea",
+        windowManager ? QStringList {QString::fromLatin1(kFramed)} : QStringList());
+}
+
+void TestWindowsFitReal::runOnDisplay(
+    const QString& display, const char* testFunction, const QStringList& env)
+{
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), x.display());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
-    if (windowManager)
-        env.insert(QString::fromLatin1(kFramed), QStringLiteral("1"));
-    run.setProcessEnvironment(env);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
+    for (const QString& name : env)
+        environment.insert(name, QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("insideItsClientArea")});
+    const QString function = QString::fromLatin1(testFunction);
+    run.start(QCoreApplication::applicationFilePath(), {function});
     QVERIFY2(run.waitForStarted(e2e::kStartWaitMs), qPrintable(run.errorString()));
     // The run's own tests bound each of its waits; this one only ends a run
     // that hangs.
@@ -246,8 +311,71 @@ void TestWindowsFitReal::everyWindowWhole()
         }
         QFAIL("a window runs outside its client area or the work area (above)");
     }
-    QVERIFY2(output.contains(QStringLiteral("PASS   : TestWindowsFitReal::insideItsClientArea(Form1)")),
-        qPrintable(output));
+    QVERIFY2(
+        output.contains(QStringLiteral("PASS   : TestWindowsFitReal::%1").arg(function)), qPrintable(output));
+}
+
+// A window manager may frame a window where it stands: the inside stays
+// where the program put it, the frame is drawn around it, and the only news
+// of it is the frame's extents on the window. A window at the work area's
+// corner then has its title bar off the screen until it is placed again.
+// The test's server runs no manager; the test frames the window itself.
+void TestWindowsFitReal::placedAgainWhenFramedInPlace()
+{
+    if (!onTestDisplay()) {
+        e2e::XServer x;
+        QVERIFY2(x.start(), qPrintable(x.failure()));
+        {
+            // What a manager that tells the frame's extents announces.
+            e2e::XDisplay d(x.display());
+            QVERIFY(d);
+            const Atom extents = XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False);
+            XChangeProperty(d.get(), d.root(), XInternAtom(d.get(), "_NET_SUPPORTED", False), XA_ATOM, 32,
+                PropModeReplace, reinterpret_cast<const unsigned char*>(&extents), 1);
+            QVERIFY2(d.sync(), qPrintable(d.failure()));
+        }
+        runOnDisplay(x.display(), "placedAgainWhenFramedInPlace", {});
+        return;
+    }
+
+    QWidget window;
+    platform::DesignedForm design;
+    platform::buildWindow(&window, design, QStringLiteral("frmFramed"), QStringLiteral("Framed"), {});
+    // 300 x 200 pixels at the work area's corner.
+    design.window().setRect(0, 0, 4500, 3000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString display = qEnvironmentVariable("DISPLAY");
+    std::optional<OnTheServer> before;
+    QVERIFY(e2e::waitUntil(
+        [&] {
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            before = onTheServer(display, window.winId());
+            return before && before->inside == QRect(0, 0, 300, 200);
+        },
+        e2e::kWindowWaitMs));
+
+    {
+        e2e::XDisplay d(display);
+        QVERIFY(d);
+        const long extents[4] = {4, 4, 24, 4}; // left, right, top, bottom
+        XChangeProperty(d.get(), Window(window.winId()), XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False),
+            XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+        QVERIFY2(d.sync(), qPrintable(d.failure()));
+    }
+    // The window goes in by the frame: the frame's corner at the work
+    // area's, the inside as large as before.
+    std::optional<OnTheServer> after;
+    QVERIFY2(e2e::waitUntil(
+                 [&] {
+                     QGuiApplication::sync();
+                     QCoreApplication::processEvents();
+                     after = onTheServer(display, window.winId());
+                     return after && after->outside() == QRect(0, 0, 308, 228);
+                 },
+                 e2e::kWindowWaitMs),
+        qPrintable(describe(after)));
 }
 
 void TestWindowsFitReal::insideItsClientArea_data()
@@ -285,16 +413,21 @@ void TestWindowsFitReal::insideItsClientArea()
         w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const bool framed = !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowType() != Qt::SplashScreen;
-    if (qEnvironmentVariableIsSet(kFramed) && framed) {
-        // The window manager frames the window after it is shown; the
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const bool framedByManager = qEnvironmentVariableIsSet(kFramed) && framed;
+    std::optional<OnTheServer> onServer;
+    if (framedByManager) {
+        // The window manager frames the window after it is shown, as the
+        // server tells it (Qt's copy of the frame can lag behind); the
         // window then places itself again.
         QVERIFY2(e2e::waitUntil(
                      [&] {
                          QCoreApplication::processEvents();
-                         return w->frameGeometry() != w->geometry();
+                         onServer = onTheServer(display, w->winId());
+                         return onServer && onServer->frame && !onServer->frame->isNull();
                      },
                      e2e::kWindowWaitMs),
-            "the window manager never framed the window");
+            qPrintable(QStringLiteral("the window manager never framed the window: ") + describe(onServer)));
     }
     // Settled: the server has seen every request, and the window's place
     // and frame stay as they are across one more round.
@@ -313,11 +446,25 @@ void TestWindowsFitReal::insideItsClientArea()
     QStringList faults = outsideTheClientArea(w);
     // The work area as the window manager gives it out, origin and size;
     // the screen's own where no manager runs.
-    const QRect area
-        = netWorkArea(qEnvironmentVariable("DISPLAY")).value_or(w->screen()->availableGeometry());
-    if (!area.contains(w->frameGeometry()))
+    const QRect area = netWorkArea(display).value_or(w->screen()->availableGeometry());
+    if (framedByManager) {
+        // The window with the frame the server has around it; placing it
+        // again after the frame came takes a round with the manager.
+        e2e::waitUntil(
+            [&] {
+                QGuiApplication::sync();
+                QCoreApplication::processEvents();
+                onServer = onTheServer(display, w->winId());
+                return onServer && area.contains(onServer->outside());
+            },
+            e2e::kWindowWaitMs);
+        if (!onServer || !area.contains(onServer->outside()))
+            faults << QStringLiteral("the window (%1) does not lie in the work area (%2)")
+                          .arg(describe(onServer), describe(area));
+    } else if (!area.contains(w->frameGeometry())) {
         faults << QStringLiteral("the window with its frame (%1) does not lie in the work area (%2)")
                       .arg(describe(w->frameGeometry()), describe(area));
+    }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
