@@ -486,6 +486,13 @@ void RigPoller::ChangeFrequency(float frequency)
         return;
     }
     const QString title = QStringLiteral("Error Changing Frequency");
+    // The band plan's mode for the new frequency; where it has none, a mode
+    // asked and not yet done (still going out, or waiting for the tune this
+    // one replaces) is sent in its place, so that the new frequency does not
+    // drop it.
+    QString mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    if (mode.isEmpty())
+        mode = unfinishedMode();
     RigCommandRun& run = beginCommand(RunKind::Frequency);
     const bool pegasus = command->pegasusFile;
     if (!pegasus)
@@ -493,7 +500,7 @@ void RigPoller::ChangeFrequency(float frequency)
     s_.RigReply.clear();
     // A port that does not send ends the whole change with one report.
     const std::function<void()> stuck = stuckReport(title, {});
-    addModeSteps(run, *kind, logbook::SidebandForFrequency(s_.RigBandPlan, frequency), stuck, true);
+    addModeSteps(run, *kind, mode, stuck, true);
     run.drain(stuck);
     for (const float pause : command->pausesMs)
         run.pause(pause);
@@ -531,11 +538,19 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
     startModeRun(*kind, mode);
 }
 
+QString RigPoller::unfinishedMode() const
+{
+    if (!commandRunning())
+        return {};
+    return runKind_ == RunKind::Mode ? runMode_ : modeAfterTune_.value_or(QString());
+}
+
 void RigPoller::startModeRun(RigKind kind, const QString& mode)
 {
     // Held as for a frequency change: no poll goes out between the mode's
     // frames or while a box about its failure stands.
     RigCommandRun& run = beginCommand(RunKind::Mode);
+    runMode_ = mode;
     addModeSteps(
         run, kind, mode, stuckReport(QStringLiteral("Error Changing Mode"), QLatin1Char(' ') + mode), false);
     run.start();

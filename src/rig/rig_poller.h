@@ -73,7 +73,9 @@ public:
     // anything is sent. It returns once the command has started; its waits
     // and later frames run on the event loop, and commandEnded() says when
     // it is done. A command still under way is replaced: what is left of it
-    // is not sent. A port that does not send what it was given ends the
+    // is not sent, but for a mode asked and not yet done, which goes in the
+    // band plan's place where the plan has no mode for the new frequency.
+    // A port that does not send what it was given ends the
     // whole change with one "Error Changing Frequency" box.
     // The program chose the frequency itself: from the call on, it counts as
     // the rig's (frequencyAsked()) until the rig's next reading, so that a
@@ -158,6 +160,9 @@ private:
     void cancelCommand();
     // A mode change's run for `mode`, started.
     void startModeRun(RigKind kind, const QString& mode);
+    // The mode asked and not yet done: that of the mode change under way,
+    // or the one waiting for the tune under way; empty when none.
+    QString unfinishedMode() const;
     // The reply to a poll sent before a command may come in during it: it
     // tells of the rig as it was, so it is thrown away and the poll starts
     // again with a request.
@@ -191,6 +196,8 @@ private:
     RunKind runKind_ = RunKind::Mode;
     // A mode asked while a frequency change runs, sent after it.
     std::optional<QString> modeAfterTune_;
+    // The mode of the mode change under way.
+    QString runMode_;
     // What stood before the frequency changes asked since the last reading
     // of the rig, for a change that fails.
     struct BeforeAsk {

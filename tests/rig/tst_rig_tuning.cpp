@@ -92,6 +92,8 @@ private slots:
     void modeAskedDuringATuneFollowsIt_data();
     void modeAskedDuringATuneFollowsIt();
     void restartingPollingDropsTheTuneFirst();
+    void aNewFrequencyKeepsAModeNotYetDone_data();
+    void aNewFrequencyKeepsAModeNotYetDone();
     void refusedFrequencySendsNothing();
     void frequencyTestWindowSends();
     void dialogsScaleToTheScreen();
@@ -917,6 +919,34 @@ void TestRigTuning::modeAskedDuringATuneFollowsIt()
     QCOMPARE(rig.received(100), sent);
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
     QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("15"));
+}
+
+void TestRigTuning::aNewFrequencyKeepsAModeNotYetDone_data()
+{
+    QTest::addColumn<bool>("duringATune");
+    QTest::addColumn<QByteArray>("sent");
+    // No band plan: the new frequency brings no mode of its own.
+    QTest::newRow("CW still going out") << false << QByteArray("MD3;FA00014025000;");
+    QTest::newRow("CW waiting for a tune") << true << QByteArray("MD3;FA00014025000;");
+}
+
+void TestRigTuning::aNewFrequencyKeepsAModeNotYetDone()
+{
+    QFETCH(bool, duringATune);
+    QFETCH(QByteArray, sent);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = pollOnFakePort(ports, "Kenwood");
+    QVERIFY(w && port);
+    if (duringATune)
+        w->ChangeFrequency(7.2f);
+    QString cw = "CW";
+    w->ChangeMode(0, cw);
+    QVERIFY(w->poller().commandRunning());
+    // A spot clicked at once: the rig ends on its frequency and on CW.
+    w->ChangeFrequency(14.025f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(port->written, sent);
+    QVERIFY(rf->fx->prompts.records.isEmpty());
 }
 
 void TestRigTuning::restartingPollingDropsTheTuneFirst()
