@@ -125,6 +125,21 @@ std::optional<OnTheServer> onTheServer(const QString& display, WId id)
     return found;
 }
 
+// Lets the program's windows run until window `id`, as the server has it,
+// meets `holds`; false when it never did. `seen` is the last look.
+bool untilOnTheServer(const QString& display, WId id, std::optional<OnTheServer>& seen,
+    const std::function<bool(const OnTheServer&)>& holds)
+{
+    return e2e::waitUntil(
+        [&] {
+            QGuiApplication::sync();
+            QCoreApplication::processEvents();
+            seen = onTheServer(display, id);
+            return seen && holds(*seen);
+        },
+        e2e::kWindowWaitMs);
+}
+
 QString describe(const std::optional<OnTheServer>& w)
 {
     if (!w)
@@ -347,14 +362,8 @@ void TestWindowsFitReal::placedAgainWhenFramedInPlace()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString display = qEnvironmentVariable("DISPLAY");
     std::optional<OnTheServer> before;
-    QVERIFY(e2e::waitUntil(
-        [&] {
-            QGuiApplication::sync();
-            QCoreApplication::processEvents();
-            before = onTheServer(display, window.winId());
-            return before && before->inside == QRect(0, 0, 300, 200);
-        },
-        e2e::kWindowWaitMs));
+    QVERIFY(untilOnTheServer(display, window.winId(), before,
+        [](const OnTheServer& w) { return w.inside == QRect(0, 0, 300, 200); }));
 
     {
         e2e::XDisplay d(display);
@@ -367,14 +376,8 @@ void TestWindowsFitReal::placedAgainWhenFramedInPlace()
     // The window goes in by the frame: the frame's corner at the work
     // area's, the inside as large as before.
     std::optional<OnTheServer> after;
-    QVERIFY2(e2e::waitUntil(
-                 [&] {
-                     QGuiApplication::sync();
-                     QCoreApplication::processEvents();
-                     after = onTheServer(display, window.winId());
-                     return after && after->outside() == QRect(0, 0, 308, 228);
-                 },
-                 e2e::kWindowWaitMs),
+    QVERIFY2(untilOnTheServer(display, window.winId(), after,
+                 [](const OnTheServer& w) { return w.outside() == QRect(0, 0, 308, 228); }),
         qPrintable(describe(after)));
 }
 
@@ -420,13 +423,8 @@ void TestWindowsFitReal::insideItsClientArea()
         // The window manager frames the window after it is shown, as the
         // server tells it (Qt's copy of the frame can lag behind); the
         // window then places itself again.
-        QVERIFY2(e2e::waitUntil(
-                     [&] {
-                         QCoreApplication::processEvents();
-                         onServer = onTheServer(display, w->winId());
-                         return onServer && onServer->frame && !onServer->frame->isNull();
-                     },
-                     e2e::kWindowWaitMs),
+        QVERIFY2(untilOnTheServer(display, w->winId(), onServer,
+                     [](const OnTheServer& s) { return s.frame && !s.frame->isNull(); }),
             qPrintable(QStringLiteral("the window manager never framed the window: ") + describe(onServer)));
     }
     // Settled: the server has seen every request, and the window's place
@@ -450,15 +448,8 @@ void TestWindowsFitReal::insideItsClientArea()
     if (framedByManager) {
         // The window with the frame the server has around it; placing it
         // again after the frame came takes a round with the manager.
-        e2e::waitUntil(
-            [&] {
-                QGuiApplication::sync();
-                QCoreApplication::processEvents();
-                onServer = onTheServer(display, w->winId());
-                return onServer && area.contains(onServer->outside());
-            },
-            e2e::kWindowWaitMs);
-        if (!onServer || !area.contains(onServer->outside()))
+        if (!untilOnTheServer(display, w->winId(), onServer,
+                [&](const OnTheServer& s) { return area.contains(s.outside()); }))
             faults << QStringLiteral("the window (%1) does not lie in the work area (%2)")
                           .arg(describe(onServer), describe(area));
     } else if (!area.contains(w->frameGeometry())) {
