@@ -39,12 +39,28 @@ inline bool inBand(const BandEdges& b, double mhz)
     return mhz >= b.low - kEdgeSpareMHz && mhz <= b.high + kEdgeSpareMHz;
 }
 
+// The six bands of the contest, the only ones a contact is logged on.
+inline constexpr const char* kContestBands[] = {"160", "80", "40", "20", "15", "10"};
+
 // The edges of the band of that name; nothing for a band not in the table.
 inline std::optional<BandEdges> bandEdges(const QString& band)
 {
     for (const BandEdges& b : kBandEdges) {
         if (band == QLatin1String(b.band))
             return b;
+    }
+    return std::nullopt;
+}
+
+// The contest band whose window holds `mhz`: its edges widened by the spare,
+// both ends excluded, compared in single precision as the rig's frequency
+// comes. Nothing outside all six (30 m, 17 m, 6 m, a time signal).
+inline std::optional<QString> contestBandOf(float mhz)
+{
+    for (const char* name : kContestBands) {
+        const BandEdges b = *bandEdges(QLatin1String(name));
+        if (mhz > float(b.low - kEdgeSpareMHz) && mhz < float(b.high + kEdgeSpareMHz))
+            return QLatin1String(name);
     }
     return std::nullopt;
 }

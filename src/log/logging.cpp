@@ -1,5 +1,6 @@
 #include "log/logging.h"
 
+#include "log/band_edges.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/log_file.h"
@@ -33,6 +34,21 @@
 namespace logbook {
 
 namespace {
+
+// The rig's frequency as the contact on `band` may carry it. A band chosen
+// by hand (the menu, the band label) stands beside a frequency the rig gave
+// before it: a frequency inside another contest band would make the record
+// contradict itself, and the Cabrillo line would name one band and the log
+// another. The contact keeps its band and carries no frequency. One outside
+// all six (30 m, 17 m) is carried as it is.
+QString frequencyOnBand(const QString& rigFreq, const QString& band)
+{
+    const std::optional<double> mhz = platform::parseNumber(rigFreq);
+    if (!mhz)
+        return rigFreq;
+    const std::optional<QString> rigBand = contestBandOf(float(*mhz));
+    return rigBand && *rigBand != band ? QString() : rigFreq;
+}
 
 const QColor kTeal(0, 192, 192);
 
@@ -158,7 +174,7 @@ bool ContactLogger::storeContact(const Exchange& x)
     r.LogDate = late ? v_.txtPostConDate->text() : utc.toString(QStringLiteral("yyyy/MM/dd"));
     r.LogTime = lateTime ? v_.txtPostConTime->text() : utc.toString(QStringLiteral("HH:mm:ss"));
     r.LogBand = bandState().CurBand;
-    r.LogFreq = bandState().RigFreq;
+    r.LogFreq = frequencyOnBand(bandState().RigFreq, r.LogBand);
 
     // The contact counts as logged only once it is on the disk.
     if (!platform::appendLineAndSync(logFilePath(), formatLogRecord(r))) {

@@ -41,11 +41,7 @@ const std::array<ContestBand, 6>& contestBands()
 
 std::optional<QString> bandForFrequency(float mhz)
 {
-    for (const ContestBand& b : contestBands()) {
-        if (mhz > b.above && mhz < b.below)
-            return b.band;
-    }
-    return std::nullopt;
+    return logbook::contestBandOf(mhz);
 }
 
 QString rigFrequencyText(float mhz)
@@ -160,20 +156,61 @@ void BandSelection::followRig(rig::RigPoller& poller)
         if (!poller.session().useFrequency)
             return;
         const logbook::BandState& state = logbook::bandState();
-        if (!beforeAsk_)
-            beforeAsk_ = BeforeAsk {state.CurBand, state.RigFreq};
+        // The state before the first of the asks is what the rig stands on
+        // if none of them reaches it.
+        if (!asked_)
+            asked_ = Asked {
+                state.CurBand, state.BandTimeStart, state.RigFreq, {}, {}, logbook::contactLog().QSOCount};
         BandFreqConversion(mhz);
+        asked_->band = state.CurBand;
+        asked_->rigFreq = state.RigFreq;
     });
-    connect(&poller, &rig::RigPoller::frequencyAskSettled, this, [this](bool failed) {
-        const std::optional<BeforeAsk> before = std::exchange(beforeAsk_, std::nullopt);
-        if (!failed || !before)
-            return;
-        // The rig stayed where it was: so do the band and the frequency the
-        // next contact takes.
-        if (before->band != logbook::bandState().CurBand)
-            (void)selectBand(before->band);
-        logbook::bandState().RigFreq = before->rigFreq;
-    });
+    poller.setAskFollower([this](const rig::AskSettlement& settled) { return settleAsks(settled); });
+}
+
+QString BandSelection::settleAsks(const rig::AskSettlement& settled)
+{
+    const std::optional<Asked> asked = std::exchange(asked_, std::nullopt);
+    if (!asked || settled.done)
+        return {};
+    logbook::BandState& state = logbook::bandState();
+    // The band the rig is on: where an earlier ask moved it, else where it
+    // was before them.
+    QString rigBand = asked->bandBefore;
+    if (settled.rigMoved)
+        rigBand = settled.standing ? bandForFrequency(*settled.standing).value_or(QString()) : QString();
+    // Only the asks' own change is undone: a band the operator chose since
+    // stays his.
+    if (state.CurBand == asked->band && !rigBand.isEmpty() && rigBand != state.CurBand) {
+        (void)selectBand(rigBand);
+        // Back on the band it never left, the time on it runs on.
+        if (rigBand == asked->bandBefore)
+            state.BandTimeStart = asked->bandStartBefore;
+    }
+    // A frequency that a logging attempt has taken, or that was withdrawn,
+    // since the ask is not given again; nor one the rig stayed on that a
+    // logging attempt had taken before it.
+    const bool handOn = settled.rigMoved || !asked->rigFreqBefore.isEmpty();
+    if (state.RigFreq == asked->rigFreq)
+        state.RigFreq = settled.standing && handOn ? rigFrequencyText(*settled.standing) : QString();
+
+    // Contacts logged meanwhile went on a band the rig did not reach: the
+    // operator is told which, to mend them.
+    if (asked->band == rigBand)
+        return {};
+    const logbook::ContactLog& log = logbook::contactLog();
+    QStringList logged;
+    for (int row = std::max(asked->contactsBefore, 0) + 1; row <= log.QSOCount; ++row) {
+        const logbook::LogRecord& r = log.row(row);
+        if (r.LogBand == asked->band)
+            logged << QStringLiteral("%1 (serial %2)").arg(r.LogCall, r.LogNumSent);
+    }
+    if (logged.isEmpty())
+        return {};
+    const QString where = rigBand.isEmpty() ? QStringLiteral("while the rig was not on it")
+                                            : QStringLiteral("while the rig stayed on %1 m").arg(rigBand);
+    return QStringLiteral("Logged on %1 m %2: %3. Correct the band with Edit.")
+        .arg(asked->band, where, logged.join(QStringLiteral(", ")));
 }
 
 void BandSelection::showCurrentBand()

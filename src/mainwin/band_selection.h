@@ -3,6 +3,7 @@
 // ticks, the band label Label30 (a click steps to the next band) and the rig
 // frequency that moves the band and is kept for the next logged contact.
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,7 +16,8 @@ class QWidget;
 
 namespace rig {
 class RigPoller;
-}
+struct AskSettlement;
+} // namespace rig
 
 namespace mainwin {
 
@@ -60,10 +62,16 @@ public:
     // poller withdraws (no longer current, the rig lost or another chosen)
     // leaves none for the next contact. A frequency the program itself asks
     // the rig for is followed the same way at once, before the rig has
-    // tuned, and a change that fails puts back the band and frequency that
-    // stood before it. Apart from the logging, which uses the frequency
-    // once, this is the one place that sets it.
+    // tuned. Asks that end without reaching the rig put back what they
+    // changed here, and nothing else: a band the operator chose since stays,
+    // and a frequency a logged contact has taken is not given again. Apart
+    // from the logging, which uses the frequency once, this is the one
+    // place that sets it.
     void followRig(rig::RigPoller& poller);
+    // How the asks ended (the poller's follower): what is put back, and the
+    // words the notice of a change that did not reach the rig adds about the
+    // contacts logged meanwhile on the asked band.
+    QString settleAsks(const rig::AskSettlement& settled);
 
     // Start-up: the band label shows CurBand and only its menu item is
     // ticked; nothing is saved and the time on band is not restarted.
@@ -84,13 +92,18 @@ private:
     QPointer<QLabel> label30_;
     std::array<QPointer<QAction>, 6> items_;
     bool labelPressed_ = false;
-    // The band and rig frequency before the frequency changes asked of the
-    // rig that have not settled yet.
-    struct BeforeAsk {
+    // What the asks of the rig not yet settled changed here: the band and its
+    // start before the first, what the last one set, and the log's length
+    // at the first, to find the contacts logged meanwhile.
+    struct Asked {
+        QString bandBefore;
+        QDateTime bandStartBefore;
+        QString rigFreqBefore;
         QString band;
         QString rigFreq;
+        int contactsBefore = 0;
     };
-    std::optional<BeforeAsk> beforeAsk_;
+    std::optional<Asked> asked_;
 };
 
 } // namespace mainwin

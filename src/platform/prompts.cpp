@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -99,6 +100,40 @@ public:
     }
 
     void beep() override { QApplication::beep(); }
+
+    void notice(const QString& text, const QString& title) override
+    {
+        // Over the program's main window, not over a dialog that may close
+        // (and take its children with it) while the notice stands.
+        QWidget* owner = activeParent();
+        while (owner && owner->parentWidget())
+            owner = owner->parentWidget()->window();
+        if (!notice_) {
+            notice_ = new QMessageBox(owner);
+            notice_->setAttribute(Qt::WA_DeleteOnClose);
+            notice_->setTextFormat(Qt::PlainText);
+            notice_->setStandardButtons(QMessageBox::Ok);
+            notice_->setIcon(QMessageBox::Warning);
+            notice_->setWindowModality(Qt::NonModal);
+            // Shown without being made the active window, so that the keys
+            // of an exchange being typed stay in the entry row; the window
+            // manager is told the same (a user time of 0), and the operator
+            // closes the notice with the mouse or reaches it like any other
+            // window.
+            notice_->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        notice_->setWindowTitle(title);
+        notice_->setText(text);
+        QApplication::beep();
+        if (notice_->isVisible()) {
+            notice_->raise();
+            return;
+        }
+        notice_->show();
+    }
+
+private:
+    QPointer<QMessageBox> notice_;
 };
 
 DialogPrompts realPrompts;

@@ -30,6 +30,13 @@ public:
     // The chosen colour, or nothing on Cancel.
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
     virtual void beep() = 0;
+    // A message that stays on screen until the operator closes it, without
+    // taking the keys from the window being typed in: for a failure that
+    // comes from work done in the background, which may end while the
+    // operator is in the middle of an exchange. It beeps as it appears. One
+    // notice is shown at a time: a later one takes the place of one still
+    // standing.
+    virtual void notice(const QString& text, const QString& title) = 0;
 };
 
 // Tells the operator that something could not be written: a message box

@@ -163,8 +163,10 @@ bool RigPoller::start()
 void RigPoller::stop()
 {
     running_ = false;
-    cancelCommand();
+    // No frequency stands once polling ends, also none that a tune under
+    // way would give back as it is dropped.
     dropFrequency();
+    cancelCommand();
     if (timer_)
         timer_->setEnabled(false);
     if (port_ && port_->isOpen())
@@ -201,6 +203,12 @@ void RigPoller::sendTick(RigKind kind)
         reopenDue_ = false;
         open = openRigPortQuietly(port(), s_);
     }
+    // The first poll after a frequency change: a reply to a poll sent
+    // before the change may still have come in since, telling of the rig as
+    // it was. Read with this poll's reply, its frequency would be the one
+    // the decoders take.
+    if (open && !pegasus && std::exchange(freshRequestDue_, false))
+        port().readAll();
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
         const std::optional<QByteArray> request = pollRequest(s_, kind);
@@ -255,19 +263,16 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
     const bool other = kind == RigKind::Other;
     const bool fresh = decoded.freqMHz.has_value();
     if (fresh) {
+        // The rig's own word replaces a frequency the program tuned it to.
+        tuned_.reset();
         frequencyCurrent_ = true;
         unusableSaid_ = false;
     }
-    // Polls are held while a change runs: a reading comes only after the
-    // last one settled.
-    beforeAsk_.reset();
     noteAnswer(fresh || other, fresh || other, kind);
     if ((other || decoded != RigReading {}) && answering()) {
-        RigReading now {.mode = s_.RigMode, .vfo = s_.RigVFO};
-        // Only an in-band reading makes the frequency current.
-        if (frequencyCurrent_)
-            now.freqMHz = s_.RigFreqMHz;
-        emit reading(now);
+        // Only an in-band reading, or a tune to one, makes a frequency
+        // current.
+        emit reading(RigReading {.freqMHz = currentFrequency(), .mode = s_.RigMode, .vfo = s_.RigVFO});
     }
 }
 
@@ -327,10 +332,23 @@ void RigPoller::becomeLost(const QString& message)
     emit answeringChanged(false, message);
 }
 
+std::optional<float> RigPoller::currentFrequency() const
+{
+    if (tuned_)
+        return tuned_;
+    if (frequencyCurrent_)
+        return s_.RigFreqMHz;
+    return std::nullopt;
+}
+
 void RigPoller::dropFrequency()
 {
-    if (!frequencyCurrent_)
+    // Asks under way can no longer give back what stood before them.
+    if (asks_)
+        asks_->before.reset();
+    if (!currentFrequency())
         return;
+    tuned_.reset();
     frequencyCurrent_ = false;
     emit frequencyGone();
 }
@@ -378,8 +396,10 @@ bool RigPoller::dropRun()
 RigCommandRun& RigPoller::beginCommand(RunKind kind)
 {
     // What is left of a command still under way is dropped: the rig ends on
-    // the last thing asked of it.
+    // the last thing asked of it, and what went wrong in it is not told, the
+    // operator having asked for something else since.
     dropRun();
+    failure_.reset();
     runKind_ = kind;
     // A new frequency comes with its own mode from the band plan.
     if (kind == RunKind::Frequency)
@@ -398,10 +418,10 @@ void RigPoller::endCommand(bool completed)
     const bool tuned = runKind_ == RunKind::Frequency;
     dropRun();
     const std::optional<RigKind> kind = RigSession::rigKind();
-    if (kind)
-        forgetReplyInFlight(*kind);
-    if (tuned)
-        settleAsk(!completed);
+    // The cycle goes on where it stood: after a mode alone the reply to the
+    // poll before it still tells the rig's frequency truly, and a frequency
+    // change has already started it again with a request.
+    tellFailure(tuned ? settleAsk() : QString());
     // The mode asked during the tune follows it, the poll still held.
     if (const std::optional<QString> mode = std::exchange(modeAfterTune_, std::nullopt);
         mode && completed && kind && *kind != RigKind::None) {
@@ -421,8 +441,12 @@ void RigPoller::cancelCommand()
     const bool tuned = run_ && runKind_ == RunKind::Frequency;
     if (!dropRun())
         return;
+    // Dropped by the operator (Test, End Test, the window's unloading): what
+    // went wrong in it before is no longer news, but what the asks leave to
+    // be put right is.
+    failure_.reset();
     if (tuned)
-        settleAsk(false);
+        tellFailure(settleAsk());
     emit commandEnded();
 }
 
@@ -432,41 +456,88 @@ void RigPoller::forgetReplyInFlight(RigKind kind)
         port_->readAll();
     s_.RigReply.clear();
     s_.RigAwaitingReply = 0;
+    freshRequestDue_ = true;
 }
 
-void RigPoller::takeAskedFrequency(float mhz)
+void RigPoller::takeAskedFrequency(float mhz, int serial)
 {
-    // A rig that is not answering is not taken to have tuned either.
-    if (!answering())
+    if (!asks_) {
+        asks_.emplace();
+        asks_->before = tuned_;
+    }
+    asks_->lastSerial = serial;
+    if (!inKnownBand(mhz)) {
+        // As a reading of it would: the rig is leaving the frequency that
+        // stood, for none the log can carry.
+        dropFrequency();
         return;
-    if (!beforeAsk_)
-        beforeAsk_ = BeforeAsk {s_.RigFreqMHz, frequencyCurrent_};
-    s_.RigFreqMHz = mhz;
-    frequencyCurrent_ = true;
+    }
+    tuned_ = mhz;
     ticksWithoutFrequency_ = 0;
     emit frequencyAsked(mhz);
 }
 
-void RigPoller::settleAsk(bool failed)
+void RigPoller::frameReachedRig()
 {
-    const std::optional<BeforeAsk> before = std::exchange(beforeAsk_, std::nullopt);
-    if (!before)
-        return;
-    if (failed) {
-        s_.RigFreqMHz = before->freqMHz;
-        frequencyCurrent_ = before->current;
+    if (asks_ && asks_->written)
+        asks_->reached = std::exchange(asks_->written, std::nullopt);
+}
+
+QString RigPoller::settleAsk()
+{
+    if (!asks_)
+        return {};
+    const Asks asks = *std::exchange(asks_, std::nullopt);
+    AskSettlement settled;
+    settled.done = asks.reached && asks.reached->first == asks.lastSerial;
+    if (!settled.done) {
+        // The rig is where the last frame that reached it put it, or where it
+        // stood before them all.
+        settled.rigMoved = asks.reached.has_value();
+        if (asks.reached && inKnownBand(asks.reached->second))
+            tuned_ = asks.reached->second;
+        else if (asks.reached)
+            tuned_.reset();
+        else
+            tuned_ = asks.before;
     }
-    emit frequencyAskSettled(failed);
+    settled.standing = currentFrequency();
+    // A frequency that stands anew is given its polls before it counts as
+    // gone.
+    if (settled.standing)
+        ticksWithoutFrequency_ = 0;
+    return askFollower_ ? askFollower_(settled) : QString();
+}
+
+void RigPoller::noteFailure(const QString& title, const QString& text)
+{
+    // The frequency's own failure says the change did not happen, which is
+    // what the operator must know; a failed mode before it only adds noise.
+    const QString frequencyTitle = QStringLiteral("Error Changing Frequency");
+    if (!failure_ || (title == frequencyTitle && failure_->title != frequencyTitle))
+        failure_ = Failure {title, text};
+}
+
+void RigPoller::tellFailure(const QString& addendum)
+{
+    std::optional<Failure> failure = std::exchange(failure_, std::nullopt);
+    if (!failure && addendum.isEmpty())
+        return;
+    if (!failure)
+        failure = Failure {QStringLiteral("Error Changing Frequency"),
+            QStringLiteral("The frequency change was stopped before it reached the rig.")};
+    platform::prompts().notice(
+        addendum.isEmpty() ? failure->text : failure->text + QStringLiteral("\n\n") + addendum,
+        failure->title);
 }
 
 std::function<void()> RigPoller::stuckReport(const QString& title, const QString& after)
 {
-    return [title, after] {
-        platform::prompts().messageBox(
+    return [this, title, after] {
+        noteFailure(title,
             QStringLiteral("The rig port did not send what it was given within %1 seconds.")
                     .arg(RigCommandRun::kDrainLimitMs / 1000)
-                + after,
-            title, platform::MsgButtons::OK, platform::MsgIcon::None);
+                + after);
     };
 }
 
@@ -477,15 +548,22 @@ void RigPoller::ChangeFrequency(float frequency)
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind)
         return;
+    const QString title = QStringLiteral("Error Changing Frequency");
+    if (!answering()) {
+        // The port is gone or the rig is silent: a change could only fail,
+        // or go unheard, and the band would follow a frequency the rig never
+        // took. One word of it, and nothing sent.
+        platform::prompts().notice(lostMessage_ + QStringLiteral(" The rig was not tuned."), title);
+        return;
+    }
     const std::optional<FrequencyCommand> command = frequencyCommand(*kind, frequency, s_);
     if (!command) {
         // Refused before the poll is held: nothing was sent, polling goes on.
-        platform::prompts().messageBox(
+        platform::prompts().notice(
             QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)),
-            QStringLiteral("Error Changing Frequency"), platform::MsgButtons::OK, platform::MsgIcon::None);
+            title);
         return;
     }
-    const QString title = QStringLiteral("Error Changing Frequency");
     // The band plan's mode for the new frequency; where it has none, a mode
     // asked and not yet done (still going out, or waiting for the tune this
     // one replaces) is sent in its place, so that the new frequency does not
@@ -494,31 +572,54 @@ void RigPoller::ChangeFrequency(float frequency)
     if (mode.isEmpty())
         mode = unfinishedMode();
     RigCommandRun& run = beginCommand(RunKind::Frequency);
-    const bool pegasus = command->pegasusFile;
-    if (!pegasus)
-        port().readAll(); // a half-read reply must not be taken for the answer to the new frequency
-    s_.RigReply.clear();
-    // A port that does not send ends the whole change with one report.
+    // A half-read reply, or one to a poll sent before the change that comes
+    // in during it or after it, must not be taken for the rig's answer
+    // after the new frequency: the first reading after the change answers a
+    // request sent after its frame.
+    forgetReplyInFlight(*kind);
     const std::function<void()> stuck = stuckReport(title, {});
-    addModeSteps(run, *kind, mode, stuck, true);
+    // What a tune this one replaced left in the port goes out first: once
+    // it has, that tune's frame has reached the rig.
     run.drain(stuck);
+    run.then([this] {
+        frameReachedRig();
+        return true;
+    });
+    addModeSteps(run, *kind, mode, stuck, true);
     for (const float pause : command->pausesMs)
         run.pause(pause);
-    run.then([this, frame = command->frame, pegasus, frequency, title] {
+    const bool pegasus = command->pegasusFile;
+    // "Other" has no frame: the rig is sent no frequency, and none is taken
+    // for its.
+    const bool carried = pegasus || !command->frame.isEmpty();
+    const int serial = ++askSerial_;
+    run.then([this, frame = command->frame, pegasus, frequency, title, serial] {
         if (pegasus) {
-            WritePegasusFile(frequency, s_.RigMode); // the control program reports nothing back
+            // The control program reports nothing back; a file that could
+            // not be written did not reach the rig all the same.
+            if (WritePegasusFile(frequency, s_.RigMode) && asks_)
+                asks_->written = std::pair {serial, frequency};
             return true;
         }
-        if (frame.isEmpty() || port().write(frame))
+        if (frame.isEmpty())
             return true;
-        platform::prompts().messageBox(
-            sendFailure(), title, platform::MsgButtons::OK, platform::MsgIcon::None);
-        return false;
+        if (!port().write(frame)) {
+            noteFailure(title, sendFailure());
+            return false;
+        }
+        if (asks_)
+            asks_->written = std::pair {serial, frequency};
+        return true;
     });
     // The frame counts as gone out only once the port has sent it.
     run.drain(stuck);
+    run.then([this] {
+        frameReachedRig();
+        return true;
+    });
     // Before the run starts: a step that fails at once settles the ask.
-    takeAskedFrequency(frequency);
+    if (carried)
+        takeAskedFrequency(frequency, serial);
     run.start();
 }
 
@@ -529,6 +630,11 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
         return;
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
+    if (polling() && !answering()) {
+        platform::prompts().notice(lostMessage_ + QStringLiteral(" The rig's mode was not changed."),
+            QStringLiteral("Error Changing Mode"));
+        return;
+    }
     // Dropping the tune would leave the rig on the old band: the mode waits
     // for it, the last mode asked replacing an earlier one.
     if (commandRunning() && runKind_ == RunKind::Frequency) {
@@ -566,8 +672,7 @@ void RigPoller::addModeSteps(RigCommandRun& run, RigKind kind, const QString& mo
             run.then([this, frame, mode, goOnAfterFailure] {
                 if (port().write(frame))
                     return true;
-                platform::prompts().messageBox(sendFailure() + QLatin1Char(' ') + mode,
-                    QStringLiteral("Error Changing Mode"), platform::MsgButtons::OK, platform::MsgIcon::None);
+                noteFailure(QStringLiteral("Error Changing Mode"), sendFailure() + QLatin1Char(' ') + mode);
                 return goOnAfterFailure;
             });
         }

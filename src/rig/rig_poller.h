@@ -30,6 +30,23 @@ namespace rig {
 
 class RigCommandRun;
 
+// How the frequency changes asked since the last settlement ended: told to
+// the ask follower once they are all over (done, failed or dropped), with
+// everything a follower needs to put right what it did at the asks.
+struct AskSettlement {
+    // The last frequency asked reached the rig: it stands, and nothing is to
+    // be put back.
+    bool done = false;
+    // Not done, but the frame of an earlier ask among them reached the rig:
+    // the rig left where it was before the first.
+    bool rigMoved = false;
+    // The rig's frequency as the poller now takes it: the asked one when
+    // done; else the one an earlier ask reached, or the one that stood
+    // before the first ask; none when that was withdrawn meanwhile (the rig
+    // was lost, polling ended) or there was none.
+    std::optional<float> standing;
+};
+
 class RigPoller : public QObject {
     Q_OBJECT
 public:
@@ -69,18 +86,19 @@ public:
     // Tunes the rig to `frequency` MHz while it is being polled, and does
     // nothing at all while it is not: the band plan's mode first, then the
     // type's frequency frame, with the poll held off meanwhile. A frequency
-    // the type's frame cannot carry is refused with a message before
-    // anything is sent. It returns once the command has started; its waits
-    // and later frames run on the event loop, and commandEnded() says when
-    // it is done. A command still under way is replaced: what is left of it
-    // is not sent, but for a mode asked and not yet done, which goes in the
-    // band plan's place where the plan has no mode for the new frequency.
-    // A port that does not send what it was given ends the
-    // whole change with one "Error Changing Frequency" box.
+    // the type's frame cannot carry, or a rig that counts as lost, is told
+    // of before anything is sent, and nothing is. It returns once the
+    // command has started; its waits and later frames run on the event
+    // loop, and commandEnded() says when it is done. A command still under
+    // way is replaced: what is left of it is not sent, but for a mode asked
+    // and not yet done, which goes in the band plan's place where the plan
+    // has no mode for the new frequency. Whatever fails in one command is
+    // told in one notice ("Error Changing Frequency"), which takes no keys.
     // The program chose the frequency itself: from the call on, it counts as
-    // the rig's (frequencyAsked()) until the rig's next reading, so that a
-    // contact logged meanwhile goes on the new band; a change that fails
-    // gives back what stood before it (frequencyAskSettled()).
+    // the rig's (frequencyAsked()) until the rig's next reading, but only
+    // when a frame carries it to the rig and it lies in a band the program
+    // knows; a frequency outside them withdraws the one that stood, as such
+    // a reading does. The ask follower hears how the asks ended.
     void ChangeFrequency(float frequency);
     // Sets the rig's mode; an empty `mode` is first filled in from the band
     // plan for `frequency`. Sends nothing for a mode the type has no frame
@@ -90,6 +108,12 @@ public:
     // frequency change runs, it is sent once that is done (and not at all
     // if that fails), so that the rig ends on both.
     void ChangeMode(float frequency, QString& mode);
+    // Told how the asks ended: it puts back what it changed at
+    // frequencyAsked() and gives what the notice of a change that did not
+    // reach the rig must add (empty for nothing). Called before that notice
+    // is shown, and also when nothing failed.
+    using AskFollower = std::function<QString(const AskSettlement&)>;
+    void setAskFollower(AskFollower follower) { askFollower_ = std::move(follower); }
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
     bool write(const QByteArray& bytes);
@@ -126,13 +150,8 @@ signals:
     void commandEnded();
     // The program asked the rig for `mhz` (ChangeFrequency): until the rig's
     // next reading it is taken as the rig's frequency, as if the rig had
-    // answered with it. Not sent while the rig counts as lost.
+    // answered with it, unless the asks settle otherwise (AskSettlement).
     void frequencyAsked(float mhz);
-    // The frequency changes asked since the last one settled are over:
-    // done, dropped, or `failed` (a box said why). A failed change gives
-    // back the frequency that stood before the first of them, and so
-    // should everything that followed frequencyAsked().
-    void frequencyAskSettled(bool failed);
 
 private:
     enum class Answer { Starting, Answering, Lost };
@@ -163,20 +182,33 @@ private:
     // The mode asked and not yet done: that of the mode change under way,
     // or the one waiting for the tune under way; empty when none.
     QString unfinishedMode() const;
-    // The reply to a poll sent before a command may come in during it: it
-    // tells of the rig as it was, so it is thrown away and the poll starts
-    // again with a request.
+    // Throws away a reply that may be on its way and starts the poll again
+    // with a request: a frequency change is about to go out, or has, and a
+    // reply to a poll sent before it tells of the rig as it was.
     void forgetReplyInFlight(RigKind kind);
-    // `mhz` as the rig's frequency until its next reading.
-    void takeAskedFrequency(float mhz);
-    void settleAsk(bool failed);
+    // The frequency the poller now takes for the rig's: one asked and not
+    // yet replaced by a reading, else the last reading's while current.
+    std::optional<float> currentFrequency() const;
+    // `mhz` asked of the rig, to go out as frame `serial`.
+    void takeAskedFrequency(float mhz, int serial);
+    // The frame last written has been sent by the port: it reached the rig.
+    void frameReachedRig();
+    // The asks are over: the rig's frequency is what they reached, and the
+    // follower is told; what it gives for the notice is returned.
+    QString settleAsk();
+    // A failure of the command under way, told once it is over: the first
+    // one, but for a frequency's own, which stands for the whole change.
+    void noteFailure(const QString& title, const QString& text);
+    // The notice of the command that ended, if anything is to be told.
+    void tellFailure(const QString& addendum);
     // ChangeMode's steps for `mode` (none for an empty one but the drain).
-    // A frame the port refuses is reported; the run goes on after it when
+    // A frame the port refuses is noted; the run goes on after it when
     // `goOnAfterFailure`.
     void addModeSteps(RigCommandRun& run, RigKind kind, const QString& mode,
         const std::function<void()>& stuck, bool goOnAfterFailure);
-    // The box of a port that did not send in time, `after` added to its text.
-    static std::function<void()> stuckReport(const QString& title, const QString& after);
+    // Notes a port that did not send in time, `after` added to the text.
+    std::function<void()> stuckReport(const QString& title, const QString& after);
+    // Withdraws the frequency that stood (read or asked).
     void dropFrequency();
     // Receive ticks without a frequency after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;
@@ -198,13 +230,27 @@ private:
     std::optional<QString> modeAfterTune_;
     // The mode of the mode change under way.
     QString runMode_;
-    // What stood before the frequency changes asked since the last reading
-    // of the rig, for a change that fails.
-    struct BeforeAsk {
-        float freqMHz = 0;
-        bool current = false;
+    // A frequency the program tuned the rig to, taken for the rig's until a
+    // reading gives one (or it is withdrawn).
+    std::optional<float> tuned_;
+    // The frequency changes asked since the last settlement. Frames are
+    // numbered as they are asked; a frame counts as having reached the rig
+    // once the port has sent it.
+    struct Asks {
+        std::optional<float> before; // what `tuned_` held at the first ask
+        int lastSerial = 0; // the frame of the last ask
+        std::optional<std::pair<int, float>> written; // written, not yet sent
+        std::optional<std::pair<int, float>> reached; // the last frame sent
     };
-    std::optional<BeforeAsk> beforeAsk_;
+    std::optional<Asks> asks_;
+    int askSerial_ = 0;
+    AskFollower askFollower_;
+    // What went wrong in the command under way, for its one notice.
+    struct Failure {
+        QString title;
+        QString text;
+    };
+    std::optional<Failure> failure_;
     // Polling was started and not ended (the timer is off while a command
     // to the rig runs).
     bool running_ = false;
@@ -218,6 +264,9 @@ private:
     bool unusableSaid_ = false;
     // A silent rig's port is closed and opened again at the next poll.
     bool reopenDue_ = false;
+    // A frequency change ended: the next send tick throws away what came in
+    // before its request.
+    bool freshRequestDue_ = false;
 };
 
 } // namespace rig

@@ -11,7 +11,7 @@ class TestRigReal : public QObject {
 private slots:
     void initTestCase();
     void silentRigStaysInSight();
-    void aContactLoggedDuringATuneGoesOnTheNewBand();
+    void aContactLoggedRightAfterATuneGoesOnTheNewBand();
 
 private:
     XServer x;
@@ -73,10 +73,13 @@ void TestRigReal::silentRigStaysInSight()
     QVERIFY(run.closeByWindowManager());
 }
 
-void TestRigReal::aContactLoggedDuringATuneGoesOnTheNewBand()
+void TestRigReal::aContactLoggedRightAfterATuneGoesOnTheNewBand()
 {
     // The slowest poll: the rig is read every 10 seconds, long after the
-    // contact below is in the log.
+    // contact below is in the log. The Kenwood's tune takes 0.2 s, over
+    // before the exchange is typed: what this holds is that the contact
+    // takes the asked band and frequency before the rig has been read on
+    // them.
     RigCable cable;
     cable.pollRate = "R";
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);

@@ -735,19 +735,19 @@ void TestRigTuning::failedChangeResumesPolling()
     auto [w, port] = pollOnFakePort(ports, "Kenwood");
     QVERIFY(w && port);
     port->refuseWrite = QStringLiteral("The device took no output.");
-    // No poll goes out while a box about the failure stands.
+    // The notice comes once the change is over, before the poll resumes.
     QList<bool> pollingAtBox;
     rf->fx->prompts.onMessage
         = [&](const testing::PromptRecord&) { pollingAtBox << rf->timers->find("tmrGetData")->isEnabled(); };
     w->ChangeFrequency(7.2f);
     QVERIFY(testing::waitForRigCommand(*w));
-    QCOMPARE(pollingAtBox, (QList<bool> {false, false}));
-    // The mode's failure, then the frequency's, each with its own title.
-    QCOMPARE(rf->fx->prompts.records.size(), 2);
-    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Mode"));
-    QCOMPARE(rf->fx->prompts.records[0].text, QString("The device took no output. LSB"));
-    QCOMPARE(rf->fx->prompts.records[1].title, QString("Error Changing Frequency"));
-    QCOMPARE(rf->fx->prompts.records[1].text, QString("The device took no output."));
+    QCOMPARE(pollingAtBox, (QList<bool> {false}));
+    // The mode and the frequency both failed: one click, one notice, which
+    // takes no keys; the frequency's failure is the one that matters.
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].kind, testing::PromptRecord::Notice);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+    QCOMPARE(rf->fx->prompts.records[0].text, QString("The device took no output."));
     QCOMPARE(port->written, QByteArray());
     // Still polling, and saying so.
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
@@ -806,6 +806,13 @@ void TestRigTuning::aContactTakesTheTunedBand()
     QVERIFY(rf->tick());
     QCOMPARE(logbook::bandState().CurBand, QString("40"));
     QCOMPARE(logbook::bandState().RigFreq, QString("7.030"));
+    // A rig that asks for the frequency every other poll has just asked for
+    // it: the next poll is its mode's, and the one after it the frequency's.
+    if (family == FakeRig::Family::Icom) {
+        QVERIFY(rf->tick());
+        QVERIFY(!rig.serve().isEmpty());
+        QVERIFY(rf->tick());
+    }
     // The next poll goes out; the operator clicks a spot on 20 m before the
     // rig answers it from 7.030, as the tune begins.
     QVERIFY(rf->tick());
@@ -826,18 +833,25 @@ void TestRigTuning::aContactTakesTheTunedBand()
         QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logbook::contactLog().row(1).LogBand, QString("20"));
     QCOMPARE(logbook::contactLog().row(1).LogFreq, QString("14.033"));
+    // A frequency goes with one logging attempt: the next contact before the
+    // rig is read again has the band and no frequency.
+    QCOMPARE(rf->logContact("N2XX"), 2);
+    QCOMPARE(logbook::contactLog().row(2).LogBand, QString("20"));
+    QCOMPARE(logbook::contactLog().row(2).LogFreq, QString());
 
     // The answer that was on its way as the tune began tells of 7.030: it is
-    // not taken for the rig's reading after the tune. The polls after it
-    // read the rig on 14.033.
+    // not taken for the rig's reading after the tune. The first tick after
+    // the tune asks anew; the polls after it read the rig on 14.033.
     for (int tick = 0; tick < 4; ++tick) {
         QVERIFY(rf->tick());
-        rig.serve(200);
+        const QByteArray taken = rig.serve(200);
+        if (tick == 0)
+            QVERIFY2(!taken.isEmpty(), "the first tick after the tune sent no request");
         QCOMPARE(band->text(), QString("20"));
     }
     QCOMPARE(logbook::bandState().RigFreq, QString("14.033"));
-    QCOMPARE(rf->logContact("W1AW"), 2);
-    QCOMPARE(logbook::contactLog().row(2).LogBand, QString("20"));
+    QCOMPARE(rf->logContact("W1AW"), 3);
+    QCOMPARE(logbook::contactLog().row(3).LogBand, QString("20"));
 }
 
 void TestRigTuning::aFailedTuneKeepsTheBandBefore_data()
@@ -1101,9 +1115,9 @@ void TestRigTuning::theFrequencyFrameIsWaitedFor()
                 port->pending = 0;
             });
     };
-    QList<bool> runningAtBox;
+    QList<bool> runningAtNotice;
     rf->fx->prompts.onMessage
-        = [&](const testing::PromptRecord&) { runningAtBox << poller.commandRunning(); };
+        = [&](const testing::PromptRecord&) { runningAtNotice << poller.commandRunning(); };
 
     w->ChangeFrequency(7.2f);
     QVERIFY(testing::waitForRigCommand(*w));
@@ -1114,14 +1128,13 @@ void TestRigTuning::theFrequencyFrameIsWaitedFor()
         QCOMPARE(runningAsSent, QList<bool> {true});
         QVERIFY(rf->fx->prompts.records.isEmpty());
     } else {
-        // Given the limit, then one box, the command still running as it
-        // stood.
+        // Given the limit, then one notice, once the command is over.
         QVERIFY(sinceFrame.elapsed() >= 2000);
         QCOMPARE(rf->fx->prompts.records.size(), 1);
         QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
         QCOMPARE(rf->fx->prompts.records[0].text,
             QString("The rig port did not send what it was given within 2 seconds."));
-        QCOMPARE(runningAtBox, QList<bool> {true});
+        QCOMPARE(runningAtNotice, QList<bool> {false});
     }
     QVERIFY(rf->timers->find("tmrGetData")->isEnabled());
 }

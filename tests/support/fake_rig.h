@@ -49,6 +49,9 @@ public:
     QByteArray serve(int timeoutMs = 2000);
     // Everything the program sends within `ms`, unanswered.
     QByteArray received(int ms) { return pty_.readFor(ms); }
+    // Sends `bytes` as the rig's, whatever was asked: a reply that comes
+    // late, to a request taken with received().
+    bool send(const QByteArray& bytes) { return pty_.write(bytes); }
 
     // Answers every request as it comes, on a thread of its own, until
     // stopAnswering() or the end of the rig: for a program that polls by its

@@ -36,6 +36,14 @@ platform::MsgResult FakePrompts::messageBox(
     return buttons == platform::MsgButtons::YesNo ? platform::MsgResult::No : platform::MsgResult::OK;
 }
 
+void FakePrompts::notice(const QString& text, const QString& title)
+{
+    records.append({PromptRecord::Notice, text, title, platform::MsgButtons::OK,
+        platform::MsgIcon::Exclamation, {}, {}});
+    if (onMessage)
+        onMessage(records.last());
+}
+
 QString FakePrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     records.append({PromptRecord::Input, prompt, title, platform::MsgButtons::OK, platform::MsgIcon::None,

@@ -26,7 +26,7 @@
 namespace testing {
 
 struct PromptRecord {
-    enum Kind { Message, Input, OpenFile, SaveFile, Color } kind;
+    enum Kind { Message, Input, OpenFile, SaveFile, Color, Notice } kind;
     QString text; // message text or input prompt
     QString title;
     platform::MsgButtons buttons = platform::MsgButtons::OK;
@@ -49,7 +49,8 @@ public:
 
     QList<PromptRecord> records;
     int beeps = 0;
-    // Runs as each message box is shown, to see the program's state then.
+    // Runs as each message box or notice is shown, to see the program's
+    // state then.
     std::function<void(const PromptRecord&)> onMessage;
     QStringList messageTexts() const;
 
@@ -61,6 +62,8 @@ public:
         const QString& filter) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     void beep() override { ++beeps; }
+    // Recorded like a message box; it answers nothing and holds nothing.
+    void notice(const QString& text, const QString& title) override;
 };
 
 class FakeClock final : public platform::Clock {

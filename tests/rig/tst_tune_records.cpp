@@ -1,0 +1,491 @@
+// What a contact takes from the rig after the program tunes it: the band and
+// frequency the rig reached or was sent, never a frequency that did not go
+// out, nor a band its own frequency contradicts. The real main and rig
+// windows poll a fake rig on a real pseudo-terminal (or a fake port where a
+// port must hold its bytes); the contacts are logged from the entry row.
+
+#include "log/records.h"
+#include "mainwin/form1.h"
+#include "rig/rig_poller.h"
+#include "rig/rig_tune_window.h"
+#include "rig/rig_windows.h"
+#include "support/fake_rig.h"
+#include "support/port_fakes.h"
+#include "support/rig_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using testing::FakeRig;
+
+class TestTuneRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aFrequencyNotSentIsNotTaken_data();
+    void aFrequencyNotSentIsNotTaken();
+    void aDroppedTuneGivesBackTheBand_data();
+    void aDroppedTuneGivesBackTheBand();
+    void aRigLostDuringATuneGivesNothingBack();
+    void anAskedFrequencyOffTheBandsIsNone_data();
+    void anAskedFrequencyOffTheBandsIsNone();
+    void aBandChosenByHandDropsAnotherBandsFrequency_data();
+    void aBandChosenByHandDropsAnotherBandsFrequency();
+    void aFailedTuneUndoesOnlyItsOwnChange_data();
+    void aFailedTuneUndoesOnlyItsOwnChange();
+    void twoTunesTheSecondFailing_data();
+    void twoTunesTheSecondFailing();
+    void useFrequencyOffLeavesTheBandAlone();
+    void aModeChangeKeepsTheReplyBeforeIt();
+    void aLateReplyFromBeforeATuneIsNotRead();
+
+private:
+    // A poll cycle: the request goes out, the rig answers it, the answer is
+    // read.
+    bool pollOnce(FakeRig& rig);
+    // The rig read once on 7.030 MHz at `rate`, polled as `type`; band 40.
+    rig::RigControlfrm* pollOn40(FakeRig& rig, const QString& type, const QString& rate = "optPollMed");
+    // A Kenwood polled on a fake port, read on 7.030 MHz, whose port then
+    // holds every byte it is given: a change fails after the drain limit.
+    std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> stuckOn40(testing::FakeSerialPorts& ports);
+    // Ctrl+G, `mhz` in the tuning window and Go, and the window closed.
+    bool goTo(const QString& mhz);
+    QString band() const { return logbook::bandState().CurBand; }
+    QString rigFreq() const { return logbook::bandState().RigFreq; }
+    static QString logged(int row)
+    {
+        const logbook::LogRecord& r = logbook::contactLog().row(row);
+        return r.LogBand + ',' + r.LogFreq;
+    }
+
+    std::unique_ptr<testing::RigFixture> rf;
+};
+
+void TestTuneRecords::init()
+{
+    rf = std::make_unique<testing::RigFixture>();
+}
+
+void TestTuneRecords::cleanup()
+{
+    rf.reset();
+}
+
+bool TestTuneRecords::pollOnce(FakeRig& rig)
+{
+    return rf->tick() && !rig.serve().isEmpty() && rf->tick();
+}
+
+rig::RigControlfrm* TestTuneRecords::pollOn40(FakeRig& rig, const QString& type, const QString& rate)
+{
+    rig.hertz = 7030000;
+    rig::RigControlfrm* w = rf->startPolling(type, rate);
+    if (!w || rig.serve().isEmpty() || !rf->tick())
+        return nullptr;
+    return band() == "40" && rigFreq() == "7.030" ? w : nullptr;
+}
+
+std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestTuneRecords::stuckOn40(
+    testing::FakeSerialPorts& ports)
+{
+    rig::RigControlfrm* w = rf->startPolling("Kenwood");
+    testing::FakeSerialPort* port = ports.holding(5);
+    if (!w || !port)
+        return {nullptr, nullptr};
+    port->input = "FA00007030000;MD3;";
+    if (!rf->tick() || band() != "40" || rigFreq() != "7.030")
+        return {nullptr, nullptr};
+    port->written.clear();
+    // The cable's handshake is off: nothing the port is given goes out.
+    port->pending = 1;
+    return {w, port};
+}
+
+bool TestTuneRecords::goTo(const QString& mhz)
+{
+    rf->form->activateWindow();
+    if (!QTest::qWaitForWindowActive(rf->form.get()))
+        return false;
+    bool reached = false;
+    std::function<void()> driveWhenUp = [&] {
+        auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
+        if (!t) {
+            QTimer::singleShot(10, rf->form.get(), driveWhenUp);
+            return;
+        }
+        reached = true;
+        t->findChild<QLineEdit*>("txtFreq")->setText(mhz);
+        t->findChild<QPushButton*>("Command1")->click();
+        t->close();
+    };
+    QTimer::singleShot(0, rf->form.get(), driveWhenUp);
+    QTest::keyClick(rf->form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    return reached;
+}
+
+// ---- nothing reached the rig -----------------------------------------------------
+
+void TestTuneRecords::aFrequencyNotSentIsNotTaken_data()
+{
+    QTest::addColumn<bool>("byTuningWindow");
+    QTest::newRow("a spot click") << false;
+    QTest::newRow("Ctrl+G") << true;
+}
+
+void TestTuneRecords::aFrequencyNotSentIsNotTaken()
+{
+    // "Other" has no frequency frame: it is sent nothing, and it decodes no
+    // frequency of its own, so nothing would ever replace one taken.
+    QFETCH(bool, byTuningWindow);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = rf->startPolling("Kenwood");
+    QVERIFY(w);
+    auto* list = w->findChild<QListWidget*>("List1");
+    list->setCurrentItem(list->findItems("Other", Qt::MatchExactly).value(0));
+    w->findChild<QLineEdit*>("txtFreq")->setText("FA;");
+    w->findChild<QLineEdit*>("txtMode")->setText("MD;");
+    w->findChild<QPushButton*>("Command1")->click();
+    QVERIFY(w->poller().polling());
+    rf->form->menuItem("mnu40")->trigger();
+    rig.serve();
+    QVERIFY(rf->tick());
+
+    if (byTuningWindow)
+        QVERIFY(goTo("14.033"));
+    else
+        rf->form->ChangeFrequency(14.033f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString());
+    // The operator picks 40 again; the rig answers for a while.
+    rf->form->menuItem("mnu40")->trigger();
+    for (int poll = 0; poll < 6; ++poll)
+        QVERIFY(pollOnce(rig));
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("40,"));
+    QCOMPARE(rig.sets.load(), 0);
+}
+
+void TestTuneRecords::aDroppedTuneGivesBackTheBand_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("freqAfter"); // what the next contact carries
+    // Test starts polling again: the rig's reading from before still stands.
+    QTest::newRow("Test") << "Test"
+                          << "7.030";
+    QTest::newRow("End Test") << "End Test"
+                              << "";
+    QTest::newRow("rig window unloaded") << "unloaded"
+                                         << "";
+}
+
+void TestTuneRecords::aDroppedTuneGivesBackTheBand()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, freqAfter);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Elecraft");
+    QVERIFY(w);
+    rf->form->ChangeFrequency(14.033f);
+    QCOMPARE(band(), QString("20"));
+    // CW pressed meanwhile waits for the tune.
+    QString cw = "CW";
+    w->ChangeMode(0, cw);
+    // In the Elecraft's long pause, before its frame goes out.
+    QTest::qWait(400);
+    QVERIFY(w->poller().commandRunning());
+    if (how == "Test")
+        w->findChild<QPushButton*>("Command1")->click();
+    else if (how == "End Test")
+        w->findChild<QPushButton*>("Command2")->click();
+    else
+        rf->form->unloadWindow("RigControlfrm");
+    QVERIFY(!w->poller().commandRunning());
+    // The rig never left 40 m.
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("40"));
+    QVERIFY(rf->form->menuItem("mnu40")->isChecked());
+    QVERIFY(!rf->form->menuItem("mnu20")->isChecked());
+    QCOMPARE(rigFreq(), freqAfter);
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), "40," + freqAfter);
+    QVERIFY(!rig.received(1500).contains("FA00014033000;"));
+    QCOMPARE(rig.sets.load(), 0);
+    // The mode that waited for the dropped tune went with it: a later mode
+    // goes out alone.
+    if (how == "Test") {
+        QString usb = "USB";
+        w->ChangeMode(0, usb);
+        QVERIFY(testing::waitForRigCommand(*w));
+        const QByteArray sent = rig.received(300);
+        QVERIFY2(sent.contains("MD2;") && !sent.contains("MD3;"), sent.constData());
+    }
+    QVERIFY(rf->fx->prompts.records.isEmpty());
+}
+
+void TestTuneRecords::aRigLostDuringATuneGivesNothingBack()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood");
+    QVERIFY(w);
+    rf->form->ChangeFrequency(14.033f);
+    // The rig is unplugged in the pause before the frame.
+    rig.hangUp();
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY(QTest::qWaitFor([&] { return !w->poller().answering(); }));
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString());
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("40,"));
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+}
+
+void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone_data()
+{
+    QTest::addColumn<bool>("duringTheTune");
+    QTest::newRow("logged during the tune") << true;
+    QTest::newRow("logged after it") << false;
+}
+
+void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone()
+{
+    // 60 m: a band the log does not know. A reading of it is no frequency,
+    // and neither is the asking for it.
+    QFETCH(bool, duringTheTune);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
+    QVERIFY(w);
+    rf->form->ChangeFrequency(5.357f);
+    if (duringTheTune) {
+        QVERIFY(w->poller().commandRunning());
+        QCOMPARE(rf->logContact("K1ABC"), 1);
+    }
+    QVERIFY(testing::waitForRigCommand(*w));
+    if (!duringTheTune)
+        QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("40,"));
+    // The frame went out all the same.
+    rig.serve();
+    QCOMPARE(rig.setHertz.load(), int64_t(5357000));
+}
+
+// ---- a band beside a frequency ---------------------------------------------------
+
+void TestTuneRecords::aBandChosenByHandDropsAnotherBandsFrequency_data()
+{
+    QTest::addColumn<int>("rigHz");
+    QTest::addColumn<float>("spotMHz"); // 0: no spot clicked
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("rig read on 21.040, 80 chosen") << 21040000 << 0.0f << "80"
+                                                   << "80,";
+    QTest::newRow("a 15 m spot clicked, 80 chosen 0.3 s later") << 7030000 << 21.040f << "80"
+                                                                << "80,";
+    // A frequency outside the six bands contradicts none of them.
+    QTest::newRow("rig read on 30 m, 40 chosen") << 10110000 << 0.0f << "40"
+                                                 << "40,10.110";
+    QTest::newRow("rig read on 15 m, 15 chosen") << 21040000 << 0.0f << "15"
+                                                 << "15,21.040";
+}
+
+void TestTuneRecords::aBandChosenByHandDropsAnotherBandsFrequency()
+{
+    QFETCH(int, rigHz);
+    QFETCH(float, spotMHz);
+    QFETCH(QString, chosen);
+    QFETCH(QString, record);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig.hertz = rigHz;
+    rig::RigControlfrm* w = rf->startPolling("Kenwood", "optReallySlow");
+    QVERIFY(w);
+    rig.serve();
+    QVERIFY(rf->tick());
+    if (spotMHz > 0) {
+        rf->form->ChangeFrequency(spotMHz);
+        QTest::qWait(300);
+    }
+    rf->form->menuItem("mnu" + chosen)->trigger();
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), record);
+    QVERIFY(testing::waitForRigCommand(*w));
+}
+
+// ---- a tune that fails -----------------------------------------------------------
+
+void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange_data()
+{
+    QTest::addColumn<QString>("chosenMeanwhile"); // empty: none
+    QTest::addColumn<bool>("loggedMeanwhile");
+    QTest::addColumn<QString>("bandAfter");
+    QTest::newRow("nothing done meanwhile") << "" << false << "40";
+    QTest::newRow("80 chosen meanwhile") << "80" << false << "80";
+    QTest::newRow("W1ZZZ logged meanwhile") << "" << true << "40";
+}
+
+void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
+{
+    QFETCH(QString, chosenMeanwhile);
+    QFETCH(bool, loggedMeanwhile);
+    QFETCH(QString, bandAfter);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    // The band's time began when 40 was chosen; the clock has run since.
+    rf->form->menuItem("mnu40")->trigger();
+    const QDateTime bandStart = logbook::bandState().BandTimeStart;
+    rf->fx->clock.local = rf->fx->clock.local.addSecs(600);
+
+    rf->form->ChangeFrequency(14.033f);
+    QCOMPARE(band(), QString("20"));
+    if (!chosenMeanwhile.isEmpty())
+        rf->form->menuItem("mnu" + chosenMeanwhile)->trigger();
+    if (loggedMeanwhile)
+        QCOMPARE(rf->logContact("W1ZZZ"), 1);
+    QVERIFY(testing::waitForRigCommand(*w));
+
+    QCOMPARE(band(), bandAfter);
+    QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
+    // Back on the band it never left, the time on it runs on from its start.
+    if (chosenMeanwhile.isEmpty())
+        QCOMPARE(logbook::bandState().BandTimeStart, bandStart);
+    // One notice; a contact that went on the asked band is named in it, so
+    // that the operator can mend it.
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    const testing::PromptRecord& notice = rf->fx->prompts.records[0];
+    QCOMPARE(notice.kind, testing::PromptRecord::Notice);
+    QCOMPARE(notice.title, QString("Error Changing Frequency"));
+    QVERIFY2(notice.text.startsWith("The rig port did not send what it was given within 2 seconds."),
+        qPrintable(notice.text));
+    if (loggedMeanwhile) {
+        QCOMPARE(logged(1), QString("20,14.033"));
+        QVERIFY2(notice.text.contains("Logged on 20 m while the rig stayed on 40 m: W1ZZZ (serial 1)."),
+            qPrintable(notice.text));
+    } else {
+        QVERIFY2(!notice.text.contains("Logged on"), qPrintable(notice.text));
+    }
+    port->pending = 0;
+    const int next = logbook::contactLog().QSOCount + 1;
+    QCOMPARE(rf->logContact("K1ABC"), next);
+    // 7.030 stands beside 40; beside a band chosen by hand it is no
+    // frequency of that band.
+    QCOMPARE(logged(next), bandAfter + (bandAfter == "40" && !loggedMeanwhile ? ",7.030" : ","));
+}
+
+void TestTuneRecords::twoTunesTheSecondFailing_data()
+{
+    QTest::addColumn<bool>("modeMeanwhile");
+    QTest::newRow("two spots") << false;
+    QTest::newRow("two spots and CW pressed") << true;
+}
+
+void TestTuneRecords::twoTunesTheSecondFailing()
+{
+    QFETCH(bool, modeMeanwhile);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    rf->form->ChangeFrequency(14.033f);
+    QTest::qWait(100);
+    QVERIFY(w->poller().commandRunning());
+    // A second spot while the first hangs; it fails in turn.
+    rf->form->ChangeFrequency(21.040f);
+    QCOMPARE(band(), QString("15"));
+    if (modeMeanwhile) {
+        QString cw = "CW";
+        w->ChangeMode(0, cw);
+    }
+    QVERIFY(testing::waitForRigCommand(*w));
+    // Neither reached the rig: it is on 40 m, where it was before both.
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString("7.030"));
+    // One notice; the mode that waited is not sent after a failed tune.
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QVERIFY(!w->poller().commandRunning());
+    QCOMPARE(port->written, QByteArray());
+    // The rig answers again from 40 m, mode only at first (an Icom's
+    // alternate poll would): no asked frequency comes back.
+    port->pending = 0;
+    port->input = "MD3;";
+    QVERIFY(rf->tick() && rf->tick());
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString("7.030"));
+}
+
+void TestTuneRecords::useFrequencyOffLeavesTheBandAlone()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
+    QVERIFY(w);
+    w->findChild<QCheckBox*>("chkFrequency")->click();
+    QVERIFY(!w->poller().session().useFrequency);
+    rf->form->ChangeFrequency(14.033f);
+    QCOMPARE(band(), QString("40"));
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("40,7.030"));
+    rig.serve();
+    QCOMPARE(rig.setHertz.load(), int64_t(14033000));
+}
+
+// ---- the first reading after a command -------------------------------------------
+
+void TestTuneRecords::aModeChangeKeepsTheReplyBeforeIt()
+{
+    // The operator turns the dial to 14.025 on the rig itself; a poll has
+    // just gone out and been answered when CW is pressed in the tuning
+    // window. The answer still tells the rig's frequency truly.
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
+    QVERIFY(w);
+    rig.hertz = 14025000;
+    QVERIFY(rf->tick());
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    QString cw = "CW";
+    w->ChangeMode(0, cw);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rig.received(200), QByteArray("MD3;"));
+    // The next tick reads that answer: the band follows at once, not a
+    // whole poll (10 s at this rate) later.
+    QVERIFY(rf->tick());
+    QCOMPARE(band(), QString("20"));
+    QCOMPARE(rigFreq(), QString("14.025"));
+}
+
+void TestTuneRecords::aLateReplyFromBeforeATuneIsNotRead()
+{
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood");
+    QVERIFY(w);
+    // A poll goes out; the rig is slow with its answer.
+    QVERIFY(rf->tick());
+    QCOMPARE(rig.received(100), QByteArray("FA;MD;"));
+    rf->form->ChangeFrequency(14.033f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rig.received(100), QByteArray("FA00014033000;"));
+    rig.hertz = 14033000;
+    // The answer to the poll before the frame comes in only now.
+    QVERIFY(rig.send("FA00007030000;MD3;"));
+    QTest::qWait(50);
+    // The first poll after the tune is a request of its own, and its answer
+    // alone is read.
+    QVERIFY(rf->tick());
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    QVERIFY(rf->tick());
+    QCOMPARE(band(), QString("20"));
+    QCOMPARE(rigFreq(), QString("14.033"));
+}
+
+QTEST_MAIN(TestTuneRecords)
+#include "tst_tune_records.moc"
