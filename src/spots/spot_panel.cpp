@@ -7,13 +7,16 @@
 #include "platform/seqfile.h"
 #include "spots/map_scale.h"
 #include "spots/spot_call_entry.h"
+#include "spots/spot_intake.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <algorithm>
 
 namespace spots {
 
@@ -64,6 +67,14 @@ SpotPanel::SpotPanel(logbook::MainWindow& main, Spots& spots)
         list->viewport()->installEventFilter(this);
         list->setUniformRowHeights(true);
         list->setItemDelegate(new OneLineRows(list));
+        // Whole rows scroll, so the scroll value counts the rows above the
+        // view; addListRows keeps the rows in view by it.
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        // The list moves only when the operator moves it. A view brings
+        // the row clicked back into sight half a second after the click;
+        // by then the spots that came have pushed it down, and the list
+        // left its top and the newest spots.
+        list->setAutoScroll(false);
     }
     if (QWidget* panel = main.design().widget(QStringLiteral("lblDX")))
         panel->installEventFilter(this);
@@ -211,6 +222,33 @@ void SpotPanel::removeArea()
             (void)c->trySet(P::Top, kParkTop);
         }
     }
+}
+
+void SpotPanel::addListRows(const std::deque<QStringList>& rows)
+{
+    QTreeView* list = main_.view().txtDX;
+    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
+    if (!model || rows.empty())
+        return;
+    // The list keeps one row picked: when the picked row is pushed out,
+    // the view picks the nearest row left, the oldest at the bottom. A
+    // picked spot that leaves the list leaves none picked.
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && current.row() >= model->rowsKeptAdding(rows.size(), kSpotListRows))
+        list->selectionModel()->clear();
+    // Read at its top, the list shows each new spot on its top row.
+    // Scrolled down to older spots, the rows in view stay where they are
+    // and the new ones go in above them, out of sight: a busy cluster
+    // would move them down a row at every spot, too fast to read or click.
+    QScrollBar* bar = list->verticalScrollBar();
+    const int rowsAbove = bar->value();
+    model->addAtTop(rows, kSpotListRows);
+    if (rowsAbove == 0)
+        return;
+    // Laid out now rather than at the next paint, so that the scroll bar
+    // already has room for the new rows.
+    list->doItemsLayout();
+    bar->setValue(rowsAbove + int(std::min(rows.size(), size_t(kSpotListRows))));
 }
 
 void SpotPanel::txtDX_Click()

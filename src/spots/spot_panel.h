@@ -4,12 +4,15 @@
 // window's Done is pressed. Making it squeezes the main window's controls to
 // nine tenths of their height and of their distance from the top and puts
 // the area in the strip that frees; taking it away stretches them back.
-// Also the mouse on the area: a click on a listed spot tunes the rig to it
-// and enters its call; a click on the band map's background opens the
-// spotting window; a double click on either opens the spectrum map.
+// Also the spot list's rows as spots come, and the mouse on the area: a
+// click on a listed spot tunes the rig to it and enters its call; a click on
+// the band map's background opens the spotting window; a double click on
+// either opens the spectrum map.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <deque>
 
 namespace logbook {
 class MainWindow;
@@ -36,6 +39,10 @@ public:
     // `link` is the spotting window's chosen link ("None" or empty: no
     // spotting), `list` true for the spot list and false for the band map.
     void PacketResize(const QString& link, bool list);
+
+    // Puts spots that came one after another, the oldest first, at the top
+    // of the list.
+    void addListRows(const std::deque<QStringList>& rows);
 
     void txtDX_Click();
 

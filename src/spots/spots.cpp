@@ -15,7 +15,6 @@
 #include "spots/spot_table.h"
 #include "spots/text_cuts.h"
 
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -218,19 +217,7 @@ void Spots::addSpotListRow(const ScreenedSpot& spot)
 void Spots::showWaitingSpotRows()
 {
     rowsTimer_.stop();
-    QTreeView* list = main_.view().txtDX;
-    auto* model = list ? qobject_cast<logbook::SpotListModel*>(list->model()) : nullptr;
-    if (model) {
-        // The list keeps one row picked: when the picked row is pushed out,
-        // the view picks the nearest row left, the oldest at the bottom,
-        // and scrolls down to it, and so again with every spot that comes
-        // after. A picked spot that leaves the list leaves none picked, and
-        // the view where the operator left it.
-        const QModelIndex current = list->currentIndex();
-        if (current.isValid() && current.row() >= model->rowsKeptAdding(waitingRows_.size(), kSpotListRows))
-            list->selectionModel()->clear();
-        model->addAtTop(waitingRows_, kSpotListRows);
-    }
+    panel_->addListRows(waitingRows_);
     waitingRows_.clear();
     if (listNotice_ && listNotice_->isVisible())
         showLinkNotice();

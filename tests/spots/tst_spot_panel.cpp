@@ -19,6 +19,7 @@
 #include "support/stub_spot_link.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -62,7 +64,11 @@ private slots:
     void listClickTunesAndEntersTheCall();
     void outsideBytesReachNoCellOrField_data();
     void outsideBytesReachNoCellOrField();
+    void aClickedRowPushedOutLeavesTheListWhereItIs_data();
     void aClickedRowPushedOutLeavesTheListWhereItIs();
+    void scrolledDownTheRowsInViewStay_data();
+    void scrolledDownTheRowsInViewStay();
+    void aClickAtTheTopKeepsTheNewestOnTop();
     void bandMapScale_data();
     void bandMapScale();
     void spotLabelsByFrequencyAndAge();
@@ -74,6 +80,17 @@ private:
     // Done in the spotting window with the link and display given.
     void done(const QString& link, bool list);
     void feed(const QString& text);
+    // `count` spots from the cluster in one read, shown in the list at once
+    // as the intake's timer shows them; the calls are W0AA, W1AA... in the
+    // order they came.
+    void spotsCome(int count);
+    QString spotCall(int n) const { return QString("W%1AA").arg(n); }
+    QTreeView* spotList() const { return form->control<QTreeView>("txtDX"); }
+    // The operator's mouse wheel over the list, `notches` down (up when
+    // negative).
+    void wheel(int notches);
+    // Each row the list shows, as its call and the top of its row.
+    QStringList rowsInView() const;
     QMap<QString, Geometry> geometry() const;
     // Every label shows its slot of the spot table as the band map draws
     // it: placed, captioned, coloured and tipped, shown while it is inside
@@ -90,6 +107,7 @@ private:
     spots::PacketSpotfrm* w = nullptr;
     QStringList linkLog;
     QList<float> tuned;
+    int sent = 0;
 };
 
 void TestSpotPanel::init()
@@ -101,6 +119,7 @@ void TestSpotPanel::init()
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
         w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
     tuned.clear();
+    sent = 0;
     form->spots().calls().ChangeFrequency = [this](float mhz) { tuned << mhz; };
 }
 
@@ -121,6 +140,43 @@ void TestSpotPanel::done(const QString& link, bool list)
 void TestSpotPanel::feed(const QString& text)
 {
     w->reception().takeTncBytes(text.toLatin1());
+}
+
+void TestSpotPanel::spotsCome(int count)
+{
+    QString lines;
+    for (int i = 0; i < count; ++i, ++sent)
+        lines += testing::clusterSpotLine(spotCall(sent), "14025.0");
+    feed(lines);
+    form->spots().showWaitingSpotRows();
+}
+
+void TestSpotPanel::wheel(int notches)
+{
+    QWidget* viewport = spotList()->viewport();
+    const QPoint at = viewport->rect().center();
+    for (int n = 0; n < qAbs(notches); ++n) {
+        // A wheel turned by hand finds the rows laid out.
+        QCoreApplication::processEvents();
+        QWheelEvent e(at, viewport->mapToGlobal(at), {}, QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
+
+QStringList TestSpotPanel::rowsInView() const
+{
+    QTreeView* list = spotList();
+    QStringList rows;
+    for (int y = 0; y < list->viewport()->height();) {
+        const QModelIndex row = list->indexAt(QPoint(1, y));
+        if (!row.isValid())
+            break;
+        const QRect r = list->visualRect(row);
+        rows << QString("%1 at %2").arg(row.siblingAtColumn(0).data().toString()).arg(r.top());
+        y = r.bottom() + 1;
+    }
+    return rows;
 }
 
 QMap<QString, Geometry> TestSpotPanel::geometry() const
@@ -333,23 +389,22 @@ void TestSpotPanel::outsideBytesReachNoCellOrField()
     QCOMPARE(field("txtCall")->text(), entered);
 }
 
+void TestSpotPanel::aClickedRowPushedOutLeavesTheListWhereItIs_data()
+{
+    QTest::addColumn<int>("perRead");
+    // One at a time, the picked row reaches the very last place of a full
+    // list before the next spot pushes it out.
+    QTest::newRow("a busy cluster: a few spots in each read") << 7;
+    QTest::newRow("spots one at a time") << 1;
+}
+
 void TestSpotPanel::aClickedRowPushedOutLeavesTheListWhereItIs()
 {
+    QFETCH(int, perRead);
+    constexpr int kListRows = 200;
     done("Telnet", true);
-    QTreeView* list = form->control<QTreeView>("txtDX");
-    QScrollBar* bar = list->verticalScrollBar();
-    int sent = 0;
-    // A busy cluster: every read brings a few spots, and the list shows
-    // them at once.
-    const auto spotsCome = [&](int count) {
-        QString lines;
-        for (int i = 0; i < count; ++i, ++sent)
-            lines += testing::clusterSpotLine(QString("W%1AA").arg(sent), "14025.0");
-        feed(lines);
-        form->spots().showWaitingSpotRows();
-    };
+    QTreeView* list = spotList();
     const auto topRow = [&] { return list->indexAt(QPoint(1, 1)).row(); };
-    const auto newest = [&] { return QString("W%1AA").arg(sent - 1); };
     spotsCome(10);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
@@ -360,12 +415,12 @@ void TestSpotPanel::aClickedRowPushedOutLeavesTheListWhereItIs()
 
     // The clicked row moves down under the new ones, picked, and goes once
     // the list is full: the operator still sees the newest spots.
-    const int rowsBelowIt = spots::kSpotListRows - 2;
-    for (int batch = 0; batch < 30; ++batch) {
-        spotsCome(7);
+    const int rowsBelowIt = kListRows - 2;
+    while (sent - 10 < 210) {
+        spotsCome(perRead);
         const QString at = QString("after %1 more spots").arg(sent - 10);
         QVERIFY2(topRow() == 0, qPrintable(at + QString(": row %1 on top").arg(topRow())));
-        QCOMPARE(list->model()->index(0, 0).data().toString(), newest());
+        QCOMPARE(list->model()->index(0, 0).data().toString(), spotCall(sent - 1));
         if (sent - 10 <= rowsBelowIt) {
             QCOMPARE(list->currentIndex().data().toString(), clicked);
             continue;
@@ -374,19 +429,103 @@ void TestSpotPanel::aClickedRowPushedOutLeavesTheListWhereItIs()
             qPrintable(at + QString(": row %1 current").arg(list->currentIndex().row())));
         QVERIFY2(list->selectionModel()->selectedIndexes().isEmpty(), qPrintable(at));
     }
+    // The list keeps the 200 newest.
+    QCOMPARE(list->model()->rowCount(), kListRows);
+    QCOMPARE(list->model()->index(kListRows - 1, 0).data().toString(), spotCall(sent - kListRows));
 
     // The operator scrolls down to read older spots, and back up a little:
-    // new spots leave the view where it was put.
+    // new spots leave the rows in view where they are.
+    QScrollBar* bar = list->verticalScrollBar();
     for (const auto step : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepAdd,
              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub})
         bar->triggerAction(step);
-    const int scrolled = bar->value();
-    QVERIFY(scrolled > 0 && scrolled < bar->maximum());
+    QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
+    const QStringList inView = rowsInView();
     for (int batch = 0; batch < 5; ++batch) {
-        spotsCome(7);
-        QCOMPARE(bar->value(), scrolled);
+        spotsCome(perRead);
+        QCOMPARE(rowsInView(), inView);
     }
     QVERIFY(!list->currentIndex().isValid());
+}
+
+void TestSpotPanel::scrolledDownTheRowsInViewStay_data()
+{
+    QTest::addColumn<int>("listed"); // spots before the operator scrolls
+    QTest::addColumn<int>("perRead");
+    QTest::newRow("spots one at a time") << 60 << 1;
+    QTest::newRow("a few spots in each read") << 60 << 7;
+    QTest::newRow("a full list: the oldest go at the bottom") << 230 << 1;
+    QTest::newRow("a full list, a few spots in each read") << 230 << 7;
+}
+
+void TestSpotPanel::scrolledDownTheRowsInViewStay()
+{
+    QFETCH(int, listed);
+    QFETCH(int, perRead);
+    done("Telnet", true);
+    QTreeView* list = spotList();
+    QScrollBar* bar = list->verticalScrollBar();
+    spotsCome(listed);
+    QCOMPARE(bar->value(), 0);
+
+    // Five notches down to read older spots: 20 new spots later the same
+    // spots are in view, each on the same pixel row.
+    wheel(5);
+    QVERIFY2(bar->value() > 0, "the wheel did not scroll the list");
+    const QStringList inView = rowsInView();
+    QVERIFY(inView.size() > 2);
+    QVERIFY(!inView.first().startsWith(spotCall(sent - 1) + ' '));
+    const int before = sent;
+    while (sent - before < 20) {
+        spotsCome(perRead);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), spotCall(sent - 1));
+        QCOMPARE(rowsInView(), inView);
+    }
+
+    // Back at the top the newest spot is the top row again, and stays so.
+    for (int n = 0; bar->value() > 0 && n < 100; ++n)
+        wheel(-1);
+    QCOMPARE(bar->value(), 0);
+    for (int batch = 0; batch < 3; ++batch) {
+        spotsCome(perRead);
+        QCOMPARE(rowsInView().value(0), spotCall(sent - 1) + " at 0");
+        QCOMPARE(bar->value(), 0);
+    }
+}
+
+void TestSpotPanel::aClickAtTheTopKeepsTheNewestOnTop()
+{
+    logbook::preferences().RigType = "Kenwood";
+    done("Telnet", true);
+    QTreeView* list = spotList();
+    QScrollBar* bar = list->verticalScrollBar();
+    spotsCome(30);
+    const int rowsShown = rowsInView().size();
+    QVERIFY(rowsShown > 3);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const QString third = spotCall(sent - 3);
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+    QCOMPARE(tuned, QList<float> {14.025f});
+    QCOMPARE(field("txtCall")->text(), third);
+
+    // Spots keep coming while the operator works the station clicked: they
+    // push its row down out of sight, and the list stays at its top with
+    // the newest spot on the top row. Watched for longer than a double
+    // click takes, after which a view would bring the clicked row back.
+    spotsCome(rowsShown);
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < QApplication::doubleClickInterval() + 400) {
+        QTest::qWait(20);
+        spotsCome(1);
+        const QString at = QString("%1 ms after the click").arg(watched.elapsed());
+        QVERIFY2(bar->value() == 0, qPrintable(at + QString(": scrolled to %1").arg(bar->value())));
+        QVERIFY2(rowsInView().value(0) == spotCall(sent - 1) + " at 0",
+            qPrintable(at + ": " + rowsInView().value(0) + " on top"));
+    }
+    QCOMPARE(tuned, QList<float> {14.025f});
 }
 
 void TestSpotPanel::bandMapScale_data()
