@@ -110,7 +110,7 @@ private:
     std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> pollOnFakePort(
         testing::FakeSerialPorts& ports, const QString& type);
     // Ctrl+G on the main window; `drive` works the tuning window.
-    bool tune(const std::function<void(rig::frmRigTune&)>& drive);
+    bool tune(const std::function<void(rig::frmRigTune&)>& drive) { return rf->tune(drive); }
     static void type(QWidget* w, const QString& keys);
 
     std::unique_ptr<testing::RigFixture> rf;
@@ -312,34 +312,6 @@ std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestRigTuning::pollOnFa
     if (port)
         port->written.clear();
     return {w, port};
-}
-
-bool TestRigTuning::tune(const std::function<void(rig::frmRigTune&)>& drive)
-{
-    rf->form->activateWindow();
-    if (!QTest::qWaitForWindowActive(rf->form.get()))
-        return false;
-    // The window comes up inside the key's handling; the drive waits for it
-    // there.
-    bool reached = false;
-    std::function<void()> driveWhenUp = [&] {
-        auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
-        if (!t) {
-            QTimer::singleShot(10, rf->form.get(), driveWhenUp);
-            return;
-        }
-        if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) {
-            t->close();
-            return;
-        }
-        reached = true;
-        drive(*t);
-        if (t->isVisible())
-            t->close();
-    };
-    QTimer::singleShot(0, rf->form.get(), driveWhenUp);
-    QTest::keyClick(rf->form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
-    return reached;
 }
 
 void TestRigTuning::type(QWidget* w, const QString& keys)

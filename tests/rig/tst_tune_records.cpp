@@ -112,24 +112,10 @@ std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestTuneRecords::stuckO
 
 bool TestTuneRecords::goTo(const QString& mhz)
 {
-    rf->form->activateWindow();
-    if (!QTest::qWaitForWindowActive(rf->form.get()))
-        return false;
-    bool reached = false;
-    std::function<void()> driveWhenUp = [&] {
-        auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
-        if (!t) {
-            QTimer::singleShot(10, rf->form.get(), driveWhenUp);
-            return;
-        }
-        reached = true;
-        t->findChild<QLineEdit*>("txtFreq")->setText(mhz);
-        t->findChild<QPushButton*>("Command1")->click();
-        t->close();
-    };
-    QTimer::singleShot(0, rf->form.get(), driveWhenUp);
-    QTest::keyClick(rf->form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
-    return reached;
+    return rf->tune([&](rig::frmRigTune& t) {
+        t.findChild<QLineEdit*>("txtFreq")->setText(mhz);
+        t.findChild<QPushButton*>("Command1")->click();
+    });
 }
 
 // ---- nothing reached the rig -----------------------------------------------------

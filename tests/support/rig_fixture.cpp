@@ -4,6 +4,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "rig/rig_poller.h"
+#include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace testing {
 
@@ -65,6 +67,34 @@ RigFixture::~RigFixture()
 rig::RigControlfrm* RigFixture::startPolling(const QString& type, const QString& pollOption)
 {
     return testing::startPolling(form, type, pollOption);
+}
+
+bool RigFixture::tune(const std::function<void(rig::frmRigTune&)>& drive)
+{
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return false;
+    // The window comes up inside the key's handling; the drive waits for it
+    // there.
+    bool reached = false;
+    std::function<void()> driveWhenUp = [&] {
+        auto* t = qobject_cast<rig::frmRigTune*>(QApplication::activeModalWidget());
+        if (!t) {
+            QTimer::singleShot(10, form.get(), driveWhenUp);
+            return;
+        }
+        if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) {
+            t->close();
+            return;
+        }
+        reached = true;
+        drive(*t);
+        if (t->isVisible())
+            t->close();
+    };
+    QTimer::singleShot(0, form.get(), driveWhenUp);
+    QTest::keyClick(form->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    return reached;
 }
 
 bool RigFixture::tick()

@@ -8,6 +8,7 @@
 #include "support/log_fixture.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace mainwin {
@@ -15,7 +16,8 @@ class Form1;
 }
 namespace rig {
 class RigControlfrm;
-}
+class frmRigTune;
+} // namespace rig
 
 namespace testing {
 
@@ -43,6 +45,10 @@ public:
     // startPolling() above, on the fixture's own window.
     rig::RigControlfrm* startPolling(
         const QString& type, const QString& pollOption = QStringLiteral("optPollMed"));
+    // Ctrl+G on the main window; `drive` works the tuning window once it is
+    // up and active, and the window is closed after it. False when the
+    // window never came up.
+    bool tune(const std::function<void(rig::frmRigTune&)>& drive);
     // The poll timer fires once; false when it is off.
     bool tick();
     // Logs a contact from the entry row with Enter in the section field, as
