@@ -931,14 +931,15 @@ public:
     }
 
     // The program's windows on the screen, its open menu among them.
-    int visibleWindows() const
+    int visibleWindows() const { return int(shownWindows().size()); }
+    QStringList shownWindows() const
     {
         QString out;
         if (!op_.run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
                          QStringLiteral("quenda")},
                 &out))
-            return 0;
-        return int(out.split('\n', Qt::SkipEmptyParts).size());
+            return {};
+        return out.split('\n', Qt::SkipEmptyParts);
     }
 
     // The contacts in "log.txt", each as its first six fields. A record the

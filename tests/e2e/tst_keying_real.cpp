@@ -380,14 +380,12 @@ void TestKeyingReal::aSecondSignalWhileHeldEndsAtOnce()
     QVERIFY(delivered(pid, first));
     QCOMPARE(::kill(pid, second), 0);
     QVERIFY(run.waitForEnd());
-    // Ended by the second signal, as it ends any program, its line up. (The
-    // lines a program still holds as the second signal comes are let up on
-    // the way: the exit-signal suite shows that on a program of its own.)
+    // Ended by the second signal, as it ends any program, not by the first
+    // once the hold was over. The line was up before either came: what the
+    // second signal does to a line still keyed is shown by the exit-signal
+    // suite, on a program of its own.
     QCOMPARE(run.exitStatus(), QProcess::CrashExit);
     QCOMPARE(run.exitCode(), second);
-    const QList<bool> states = keyedStates(record, false);
-    QVERIFY(!states.isEmpty());
-    QVERIFY2(!states.last(), "the program ended with its line keyed");
 }
 
 void TestKeyingReal::aKeyerDeviceStillKeyingIsClearedBySignal_data()

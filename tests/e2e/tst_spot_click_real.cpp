@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPainter>
 #include <QProcess>
 #include <QRect>
 
@@ -56,10 +57,10 @@ QByteArray telnetSettings(quint16 port, bool list)
         + "\"\r\n\"127.0.0.1\"\r\n";
 }
 
-constexpr unsigned long kNavy = 0x000080;
-constexpr unsigned long kWhite = 0xFFFFFF;
+constexpr QRgb kNavy = 0x000080;
+constexpr QRgb kWhite = 0xFFFFFF;
 // A spot under ten minutes old is written in this colour on the maps.
-constexpr unsigned long kNewSpot = 0xFFFF80;
+constexpr QRgb kNewSpot = 0xFFFF80;
 
 // The screen as it stands, pixel by pixel.
 class ScreenShot {
@@ -70,27 +71,37 @@ public:
     {
         XDisplay d(display);
         XWindowAttributes a {};
-        if (d && XGetWindowAttributes(d.get(), d.root(), &a))
-            image_ = XGetImage(
-                d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+        XImage* image = d && XGetWindowAttributes(d.get(), d.root(), &a)
+            ? XGetImage(d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
+            : nullptr;
         if (!d.sync())
             qWarning("the screen was not read: %s", qPrintable(d.failure()));
-        if (image_)
-            size_ = QRect(0, 0, a.width, a.height);
+        if (!image)
+            return;
+        image_ = QImage(a.width, a.height, QImage::Format_RGB32);
+        for (int y = 0; y < a.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            for (int x = 0; x < a.width; ++x)
+                line[x] = QRgb(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+        XDestroyImage(image);
     }
-    ~ScreenShot()
+    // A picture of a screen.
+    explicit ScreenShot(QImage picture)
+        : image_(std::move(picture).convertToFormat(QImage::Format_RGB32))
     {
-        if (image_)
-            XDestroyImage(image_);
     }
-    ScreenShot(const ScreenShot&) = delete;
-    ScreenShot& operator=(const ScreenShot&) = delete;
 
-    unsigned long at(int x, int y) const { return XGetPixel(image_, x, y) & 0xFFFFFF; }
+    QRgb at(int x, int y) const
+    {
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x] & 0xFFFFFF;
+    }
+    QRect size() const { return image_.rect(); }
+    bool save(const QString& path) const { return image_.save(path); }
 
     // The smallest rectangle holding every pixel of `colour` inside
     // `within` (the whole screen when empty); empty when there is none.
-    QRect boundsOf(unsigned long colour, QRect within = {}) const
+    QRect boundsOf(QRgb colour, QRect within = {}) const
     {
         QRect found;
         forEach(within, [&](int x, int y) {
@@ -102,7 +113,7 @@ public:
 
     // The first pixel of `colour` inside `within`, row by row; null when
     // there is none.
-    QPoint first(unsigned long colour, QRect within) const
+    QPoint first(QRgb colour, QRect within) const
     {
         QPoint found;
         forEach(within, [&](int x, int y) {
@@ -114,10 +125,10 @@ public:
 
     // The rows of `within` that hold a pixel of `colour`, as runs of
     // adjacent rows (lines of text), top down.
-    QList<QPair<int, int>> rowRuns(unsigned long colour, QRect within) const
+    QList<QPair<int, int>> rowRuns(QRgb colour, QRect within) const
     {
         QList<QPair<int, int>> runs;
-        within &= size_;
+        within &= size();
         for (int y = within.top(); y <= within.bottom(); ++y) {
             bool any = false;
             for (int x = within.left(); x <= within.right() && !any; ++x)
@@ -135,18 +146,132 @@ public:
 private:
     template<typename Visit> void forEach(QRect within, Visit&& visit) const
     {
-        if (!image_)
-            return;
-        within = within.isEmpty() ? size_ : within & size_;
+        within = within.isEmpty() ? size() : within & size();
         for (int y = within.top(); y <= within.bottom(); ++y) {
             for (int x = within.left(); x <= within.right(); ++x)
                 visit(x, y);
         }
     }
 
-    XImage* image_ = nullptr;
-    QRect size_;
+    QImage image_;
 };
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// White text on navy: navy, white, or the two blended at a letter's edge.
+bool inkOnNavy(QRgb p)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return r == g && std::abs(b - (128 + r * 127 / 255)) <= 2;
+}
+
+// Where the spot list stands on a screen, or why it was not taken.
+struct SpotList {
+    QRect bounds;
+    QString refused;
+    bool found() const { return refused.isEmpty(); }
+};
+
+// The spot list is the one area of white text on navy in the main window
+// (`mainWindow`, on the screen), a rectangle with no other window of the
+// program (`others`) over it. Its header, in a blue of its own, is not
+// part of it. A window that has just closed stays on the screen until the
+// windows under it paint that place again, and the spotting window's text
+// box is white text on navy too: a second such area, or one that is no
+// rectangle, is refused, with what was seen, and so is a list that another
+// window covers.
+SpotList findSpotList(const ScreenShot& screen, const QRect& mainWindow, const QList<QRect>& others)
+{
+    // Areas of navy rows running the same width, top down.
+    QList<QRect> areas;
+    QStringList mixed;
+    const QRect within = mainWindow & screen.size();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        int left = -1, right = -1, navy = 0;
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (screen.at(x, y) != kNavy)
+                continue;
+            left = left < 0 ? x : left;
+            right = x;
+            ++navy;
+        }
+        // A row of a few navy pixels (the corner of the list's header) is
+        // no row of text on navy.
+        constexpr int kNarrowest = 32;
+        if (right - left + 1 < kNarrowest || 2 * navy < right - left + 1)
+            continue;
+        bool clean = true;
+        for (int x = left; x <= right && clean; ++x)
+            clean = inkOnNavy(screen.at(x, y));
+        if (!clean) {
+            // Navy beside something else: two areas side by side.
+            if (mixed.size() < 3)
+                mixed << QString::number(y);
+            continue;
+        }
+        const QRect row(left, y, right - left + 1, 1);
+        // A row as wide as the area above it and close below it goes on it:
+        // a row of the list drawn in a colour of its own (a picked row)
+        // would leave a gap in it.
+        constexpr int kLargestGap = 40;
+        if (!areas.isEmpty() && areas.last().left() == row.left() && areas.last().right() == row.right()
+            && y - areas.last().bottom() <= kLargestGap)
+            areas.last() |= row;
+        else
+            areas.append(row);
+    }
+    if (!mixed.isEmpty())
+        return {{},
+            QStringLiteral("navy beside other colours on the rows at y %1 of the main window (%2): more than "
+                           "one area of white on navy, a window closed a moment ago among them")
+                .arg(mixed.join(QStringLiteral(", ")), describe(mainWindow))};
+    if (areas.isEmpty())
+        return {
+            {}, QStringLiteral("no white text on navy in the main window (%1)").arg(describe(mainWindow))};
+    if (areas.size() > 1) {
+        QStringList seen;
+        for (const QRect& a : areas)
+            seen << describe(a);
+        return {{},
+            QStringLiteral("%1 areas of white text on navy in the main window (%2): %3; a window closed a "
+                           "moment ago may still be on the screen")
+                .arg(areas.size())
+                .arg(describe(mainWindow), seen.join(QStringLiteral(", ")))};
+    }
+    const QRect list = areas.first();
+    for (const QRect& other : others) {
+        if (other.intersects(list))
+            return {{},
+                QStringLiteral("a window of the program (%1) stands over the spot list (%2)")
+                    .arg(describe(other), describe(list))};
+    }
+    return {list, {}};
+}
+
+// Where the program's windows other than the main window stand on the
+// screen: its menus and dialogs, and windows still closing.
+QList<QRect> otherWindows(const ProgramRun& run)
+{
+    QList<QRect> out;
+    for (const QString& window : run.shownWindows()) {
+        if (window != run.mainWindow())
+            out << run.op().windowGeometry(window);
+    }
+    return out;
+}
+
+// The place to click on the third spot of `list`, in the left part of its
+// row; null when the list shows fewer than three.
+QPoint thirdSpot(const ScreenShot& screen, const QRect& list)
+{
+    const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
+    if (rows.size() < 3)
+        return {};
+    return QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
+}
 
 } // namespace
 
@@ -155,6 +280,8 @@ class TestSpotClickReal : public QObject {
 private slots:
     void initTestCase();
 
+    void listFinderTakesOnlyASettledScreen_data();
+    void listFinderTakesOnlyASettledScreen();
     void clickedSpotIsTheCallEntered_data();
     void clickedSpotIsTheCallEntered();
     void clusterBackLeavesNoLossOnTheMessageLine();
@@ -185,6 +312,81 @@ bool TestSpotClickReal::showSpots(const ProgramRun& run) const
     return op.keys({QStringLiteral("alt+d")})
         && waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs)
         && op.focus(run.mainWindow());
+}
+
+namespace {
+
+// The spot list as the program shows it at the bottom of a main window that
+// fills a screen of 1024 x 768: a header in a blue of its own, then five
+// rows of white text on navy, and its scroll bar.
+const QRect kListHeader(11, 637, 978, 25);
+const QRect kListRows(11, 662, 978, 105);
+
+// That screen; with `closed` not empty, the text box of a window closed a
+// moment ago still shows there, white text on navy too, with its own
+// scroll bar at the right.
+QImage screenWithList(const QRect& closed)
+{
+    QImage screen(1024, 768, QImage::Format_RGB32);
+    screen.fill(QColor(0xEF, 0xEF, 0xEF));
+    QPainter p(&screen);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    p.fillRect(kListHeader, QColor(40, 40, 159));
+    p.setPen(Qt::white);
+    p.drawText(kListHeader.adjusted(4, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Call      Frequency"));
+    p.fillRect(kListRows, QColor(0, 0, 128));
+    for (int row = 0; row < 5; ++row)
+        p.drawText(QRect(kListRows.left() + 4, kListRows.top() + 21 * row, 900, 21), Qt::AlignVCenter,
+            spotCall(row) + QStringLiteral("      14.0%1      DE W3LPL:   CQ SS").arg(row + 1));
+    p.fillRect(QRect(kListRows.right() + 1, kListHeader.top(), 16, 130), QColor(0xDD, 0xDD, 0xDD));
+    if (!closed.isEmpty()) {
+        p.fillRect(closed, QColor(0, 0, 128));
+        p.fillRect(QRect(closed.right() - 13, closed.top(), 14, closed.height()), QColor(0xDD, 0xDD, 0xDD));
+        p.drawText(
+            closed.topLeft() + QPoint(5, 20), QStringLiteral("Attempting connection to: 127.0.0.1:52973"));
+        p.drawText(closed.topLeft() + QPoint(5, 62),
+            QStringLiteral("DX de W3LPL:     14010.0  W0AAA        CQ SS          1234Z FN20"));
+    }
+    return screen;
+}
+
+} // namespace
+
+void TestSpotClickReal::listFinderTakesOnlyASettledScreen_data()
+{
+    QTest::addColumn<QRect>("closed"); // a closed window's text box still shown
+    QTest::addColumn<QRect>("other"); // a window of the program on the screen
+    QTest::addColumn<bool>("found");
+    QTest::newRow("settled") << QRect() << QRect() << true;
+    QTest::newRow("a menu away from the list") << QRect() << QRect(0, 20, 200, 300) << true;
+    // As the spotting window's text box was seen on a failed run.
+    QTest::newRow("the spotting window just closed, above the list")
+        << QRect(18, 307, 974, 271) << QRect() << false;
+    QTest::newRow("a closed window over the list's top") << QRect(18, 600, 974, 100) << QRect() << false;
+    QTest::newRow("a closed window beside the list, on its rows")
+        << QRect(-300, 500, 800, 200) << QRect() << false;
+    QTest::newRow("a window of the program over the list") << QRect() << QRect(300, 600, 400, 200) << false;
+}
+
+// The harness's own finder: what it takes for the list is the list, or it
+// says what it saw instead.
+void TestSpotClickReal::listFinderTakesOnlyASettledScreen()
+{
+    QFETCH(QRect, closed);
+    QFETCH(QRect, other);
+    QFETCH(bool, found);
+    const ScreenShot screen(screenWithList(closed));
+    const SpotList list = findSpotList(
+        screen, QRect(0, 0, 1024, 768), other.isEmpty() ? QList<QRect>() : QList<QRect> {other});
+    if (!found) {
+        QVERIFY2(!list.found(), qPrintable(QStringLiteral("taken for the list: ") + describe(list.bounds)));
+        return;
+    }
+    QVERIFY2(list.found(), qPrintable(list.refused));
+    QCOMPARE(list.bounds, kListRows);
+    const QPoint third = thirdSpot(screen, list.bounds);
+    QVERIFY(kListRows.contains(third));
+    QCOMPARE((third.y() - kListRows.top()) / 21, 2);
 }
 
 void TestSpotClickReal::clickedSpotIsTheCallEntered_data()
@@ -218,7 +420,11 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
     QVERIFY(answersMore(rig, 2));
     QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
     // Every frequency has come, and the list has rows to click.
-    QVERIFY(waitUntil([&] { return cluster.sent() >= 3 * kFrequencies; }, kLogWaitMs));
+    QVERIFY2(waitUntil([&] { return cluster.sent() >= 3 * kFrequencies; }, kLogWaitMs),
+        qPrintable(QStringLiteral("the cluster sent %1 spots over %2 connections")
+                       .arg(cluster.sent())
+                       .arg(cluster.connections())
+            + run.ended()));
     const Operator& op = run.op();
 
     for (int click = 0; click < kClicks; ++click) {
@@ -229,20 +435,21 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
             spectrumMap = run.waitForWindow(kSpectrumMap);
             QVERIFY2(!spectrumMap.isEmpty(), qPrintable(QStringLiteral("no spectrum map") + run.ended()));
         }
-        // Where a spot stands now, and the button that takes it.
+        // Where a spot stands now, and the button that takes it. The list
+        // is taken from a settled screen: found in the same place on two
+        // pictures, one taken after the other.
         QPoint at;
+        SpotList list {{}, QStringLiteral("not looked for")};
         QVERIFY2(waitUntil(
                      [&] {
                          const ScreenShot screen(x.display());
                          if (view == "list") {
-                             // The list's rows are white text on navy.
-                             const QRect list = screen.boundsOf(kNavy, op.windowGeometry(run.mainWindow()));
-                             const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
-                             if (rows.size() < 3)
-                                 return false;
-                             at = QPoint(
-                                 list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
-                             return true;
+                             const SpotList now = findSpotList(
+                                 screen, op.windowGeometry(run.mainWindow()), otherWindows(run));
+                             const bool same = now.found() && list.found() && now.bounds == list.bounds;
+                             list = now;
+                             at = same ? thirdSpot(screen, list.bounds) : QPoint();
+                             return !at.isNull();
                          }
                          const QRect window
                              = op.windowGeometry(view == "band map" ? run.mainWindow() : spectrumMap);
@@ -250,7 +457,10 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
                          return !at.isNull();
                      },
                      kWindowWaitMs),
-            "no spot found on the screen");
+            qPrintable(view != "list" ? QStringLiteral("no spot found on the screen")
+                    : list.found()    ? QStringLiteral("fewer than three spots in the spot list at %1")
+                                         .arg(describe(list.bounds))
+                                   : QStringLiteral("no spot list on a settled screen: ") + list.refused));
         const int sets = rig.sets;
         const int button = view == "list" ? 1 : 3;
         QVERIFY(op.run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
@@ -259,18 +469,32 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
         if (!waitUntil([&] { return rig.sets > sets; }, kLogWaitMs)) {
             // What the screen showed, kept beside the test's log: whether the
             // click met a row, a window in front or a program that had stopped.
+            const ScreenShot screen(x.display());
             const QString shot = QDir::current().filePath(QStringLiteral("tst_spot_click_real-%1-%2.png")
                                                               .arg(QString(view).replace(' ', '-'))
                                                               .arg(QCoreApplication::applicationPid()));
-            QProcess::execute(QStringLiteral("import"),
-                {QStringLiteral("-display"), x.display(), QStringLiteral("-window"), QStringLiteral("root"),
-                    shot});
-            QFAIL(qPrintable(QStringLiteral("the rig was sent no frequency after a click at %1,%2; "
-                                            "%3 polls answered meanwhile; screen in %4%5")
-                                 .arg(at.x())
-                                 .arg(at.y())
-                                 .arg(rig.answered - answeredBefore)
-                                 .arg(shot, run.ended())));
+            QString where;
+            if (view == "list") {
+                const SpotList now
+                    = findSpotList(screen, op.windowGeometry(run.mainWindow()), otherWindows(run));
+                where = QStringLiteral(", chosen in the spot list at %1; ").arg(describe(list.bounds))
+                    + (!now.found() ? QStringLiteral("the list is not found now: ") + now.refused
+                            : now.bounds.contains(at)
+                            ? QStringLiteral("the point is inside the list as it stands "
+                                             "now, at %1")
+                                  .arg(describe(now.bounds))
+                            : QStringLiteral("the point is NOT inside the list, which "
+                                             "now stands at %1")
+                                  .arg(describe(now.bounds)));
+            }
+            QFAIL(
+                qPrintable(QStringLiteral("the rig was sent no frequency after a click at %1,%2%3; "
+                                          "%4 polls answered meanwhile; screen in %5%6")
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(where)
+                               .arg(rig.answered - answeredBefore)
+                               .arg(screen.save(shot) ? shot : QStringLiteral("(not saved)"), run.ended())));
         }
         const qint64 hertz = rig.setHertz;
         if (!spectrumMap.isEmpty())
@@ -341,5 +565,5 @@ void TestSpotClickReal::clusterBackLeavesNoLossOnTheMessageLine()
     QVERIFY(run.closeByWindowManager());
 }
 
-QTEST_GUILESS_MAIN(TestSpotClickReal)
+QTEST_MAIN(TestSpotClickReal)
 #include "tst_spot_click_real.moc"

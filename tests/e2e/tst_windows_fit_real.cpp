@@ -90,6 +90,7 @@ struct OnTheServer {
     std::optional<QMargins> frame;
 
     QRect outside() const { return inside.marginsAdded(frame.value_or(QMargins())); }
+    bool operator==(const OnTheServer&) const = default;
 };
 
 std::optional<OnTheServer> onTheServer(const QString& display, WId id)
@@ -125,21 +126,6 @@ std::optional<OnTheServer> onTheServer(const QString& display, WId id)
     return found;
 }
 
-// Lets the program's windows run until window `id`, as the server has it,
-// meets `holds`; false when it never did. `seen` is the last look.
-bool untilOnTheServer(const QString& display, WId id, std::optional<OnTheServer>& seen,
-    const std::function<bool(const OnTheServer&)>& holds)
-{
-    return e2e::waitUntil(
-        [&] {
-            QGuiApplication::sync();
-            QCoreApplication::processEvents();
-            seen = onTheServer(display, id);
-            return seen && holds(*seen);
-        },
-        e2e::kWindowWaitMs);
-}
-
 QString describe(const std::optional<OnTheServer>& w)
 {
     if (!w)
@@ -147,6 +133,115 @@ QString describe(const std::optional<OnTheServer>& w)
     if (!w->frame)
         return QStringLiteral("inside %1, no frame").arg(describe(w->inside));
     return QStringLiteral("inside %1, with its frame %2").arg(describe(w->inside), describe(w->outside()));
+}
+
+// A round trip with the window manager: a question it answers only once it
+// has dealt with every event the server gave it before (it takes them in
+// order), so that whatever it was going to do to a window is done by then.
+// The question is the frame a window of ours would get
+// (_NET_REQUEST_FRAME_EXTENTS), asked for a window that is never shown.
+class ManagerRoundTrip {
+public:
+    explicit ManagerRoundTrip(const QString& display)
+        : d_(display)
+    {
+        if (!d_)
+            return;
+        extents_ = XInternAtom(d_.get(), "_NET_FRAME_EXTENTS", False);
+        request_ = XInternAtom(d_.get(), "_NET_REQUEST_FRAME_EXTENTS", False);
+        asker_ = XCreateSimpleWindow(d_.get(), d_.root(), 0, 0, 10, 10, 0, 0, 0);
+        if (!d_.sync())
+            asker_ = None;
+    }
+
+    // Empty once the manager has answered, else why it has not.
+    QString run()
+    {
+        if (asker_ == None)
+            return QStringLiteral("no window to ask the window manager with: ") + d_.failure();
+        XDeleteProperty(d_.get(), asker_, extents_);
+        XEvent e {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = asker_;
+        e.xclient.message_type = request_;
+        e.xclient.format = 32;
+        XSendEvent(d_.get(), d_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        if (!d_.sync())
+            return QStringLiteral("the question to the window manager was not sent: ") + d_.failure();
+        const bool answered = e2e::waitUntil(
+            [this] {
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, left = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(d_.get(), asker_, extents_, 0, 4, False, XA_CARDINAL, &type, &format,
+                    &items, &left, &data);
+                if (data)
+                    XFree(data);
+                return d_.sync() && items == 4;
+            },
+            e2e::kWindowWaitMs);
+        return answered ? QString()
+                        : QStringLiteral("the window manager answered no question for %1 ms (%2)")
+                              .arg(e2e::kWindowWaitMs)
+                              .arg(d_.failure());
+    }
+
+private:
+    e2e::XDisplay d_;
+    Atom extents_ = None;
+    Atom request_ = None;
+    Window asker_ = None;
+};
+
+// Lets the program's windows run, and the window manager when `managed`,
+// until `window` as the server has it meets `holds`. Empty when it did,
+// else what became of it. A window that stands still elsewhere fails at
+// once, not at the end of a time limit: still through three rounds in a
+// row, each one in which the program dealt with all that had come to it and
+// sent all it had to send, the manager answered a question asked after
+// that, and the program then dealt with what the manager did meanwhile.
+// The rounds are counted, not timed: a slow machine makes them slower, not
+// fewer. `seen` is the last look.
+QString untilOnTheServer(QWidget* window, bool managed, std::optional<OnTheServer>& seen,
+    const std::function<bool(const OnTheServer&)>& holds)
+{
+    constexpr int kStillRounds = 3;
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const auto programRound = [] {
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+    };
+    programRound();
+    seen = onTheServer(display, window->winId());
+    if (seen && holds(*seen))
+        return {};
+    std::unique_ptr<ManagerRoundTrip> manager
+        = managed ? std::make_unique<ManagerRoundTrip>(display) : nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    int still = 0;
+    for (;;) {
+        const std::optional<OnTheServer> before = seen;
+        const QRect widgetBefore = window->frameGeometry();
+        if (manager) {
+            if (const QString failure = manager->run(); !failure.isEmpty())
+                return failure;
+            programRound();
+        }
+        programRound();
+        seen = onTheServer(display, window->winId());
+        if (seen && holds(*seen))
+            return {};
+        still = seen == before && window->frameGeometry() == widgetBefore ? still + 1 : 0;
+        if (still == kStillRounds)
+            return QStringLiteral("it stood still as %1").arg(describe(seen));
+        if (waited.elapsed() > e2e::kWindowWaitMs)
+            return QStringLiteral("it was still moving after %1 ms, last %2")
+                .arg(e2e::kWindowWaitMs)
+                .arg(describe(seen));
+    }
 }
 
 // A desktop panel 40 pixels thick along one edge of the screen, as GNOME's
@@ -362,8 +457,9 @@ void TestWindowsFitReal::placedAgainWhenFramedInPlace()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString display = qEnvironmentVariable("DISPLAY");
     std::optional<OnTheServer> before;
-    QVERIFY(untilOnTheServer(display, window.winId(), before,
-        [](const OnTheServer& w) { return w.inside == QRect(0, 0, 300, 200); }));
+    const QString shown = untilOnTheServer(
+        &window, false, before, [](const OnTheServer& w) { return w.inside == QRect(0, 0, 300, 200); });
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("not shown at the corner: ") + shown));
 
     {
         e2e::XDisplay d(display);
@@ -376,9 +472,10 @@ void TestWindowsFitReal::placedAgainWhenFramedInPlace()
     // The window goes in by the frame: the frame's corner at the work
     // area's, the inside as large as before.
     std::optional<OnTheServer> after;
-    QVERIFY2(untilOnTheServer(display, window.winId(), after,
-                 [](const OnTheServer& w) { return w.outside() == QRect(0, 0, 308, 228); }),
-        qPrintable(describe(after)));
+    const QString placed = untilOnTheServer(
+        &window, false, after, [](const OnTheServer& w) { return w.outside() == QRect(0, 0, 308, 228); });
+    QVERIFY2(placed.isEmpty(),
+        qPrintable(QStringLiteral("the window did not go in by its frame, to 0,0 308x228: ") + placed));
 }
 
 void TestWindowsFitReal::insideItsClientArea_data()
@@ -417,15 +514,17 @@ void TestWindowsFitReal::insideItsClientArea()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const bool framed = !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowType() != Qt::SplashScreen;
     const QString display = qEnvironmentVariable("DISPLAY");
-    const bool framedByManager = qEnvironmentVariableIsSet(kFramed) && framed;
+    const bool managed = qEnvironmentVariableIsSet(kFramed);
+    const bool framedByManager = managed && framed;
     std::optional<OnTheServer> onServer;
     if (framedByManager) {
         // The window manager frames the window after it is shown, as the
         // server tells it (Qt's copy of the frame can lag behind); the
         // window then places itself again.
-        QVERIFY2(untilOnTheServer(display, w->winId(), onServer,
-                     [](const OnTheServer& s) { return s.frame && !s.frame->isNull(); }),
-            qPrintable(QStringLiteral("the window manager never framed the window: ") + describe(onServer)));
+        const QString framing = untilOnTheServer(
+            w, managed, onServer, [](const OnTheServer& s) { return s.frame && !s.frame->isNull(); });
+        QVERIFY2(framing.isEmpty(),
+            qPrintable(QStringLiteral("the window manager never framed the window: ") + framing));
     }
     // Settled: the server has seen every request, and the window's place
     // and frame stay as they are across one more round.
@@ -448,10 +547,11 @@ void TestWindowsFitReal::insideItsClientArea()
     if (framedByManager) {
         // The window with the frame the server has around it; placing it
         // again after the frame came takes a round with the manager.
-        if (!untilOnTheServer(display, w->winId(), onServer,
-                [&](const OnTheServer& s) { return area.contains(s.outside()); }))
-            faults << QStringLiteral("the window (%1) does not lie in the work area (%2)")
-                          .arg(describe(onServer), describe(area));
+        if (const QString placed = untilOnTheServer(
+                w, managed, onServer, [&](const OnTheServer& s) { return area.contains(s.outside()); });
+            !placed.isEmpty())
+            faults << QStringLiteral("the window does not lie in the work area (%1): %2")
+                          .arg(describe(area), placed);
     } else if (!area.contains(w->frameGeometry())) {
         faults << QStringLiteral("the window with its frame (%1) does not lie in the work area (%2)")
                       .arg(describe(w->frameGeometry()), describe(area));

@@ -4,11 +4,13 @@
 // is told at once with what it said, and a display number stays with the
 // run that took it. A request to a window that has gone, or to a server that
 // has ended, is an answer to the harness, never the end of the test; and a
-// close waits for what it asked, however slowly the program ends.
+// close waits for what it asked, however slowly the program ends, and never
+// asks a window again once it has left the screen.
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
 #include <poll.h>
@@ -32,6 +34,8 @@ private slots:
     void anEndedServerIsAnAnswer();
     void closingWaitsForWhatItAsked_data();
     void closingWaitsForWhatItAsked();
+    void aHiddenWindowIsNotAskedAgain_data();
+    void aHiddenWindowIsNotAskedAgain();
 
     // The program closingWaitsForWhatItAsked() closes: this test program
     // again, on the test's display.
@@ -310,6 +314,116 @@ void TestXServerReal::programSlowToClose()
     // first looked for its end.
     w.destroyWindow();
     QTest::qWait(3 * kCloseAnswerMs);
+}
+
+namespace {
+
+// A window that answers close requests as a program's main window does: it
+// refuses the first `refusals`, then leaves the screen (unmapped, not
+// destroyed) and `whenHidden` runs. It is this test's own, its requests read
+// by the event loop that the harness's waits run, so that it leaves the
+// screen only between two of the harness's looks at it, never between a
+// look and the request that follows: a request that reaches the server after
+// the window left it was sent after a look that saw it gone.
+class CloseBox : public QObject {
+public:
+    CloseBox(const QString& display, int refusals, std::function<void()> whenHidden)
+        : d_(display)
+        , refusals_(refusals)
+        , whenHidden_(std::move(whenHidden))
+    {
+        if (!d_)
+            return;
+        deleteWindow_ = XInternAtom(d_.get(), "WM_DELETE_WINDOW", False);
+        const Window w = XCreateSimpleWindow(d_.get(), d_.root(), 0, 0, 200, 100, 0, 0, 0);
+        XMapWindow(d_.get(), w);
+        if (!d_.sync())
+            return;
+        window_ = w;
+        auto* notifier = new QSocketNotifier(ConnectionNumber(d_.get()), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+
+    // Empty when the window could not be made.
+    QString window() const { return window_ ? QString::number(window_) : QString(); }
+    bool hidden() const { return hiddenFrom_ != 0; }
+    int asked() const { return asked_; }
+    int askedWhileHidden() const { return askedWhileHidden_; }
+
+private:
+    void read()
+    {
+        while (XPending(d_.get()) > 0) {
+            XEvent e {};
+            XNextEvent(d_.get(), &e);
+            if (e.type != ClientMessage || Atom(e.xclient.data.l[0]) != deleteWindow_)
+                continue;
+            ++asked_;
+            // An event's serial is the last request of this connection the
+            // server had dealt with when it made the event: from the unmap's
+            // on, the window was off the screen.
+            if (hidden()) {
+                askedWhileHidden_ += e.xany.serial >= hiddenFrom_;
+                continue;
+            }
+            if (refusals_ > 0) {
+                --refusals_;
+                continue;
+            }
+            hiddenFrom_ = NextRequest(d_.get());
+            XUnmapWindow(d_.get(), window_);
+            if (!d_.sync())
+                qWarning("the window did not leave the screen: %s", qPrintable(d_.failure()));
+            whenHidden_();
+        }
+    }
+
+    XDisplay d_;
+    int refusals_;
+    std::function<void()> whenHidden_;
+    Atom deleteWindow_ = None;
+    Window window_ = 0;
+    unsigned long hiddenFrom_ = 0;
+    int asked_ = 0;
+    int askedWhileHidden_ = 0;
+};
+
+} // namespace
+
+void TestXServerReal::aHiddenWindowIsNotAskedAgain_data()
+{
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("taken at once") << 0;
+    QTest::newRow("refused twice, then taken") << 2;
+}
+
+// A window the program has taken off the screen as it ends is asked no
+// more: the program would take a second request as a second close, and run
+// its close steps again on its way out.
+void TestXServerReal::aHiddenWindowIsNotAskedAgain()
+{
+    QFETCH(int, refusals);
+    XServer x;
+    QVERIFY2(x.start(), qPrintable(x.failure()));
+    // The program ends by itself, three answer limits after its window left
+    // the screen: long enough for a second request to come meanwhile.
+    QProcess program;
+    endWithTheTest(program);
+    program.start(QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("read hidden && sleep %1").arg(3 * kCloseAnswerMs / 1000.0)});
+    QVERIFY2(program.waitForStarted(kStartWaitMs), qPrintable(program.errorString()));
+    CloseBox box(x.display(), refusals, [&program] {
+        program.write("\n");
+        program.waitForBytesWritten(kToolWaitMs);
+    });
+    QVERIFY(!box.window().isEmpty());
+
+    QVERIFY(closeOnceTaken(Operator(x.display()), box.window(), program));
+    QVERIFY2(box.hidden(), "the window never left the screen");
+    QVERIFY2(box.askedWhileHidden() == 0,
+        qPrintable(QStringLiteral("asked to close %1 times, %2 of them after the window had left the screen")
+                       .arg(box.asked())
+                       .arg(box.askedWhileHidden())));
 }
 
 QTEST_MAIN(TestXServerReal)

@@ -399,20 +399,27 @@ void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<testing::Repeats>("repeats");
     QTest::addColumn<bool>("everyRepeat"); // else once for each press
+    // A key let go at the very time of the press, if any.
+    QTest::addColumn<int>("letGo");
     const int alt = Qt::AltModifier;
     const auto marked = testing::Repeats::Marked;
     const auto unmarked = testing::Repeats::UnmarkedPairs;
-    QTest::newRow("access key of a button") << "button" << int(Qt::Key_A) << alt << marked << false;
-    QTest::newRow("access key of a check box") << "check box" << int(Qt::Key_A) << alt << marked << false;
+    QTest::newRow("access key of a button") << "button" << int(Qt::Key_A) << alt << marked << false << 0;
+    QTest::newRow("access key of a check box")
+        << "check box" << int(Qt::Key_A) << alt << marked << false << 0;
     QTest::newRow("access key in a dialog without a preview")
-        << "dialog's button" << int(Qt::Key_A) << alt << marked << false;
+        << "dialog's button" << int(Qt::Key_A) << alt << marked << false << 0;
     QTest::newRow("access key, repeats Qt did not mark")
-        << "button" << int(Qt::Key_A) << alt << unmarked << false;
-    QTest::newRow("letter typed into a field") << "field" << int(Qt::Key_A) << 0 << marked << true;
-    QTest::newRow("letter, repeats Qt did not mark") << "field" << int(Qt::Key_A) << 0 << unmarked << true;
-    QTest::newRow("arrow the window takes") << "KeyDown" << int(Qt::Key_Up) << 0 << marked << true;
+        << "button" << int(Qt::Key_A) << alt << unmarked << false << 0;
+    // The same instant as a release, but of another key: a new press.
+    QTest::newRow("access key pressed as another key is let go")
+        << "button" << int(Qt::Key_A) << alt << unmarked << false << int(Qt::Key_X);
+    QTest::newRow("letter typed into a field") << "field" << int(Qt::Key_A) << 0 << marked << true << 0;
+    QTest::newRow("letter, repeats Qt did not mark")
+        << "field" << int(Qt::Key_A) << 0 << unmarked << true << 0;
+    QTest::newRow("arrow the window takes") << "KeyDown" << int(Qt::Key_Up) << 0 << marked << true << 0;
     QTest::newRow("Ctrl command the window takes")
-        << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << marked << true;
+        << "KeyDown" << int(Qt::Key_K) << int(Qt::ControlModifier) << marked << true << 0;
 }
 
 void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat()
@@ -422,6 +429,7 @@ void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat()
     QFETCH(int, modifiers);
     QFETCH(testing::Repeats, repeats);
     QFETCH(bool, everyRepeat);
+    QFETCH(int, letGo);
     auto* button = new QPushButton("&Apply", window);
     auto* check = new QCheckBox("&Apply", window);
     window->layout()->addWidget(target == "check box" ? static_cast<QWidget*>(check) : button);
@@ -445,8 +453,8 @@ void TestKeys::aHeldAccessKeyActsOnceOtherKeysRepeat()
     constexpr int kRepeats = 20;
     const int perPress = everyRepeat ? 1 + kRepeats : 1;
     for (int press = 1; press <= 2; ++press) {
-        testing::holdKey(
-            box->window()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers), kRepeats, repeats);
+        testing::holdKey(box->window()->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers),
+            kRepeats, repeats, letGo ? Qt::Key(letGo) : Qt::Key_unknown);
         QCOMPARE(acted(), press * perPress);
     }
 }

@@ -76,7 +76,8 @@ void typeAhead(QWindow* window, const QString& keys)
     QCoreApplication::processEvents();
 }
 
-void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats as)
+void holdKey(
+    QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats as, Qt::Key letGo)
 {
     // Times well apart from one hold to the next, and from those Qt gives.
     static quint64 clock = 1'000'000'000;
@@ -98,6 +99,14 @@ void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int 
     static const QList<QPair<Qt::Key, Qt::KeyboardModifier>> modifierKeys
         = {{Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier},
             {Qt::Key_Alt, Qt::AltModifier}};
+    const auto textOf = [](Qt::Key k) {
+        const char ascii = QTest::keyToAscii(k);
+        return ascii ? QString(QLatin1Char(ascii)) : QString();
+    };
+    if (letGo != Qt::Key_unknown) {
+        send(QEvent::KeyPress, letGo, Qt::NoModifier, textOf(letGo), false);
+        time += 20;
+    }
     Qt::KeyboardModifiers held;
     for (const auto& [k, m] : modifierKeys) {
         if (modifiers & m) {
@@ -105,8 +114,9 @@ void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int 
             time += 20;
         }
     }
-    const char ascii = QTest::keyToAscii(key);
-    const QString text = ascii ? QString(QLatin1Char(ascii)) : QString();
+    const QString text = textOf(key);
+    if (letGo != Qt::Key_unknown)
+        send(QEvent::KeyRelease, letGo, modifiers, textOf(letGo), false);
     send(QEvent::KeyPress, key, modifiers, text, false);
     // The first repeat after 660 ms, then one each 40 ms.
     time += 660;

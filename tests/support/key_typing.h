@@ -36,8 +36,11 @@ enum class Repeats {
 // modifiers released. Marked repeats come through the window system's
 // routing; unmarked pairs, which need times of their own, are sent to the
 // focused control, which tries a press as a shortcut first as Qt does.
-void holdKey(
-    QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, Repeats as = Repeats::Marked);
+// `letGo`, when given, is a key pressed before the modifiers and let go at
+// the very time of the key's press (the same time stamp only where the
+// events carry times of their own: unmarked pairs).
+void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats,
+    Repeats as = Repeats::Marked, Qt::Key letGo = Qt::Key_unknown);
 
 // Shows `window`, makes it the active window and puts the focus in
 // `control`, so that typed keys reach that control; false when the window
