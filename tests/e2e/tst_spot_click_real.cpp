@@ -7,7 +7,9 @@
 // the message line.
 // What only the real program shows: spots that keep coming between the
 // press of the mouse and the rig's change, read by the program's own event
-// loop; the places of rows and labels are found on the screen.
+// loop; the places of rows and labels are found on the screen, the list's
+// only once the screen has settled (a window that has just closed may still
+// show there).
 
 #include "e2e/real_program.h"
 

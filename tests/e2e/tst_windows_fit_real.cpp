@@ -419,7 +419,7 @@ void TestWindowsFitReal::runOnDisplay(
             if (!line.startsWith(QStringLiteral("PASS")) && !line.startsWith(QStringLiteral("SKIP")))
                 qWarning("%s", qPrintable(line));
         }
-        QFAIL("a window runs outside its client area or the work area (above)");
+        QFAIL("the run on the test's display failed: its failures are above");
     }
     QVERIFY2(
         output.contains(QStringLiteral("PASS   : TestWindowsFitReal::%1").arg(function)), qPrintable(output));
