@@ -477,10 +477,19 @@ void RigPoller::takeAskedFrequency(float mhz, int serial)
     emit frequencyAsked(mhz);
 }
 
-void RigPoller::frameReachedRig()
+bool RigPoller::frameReachedRig(bool viaFile)
 {
-    if (asks_ && asks_->written)
-        asks_->reached = std::exchange(asks_->written, std::nullopt);
+    if (!asks_ || !asks_->written)
+        return true;
+    // A port takes a frame into its buffer and may fail before it sends it:
+    // it then closes, and a closed port has nothing waiting. The frame did
+    // not reach the rig.
+    if (!viaFile && !(port_ && port_->isOpen())) {
+        asks_->written.reset();
+        return false;
+    }
+    asks_->reached = std::exchange(asks_->written, std::nullopt);
+    return true;
 }
 
 QString RigPoller::settleAsk()
@@ -580,15 +589,15 @@ void RigPoller::ChangeFrequency(float frequency)
     const std::function<void()> stuck = stuckReport(title, {});
     // What a tune this one replaced left in the port goes out first: once
     // it has, that tune's frame has reached the rig.
+    const bool pegasus = command->pegasusFile;
     run.drain(stuck);
-    run.then([this] {
-        frameReachedRig();
+    run.then([this, pegasus] {
+        (void)frameReachedRig(pegasus);
         return true;
     });
     addModeSteps(run, *kind, mode, stuck, true);
     for (const float pause : command->pausesMs)
         run.pause(pause);
-    const bool pegasus = command->pegasusFile;
     // "Other" has no frame: the rig is sent no frequency, and none is taken
     // for its.
     const bool carried = pegasus || !command->frame.isEmpty();
@@ -613,9 +622,11 @@ void RigPoller::ChangeFrequency(float frequency)
     });
     // The frame counts as gone out only once the port has sent it.
     run.drain(stuck);
-    run.then([this] {
-        frameReachedRig();
-        return true;
+    run.then([this, pegasus, title] {
+        if (frameReachedRig(pegasus))
+            return true;
+        noteFailure(title, sendFailure());
+        return false;
     });
     // Before the run starts: a step that fails at once settles the ask.
     if (carried)

@@ -191,8 +191,10 @@ private:
     std::optional<float> currentFrequency() const;
     // `mhz` asked of the rig, to go out as frame `serial`.
     void takeAskedFrequency(float mhz, int serial);
-    // The frame last written has been sent by the port: it reached the rig.
-    void frameReachedRig();
+    // The port has sent what it held: the frame last written reached the
+    // rig, unless the port failed and closed first (false). A frame for the
+    // Pegasus goes `viaFile`, with no port.
+    bool frameReachedRig(bool viaFile);
     // The asks are over: the rig's frequency is what they reached, and the
     // follower is told; what it gives for the notice is returned.
     QString settleAsk();

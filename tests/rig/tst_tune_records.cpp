@@ -36,6 +36,7 @@ private slots:
     void aDroppedTuneGivesBackTheBand_data();
     void aDroppedTuneGivesBackTheBand();
     void aRigLostDuringATuneGivesNothingBack();
+    void aPortThatFailsAfterTakingTheFrameDidNotTune();
     void anAskedFrequencyOffTheBandsIsNone_data();
     void anAskedFrequencyOffTheBandsIsNone();
     void aBandChosenByHandDropsAnotherBandsFrequency_data();
@@ -235,6 +236,32 @@ void TestTuneRecords::aRigLostDuringATuneGivesNothingBack()
     QCOMPARE(logged(1), QString("40,"));
     QCOMPARE(rf->fx->prompts.records.size(), 1);
     QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+}
+
+void TestTuneRecords::aPortThatFailsAfterTakingTheFrameDidNotTune()
+{
+    // The port takes the frame into its buffer, then fails and closes before
+    // sending it (a line that stopped, an adapter pulled out).
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    port->pending = 0;
+    port->onWrite = [port = port](const QByteArray& bytes) {
+        if (!bytes.startsWith("FA000"))
+            return;
+        port->pending = bytes.size();
+        QTimer::singleShot(0, port, [port] {
+            port->pending = 0;
+            port->hangUp(QStringLiteral("Input/output error"));
+        });
+    };
+    rf->form->ChangeFrequency(14.033f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("40,"));
 }
 
 void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone_data()
