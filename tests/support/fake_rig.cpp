@@ -39,6 +39,12 @@ void FakeRig::hangUp()
     pty_.hangUp();
 }
 
+bool FakeRig::holdOutput()
+{
+    stopAnswering();
+    return pty_.holdOutput();
+}
+
 QByteArray FakeRig::serve(int timeoutMs)
 {
     QByteArray requests = pty_.read(1, timeoutMs);

@@ -60,6 +60,10 @@ public:
     void stopAnswering();
     // The device goes away, as a rig unplugged.
     void hangUp();
+    // The rig stops reading and holds the line (XOFF under software flow
+    // control): nothing is answered, and the program's writes are refused
+    // until it opens the port anew. False when the line could not be held.
+    bool holdOutput();
 
 private:
     QByteArray answerKenwood(const QByteArray& requests) const;

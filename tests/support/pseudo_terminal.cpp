@@ -175,6 +175,24 @@ void PseudoTerminal::hangUp()
     master_ = -1;
 }
 
+bool PseudoTerminal::holdOutput()
+{
+    if (master_ < 0)
+        return false;
+    // The line's settings belong to the device: set from the far end, they
+    // are the ones the program's end works under. XOFF stops the line and
+    // only XON starts it again, which nothing sends.
+    constexpr char kXon = 0x11, kXoff = 0x13;
+    termios t {};
+    if (::tcgetattr(master_, &t) != 0)
+        return false;
+    t.c_iflag |= IXON;
+    t.c_iflag &= ~tcflag_t(IXANY);
+    t.c_cc[VSTART] = kXon;
+    t.c_cc[VSTOP] = kXoff;
+    return ::tcsetattr(master_, TCSANOW, &t) == 0 && write(QByteArray(1, kXoff));
+}
+
 PseudoTerminal::Modes PseudoTerminal::modes() const
 {
     termios t {};

@@ -33,6 +33,12 @@ public:
     bool write(const QByteArray& bytes);
     // Closes the far end, as a device that is switched off or unplugged.
     void hangUp();
+    // The far end stops the line, as a device that sends XOFF under
+    // software flow control. A pseudo-terminal keeps no output of its own:
+    // from now on the program's writes are refused as a full line's are
+    // (EAGAIN), until the program sets up the line again (opens it anew).
+    // False when the line could not be stopped.
+    bool holdOutput();
 
     // The settings the program gave the device.
     struct Modes {

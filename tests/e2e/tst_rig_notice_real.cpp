@@ -1,0 +1,432 @@
+// A tune that fails while the operator types the exchange after a spot
+// click, in the real program under an X server of its own with no window
+// manager: a Kenwood on a pseudo-terminal whose port goes away, or stops
+// sending, and a telnet cluster on 127.0.0.1 whose spot is clicked in the
+// list. The contact is logged as typed, on the band the rig stayed on; the
+// failure is told by one notice that takes none of the keys, is not closed
+// by them, and stands on the screen when the typing is done.
+// What only the real program shows: the notice arrives from the program's
+// own event loop between the operator's keys, and where the keyboard goes
+// then is decided by the X server, not by Qt's offscreen stand-in.
+
+#include "e2e/real_program.h"
+
+#include "support/fake_cluster.h"
+#include "support/spot_lines.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <optional>
+
+// After Qt's headers, as the X library's own are.
+#include <X11/XKBlib.h>
+
+using namespace e2e;
+
+namespace {
+
+const QString kNotice = QStringLiteral("^Error Changing Frequency$");
+// The marks of a rig that counts as lost, at the start of the main window's
+// title.
+const QString kRigLost = QStringLiteral("^\\[Rig (port failed|not responding)!\\] ");
+
+// How long the screen is watched after the notice for a second one: longer
+// than the port's 2 s limit on a change and than the 2 s of silence after
+// which a rig counts as lost, so that whatever a failure could still bring
+// has come.
+constexpr int kQuietAfterNoticeMs = 3000;
+// Two pictures of the screen this far apart show the same spot list before
+// it counts as settled.
+constexpr int kSettledApartMs = 300;
+
+// "PackSpot.txt" of a station on the telnet cluster at `port`, its spots in
+// the spot list.
+QByteArray telnetSettings(quint16 port)
+{
+    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n1\r\n0\r\n#TRUE#"
+           "\r\n\"03\"\r\n\""
+        + QByteArray::number(port) + "\"\r\n\"127.0.0.1\"\r\n";
+}
+
+// The screen as it stands, read from the X server.
+QImage screenPicture(const QString& display)
+{
+    XDisplay d(display);
+    XWindowAttributes a {};
+    XImage* image = d && XGetWindowAttributes(d.get(), d.root(), &a)
+        ? XGetImage(d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
+        : nullptr;
+    if (!d.sync() || !image) {
+        if (image)
+            XDestroyImage(image);
+        return {};
+    }
+    QImage picture(a.width, a.height, QImage::Format_RGB32);
+    for (int y = 0; y < a.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < a.width; ++x)
+            line[x] = QRgb(0xFF000000 | (XGetPixel(image, x, y) & 0xFFFFFF));
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+// The spot list as a picture shows it: white text on navy under a header,
+// inside the main window. Its body is the navy below the header, and its
+// rows are the runs of picture lines there that hold white.
+struct SpotList {
+    QRect body;
+    QList<QPair<int, int>> rows;
+    // Why the picture shows no list, when it does not.
+    QString unseen;
+
+    bool operator==(const SpotList& o) const { return body == o.body && rows == o.rows; }
+};
+
+SpotList spotListIn(const QImage& picture, const QRect& mainWindow)
+{
+    constexpr QRgb kNavy = 0xFF000080, kWhite = 0xFFFFFFFF;
+    SpotList list;
+    const QRect within = mainWindow & picture.rect();
+    if (picture.isNull() || within.isEmpty()) {
+        list.unseen = QStringLiteral("the screen or the main window could not be read");
+        return list;
+    }
+    QRect navy;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (picture.pixel(x, y) == kNavy)
+                navy |= QRect(x, y, 1, 1);
+        }
+    }
+    if (navy.isEmpty()) {
+        list.unseen = QStringLiteral("no navy in the main window");
+        return list;
+    }
+    const auto where = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // The list's navy is one area, the header's sections standing on it: a
+    // window closed a moment ago whose pixels the main window has not
+    // painted over yet (the spotting window's text box is white on navy too)
+    // adds a second, with the main window's grey between them.
+    for (int y = navy.top(); y <= navy.bottom(); ++y) {
+        bool any = false;
+        for (int x = navy.left(); x <= navy.right() && !any; ++x)
+            any = picture.pixel(x, y) == kNavy;
+        if (!any) {
+            list.unseen
+                = QStringLiteral("the navy at %1 is two areas (none on line %2)").arg(where(navy)).arg(y);
+            return list;
+        }
+    }
+    // The body: from the first line navy at the area's left edge, down to
+    // its bottom, navy at both edges all the way.
+    int top = navy.top();
+    while (top <= navy.bottom() && picture.pixel(navy.left(), top) != kNavy)
+        ++top;
+    list.body = QRect(QPoint(navy.left(), top), navy.bottomRight());
+    for (int y = list.body.top(); y <= list.body.bottom(); ++y) {
+        for (const int x : {list.body.left(), list.body.right()}) {
+            if (picture.pixel(x, y) != kNavy) {
+                list.unseen = QStringLiteral("the list's body at %1 is no rectangle (not navy at %2,%3)")
+                                  .arg(where(list.body))
+                                  .arg(x)
+                                  .arg(y);
+                return list;
+            }
+        }
+    }
+    const QRect inside = list.body.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        bool white = false;
+        for (int x = inside.left(); x <= inside.right() && !white; ++x)
+            white = picture.pixel(x, y) == kWhite;
+        if (!white)
+            continue;
+        if (!list.rows.isEmpty() && list.rows.last().second == y - 1)
+            list.rows.last().second = y;
+        else
+            list.rows.append({y, y});
+    }
+    if (list.rows.isEmpty())
+        list.unseen = QStringLiteral("the list at %1 has no rows").arg(where(list.body));
+    return list;
+}
+
+// The bells the X server rings from now on, whoever asks for them: the
+// program rings one with each notice it shows.
+class BellCount {
+public:
+    explicit BellCount(const QString& display)
+        : d_(display)
+    {
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        listening_ = d_ && XkbQueryExtension(d_.get(), &opcode, &event_, &error, &major, &minor)
+            && XkbSelectEvents(d_.get(), XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask) && d_.sync();
+    }
+
+    // The bells rung so far; -1 when the server tells none.
+    int rung()
+    {
+        if (!listening_)
+            return -1;
+        // A round trip first: every bell rung before it has been told.
+        if (!d_.sync())
+            return -1;
+        while (XPending(d_.get()) > 0) {
+            XEvent e {};
+            XNextEvent(d_.get(), &e);
+            if (e.type == event_ && reinterpret_cast<const XkbEvent&>(e).any.xkb_type == XkbBellNotify)
+                ++rung_;
+        }
+        return rung_;
+    }
+
+private:
+    XDisplay d_;
+    bool listening_ = false;
+    int event_ = 0;
+    int rung_ = 0;
+};
+
+// The visible windows of the program whose title matches `title`, or all of
+// them (its open menus among them) when `title` is empty.
+QStringList programWindows(const Operator& op, const QString& title = {})
+{
+    QString out;
+    const QStringList by = title.isEmpty() ? QStringList {QStringLiteral("--class"), QStringLiteral("quenda")}
+                                           : QStringList {QStringLiteral("--name"), title};
+    if (!op.run(QStringList {QStringLiteral("search"), QStringLiteral("--onlyvisible")} + by, &out))
+        return {};
+    QStringList ids = out.split('\n', Qt::SkipEmptyParts);
+    ids.sort();
+    return ids;
+}
+
+// The program's visible windows by their titles, for a failure's message.
+QString describeWindows(const Operator& op)
+{
+    QStringList named;
+    for (const QString& id : programWindows(op)) {
+        QString title;
+        op.run({QStringLiteral("getwindowname"), id}, &title);
+        named << QStringLiteral("\"%1\"").arg(title);
+    }
+    return named.join(QStringLiteral(", "));
+}
+
+QString focusedWindow(const Operator& op)
+{
+    QString focused;
+    return op.run({QStringLiteral("getwindowfocus")}, &focused) ? focused : QString();
+}
+
+} // namespace
+
+class TestRigNoticeReal : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void failedTuneLeavesTheExchangeToTheOperator_data();
+    void failedTuneLeavesTheExchangeToTheOperator();
+
+private:
+    // Ctrl+D and the spotting window's Done: the saved link opens and the
+    // spots are shown in the main window, which then has the keyboard.
+    bool showSpots(const ProgramRun& run) const;
+    // The middle of the spot list's first row, found on a settled screen
+    // that shows no closed window; nothing, with the reason in `why`, when
+    // none such came.
+    std::optional<QPoint> firstSpotRow(const ProgramRun& run, QString* why) const;
+    // The screen, saved beside the test's log for a failure's message.
+    QString saveScreen(const QString& what) const;
+
+    XServer x;
+};
+
+enum class Fault { PortGoesAway, PortStopsSending };
+
+void TestRigNoticeReal::initTestCase()
+{
+    const QString missing = prepare(x);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+}
+
+bool TestRigNoticeReal::showSpots(const ProgramRun& run) const
+{
+    const Operator& op = run.op();
+    if (!op.focus(run.mainWindow()) || !op.keys({QStringLiteral("ctrl+d")}))
+        return false;
+    const QString spotting = run.waitForWindow(kSpottingWindow);
+    if (spotting.isEmpty() || !op.focus(spotting))
+        return false;
+    return op.keys({QStringLiteral("alt+d")})
+        && waitUntil([&] { return op.isShown(spotting) == Operator::Shown::No; }, kWindowWaitMs)
+        && op.focus(run.mainWindow());
+}
+
+std::optional<QPoint> TestRigNoticeReal::firstSpotRow(const ProgramRun& run, QString* why) const
+{
+    const Operator& op = run.op();
+    SpotList seen;
+    QElapsedTimer apart;
+    const bool settled = waitUntil(
+        [&] {
+            // No window of the program but the main one: nothing stands in
+            // front of the list.
+            if (programWindows(op) != QStringList {run.mainWindow()}) {
+                seen = {};
+                seen.unseen = QStringLiteral("the program shows windows %1 besides the main window %2")
+                                  .arg(programWindows(op).join(','), run.mainWindow());
+                return false;
+            }
+            const SpotList now = spotListIn(screenPicture(x.display()), op.windowGeometry(run.mainWindow()));
+            if (!now.unseen.isEmpty() || !(now == seen)) {
+                seen = now;
+                apart.start();
+                return false;
+            }
+            return apart.elapsed() >= kSettledApartMs;
+        },
+        kWindowWaitMs);
+    if (!settled) {
+        *why = QStringLiteral("no settled spot list on the screen: %1; screen in %2")
+                   .arg(seen.unseen.isEmpty() ? QStringLiteral("it kept changing") : seen.unseen,
+                       saveScreen(QStringLiteral("list")));
+        return std::nullopt;
+    }
+    return QPoint(seen.body.left() + seen.body.width() / 8, (seen.rows[0].first + seen.rows[0].second) / 2);
+}
+
+QString TestRigNoticeReal::saveScreen(const QString& what) const
+{
+    const QString path = QDir::current().filePath(
+        QStringLiteral("tst_rig_notice_real-%1-%2.png").arg(what).arg(QCoreApplication::applicationPid()));
+    return screenPicture(x.display()).save(path) ? path : QStringLiteral("(not saved)");
+}
+
+void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator_data()
+{
+    QTest::addColumn<Fault>("fault");
+    // The rig is unplugged: the program has found it lost before the click,
+    // which then sends nothing.
+    QTest::newRow("port goes away") << Fault::PortGoesAway;
+    // The rig's side stops reading and holds the line: the next write meets
+    // it and the port fails. That is the click's own first frame, unless a
+    // poll came first; either way the change fails while the exchange is
+    // being typed.
+    QTest::newRow("port stops sending") << Fault::PortStopsSending;
+}
+
+void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator()
+{
+    QFETCH(Fault, fault);
+    // One spot: W1ZZZ on 20 m, the only row of the list.
+    testing::FakeCluster cluster;
+    QVERIFY(cluster.isListening());
+    constexpr int kNoMoreSpotsMs = 3600 * 1000;
+    cluster.stream(
+        [](int) { return testing::clusterSpotLine(QStringLiteral("W1ZZZ"), QStringLiteral("14025.0")); },
+        kNoMoreSpotsMs);
+    RigCable cable;
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    rig.hertz = 7030000;
+    QVERIFY(cable.plugIn(rig));
+    rig.answerInBackground();
+    ProgramRun run(x);
+    cable.installIn(run);
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port());
+    // The band plan the program ships with, as an operator has it: the
+    // click sends the plan's mode for the spot (CW) before its frequency.
+    QFile plan(QStringLiteral(QUENDA_SEED_DIR "/BandPlan.txt"));
+    QVERIFY(plan.open(QIODevice::ReadOnly));
+    run.files[QStringLiteral("BandPlan.txt")] = plan.readAll();
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(rig, 2));
+    const Operator& op = run.op();
+
+    // Log "Time On": from now on a key in the exchange rings no reminder,
+    // and every bell is a notice's.
+    QVERIFY(op.keys({QStringLiteral("alt+l")}));
+    QVERIFY(
+        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
+    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
+    QVERIFY(waitUntil([&] { return cluster.sent() >= 1; }, kLogWaitMs));
+    QString why;
+    const std::optional<QPoint> spot = firstSpotRow(run, &why);
+    QVERIFY2(spot, qPrintable(why));
+
+    if (fault == Fault::PortGoesAway) {
+        rig.hangUp();
+        QVERIFY2(waitUntil([&] { return run.mainWindowTitle().contains(QRegularExpression(kRigLost)); },
+                     kWindowWaitMs),
+            qPrintable(run.mainWindowTitle()));
+    }
+    BellCount bells(x.display());
+    QCOMPARE(bells.rung(), 0);
+
+    // Serial 1 and precedence A.
+    QVERIFY(op.type(QStringLiteral("1a")));
+    if (fault == Fault::PortStopsSending) {
+        // Held just after a poll was answered, the line is met by the click's
+        // own frame unless the click takes longer than the gap to the next
+        // poll.
+        QVERIFY(answersMore(rig, 1));
+        QVERIFY(rig.holdOutput());
+    }
+    // The click enters the call and goes on to the check; the check and the
+    // section follow at once, in the same stream of events as the click.
+    // The failure is told while they are being typed, or just after.
+    QVERIFY(op.run({QStringLiteral("mousemove"), QString::number(spot->x()), QString::number(spot->y()),
+        QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("--delay"),
+        QStringLiteral("15"), QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Tab"),
+        QStringLiteral("c"), QStringLiteral("t")}));
+    QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
+        qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
+                       .arg(describeWindows(op), saveScreen(QStringLiteral("notice")), run.ended())));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+
+    // Logged as typed, on the band the rig stayed on, with no frequency: the
+    // rig no longer tells one.
+    const QString expected = loggedAs(1, {"1", "a", "w1zzz", "85", "ct"});
+    if (run.waitForContacts(1) != QStringList {expected})
+        QFAIL(
+            qPrintable(QStringLiteral("logged \"%1\", not \"%2\"; the program's windows: %3; screen in %4%5")
+                           .arg(run.contacts().join('|'), expected, describeWindows(op),
+                               saveScreen(QStringLiteral("logged")), run.ended())));
+    QCOMPARE(bandAndFrequency(run, 1), QStringLiteral("40,"));
+
+    // One notice, standing after the Enter; the keyboard is the main
+    // window's, and no other window came.
+    const QStringList notice = programWindows(op, kNotice);
+    QCOMPARE(notice.size(), 1);
+    QCOMPARE(focusedWindow(op), run.mainWindow());
+    const QStringList shown = programWindows(op);
+    QCOMPARE(shown, (QStringList {run.mainWindow(), notice.first()}));
+
+    // Nothing more comes of the click: no window is added or taken away, and
+    // the one bell rung is the notice's (a second notice would take the
+    // first one's place, and ring again).
+    const bool changed = waitUntil([&] { return programWindows(op) != shown; }, kQuietAfterNoticeMs);
+    QVERIFY2(!changed,
+        qPrintable(QStringLiteral("the program's windows went from %1 to %2")
+                       .arg(shown.join(','), describeWindows(op))));
+    QCOMPARE(bells.rung(), 1);
+    QCOMPARE(focusedWindow(op), run.mainWindow());
+
+    // The row is empty and has the keys: the next exchange, typed while the
+    // notice stands, is logged as typed, on the same band.
+    QVERIFY(op.type(keysFor(1, false, {"2", "b", "k1abc", "99", "mdc"})));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QCOMPARE(run.waitForContacts(2), (QStringList {expected, loggedAs(2, {"2", "b", "k1abc", "99", "mdc"})}));
+    QCOMPARE(run.records().last().value(8), QStringLiteral("40"));
+    QCOMPARE(programWindows(op, kNotice), notice);
+    QVERIFY(run.closeByWindowManager());
+}
+
+QTEST_GUILESS_MAIN(TestRigNoticeReal)
+#include "tst_rig_notice_real.moc"
