@@ -20,13 +20,9 @@ namespace mainwin {
 
 const std::array<ContestBand, 6>& contestBands()
 {
-    // The windows are the band edges widened by the same spare as every
-    // band check, so that a rig set exactly on an edge still counts as inside.
     auto band = [](const char* name, const char* next) {
-        const logbook::BandEdges edges = *logbook::bandEdges(QLatin1String(name));
-        return ContestBand {QLatin1String(name), QStringLiteral("mnu") + QLatin1String(name),
-            float(edges.low - logbook::kEdgeSpareMHz), float(edges.high + logbook::kEdgeSpareMHz),
-            QLatin1String(next)};
+        return ContestBand {
+            QLatin1String(name), QStringLiteral("mnu") + QLatin1String(name), QLatin1String(next)};
     };
     static const std::array<ContestBand, 6> bands {{
         band("160", "80"),

@@ -26,15 +26,14 @@ struct SubsystemCalls;
 struct ContestBand {
     QString band; // CurBand text
     QString menuItem; // objectName of its Band menu item
-    float above; // the rig frequency window, MHz, both ends excluded
-    float below;
     QString next; // the band a click on the band label steps to
 };
 
 // The six bands, in the order every test of them runs.
 const std::array<ContestBand, 6>& contestBands();
 
-// The band whose window holds the frequency; nothing outside all six.
+// The band whose window holds the frequency (logbook::contestBandOf);
+// nothing outside all six.
 std::optional<QString> bandForFrequency(float mhz);
 
 // The rig frequency as a contact carries it: MHz with three decimals
