@@ -129,6 +129,15 @@ public:
             notice_->raise();
             return;
         }
+        // In the main window's top right corner, not in its middle: that is
+        // where the entry row is, and the notice would hide the fields the
+        // operator is typing into.
+        if (owner) {
+            notice_->adjustSize();
+            const QRect area = owner->geometry();
+            constexpr int kMargin = 8;
+            notice_->move(area.right() - notice_->frameGeometry().width() - kMargin, area.top() + kMargin);
+        }
         notice_->show();
     }
 
