@@ -178,6 +178,9 @@ QString BandSelection::settleAsks(const rig::AskSettlement& settled)
     // Only the asks' own change is undone: a band the operator chose since
     // stays his.
     if (state.CurBand == asked->band && !rigBand.isEmpty() && rigBand != state.CurBand) {
+        // As when the rig moves the band: a band that cannot be saved is in
+        // use all the same, and a box here would come while the operator
+        // types.
         (void)selectBand(rigBand);
         // Back on the band it never left, the time on it runs on.
         if (rigBand == asked->bandBefore)
