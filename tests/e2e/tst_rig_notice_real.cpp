@@ -10,12 +10,12 @@
 // then is decided by the X server, not by Qt's offscreen stand-in.
 
 #include "e2e/real_program.h"
+#include "e2e/spot_list_screen.h"
 
 #include "support/fake_cluster.h"
 #include "support/spot_lines.h"
 
 #include <QDir>
-#include <QImage>
 #include <QProcess>
 #include <optional>
 
@@ -36,125 +36,6 @@ const QString kRigLost = QStringLiteral("^\\[Rig (port failed|not responding)!\\
 // which a rig counts as lost, so that whatever a failure could still bring
 // has come.
 constexpr int kQuietAfterNoticeMs = 3000;
-// Two pictures of the screen this far apart show the same spot list before
-// it counts as settled.
-constexpr int kSettledApartMs = 300;
-
-// "PackSpot.txt" of a station on the telnet cluster at `port`, its spots in
-// the spot list.
-QByteArray telnetSettings(quint16 port)
-{
-    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n1\r\n0\r\n#TRUE#"
-           "\r\n\"03\"\r\n\""
-        + QByteArray::number(port) + "\"\r\n\"127.0.0.1\"\r\n";
-}
-
-// The screen as it stands, read from the X server.
-QImage screenPicture(const QString& display)
-{
-    XDisplay d(display);
-    XWindowAttributes a {};
-    XImage* image = d && XGetWindowAttributes(d.get(), d.root(), &a)
-        ? XGetImage(d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
-        : nullptr;
-    if (!d.sync() || !image) {
-        if (image)
-            XDestroyImage(image);
-        return {};
-    }
-    QImage picture(a.width, a.height, QImage::Format_RGB32);
-    for (int y = 0; y < a.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < a.width; ++x)
-            line[x] = QRgb(0xFF000000 | (XGetPixel(image, x, y) & 0xFFFFFF));
-    }
-    XDestroyImage(image);
-    return picture;
-}
-
-// The spot list as a picture shows it: white text on navy under a header,
-// inside the main window. Its body is the navy below the header, and its
-// rows are the runs of picture lines there that hold white.
-struct SpotList {
-    QRect body;
-    QList<QPair<int, int>> rows;
-    // Why the picture shows no list, when it does not.
-    QString unseen;
-
-    bool operator==(const SpotList& o) const { return body == o.body && rows == o.rows; }
-};
-
-SpotList spotListIn(const QImage& picture, const QRect& mainWindow)
-{
-    constexpr QRgb kNavy = 0xFF000080, kWhite = 0xFFFFFFFF;
-    SpotList list;
-    const QRect within = mainWindow & picture.rect();
-    if (picture.isNull() || within.isEmpty()) {
-        list.unseen = QStringLiteral("the screen or the main window could not be read");
-        return list;
-    }
-    QRect navy;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        for (int x = within.left(); x <= within.right(); ++x) {
-            if (picture.pixel(x, y) == kNavy)
-                navy |= QRect(x, y, 1, 1);
-        }
-    }
-    if (navy.isEmpty()) {
-        list.unseen = QStringLiteral("no navy in the main window");
-        return list;
-    }
-    const auto where = [](const QRect& r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
-    // The list's navy is one area, the header's sections standing on it: a
-    // window closed a moment ago whose pixels the main window has not
-    // painted over yet (the spotting window's text box is white on navy too)
-    // adds a second, with the main window's grey between them.
-    for (int y = navy.top(); y <= navy.bottom(); ++y) {
-        bool any = false;
-        for (int x = navy.left(); x <= navy.right() && !any; ++x)
-            any = picture.pixel(x, y) == kNavy;
-        if (!any) {
-            list.unseen
-                = QStringLiteral("the navy at %1 is two areas (none on line %2)").arg(where(navy)).arg(y);
-            return list;
-        }
-    }
-    // The body: from the first line navy at the area's left edge, down to
-    // its bottom, navy at both edges all the way.
-    int top = navy.top();
-    while (top <= navy.bottom() && picture.pixel(navy.left(), top) != kNavy)
-        ++top;
-    list.body = QRect(QPoint(navy.left(), top), navy.bottomRight());
-    for (int y = list.body.top(); y <= list.body.bottom(); ++y) {
-        for (const int x : {list.body.left(), list.body.right()}) {
-            if (picture.pixel(x, y) != kNavy) {
-                list.unseen = QStringLiteral("the list's body at %1 is no rectangle (not navy at %2,%3)")
-                                  .arg(where(list.body))
-                                  .arg(x)
-                                  .arg(y);
-                return list;
-            }
-        }
-    }
-    const QRect inside = list.body.adjusted(2, 2, -2, -2);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        bool white = false;
-        for (int x = inside.left(); x <= inside.right() && !white; ++x)
-            white = picture.pixel(x, y) == kWhite;
-        if (!white)
-            continue;
-        if (!list.rows.isEmpty() && list.rows.last().second == y - 1)
-            list.rows.last().second = y;
-        else
-            list.rows.append({y, y});
-    }
-    if (list.rows.isEmpty())
-        list.unseen = QStringLiteral("the list at %1 has no rows").arg(where(list.body));
-    return list;
-}
-
 // The bells the X server rings from now on, whoever asks for them: the
 // program rings one with each notice it shows.
 class BellCount {
@@ -234,9 +115,6 @@ private slots:
     void failedTuneLeavesTheExchangeToTheOperator();
 
 private:
-    // Ctrl+D and the spotting window's Done: the saved link opens and the
-    // spots are shown in the main window, which then has the keyboard.
-    bool showSpots(const ProgramRun& run) const;
     // The middle of the spot list's first row, found on a settled screen
     // that shows no closed window; nothing, with the reason in `why`, when
     // none such came.
@@ -255,57 +133,22 @@ void TestRigNoticeReal::initTestCase()
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
-bool TestRigNoticeReal::showSpots(const ProgramRun& run) const
-{
-    const Operator& op = run.op();
-    if (!op.focus(run.mainWindow()) || !op.keys({QStringLiteral("ctrl+d")}))
-        return false;
-    const QString spotting = run.waitForWindow(kSpottingWindow);
-    if (spotting.isEmpty() || !op.focus(spotting))
-        return false;
-    return op.keys({QStringLiteral("alt+d")})
-        && waitUntil([&] { return op.isShown(spotting) == Operator::Shown::No; }, kWindowWaitMs)
-        && op.focus(run.mainWindow());
-}
-
 std::optional<QPoint> TestRigNoticeReal::firstSpotRow(const ProgramRun& run, QString* why) const
 {
-    const Operator& op = run.op();
-    SpotList seen;
-    QElapsedTimer apart;
-    const bool settled = waitUntil(
-        [&] {
-            // No window of the program but the main one: nothing stands in
-            // front of the list.
-            if (programWindows(op) != QStringList {run.mainWindow()}) {
-                seen = {};
-                seen.unseen = QStringLiteral("the program shows windows %1 besides the main window %2")
-                                  .arg(programWindows(op).join(','), run.mainWindow());
-                return false;
-            }
-            const SpotList now = spotListIn(screenPicture(x.display()), op.windowGeometry(run.mainWindow()));
-            if (!now.unseen.isEmpty() || !(now == seen)) {
-                seen = now;
-                apart.start();
-                return false;
-            }
-            return apart.elapsed() >= kSettledApartMs;
-        },
-        kWindowWaitMs);
-    if (!settled) {
+    SettledSpotList spots(run, x.display());
+    if (!waitUntil([&] { return spots.look(); }, kWindowWaitMs)) {
         *why = QStringLiteral("no settled spot list on the screen: %1; screen in %2")
-                   .arg(seen.unseen.isEmpty() ? QStringLiteral("it kept changing") : seen.unseen,
-                       saveScreen(QStringLiteral("list")));
+                   .arg(spots.why(), saveScreen(QStringLiteral("list")));
         return std::nullopt;
     }
-    return QPoint(seen.body.left() + seen.body.width() / 8, (seen.rows[0].first + seen.rows[0].second) / 2);
+    return spotRowPoint(spots.list(), 0);
 }
 
 QString TestRigNoticeReal::saveScreen(const QString& what) const
 {
     const QString path = QDir::current().filePath(
         QStringLiteral("tst_rig_notice_real-%1-%2.png").arg(what).arg(QCoreApplication::applicationPid()));
-    return screenPicture(x.display()).save(path) ? path : QStringLiteral("(not saved)");
+    return ScreenShot(x.display()).save(path) ? path : QStringLiteral("(not saved)");
 }
 
 void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator_data()
@@ -338,7 +181,7 @@ void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator()
     rig.answerInBackground();
     ProgramRun run(x);
     cable.installIn(run);
-    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port());
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), true);
     // The band plan the program ships with, as an operator has it: the
     // click sends the plan's mode for the spot (CW) before its frequency.
     QFile plan(QStringLiteral(QUENDA_SEED_DIR "/BandPlan.txt"));

@@ -12,6 +12,7 @@
 // show there).
 
 #include "e2e/real_program.h"
+#include "e2e/spot_list_screen.h"
 
 #include "support/fake_cluster.h"
 #include "support/spot_lines.h"
@@ -50,230 +51,8 @@ QString spotLine(int n)
     return testing::clusterSpotLine(spotCall(n), QString::number(spotKHz(n)) + QStringLiteral(".0"));
 }
 
-// "PackSpot.txt" of a station on the telnet cluster at `port`, its spots
-// shown in the spot list or on the band map.
-QByteArray telnetSettings(quint16 port, bool list)
-{
-    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n1\r\n0\r\n"
-        + QByteArray(list ? "#TRUE#" : "#FALSE#") + "\r\n\"03\"\r\n\"" + QByteArray::number(port)
-        + "\"\r\n\"127.0.0.1\"\r\n";
-}
-
-constexpr QRgb kNavy = 0x000080;
-constexpr QRgb kWhite = 0xFFFFFF;
 // A spot under ten minutes old is written in this colour on the maps.
 constexpr QRgb kNewSpot = 0xFFFF80;
-
-// The screen as it stands, pixel by pixel.
-class ScreenShot {
-public:
-    // An empty shot, where nothing is found, when the screen could not be
-    // read: a test that looks for something tells it missing.
-    explicit ScreenShot(const QString& display)
-    {
-        XDisplay d(display);
-        XWindowAttributes a {};
-        XImage* image = d && XGetWindowAttributes(d.get(), d.root(), &a)
-            ? XGetImage(d.get(), d.root(), 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)
-            : nullptr;
-        if (!d.sync())
-            qWarning("the screen was not read: %s", qPrintable(d.failure()));
-        if (!image)
-            return;
-        image_ = QImage(a.width, a.height, QImage::Format_RGB32);
-        for (int y = 0; y < a.height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-            for (int x = 0; x < a.width; ++x)
-                line[x] = QRgb(XGetPixel(image, x, y) & 0xFFFFFF);
-        }
-        XDestroyImage(image);
-    }
-    // A picture of a screen.
-    explicit ScreenShot(QImage picture)
-        : image_(std::move(picture).convertToFormat(QImage::Format_RGB32))
-    {
-    }
-
-    QRgb at(int x, int y) const
-    {
-        return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x] & 0xFFFFFF;
-    }
-    QRect size() const { return image_.rect(); }
-    bool save(const QString& path) const { return image_.save(path); }
-
-    // The smallest rectangle holding every pixel of `colour` inside
-    // `within` (the whole screen when empty); empty when there is none.
-    QRect boundsOf(QRgb colour, QRect within = {}) const
-    {
-        QRect found;
-        forEach(within, [&](int x, int y) {
-            if (at(x, y) == colour)
-                found |= QRect(x, y, 1, 1);
-        });
-        return found;
-    }
-
-    // The first pixel of `colour` inside `within`, row by row; null when
-    // there is none.
-    QPoint first(QRgb colour, QRect within) const
-    {
-        QPoint found;
-        forEach(within, [&](int x, int y) {
-            if (found.isNull() && at(x, y) == colour)
-                found = QPoint(x, y);
-        });
-        return found;
-    }
-
-    // The rows of `within` that hold a pixel of `colour`, as runs of
-    // adjacent rows (lines of text), top down.
-    QList<QPair<int, int>> rowRuns(QRgb colour, QRect within) const
-    {
-        QList<QPair<int, int>> runs;
-        within &= size();
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            bool any = false;
-            for (int x = within.left(); x <= within.right() && !any; ++x)
-                any = at(x, y) == colour;
-            if (!any)
-                continue;
-            if (!runs.isEmpty() && runs.last().second == y - 1)
-                runs.last().second = y;
-            else
-                runs.append({y, y});
-        }
-        return runs;
-    }
-
-private:
-    template<typename Visit> void forEach(QRect within, Visit&& visit) const
-    {
-        within = within.isEmpty() ? size() : within & size();
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            for (int x = within.left(); x <= within.right(); ++x)
-                visit(x, y);
-        }
-    }
-
-    QImage image_;
-};
-
-QString describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// White text on navy: navy, white, or the two blended at a letter's edge.
-bool inkOnNavy(QRgb p)
-{
-    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-    return r == g && std::abs(b - (128 + r * 127 / 255)) <= 2;
-}
-
-// Where the spot list stands on a screen, or why it was not taken.
-struct SpotList {
-    QRect bounds;
-    QString refused;
-    bool found() const { return refused.isEmpty(); }
-};
-
-// The spot list is the one area of white text on navy in the main window
-// (`mainWindow`, on the screen), a rectangle with no other window of the
-// program (`others`) over it. Its header, in a blue of its own, is not
-// part of it. A window that has just closed stays on the screen until the
-// windows under it paint that place again, and the spotting window's text
-// box is white text on navy too: a second such area, or one that is no
-// rectangle, is refused, with what was seen, and so is a list that another
-// window covers.
-SpotList findSpotList(const ScreenShot& screen, const QRect& mainWindow, const QList<QRect>& others)
-{
-    // Areas of navy rows running the same width, top down.
-    QList<QRect> areas;
-    QStringList mixed;
-    const QRect within = mainWindow & screen.size();
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        int left = -1, right = -1, navy = 0;
-        for (int x = within.left(); x <= within.right(); ++x) {
-            if (screen.at(x, y) != kNavy)
-                continue;
-            left = left < 0 ? x : left;
-            right = x;
-            ++navy;
-        }
-        // A row of a few navy pixels (the corner of the list's header) is
-        // no row of text on navy.
-        constexpr int kNarrowest = 32;
-        if (right - left + 1 < kNarrowest || 2 * navy < right - left + 1)
-            continue;
-        bool clean = true;
-        for (int x = left; x <= right && clean; ++x)
-            clean = inkOnNavy(screen.at(x, y));
-        if (!clean) {
-            // Navy beside something else: two areas side by side.
-            if (mixed.size() < 3)
-                mixed << QString::number(y);
-            continue;
-        }
-        const QRect row(left, y, right - left + 1, 1);
-        // A row as wide as the area above it and close below it goes on it:
-        // a row of the list drawn in a colour of its own (a picked row)
-        // would leave a gap in it.
-        constexpr int kLargestGap = 40;
-        if (!areas.isEmpty() && areas.last().left() == row.left() && areas.last().right() == row.right()
-            && y - areas.last().bottom() <= kLargestGap)
-            areas.last() |= row;
-        else
-            areas.append(row);
-    }
-    if (!mixed.isEmpty())
-        return {{},
-            QStringLiteral("navy beside other colours on the rows at y %1 of the main window (%2): more than "
-                           "one area of white on navy, a window closed a moment ago among them")
-                .arg(mixed.join(QStringLiteral(", ")), describe(mainWindow))};
-    if (areas.isEmpty())
-        return {
-            {}, QStringLiteral("no white text on navy in the main window (%1)").arg(describe(mainWindow))};
-    if (areas.size() > 1) {
-        QStringList seen;
-        for (const QRect& a : areas)
-            seen << describe(a);
-        return {{},
-            QStringLiteral("%1 areas of white text on navy in the main window (%2): %3; a window closed a "
-                           "moment ago may still be on the screen")
-                .arg(areas.size())
-                .arg(describe(mainWindow), seen.join(QStringLiteral(", ")))};
-    }
-    const QRect list = areas.first();
-    for (const QRect& other : others) {
-        if (other.intersects(list))
-            return {{},
-                QStringLiteral("a window of the program (%1) stands over the spot list (%2)")
-                    .arg(describe(other), describe(list))};
-    }
-    return {list, {}};
-}
-
-// Where the program's windows other than the main window stand on the
-// screen: its menus and dialogs, and windows still closing.
-QList<QRect> otherWindows(const ProgramRun& run)
-{
-    QList<QRect> out;
-    for (const QString& window : run.shownWindows()) {
-        if (window != run.mainWindow())
-            out << run.op().windowGeometry(window);
-    }
-    return out;
-}
-
-// The place to click on the third spot of `list`, in the left part of its
-// row; null when the list shows fewer than three.
-QPoint thirdSpot(const ScreenShot& screen, const QRect& list)
-{
-    const auto rows = screen.rowRuns(kWhite, list.adjusted(2, 2, -2, -2));
-    if (rows.size() < 3)
-        return {};
-    return QPoint(list.left() + list.width() / 8, (rows[2].first + rows[2].second) / 2);
-}
 
 } // namespace
 
@@ -289,10 +68,6 @@ private slots:
     void clusterBackLeavesNoLossOnTheMessageLine();
 
 private:
-    // Ctrl+D and the spotting window's Done: the saved link opens and the
-    // spots are shown in the main window, which then has the keyboard.
-    bool showSpots(const ProgramRun& run) const;
-
     XServer x;
 };
 
@@ -300,20 +75,6 @@ void TestSpotClickReal::initTestCase()
 {
     const QString missing = prepare(x);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-}
-
-bool TestSpotClickReal::showSpots(const ProgramRun& run) const
-{
-    const Operator& op = run.op();
-    if (!op.focus(run.mainWindow()) || !op.keys({QStringLiteral("ctrl+d")}))
-        return false;
-    const QString spotting = run.waitForWindow(kSpottingWindow);
-    if (spotting.isEmpty() || !op.focus(spotting))
-        return false;
-    const int shown = run.visibleWindows();
-    return op.keys({QStringLiteral("alt+d")})
-        && waitUntil([&] { return run.visibleWindows() < shown; }, kWindowWaitMs)
-        && op.focus(run.mainWindow());
 }
 
 namespace {
@@ -326,14 +87,18 @@ const QRect kListRows(11, 662, 978, 105);
 
 // That screen; with `closed` not empty, the text box of a window closed a
 // moment ago still shows there, white text on navy too, with its own
-// scroll bar at the right.
-QImage screenWithList(const QRect& closed)
+// scroll bar at the right. The header's sections end `pastSections` pixels
+// short of the list's right edge, and its navy shows past the last one.
+QImage screenWithList(const QRect& closed, int pastSections)
 {
     QImage screen(1024, 768, QImage::Format_RGB32);
     screen.fill(QColor(0xEF, 0xEF, 0xEF));
     QPainter p(&screen);
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    p.fillRect(kListHeader, QColor(40, 40, 159));
+    p.fillRect(kListHeader.adjusted(0, 0, -pastSections, 0), QColor(40, 40, 159));
+    p.fillRect(
+        QRect(kListHeader.right() + 1 - pastSections, kListHeader.top(), pastSections, kListHeader.height()),
+        QColor(0, 0, 128));
     p.setPen(Qt::white);
     p.drawText(kListHeader.adjusted(4, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Call      Frequency"));
     p.fillRect(kListRows, QColor(0, 0, 128));
@@ -358,16 +123,22 @@ void TestSpotClickReal::listFinderTakesOnlyASettledScreen_data()
 {
     QTest::addColumn<QRect>("closed"); // a closed window's text box still shown
     QTest::addColumn<QRect>("other"); // a window of the program on the screen
+    QTest::addColumn<int>("pastSections"); // the list's navy past the header's last section
     QTest::addColumn<bool>("found");
-    QTest::newRow("settled") << QRect() << QRect() << true;
-    QTest::newRow("a menu away from the list") << QRect() << QRect(0, 20, 200, 300) << true;
+    QTest::newRow("settled") << QRect() << QRect() << 0 << true;
+    QTest::newRow("a menu away from the list") << QRect() << QRect(0, 20, 200, 300) << 0 << true;
+    // As the list stands with too few rows for a scroll bar.
+    QTest::newRow("the list's navy past the header's last section") << QRect() << QRect() << 40 << true;
     // As the spotting window's text box was seen on a failed run.
     QTest::newRow("the spotting window just closed, above the list")
-        << QRect(18, 307, 974, 271) << QRect() << false;
-    QTest::newRow("a closed window over the list's top") << QRect(18, 600, 974, 100) << QRect() << false;
+        << QRect(18, 307, 974, 271) << QRect() << 0 << false;
+    QTest::newRow("a closed window over the list's top") << QRect(18, 600, 974, 100) << QRect() << 0 << false;
     QTest::newRow("a closed window beside the list, on its rows")
-        << QRect(-300, 500, 800, 200) << QRect() << false;
-    QTest::newRow("a window of the program over the list") << QRect() << QRect(300, 600, 400, 200) << false;
+        << QRect(-300, 500, 800, 200) << QRect() << 0 << false;
+    QTest::newRow("a closed window's last strip, too narrow for rows, above the list")
+        << QRect(0, 400, 24, 200) << QRect() << 0 << false;
+    QTest::newRow("a window of the program over the list")
+        << QRect() << QRect(300, 600, 400, 200) << 0 << false;
 }
 
 // The harness's own finder: what it takes for the list is the list, or it
@@ -376,8 +147,9 @@ void TestSpotClickReal::listFinderTakesOnlyASettledScreen()
 {
     QFETCH(QRect, closed);
     QFETCH(QRect, other);
+    QFETCH(int, pastSections);
     QFETCH(bool, found);
-    const ScreenShot screen(screenWithList(closed));
+    const ScreenShot screen(screenWithList(closed, pastSections));
     const SpotList list = findSpotList(
         screen, QRect(0, 0, 1024, 768), other.isEmpty() ? QList<QRect>() : QList<QRect> {other});
     if (!found) {
@@ -386,7 +158,7 @@ void TestSpotClickReal::listFinderTakesOnlyASettledScreen()
     }
     QVERIFY2(list.found(), qPrintable(list.refused));
     QCOMPARE(list.bounds, kListRows);
-    const QPoint third = thirdSpot(screen, list.bounds);
+    const QPoint third = spotRowPoint(list, 2);
     QVERIFY(kListRows.contains(third));
     QCOMPARE((third.y() - kListRows.top()) / 21, 2);
 }
@@ -438,21 +210,17 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
             QVERIFY2(!spectrumMap.isEmpty(), qPrintable(QStringLiteral("no spectrum map") + run.ended()));
         }
         // Where a spot stands now, and the button that takes it. The list
-        // is taken from a settled screen: found in the same place on two
-        // pictures, one taken after the other.
+        // is taken from a settled screen: found the same on the pictures
+        // taken one after another, with no other window of the program.
         QPoint at;
-        SpotList list {{}, QStringLiteral("not looked for")};
+        SettledSpotList spots(run, x.display());
         QVERIFY2(waitUntil(
                      [&] {
-                         const ScreenShot screen(x.display());
                          if (view == "list") {
-                             const SpotList now = findSpotList(
-                                 screen, op.windowGeometry(run.mainWindow()), otherWindows(run));
-                             const bool same = now.found() && list.found() && now.bounds == list.bounds;
-                             list = now;
-                             at = same ? thirdSpot(screen, list.bounds) : QPoint();
+                             at = spots.look() ? spotRowPoint(spots.list(), 2) : QPoint();
                              return !at.isNull();
                          }
+                         const ScreenShot screen(x.display());
                          const QRect window
                              = op.windowGeometry(view == "band map" ? run.mainWindow() : spectrumMap);
                          at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
@@ -460,9 +228,9 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
                      },
                      kWindowWaitMs),
             qPrintable(view != "list" ? QStringLiteral("no spot found on the screen")
-                    : list.found()    ? QStringLiteral("fewer than three spots in the spot list at %1")
-                                         .arg(describe(list.bounds))
-                                   : QStringLiteral("no spot list on a settled screen: ") + list.refused));
+                    : spots.settled() ? QStringLiteral("fewer than three spots in the spot list at %1")
+                                            .arg(describe(spots.list().bounds))
+                                      : QStringLiteral("no spot list on a settled screen: ") + spots.why()));
         const int sets = rig.sets;
         const int button = view == "list" ? 1 : 3;
         QVERIFY(op.run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
@@ -479,7 +247,7 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
             if (view == "list") {
                 const SpotList now
                     = findSpotList(screen, op.windowGeometry(run.mainWindow()), otherWindows(run));
-                where = QStringLiteral(", chosen in the spot list at %1; ").arg(describe(list.bounds))
+                where = QStringLiteral(", chosen in the spot list at %1; ").arg(describe(spots.list().bounds))
                     + (!now.found() ? QStringLiteral("the list is not found now: ") + now.refused
                             : now.bounds.contains(at)
                             ? QStringLiteral("the point is inside the list as it stands "
