@@ -248,6 +248,16 @@ void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator()
     const QStringList notice = programWindows(op, kNotice);
     QCOMPARE(notice.size(), 1);
     QCOMPARE(focusedWindow(op), run.mainWindow());
+    // Clear of the entry row, which runs across the left three fifths of
+    // the main window a little below its middle, with the message line and
+    // the spot list under it: the notice must not hide what is typed.
+    const QRect main = op.windowGeometry(run.mainWindow());
+    const QRect box = op.windowGeometry(notice.first());
+    QVERIFY2(!main.isEmpty() && !box.isEmpty()
+            && (box.left() >= main.left() + main.width() * 3 / 5
+                || box.bottom() < main.top() + main.height() * 2 / 5),
+        qPrintable(QStringLiteral("the notice at %1 covers the entry row of the main window at %2")
+                       .arg(describe(box), describe(main))));
     const QStringList shown = programWindows(op);
     QCOMPARE(shown, (QStringList {run.mainWindow(), notice.first()}));
 
