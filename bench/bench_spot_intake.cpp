@@ -146,6 +146,9 @@ void runEventsFor(int ms)
 // Writes `stream` over and over to `fd` until `stop`; counts the bytes.
 void floodWriter(int fd, const QByteArray& stream, std::atomic<bool>& stop, std::atomic<qint64>& written)
 {
+    // Never blocked in a write: a program that has stopped reading would
+    // hold the writer there past `stop`, and the run would never end.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     qsizetype at = 0;
     while (!stop) {
         const ssize_t n
@@ -275,10 +278,11 @@ void BM_Flood(benchmark::State& state)
         const qint64 bytes = written;
         const double seconds = double(flood.elapsed()) / 1000.0;
         stop = true;
+        // The writer ends before its descriptor is closed under it.
+        far.join();
         if (master >= 0)
             ::close(slave), ::close(master);
         w->Command2_Click();
-        far.join();
         const qint64 worst = probe.worst();
         runEventsFor(1500);
         const double after = residentMegabytes();
