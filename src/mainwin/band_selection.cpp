@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -149,67 +150,83 @@ void BandSelection::followRig(rig::RigPoller& poller)
     // The program chose the new frequency: a contact logged while the rig
     // is being tuned, or before it next answers, goes on the new band.
     connect(&poller, &rig::RigPoller::frequencyAsked, this, [this, &poller](float mhz) {
-        if (!poller.session().useFrequency)
-            return;
-        const logbook::BandState& state = logbook::bandState();
-        // The state before the first of the asks is what the rig stands on
-        // if none of them reaches it.
-        if (!asked_)
-            asked_ = Asked {
-                state.CurBand, state.BandTimeStart, state.RigFreq, {}, {}, logbook::contactLog().QSOCount};
-        BandFreqConversion(mhz);
-        asked_->band = state.CurBand;
-        asked_->rigFreq = state.RigFreq;
+        logbook::BandState& state = logbook::bandState();
+        if (!tunes_) {
+            tunes_.emplace();
+            tunes_->bandBefore = state.CurBand;
+            tunes_->bandStartBefore = state.BandTimeStart;
+            tunes_->keptBefore = state.RigFreq;
+            tunes_->logLengthBefore = logbook::contactLog().QSOCount;
+        }
+        const QString bandBefore = state.CurBand;
+        // Unticked, the band stays the operator's; the frequency kept for
+        // the next contact is no longer the rig's all the same.
+        tunes_->followed = poller.session().useFrequency;
+        BandFreqConversion(tunes_->followed ? mhz : 0.0f);
+        if (state.CurBand != bandBefore)
+            tunes_->bandsPut.append({state.CurBand, state.BandTimeStart});
+        tunes_->bandAfterLast = state.CurBand;
+        tunes_->keptAfterLast = state.RigFreq;
     });
-    poller.setAskFollower([this](const rig::AskSettlement& settled) { return settleAsks(settled); });
+    poller.setTuneFollower([this](const rig::TuneOutcome& outcome) { return followTuneOutcome(outcome); });
 }
 
-QString BandSelection::settleAsks(const rig::AskSettlement& settled)
+QString BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
 {
-    const std::optional<Asked> asked = std::exchange(asked_, std::nullopt);
-    if (!asked || settled.done)
+    const std::optional<TuneChanges> changes = std::exchange(tunes_, std::nullopt);
+    if (!changes || outcome.done)
         return {};
     logbook::BandState& state = logbook::bandState();
-    // The band the rig is on: where an earlier ask moved it, else where it
-    // was before them.
-    QString rigBand = asked->bandBefore;
-    if (settled.rigMoved)
-        rigBand = settled.standing ? bandForFrequency(*settled.standing).value_or(QString()) : QString();
-    // Only the asks' own change is undone: a band the operator chose since
+    // The band the rig is on: where an earlier change moved it, else where
+    // it was before them; none when that lies in no contest band.
+    const QString rigBand
+        = outcome.reached ? bandForFrequency(*outcome.reached).value_or(QString()) : changes->bandBefore;
+    auto putBy = [&](const QString& band) {
+        return std::find_if(changes->bandsPut.begin(), changes->bandsPut.end(),
+            [&](const auto& put) { return put.first == band; });
+    };
+    // Only the changes' own band is undone: a band the operator chose since
     // stays his.
-    if (state.CurBand == asked->band && !rigBand.isEmpty() && rigBand != state.CurBand) {
+    const bool bandIsTheChanges = !changes->bandsPut.isEmpty() && state.CurBand == changes->bandAfterLast;
+    if (bandIsTheChanges && !rigBand.isEmpty() && rigBand != state.CurBand) {
         // As when the rig moves the band: a band that cannot be saved is in
         // use all the same, and a box here would come while the operator
         // types.
         (void)selectBand(rigBand);
-        // Back on the band it never left, the time on it runs on.
-        if (rigBand == asked->bandBefore)
-            state.BandTimeStart = asked->bandStartBefore;
+        // The time on the band the rig is on runs from when it got there:
+        // before the changes, or at the change that put it in use.
+        if (rigBand == changes->bandBefore)
+            state.BandTimeStart = changes->bandStartBefore;
+        else if (const auto put = putBy(rigBand); put != changes->bandsPut.end())
+            state.BandTimeStart = put->second;
     }
-    // A frequency that a logging attempt has taken, or that was withdrawn,
-    // since the ask is not given again; nor one the rig stayed on that a
-    // logging attempt had taken before it.
-    const bool handOn = settled.rigMoved || !asked->rigFreqBefore.isEmpty();
-    if (state.RigFreq == asked->rigFreq)
-        state.RigFreq = settled.standing && handOn ? rigFrequencyText(*settled.standing) : QString();
+    // The frequency kept for the next contact. None when the rig's was
+    // withdrawn meanwhile. The rig moved: its new frequency, as a reading of
+    // it would give while the band follows the rig. Else the one kept
+    // before the changes, unless a logging attempt took what the last one
+    // left (it went with that contact) or had taken it before them.
+    if (!outcome.standing)
+        state.RigFreq.clear();
+    else if (outcome.reached && changes->followed)
+        state.RigFreq = rigFrequencyText(*outcome.standing);
+    else if (!outcome.reached && state.RigFreq == changes->keptAfterLast)
+        state.RigFreq = changes->keptBefore;
 
-    // Contacts logged meanwhile went on a band the rig did not reach: the
-    // operator is told which, to mend them.
-    if (asked->band == rigBand)
-        return {};
+    // Contacts logged meanwhile on a band a change put in use and the rig is
+    // not on: the operator is told which, to mend them.
     const logbook::ContactLog& log = logbook::contactLog();
-    QStringList logged;
-    for (int row = std::max(asked->contactsBefore, 0) + 1; row <= log.QSOCount; ++row) {
+    QStringList named;
+    for (int row = std::max(changes->logLengthBefore, 0) + 1; row <= log.QSOCount; ++row) {
         const logbook::LogRecord& r = log.row(row);
-        if (r.LogBand == asked->band)
-            logged << QStringLiteral("%1 (serial %2)").arg(r.LogCall, r.LogNumSent);
+        if (r.LogBand != rigBand && putBy(r.LogBand) != changes->bandsPut.end())
+            named << QStringLiteral("%1 on %2 m (serial %3)").arg(r.LogCall, r.LogBand, r.LogNumSent);
     }
-    if (logged.isEmpty())
+    if (named.isEmpty())
         return {};
-    const QString where = rigBand.isEmpty() ? QStringLiteral("while the rig was not on it")
-                                            : QStringLiteral("while the rig stayed on %1 m").arg(rigBand);
-    return QStringLiteral("Logged on %1 m %2: %3. Correct the band with Edit.")
-        .arg(asked->band, where, logged.join(QStringLiteral(", ")));
+    const QString rigOn
+        = rigBand.isEmpty() ? QString() : QStringLiteral(" (the rig is on %1 m)").arg(rigBand);
+    return QStringLiteral("Logged on a band the rig did not reach%1: %2. Correct the band with Edit.")
+        .arg(rigOn, named.join(QStringLiteral(", ")));
 }
 
 void BandSelection::showCurrentBand()

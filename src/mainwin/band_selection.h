@@ -4,11 +4,13 @@
 // frequency that moves the band and is kept for the next logged contact.
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -16,7 +18,7 @@ class QWidget;
 
 namespace rig {
 class RigPoller;
-struct AskSettlement;
+struct TuneOutcome;
 } // namespace rig
 
 namespace mainwin {
@@ -61,16 +63,17 @@ public:
     // poller withdraws (no longer current, the rig lost or another chosen)
     // leaves none for the next contact. A frequency the program itself asks
     // the rig for is followed the same way at once, before the rig has
-    // tuned. Asks that end without reaching the rig put back what they
-    // changed here, and nothing else: a band the operator chose since stays,
-    // and a frequency a logged contact has taken is not given again. Apart
-    // from the logging, which uses the frequency once, this is the one
-    // place that sets it.
+    // tuned; with "Use Frequency" unticked such a frequency moves no band,
+    // but the one kept is no longer the rig's. Changes that end without
+    // reaching the rig put back what they changed here, and nothing else: a
+    // band the operator chose since stays, and a frequency a logged contact
+    // has taken is not given again. Apart from the logging, which uses the
+    // frequency once, this is the one place that sets it.
     void followRig(rig::RigPoller& poller);
-    // How the asks ended (the poller's follower): what is put back, and the
-    // words the notice of a change that did not reach the rig adds about the
-    // contacts logged meanwhile on the asked band.
-    QString settleAsks(const rig::AskSettlement& settled);
+    // How the frequency changes ended (the poller's follower): what is put
+    // back, and the words the notice of a change that did not reach the rig
+    // adds about the contacts logged meanwhile on a band the rig is not on.
+    QString followTuneOutcome(const rig::TuneOutcome& outcome);
 
     // Start-up: the band label shows CurBand and only its menu item is
     // ticked; nothing is saved and the time on band is not restarted.
@@ -91,18 +94,25 @@ private:
     QPointer<QLabel> label30_;
     std::array<QPointer<QAction>, 6> items_;
     bool labelPressed_ = false;
-    // What the asks of the rig not yet settled changed here: the band and its
-    // start before the first, what the last one set, and the log's length
-    // at the first, to find the contacts logged meanwhile.
-    struct Asked {
+    // What the frequency changes not yet ended changed here.
+    struct TuneChanges {
+        // The band in use at the first change, and since when.
         QString bandBefore;
         QDateTime bandStartBefore;
-        QString rigFreqBefore;
-        QString band;
-        QString rigFreq;
-        int contactsBefore = 0;
+        // The frequency kept for the next contact at the first change.
+        QString keptBefore;
+        // Each band a change put in use, with the time it did, in order.
+        QList<std::pair<QString, QDateTime>> bandsPut;
+        // The band in use and the frequency kept right after the last change,
+        // and whether the band followed it ("Use Frequency").
+        QString bandAfterLast;
+        QString keptAfterLast;
+        bool followed = true;
+        // The log's length at the first change: contacts after it were
+        // logged meanwhile.
+        int logLengthBefore = 0;
     };
-    std::optional<Asked> asked_;
+    std::optional<TuneChanges> tunes_;
 };
 
 } // namespace mainwin

@@ -263,8 +263,8 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
     const bool other = kind == RigKind::Other;
     const bool fresh = decoded.freqMHz.has_value();
     if (fresh) {
-        // The rig's own word replaces a frequency the program tuned it to.
-        tuned_.reset();
+        // The rig's own word replaces a frequency the program took for it.
+        assumedFrequency_.reset();
         frequencyCurrent_ = true;
         unusableSaid_ = false;
     }
@@ -334,8 +334,8 @@ void RigPoller::becomeLost(const QString& message)
 
 std::optional<float> RigPoller::currentFrequency() const
 {
-    if (tuned_)
-        return tuned_;
+    if (assumedFrequency_)
+        return assumedFrequency_;
     if (frequencyCurrent_)
         return s_.RigFreqMHz;
     return std::nullopt;
@@ -343,12 +343,13 @@ std::optional<float> RigPoller::currentFrequency() const
 
 void RigPoller::dropFrequency()
 {
-    // Asks under way can no longer give back what stood before them.
-    if (asks_)
-        asks_->before.reset();
+    // Changes under way can no longer give back a frequency, neither the one
+    // before them nor one a frame of theirs reached.
+    if (tunes_)
+        tunes_->withdrawn = true;
     if (!currentFrequency())
         return;
-    tuned_.reset();
+    assumedFrequency_.reset();
     frequencyCurrent_ = false;
     emit frequencyGone();
 }
@@ -421,7 +422,7 @@ void RigPoller::endCommand(bool completed)
     // The cycle goes on where it stood: after a mode alone the reply to the
     // poll before it still tells the rig's frequency truly, and a frequency
     // change has already started it again with a request.
-    tellFailure(tuned ? settleAsk() : QString());
+    tellFailure(tuned ? endTunes() : QString());
     // The mode asked during the tune follows it, the poll still held.
     if (const std::optional<QString> mode = std::exchange(modeAfterTune_, std::nullopt);
         mode && completed && kind && *kind != RigKind::None) {
@@ -442,11 +443,11 @@ void RigPoller::cancelCommand()
     if (!dropRun())
         return;
     // Dropped by the operator (Test, End Test, the window's unloading): what
-    // went wrong in it before is no longer news, but what the asks leave to
-    // be put right is.
+    // went wrong in it before is no longer news, but what the changes leave
+    // to be put right is.
     failure_.reset();
     if (tuned)
-        tellFailure(settleAsk());
+        tellFailure(endTunes());
     emit commandEnded();
 }
 
@@ -461,70 +462,78 @@ void RigPoller::forgetReplyInFlight(RigKind kind)
 
 void RigPoller::takeAskedFrequency(float mhz, int serial)
 {
-    if (!asks_) {
-        asks_.emplace();
-        asks_->before = tuned_;
+    if (!tunes_) {
+        tunes_.emplace();
+        tunes_->standingBefore = currentFrequency();
     }
-    asks_->lastSerial = serial;
-    if (!inKnownBand(mhz)) {
-        // As a reading of it would: the rig is leaving the frequency that
-        // stood, for none the log can carry.
-        dropFrequency();
-        return;
-    }
-    tuned_ = mhz;
+    tunes_->lastSerial = serial;
+    // A frequency outside every band leaves none standing, as a reading of
+    // it would; the one before is kept all the same, to be given back should
+    // the change not reach the rig.
+    const bool inBand = inKnownBand(mhz);
+    assumedFrequency_ = inBand ? std::optional(mhz) : std::nullopt;
+    if (!inBand)
+        frequencyCurrent_ = false;
     ticksWithoutFrequency_ = 0;
-    emit frequencyAsked(mhz);
+    emit frequencyAsked(inBand ? mhz : 0.0f);
 }
 
 bool RigPoller::frameReachedRig(bool viaFile)
 {
-    if (!asks_ || !asks_->written)
+    if (!tunes_ || !tunes_->written)
         return true;
     // A port takes a frame into its buffer and may fail before it sends it:
     // it then closes, and a closed port has nothing waiting. The frame did
     // not reach the rig.
     if (!viaFile && !(port_ && port_->isOpen())) {
-        asks_->written.reset();
+        tunes_->written.reset();
         return false;
     }
-    asks_->reached = std::exchange(asks_->written, std::nullopt);
+    tunes_->reached = std::exchange(tunes_->written, std::nullopt);
     return true;
 }
 
-QString RigPoller::settleAsk()
+QString RigPoller::endTunes()
 {
-    if (!asks_)
+    if (!tunes_)
         return {};
-    const Asks asks = *std::exchange(asks_, std::nullopt);
-    AskSettlement settled;
-    settled.done = asks.reached && asks.reached->first == asks.lastSerial;
-    if (!settled.done) {
+    const OpenTunes tunes = *std::exchange(tunes_, std::nullopt);
+    TuneOutcome outcome;
+    outcome.done = tunes.reached && tunes.reached->serial == tunes.lastSerial;
+    if (!outcome.done) {
         // The rig is where the last frame that reached it put it, or where it
         // stood before them all.
-        settled.rigMoved = asks.reached.has_value();
-        if (asks.reached && inKnownBand(asks.reached->second))
-            tuned_ = asks.reached->second;
-        else if (asks.reached)
-            tuned_.reset();
-        else
-            tuned_ = asks.before;
+        if (tunes.reached)
+            outcome.reached = tunes.reached->mhz;
+        const std::optional<float> rigOn = tunes.reached ? outcome.reached : tunes.standingBefore;
+        assumedFrequency_ = rigOn && inKnownBand(*rigOn) ? rigOn : std::nullopt;
+        frequencyCurrent_ = false;
     }
-    settled.standing = currentFrequency();
+    if (tunes.withdrawn) {
+        assumedFrequency_.reset();
+        frequencyCurrent_ = false;
+    }
+    outcome.standing = currentFrequency();
     // A frequency that stands anew is given its polls before it counts as
     // gone.
-    if (settled.standing)
+    if (outcome.standing)
         ticksWithoutFrequency_ = 0;
-    return askFollower_ ? askFollower_(settled) : QString();
+    return tuneFollower_ ? tuneFollower_(outcome) : QString();
 }
 
-void RigPoller::noteFailure(const QString& title, const QString& text)
+void RigPoller::notify(Failed what, const QString& text)
+{
+    platform::prompts().notice(text,
+        what == Failed::Frequency ? QStringLiteral("Error Changing Frequency")
+                                  : QStringLiteral("Error Changing Mode"));
+}
+
+void RigPoller::noteFailure(Failed what, const QString& text)
 {
     // The frequency's own failure says the change did not happen, which is
     // what the operator must know; a failed mode before it only adds noise.
-    const QString frequencyTitle = QStringLiteral("Error Changing Frequency");
-    if (!failure_ || (title == frequencyTitle && failure_->title != frequencyTitle))
-        failure_ = Failure {title, text};
+    if (!failure_ || (what == Failed::Frequency && failure_->what != Failed::Frequency))
+        failure_ = Failure {what, text};
 }
 
 void RigPoller::tellFailure(const QString& addendum)
@@ -533,17 +542,16 @@ void RigPoller::tellFailure(const QString& addendum)
     if (!failure && addendum.isEmpty())
         return;
     if (!failure)
-        failure = Failure {QStringLiteral("Error Changing Frequency"),
-            QStringLiteral("The frequency change was stopped before it reached the rig.")};
-    platform::prompts().notice(
-        addendum.isEmpty() ? failure->text : failure->text + QStringLiteral("\n\n") + addendum,
-        failure->title);
+        failure = Failure {
+            Failed::Frequency, QStringLiteral("The frequency change was stopped before it reached the rig.")};
+    notify(failure->what,
+        addendum.isEmpty() ? failure->text : failure->text + QStringLiteral("\n\n") + addendum);
 }
 
-std::function<void()> RigPoller::stuckReport(const QString& title, const QString& after)
+std::function<void()> RigPoller::stuckReport(Failed what, const QString& after)
 {
-    return [this, title, after] {
-        noteFailure(title,
+    return [this, what, after] {
+        noteFailure(what,
             QStringLiteral("The rig port did not send what it was given within %1 seconds.")
                     .arg(RigCommandRun::kDrainLimitMs / 1000)
                 + after);
@@ -557,20 +565,18 @@ void RigPoller::ChangeFrequency(float frequency)
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind)
         return;
-    const QString title = QStringLiteral("Error Changing Frequency");
     if (!answering()) {
         // The port is gone or the rig is silent: a change could only fail,
         // or go unheard, and the band would follow a frequency the rig never
         // took. One word of it, and nothing sent.
-        platform::prompts().notice(lostMessage_ + QStringLiteral(" The rig was not tuned."), title);
+        notify(Failed::Frequency, lostMessage_ + QStringLiteral(" The rig was not tuned."));
         return;
     }
     const std::optional<FrequencyCommand> command = frequencyCommand(*kind, frequency, s_);
     if (!command) {
         // Refused before the poll is held: nothing was sent, polling goes on.
-        platform::prompts().notice(
-            QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)),
-            title);
+        notify(Failed::Frequency,
+            QStringLiteral("%1 MHz cannot be sent to this rig.").arg(platform::formatSingle(frequency)));
         return;
     }
     // The band plan's mode for the new frequency; where it has none, a mode
@@ -586,7 +592,7 @@ void RigPoller::ChangeFrequency(float frequency)
     // after the new frequency: the first reading after the change answers a
     // request sent after its frame.
     forgetReplyInFlight(*kind);
-    const std::function<void()> stuck = stuckReport(title, {});
+    const std::function<void()> stuck = stuckReport(Failed::Frequency, {});
     // What a tune this one replaced left in the port goes out first: once
     // it has, that tune's frame has reached the rig.
     const bool pegasus = command->pegasusFile;
@@ -601,34 +607,34 @@ void RigPoller::ChangeFrequency(float frequency)
     // "Other" has no frame: the rig is sent no frequency, and none is taken
     // for its.
     const bool carried = pegasus || !command->frame.isEmpty();
-    const int serial = ++askSerial_;
-    run.then([this, frame = command->frame, pegasus, frequency, title, serial] {
+    const int serial = ++frameSerial_;
+    run.then([this, frame = command->frame, pegasus, frequency, serial] {
         if (pegasus) {
             // The control program reports nothing back; a file that could
             // not be written did not reach the rig all the same.
-            if (WritePegasusFile(frequency, s_.RigMode) && asks_)
-                asks_->written = std::pair {serial, frequency};
+            if (WritePegasusFile(frequency, s_.RigMode) && tunes_)
+                tunes_->written = Frame {serial, frequency};
             return true;
         }
         if (frame.isEmpty())
             return true;
         if (!port().write(frame)) {
-            noteFailure(title, sendFailure());
+            noteFailure(Failed::Frequency, sendFailure());
             return false;
         }
-        if (asks_)
-            asks_->written = std::pair {serial, frequency};
+        if (tunes_)
+            tunes_->written = Frame {serial, frequency};
         return true;
     });
     // The frame counts as gone out only once the port has sent it.
     run.drain(stuck);
-    run.then([this, pegasus, title] {
+    run.then([this, pegasus] {
         if (frameReachedRig(pegasus))
             return true;
-        noteFailure(title, sendFailure());
+        noteFailure(Failed::Frequency, sendFailure());
         return false;
     });
-    // Before the run starts: a step that fails at once settles the ask.
+    // Before the run starts: a step that fails at once ends the changes.
     if (carried)
         takeAskedFrequency(frequency, serial);
     run.start();
@@ -642,8 +648,7 @@ void RigPoller::ChangeMode(float frequency, QString& mode)
     if (mode.isEmpty())
         mode = logbook::SidebandForFrequency(s_.RigBandPlan, frequency);
     if (polling() && !answering()) {
-        platform::prompts().notice(lostMessage_ + QStringLiteral(" The rig's mode was not changed."),
-            QStringLiteral("Error Changing Mode"));
+        notify(Failed::Mode, lostMessage_ + QStringLiteral(" The rig's mode was not changed."));
         return;
     }
     // Dropping the tune would leave the rig on the old band: the mode waits
@@ -668,8 +673,7 @@ void RigPoller::startModeRun(RigKind kind, const QString& mode)
     // frames or while a box about its failure stands.
     RigCommandRun& run = beginCommand(RunKind::Mode);
     runMode_ = mode;
-    addModeSteps(
-        run, kind, mode, stuckReport(QStringLiteral("Error Changing Mode"), QLatin1Char(' ') + mode), false);
+    addModeSteps(run, kind, mode, stuckReport(Failed::Mode, QLatin1Char(' ') + mode), false);
     run.start();
 }
 
@@ -683,7 +687,7 @@ void RigPoller::addModeSteps(RigCommandRun& run, RigKind kind, const QString& mo
             run.then([this, frame, mode, goOnAfterFailure] {
                 if (port().write(frame))
                     return true;
-                noteFailure(QStringLiteral("Error Changing Mode"), sendFailure() + QLatin1Char(' ') + mode);
+                noteFailure(Failed::Mode, sendFailure() + QLatin1Char(' ') + mode);
                 return goOnAfterFailure;
             });
         }

@@ -30,20 +30,21 @@ namespace rig {
 
 class RigCommandRun;
 
-// How the frequency changes asked since the last settlement ended: told to
-// the ask follower once they are all over (done, failed or dropped), with
-// everything a follower needs to put right what it did at the asks.
-struct AskSettlement {
+// How the frequency changes asked since the last outcome ended: told to the
+// tune follower once they are all over (done, failed or dropped), with what
+// a follower needs to put right what it did as they were asked.
+struct TuneOutcome {
     // The last frequency asked reached the rig: it stands, and nothing is to
     // be put back.
     bool done = false;
-    // Not done, but the frame of an earlier ask among them reached the rig:
-    // the rig left where it was before the first.
-    bool rigMoved = false;
+    // Not done, but the frame of an earlier change reached the rig: the
+    // frequency that frame carried (the rig left where it stood before them).
+    std::optional<float> reached;
     // The rig's frequency as the poller now takes it: the asked one when
-    // done; else the one an earlier ask reached, or the one that stood
-    // before the first ask; none when that was withdrawn meanwhile (the rig
-    // was lost, polling ended) or there was none.
+    // done; else the one an earlier change reached, or the one that stood
+    // before the first change; none when that was withdrawn meanwhile (the
+    // rig was lost, polling ended), lies outside every band, or there was
+    // none.
     std::optional<float> standing;
 };
 
@@ -108,12 +109,12 @@ public:
     // frequency change runs, it is sent once that is done (and not at all
     // if that fails), so that the rig ends on both.
     void ChangeMode(float frequency, QString& mode);
-    // Told how the asks ended: it puts back what it changed at
-    // frequencyAsked() and gives what the notice of a change that did not
+    // Told how the frequency changes ended: it puts back what it changed as
+    // they were asked and gives what the notice of a change that did not
     // reach the rig must add (empty for nothing). Called before that notice
     // is shown, and also when nothing failed.
-    using AskFollower = std::function<QString(const AskSettlement&)>;
-    void setAskFollower(AskFollower follower) { askFollower_ = std::move(follower); }
+    using TuneFollower = std::function<QString(const TuneOutcome&)>;
+    void setTuneFollower(TuneFollower follower) { tuneFollower_ = std::move(follower); }
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
     bool write(const QByteArray& bytes);
@@ -150,7 +151,9 @@ signals:
     void commandEnded();
     // The program asked the rig for `mhz` (ChangeFrequency): until the rig's
     // next reading it is taken as the rig's frequency, as if the rig had
-    // answered with it, unless the asks settle otherwise (AskSettlement).
+    // answered with it, unless the changes end otherwise (TuneOutcome). `mhz`
+    // is 0 for a frequency outside every band: the one that stood is left
+    // and none is taken.
     void frequencyAsked(float mhz);
 
 private:
@@ -195,21 +198,25 @@ private:
     // rig, unless the port failed and closed first (false). A frame for the
     // Pegasus goes `viaFile`, with no port.
     bool frameReachedRig(bool viaFile);
-    // The asks are over: the rig's frequency is what they reached, and the
-    // follower is told; what it gives for the notice is returned.
-    QString settleAsk();
+    // The frequency changes are over: the rig's frequency is what they
+    // reached, and the follower is told; what it gives for the notice is
+    // returned.
+    QString endTunes();
+    enum class Failed { Mode, Frequency };
     // A failure of the command under way, told once it is over: the first
     // one, but for a frequency's own, which stands for the whole change.
-    void noteFailure(const QString& title, const QString& text);
+    void noteFailure(Failed what, const QString& text);
     // The notice of the command that ended, if anything is to be told.
     void tellFailure(const QString& addendum);
+    // The one notice of a failed command, under the title of what failed.
+    static void notify(Failed what, const QString& text);
     // ChangeMode's steps for `mode` (none for an empty one but the drain).
     // A frame the port refuses is noted; the run goes on after it when
     // `goOnAfterFailure`.
     void addModeSteps(RigCommandRun& run, RigKind kind, const QString& mode,
         const std::function<void()>& stuck, bool goOnAfterFailure);
     // Notes a port that did not send in time, `after` added to the text.
-    std::function<void()> stuckReport(const QString& title, const QString& after);
+    std::function<void()> stuckReport(Failed what, const QString& after);
     // Withdraws the frequency that stood (read or asked).
     void dropFrequency();
     // Receive ticks without a frequency after which the rig counts as lost.
@@ -232,24 +239,33 @@ private:
     std::optional<QString> modeAfterTune_;
     // The mode of the mode change under way.
     QString runMode_;
-    // A frequency the program tuned the rig to, taken for the rig's until a
-    // reading gives one (or it is withdrawn).
-    std::optional<float> tuned_;
-    // The frequency changes asked since the last settlement. Frames are
-    // numbered as they are asked; a frame counts as having reached the rig
-    // once the port has sent it.
-    struct Asks {
-        std::optional<float> before; // what `tuned_` held at the first ask
-        int lastSerial = 0; // the frame of the last ask
-        std::optional<std::pair<int, float>> written; // written, not yet sent
-        std::optional<std::pair<int, float>> reached; // the last frame sent
+    // A frequency the poller takes for the rig's without having read it: one
+    // it sent the rig, or the one that stood before a change that did not
+    // reach it. The rig's next reading replaces it.
+    std::optional<float> assumedFrequency_;
+    // A frequency frame, numbered as it was asked.
+    struct Frame {
+        int serial = 0;
+        float mhz = 0;
     };
-    std::optional<Asks> asks_;
-    int askSerial_ = 0;
-    AskFollower askFollower_;
+    // The frequency changes asked since they last ended. A frame counts as
+    // having reached the rig once the port has sent it.
+    struct OpenTunes {
+        // The rig's frequency as it stood at the first change.
+        std::optional<float> standingBefore;
+        // The rig's frequency was withdrawn since (the rig was lost, polling
+        // ended): none stands after them, whatever reached the rig.
+        bool withdrawn = false;
+        int lastSerial = 0; // the frame of the last change
+        std::optional<Frame> written; // written to the port, not yet sent
+        std::optional<Frame> reached; // the last frame the port sent
+    };
+    std::optional<OpenTunes> tunes_;
+    int frameSerial_ = 0;
+    TuneFollower tuneFollower_;
     // What went wrong in the command under way, for its one notice.
     struct Failure {
-        QString title;
+        Failed what;
         QString text;
     };
     std::optional<Failure> failure_;

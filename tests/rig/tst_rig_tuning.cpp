@@ -813,12 +813,16 @@ void TestRigTuning::aContactTakesTheTunedBand()
 
     // The answer that was on its way as the tune began tells of 7.030: it is
     // not taken for the rig's reading after the tune. The first tick after
-    // the tune asks anew; the polls after it read the rig on 14.033.
+    // the tune asks anew, and the rig is slow with its answer: the tick that
+    // reads finds nothing of its own yet.
+    QVERIFY(rf->tick());
+    QVERIFY(rf->tick());
+    QCOMPARE(band->text(), QString("20"));
+    QVERIFY2(!rig.serve(200).isEmpty(), "the first tick after the tune sent no request");
+    // The polls after it read the rig on 14.033.
     for (int tick = 0; tick < 4; ++tick) {
         QVERIFY(rf->tick());
-        const QByteArray taken = rig.serve(200);
-        if (tick == 0)
-            QVERIFY2(!taken.isEmpty(), "the first tick after the tune sent no request");
+        rig.serve(200);
         QCOMPARE(band->text(), QString("20"));
     }
     QCOMPARE(logbook::bandState().RigFreq, QString("14.033"));

@@ -45,7 +45,16 @@ private slots:
     void aFailedTuneUndoesOnlyItsOwnChange();
     void twoTunesTheSecondFailing_data();
     void twoTunesTheSecondFailing();
+    void everyContactOnABandTheRigDidNotReachIsNamed_data();
+    void everyContactOnABandTheRigDidNotReachIsNamed();
+    void anEarlierFrameThatReachedTheRigStands_data();
+    void anEarlierFrameThatReachedTheRigStands();
+    void aFailureOfAReplacedChangeIsNotTold();
+    void aSilentRigIsSentNothing_data();
+    void aSilentRigIsSentNothing();
+    void useFrequencyOffLeavesTheBandAlone_data();
     void useFrequencyOffLeavesTheBandAlone();
+    void aReadingReplacesTheTunedFrequency();
     void aModeChangeKeepsTheReplyBeforeIt();
     void aLateReplyFromBeforeATuneIsNotRead();
 
@@ -166,25 +175,27 @@ void TestTuneRecords::aFrequencyNotSentIsNotTaken()
 void TestTuneRecords::aDroppedTuneGivesBackTheBand_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<float>("mhz");
     QTest::addColumn<QString>("freqAfter"); // what the next contact carries
     // Test starts polling again: the rig's reading from before still stands.
-    QTest::newRow("Test") << "Test"
-                          << "7.030";
-    QTest::newRow("End Test") << "End Test"
-                              << "";
-    QTest::newRow("rig window unloaded") << "unloaded"
-                                         << "";
+    QTest::newRow("Test") << "Test" << 14.033f << "7.030";
+    QTest::newRow("End Test") << "End Test" << 14.033f << "";
+    QTest::newRow("rig window unloaded") << "unloaded" << 14.033f << "";
+    // 60 m: none stands while the rig is being sent it, but the rig never
+    // left 7.030.
+    QTest::newRow("Test, 60 m asked") << "Test" << 5.357f << "7.030";
 }
 
 void TestTuneRecords::aDroppedTuneGivesBackTheBand()
 {
     QFETCH(QString, how);
+    QFETCH(float, mhz);
     QFETCH(QString, freqAfter);
     FakeRig rig(FakeRig::Family::Kenwood, 5);
     rig::RigControlfrm* w = pollOn40(rig, "Elecraft");
     QVERIFY(w);
-    rf->form->ChangeFrequency(14.033f);
-    QCOMPARE(band(), QString("20"));
+    rf->form->ChangeFrequency(mhz);
+    QCOMPARE(band(), QString(mhz > 14 ? "20" : "40"));
     // CW pressed meanwhile waits for the tune.
     QString cw = "CW";
     w->ChangeMode(0, cw);
@@ -200,13 +211,16 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand()
     QVERIFY(!w->poller().commandRunning());
     // The rig never left 40 m.
     QCOMPARE(band(), QString("40"));
-    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("40"));
-    QVERIFY(rf->form->menuItem("mnu40")->isChecked());
-    QVERIFY(!rf->form->menuItem("mnu20")->isChecked());
+    // (Not moved at all by a frequency off the bands.)
+    if (mhz > 14) {
+        QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("40"));
+        QVERIFY(rf->form->menuItem("mnu40")->isChecked());
+        QVERIFY(!rf->form->menuItem("mnu20")->isChecked());
+    }
     QCOMPARE(rigFreq(), freqAfter);
     QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logged(1), "40," + freqAfter);
-    QVERIFY(!rig.received(1500).contains("FA00014033000;"));
+    QVERIFY(!rig.received(1500).contains("FA000"));
     QCOMPARE(rig.sets.load(), 0);
     // The mode that waited for the dropped tune went with it: a later mode
     // goes out alone.
@@ -338,16 +352,22 @@ void TestTuneRecords::aBandChosenByHandDropsAnotherBandsFrequency()
 
 void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange_data()
 {
+    QTest::addColumn<bool>("loggedBefore"); // K1AAA, taking 7.030
     QTest::addColumn<QString>("chosenMeanwhile"); // empty: none
     QTest::addColumn<bool>("loggedMeanwhile");
     QTest::addColumn<QString>("bandAfter");
-    QTest::newRow("nothing done meanwhile") << "" << false << "40";
-    QTest::newRow("80 chosen meanwhile") << "80" << false << "80";
-    QTest::newRow("W1ZZZ logged meanwhile") << "" << true << "40";
+    QTest::newRow("nothing done meanwhile") << false << "" << false << "40";
+    QTest::newRow("80 chosen meanwhile") << false << "80" << false << "80";
+    QTest::newRow("W1ZZZ logged meanwhile") << false << "" << true << "40";
+    // The operator's own band: the rig was never asked for it.
+    QTest::newRow("80 chosen, W1ZZZ logged on it") << false << "80" << true << "80";
+    // 7.030 went with K1AAA; the tune taking nothing, it is not given again.
+    QTest::newRow("K1AAA logged before the tune") << true << "" << false << "40";
 }
 
 void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
 {
+    QFETCH(bool, loggedBefore);
     QFETCH(QString, chosenMeanwhile);
     QFETCH(bool, loggedMeanwhile);
     QFETCH(QString, bandAfter);
@@ -358,19 +378,25 @@ void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
     rf->form->menuItem("mnu40")->trigger();
     const QDateTime bandStart = logbook::bandState().BandTimeStart;
     rf->fx->clock.local = rf->fx->clock.local.addSecs(600);
+    const int before = loggedBefore ? 1 : 0;
+    if (loggedBefore) {
+        QCOMPARE(rf->logContact("K1AAA"), 1);
+        QCOMPARE(logged(1), QString("40,7.030"));
+    }
 
     rf->form->ChangeFrequency(14.033f);
     QCOMPARE(band(), QString("20"));
     if (!chosenMeanwhile.isEmpty())
         rf->form->menuItem("mnu" + chosenMeanwhile)->trigger();
     if (loggedMeanwhile)
-        QCOMPARE(rf->logContact("W1ZZZ"), 1);
+        QCOMPARE(rf->logContact("W1ZZZ"), before + 1);
     QVERIFY(testing::waitForRigCommand(*w));
 
     QCOMPARE(band(), bandAfter);
     QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
-    // Back on the band it never left, the time on it runs on from its start.
-    if (chosenMeanwhile.isEmpty())
+    // Back on the band it never left, the time on it runs on from its start
+    // (the first contact logged restarts it, Time On being logged with it).
+    if (chosenMeanwhile.isEmpty() && !loggedBefore)
         QCOMPARE(logbook::bandState().BandTimeStart, bandStart);
     // One notice; a contact that went on the asked band is named in it, so
     // that the operator can mend it.
@@ -380,9 +406,11 @@ void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
     QCOMPARE(notice.title, QString("Error Changing Frequency"));
     QVERIFY2(notice.text.startsWith("The rig port did not send what it was given within 2 seconds."),
         qPrintable(notice.text));
-    if (loggedMeanwhile) {
+    const bool named = loggedMeanwhile && chosenMeanwhile.isEmpty();
+    if (named) {
         QCOMPARE(logged(1), QString("20,14.033"));
-        QVERIFY2(notice.text.contains("Logged on 20 m while the rig stayed on 40 m: W1ZZZ (serial 1)."),
+        QVERIFY2(notice.text.endsWith("\n\nLogged on a band the rig did not reach (the rig is on 40 m): "
+                                      "W1ZZZ on 20 m (serial 1). Correct the band with Edit."),
             qPrintable(notice.text));
     } else {
         QVERIFY2(!notice.text.contains("Logged on"), qPrintable(notice.text));
@@ -390,9 +418,10 @@ void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
     port->pending = 0;
     const int next = logbook::contactLog().QSOCount + 1;
     QCOMPARE(rf->logContact("K1ABC"), next);
-    // 7.030 stands beside 40; beside a band chosen by hand it is no
-    // frequency of that band.
-    QCOMPARE(logged(next), bandAfter + (bandAfter == "40" && !loggedMeanwhile ? ",7.030" : ","));
+    // 7.030 stands beside 40, unless a contact has taken it; beside a band
+    // chosen by hand it is no frequency of that band.
+    const bool taken = loggedBefore || loggedMeanwhile;
+    QCOMPARE(logged(next), bandAfter + (bandAfter == "40" && !taken ? ",7.030" : ","));
 }
 
 void TestTuneRecords::twoTunesTheSecondFailing_data()
@@ -435,21 +464,247 @@ void TestTuneRecords::twoTunesTheSecondFailing()
     QCOMPARE(rigFreq(), QString("7.030"));
 }
 
+void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed_data()
+{
+    // Steps: "ask <MHz>" (a spot click), "log <call>", "band <band>" (the
+    // Band menu), "read <Hz>" (a poll answered). Every change fails: the
+    // port holds what it is given.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("named"); // empty: the notice names no contact
+    QTest::addColumn<QString>("bandAfter");
+    QTest::newRow("two spots, a contact after each")
+        << QStringList {"ask 28.033", "log W3CCC", "ask 21.034", "log W5EEE"}
+        << "(the rig is on 40 m): W3CCC on 10 m (serial 1), W5EEE on 15 m (serial 2)"
+        << "40";
+    QTest::newRow("20 m, then back to 40 m, a contact between")
+        << QStringList {"ask 14.033", "log W1ZZZ", "ask 7.040", "log K1ABC"}
+        << "(the rig is on 40 m): W1ZZZ on 20 m (serial 1)"
+        << "40";
+    QTest::newRow("a contact before the click") << QStringList {"log K1ABC", "ask 14.033"} << ""
+                                                << "40";
+    QTest::newRow("a contact on a band chosen by hand")
+        << QStringList {"ask 14.033", "band 80", "log K1ABC"} << ""
+        << "80";
+    QTest::newRow("the rig on the band asked")
+        << QStringList {"read 14025000", "ask 14.040", "log K1ABC"} << ""
+        << "20";
+}
+
+void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, named);
+    QFETCH(QString, bandAfter);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    for (const QString& step : steps) {
+        const QString what = step.section(' ', 0, 0);
+        const QString arg = step.section(' ', 1);
+        if (what == "ask") {
+            rf->form->ChangeFrequency(arg.toFloat());
+        } else if (what == "log") {
+            const int count = logbook::contactLog().QSOCount;
+            QCOMPARE(rf->logContact(arg), count + 1);
+        } else if (what == "band") {
+            rf->form->menuItem("mnu" + arg)->trigger();
+        } else if (what == "read") {
+            port->input = "FA000" + arg.toLatin1() + ";MD3;";
+            QVERIFY(rf->tick() && rf->tick());
+        }
+    }
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(band(), bandAfter);
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    const QString text = rf->fx->prompts.records[0].text;
+    if (named.isEmpty())
+        QVERIFY2(!text.contains("Logged on"), qPrintable(text));
+    else
+        QVERIFY2(text.endsWith(
+                     "\n\nLogged on a band the rig did not reach " + named + ". Correct the band with Edit."),
+            qPrintable(text));
+}
+
+void TestTuneRecords::anEarlierFrameThatReachedTheRigStands_data()
+{
+    QTest::addColumn<float>("firstMHz");
+    QTest::addColumn<bool>("rigLost"); // unplugged in the second change's pause
+    QTest::addColumn<QString>("bandAfter");
+    QTest::addColumn<QString>("freqAfter"); // what the next contact carries
+    QTest::addColumn<QString>("named");
+    QTest::newRow("20 m reached") << 14.033f << false << "20"
+                                  << "14.033"
+                                  << " (the rig is on 20 m): W5EEE on 15 m (serial 1)";
+    // Lost, the rig has no frequency; the band it last reached stands.
+    QTest::newRow("20 m reached, then the rig lost") << 14.033f << true << "20"
+                                                     << ""
+                                                     << " (the rig is on 20 m): W5EEE on 15 m (serial 1)";
+    // 60 m is no band of the log: neither the band nor a frequency follows
+    // it.
+    QTest::newRow("60 m reached") << 5.357f << false << "15"
+                                  << ""
+                                  << ": W5EEE on 15 m (serial 1)";
+}
+
+void TestTuneRecords::anEarlierFrameThatReachedTheRigStands()
+{
+    // A first spot's frame is still in the port when a second spot is
+    // clicked; it goes out as the second change begins, and the second's
+    // own frame never does.
+    QFETCH(float, firstMHz);
+    QFETCH(bool, rigLost);
+    QFETCH(QString, bandAfter);
+    QFETCH(QString, freqAfter);
+    QFETCH(QString, named);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    port->pending = 0;
+    port->onWrite = [port = port](const QByteArray& bytes) {
+        if (bytes.startsWith("FA000"))
+            port->pending = bytes.size();
+    };
+    rf->fx->clock.local = rf->fx->clock.local.addSecs(600);
+    const QDateTime firstAsked = rf->fx->clock.local;
+    rf->form->ChangeFrequency(firstMHz);
+    QVERIFY(QTest::qWaitFor([&] { return port->pending > 0; }));
+    rf->fx->clock.local = rf->fx->clock.local.addSecs(60);
+    rf->form->ChangeFrequency(21.040f);
+    QCOMPARE(band(), QString("15"));
+    port->pending = 0;
+    QCOMPARE(rf->logContact("W5EEE"), 1);
+    if (rigLost)
+        QTimer::singleShot(150, port, [port = port] { port->hangUp(QStringLiteral("Input/output error")); });
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY(
+        port->written.contains("FA000" + QByteArray::number(qRound(firstMHz * 1000)).rightJustified(5, '0')));
+
+    QCOMPARE(band(), bandAfter);
+    QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
+    // The time on 20 m runs from the change that put it in use.
+    if (bandAfter == "20")
+        QCOMPARE(logbook::bandState().BandTimeStart, firstAsked);
+    QCOMPARE(rigFreq(), freqAfter);
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    const QString text = rf->fx->prompts.records[0].text;
+    QVERIFY2(
+        text.endsWith("\n\nLogged on a band the rig did not reach" + named + ". Correct the band with Edit."),
+        qPrintable(text));
+    QCOMPARE(rf->logContact("K1ABC"), 2);
+    QCOMPARE(logged(2), bandAfter + ',' + freqAfter);
+}
+
+void TestTuneRecords::aFailureOfAReplacedChangeIsNotTold()
+{
+    // The mode frame of a first spot is refused, the change going on to its
+    // frequency; a second spot replaces it and reaches the rig. The operator
+    // asked for something else since: the first one's failure is no news.
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    port->pending = 0;
+    port->refuseWrite = QStringLiteral("Resource temporarily unavailable");
+    // CW pressed, then the spot clicked: the mode goes out with the tune.
+    QString cw = "CW";
+    w->ChangeMode(0, cw);
+    rf->form->ChangeFrequency(14.033f);
+    QVERIFY(QTest::qWaitFor([&] { return port->refused > 0; }));
+    QVERIFY(w->poller().commandRunning());
+    port->refuseWrite.clear();
+    rf->form->ChangeFrequency(21.040f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY2(port->written.contains("FA000210400"), port->written.constData());
+    QCOMPARE(band(), QString("15"));
+    QVERIFY(rf->fx->prompts.records.isEmpty());
+}
+
+void TestTuneRecords::aSilentRigIsSentNothing_data()
+{
+    QTest::addColumn<bool>("mode"); // CW pressed, else a spot clicked
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a spot") << false << "Error Changing Frequency"
+                            << "Rig not responding! The rig was not tuned.";
+    QTest::newRow("CW") << true << "Error Changing Mode"
+                        << "Rig not responding! The rig's mode was not changed.";
+}
+
+void TestTuneRecords::aSilentRigIsSentNothing()
+{
+    // The rig is switched off at its end of a cable still plugged in: the
+    // port is open and takes every frame, and nobody hears it.
+    QFETCH(bool, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood");
+    QVERIFY(w);
+    rig.answering = false;
+    for (int tick = 0; tick < 40 && w->poller().answering(); ++tick) {
+        QVERIFY(rf->tick());
+        rig.received(20);
+    }
+    QVERIFY(!w->poller().answering());
+    rig.received(100);
+    if (mode) {
+        QString cw = "CW";
+        w->ChangeMode(0, cw);
+    } else {
+        rf->form->ChangeFrequency(14.033f);
+    }
+    QVERIFY(!w->poller().commandRunning());
+    QCOMPARE(rig.received(500), QByteArray());
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].kind, testing::PromptRecord::Notice);
+    QCOMPARE(rf->fx->prompts.records[0].title, title);
+    QCOMPARE(rf->fx->prompts.records[0].text, text);
+}
+
+void TestTuneRecords::useFrequencyOffLeavesTheBandAlone_data()
+{
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<QString>("record");
+    // The rig left 7.030 for 14.033, which the operator does not follow.
+    QTest::newRow("the tune reached the rig") << true << "40,";
+    QTest::newRow("the tune failed") << false << "40,7.030";
+}
+
 void TestTuneRecords::useFrequencyOffLeavesTheBandAlone()
 {
-    FakeRig rig(FakeRig::Family::Kenwood, 5);
-    rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
-    QVERIFY(w);
+    QFETCH(bool, reached);
+    QFETCH(QString, record);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    port->pending = reached ? 0 : 1;
     w->findChild<QCheckBox*>("chkFrequency")->click();
     QVERIFY(!w->poller().session().useFrequency);
     rf->form->ChangeFrequency(14.033f);
     QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString());
     QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(port->written.contains("FA00014033000;"), reached);
     QCOMPARE(band(), QString("40"));
     QCOMPARE(rf->logContact("K1ABC"), 1);
-    QCOMPARE(logged(1), QString("40,7.030"));
-    rig.serve();
-    QCOMPARE(rig.setHertz.load(), int64_t(14033000));
+    QCOMPARE(logged(1), record);
+}
+
+void TestTuneRecords::aReadingReplacesTheTunedFrequency()
+{
+    // After a spot click the operator turns the dial on the rig itself.
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
+    QVERIFY(w);
+    rf->form->ChangeFrequency(14.033f);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QVERIFY(rig.received(200).endsWith("FA00014033000;"));
+    QCOMPARE(rigFreq(), QString("14.033"));
+    rig.hertz = 14025000;
+    QVERIFY(pollOnce(rig));
+    QCOMPARE(rigFreq(), QString("14.025"));
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(logged(1), QString("20,14.025"));
 }
 
 // ---- the first reading after a command -------------------------------------------

@@ -69,6 +69,7 @@ private slots:
     void scrolledDownTheRowsInViewStay_data();
     void scrolledDownTheRowsInViewStay();
     void aClickAtTheTopKeepsTheNewestOnTop();
+    void aBurstFillsTheListWithItsNewest();
     void bandMapScale_data();
     void bandMapScale();
     void spotLabelsByFrequencyAndAge();
@@ -526,6 +527,20 @@ void TestSpotPanel::aClickAtTheTopKeepsTheNewestOnTop()
             qPrintable(at + ": " + rowsInView().value(0) + " on top"));
     }
     QCOMPARE(tuned, QList<float> {14.025f});
+}
+
+void TestSpotPanel::aBurstFillsTheListWithItsNewest()
+{
+    // A cluster sends a backlog in one read, more spots than the list
+    // holds: the list ends full of the burst's newest, none from before it.
+    done("Telnet", true);
+    spotsCome(5);
+    spotsCome(spots::kSpotListRows + 50);
+    const QAbstractItemModel* model = spotList()->model();
+    QCOMPARE(model->rowCount(), spots::kSpotListRows);
+    QCOMPARE(model->index(0, 0).data().toString(), spotCall(sent - 1));
+    QCOMPARE(
+        model->index(spots::kSpotListRows - 1, 0).data().toString(), spotCall(sent - spots::kSpotListRows));
 }
 
 void TestSpotPanel::bandMapScale_data()

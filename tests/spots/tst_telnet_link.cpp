@@ -158,7 +158,10 @@ void TestTelnetLink::spotsArriveInBlocksOfAnyCut()
     QVERIFY(t.SpotComment[49].startsWith(" CQ TEST SWEEPSTAKES"));
 
     // The same spot again is filed again: a cluster does not repeat itself
-    // by accident.
+    // by accident. A spot starts the idle count anew (the timer held, so
+    // that a tick of it after the spot cannot hide that).
+    w->Timer1->setEnabled(false);
+    w->SpotIdleTicks = 3;
     QVERIFY(server->write(first.toLatin1()));
     QTRY_COMPARE(filedCalls().size(), 4);
     QCOMPARE(w->SpotIdleTicks, 0);

@@ -129,6 +129,7 @@ bool FakeSerialPort::write(const QByteArray& bytes)
         return false;
     if (!refuseWrite.isEmpty()) {
         error_ = refuseWrite;
+        ++refused;
         return false;
     }
     written += bytes;

@@ -68,8 +68,9 @@ public:
     QByteArray input;
     qint64 pending = 0;
     // When set, every write is refused with this error (a device that no
-    // longer takes output), the port staying open.
+    // longer takes output), the port staying open; the writes refused so far.
     QString refuseWrite;
+    int refused = 0;
     // The keying thread's changes of either line (DTR and RTS together).
     KeyRefusals lineRefusals;
     // Called with each write the port took, once it is in `written`: a
