@@ -1,7 +1,8 @@
 #pragma once
 // The amateur bands the program knows, with their edges in MHz: the one
 // table behind the band that follows the rig, the band map's window for the
-// current band and the spectrum map's rows.
+// current band, the spectrum map's rows, and the bands and frequencies a
+// contact may be logged or edited with.
 
 #include <QString>
 #include <optional>
@@ -42,6 +43,18 @@ inline bool inBand(const BandEdges& b, double mhz)
 // The six bands of the contest, the only ones a contact is logged on.
 inline constexpr const char* kContestBands[] = {"160", "80", "40", "20", "15", "10"};
 
+// Whether `band` is one of the six, written exactly as the log holds it: the
+// Cabrillo line of a contact on any other text ("17", "040", "40M") has no
+// frequency, and the contest's checker refuses the file.
+inline bool isContestBand(const QString& band)
+{
+    for (const char* name : kContestBands) {
+        if (band == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
 // The edges of the band of that name; nothing for a band not in the table.
 inline std::optional<BandEdges> bandEdges(const QString& band)
 {
@@ -64,5 +77,14 @@ inline std::optional<QString> contestBandOf(float mhz)
     }
     return std::nullopt;
 }
+
+// The frequency a contact on `band` may carry beside it. A frequency inside
+// another contest band would make the record contradict itself, and its ADIF
+// record would name one band and a frequency of another: the contact keeps
+// its band and carries no frequency. One inside `band`, one outside all six
+// (30 m, 17 m) and a text that is no number are carried as they are. Logging
+// (a band chosen by hand beside the rig's last frequency) and an edit of the
+// band both go through here.
+QString frequencyOnBand(const QString& freq, const QString& band);
 
 } // namespace logbook

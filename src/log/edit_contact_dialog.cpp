@@ -1,5 +1,6 @@
 #include "log/edit_contact_dialog.h"
 
+#include "log/band_edges.h"
 #include "log/dupe_check.h"
 #include "log/entry_row.h"
 #include "log/records.h"
@@ -28,7 +29,7 @@
 //   Section     [________]  Invalid!
 //   Date        [________]
 //   Time        [________]
-//   Band        [________]
+//   Band        [________]  Invalid!
 //               [  Done  ]  [Delete Dupe]
 
 namespace logbook {
@@ -120,6 +121,13 @@ std::vector<platform::ControlSpec> frmEditConDesignTable()
                     .colors(kWhite, kDarkRed)
                     .font(platform::kDesignFontPoints, true)
                     .hidden());
+    // A band the contest does not use is refused as an unknown section is,
+    // with the same word beside its own field.
+    t.push_back(label(QStringLiteral("lblEditBndInvalid"), QStringLiteral("   Invalid!"))
+                    .at(kWarnLeft, rowTop(8), kWarnWidth, kRowHeight)
+                    .colors(kWhite, kDarkRed)
+                    .font(platform::kDesignFontPoints, true)
+                    .hidden());
     t.push_back(button(QStringLiteral("cmdDone"), QStringLiteral("Done"))
                     .at(kFieldLeft, kButtonTop, kFieldWidth, kButtonHeight)
                     .tab(tab++));
@@ -149,6 +157,7 @@ frmEditCon::frmEditCon(int rec, QWidget* parent)
     txtEditBnd = control<QLineEdit>(QStringLiteral("txtEditBnd"));
     Label1 = control<QLabel>(QStringLiteral("Label1"));
     Label2 = control<QLabel>(QStringLiteral("Label2"));
+    lblEditBndInvalid = control<QLabel>(QStringLiteral("lblEditBndInvalid"));
     cmdDone = control<QPushButton>(QStringLiteral("cmdDone"));
     cmdDeleteDupe = control<QPushButton>(QStringLiteral("cmdDeleteDupe"));
 
@@ -286,6 +295,15 @@ bool frmEditCon::sectionIsKnown()
     return false;
 }
 
+bool frmEditCon::bandIsContestBand()
+{
+    if (isContestBand(txtEditBnd->text()))
+        return true;
+    lblEditBndInvalid->setVisible(true);
+    platform::prompts().beep();
+    return false;
+}
+
 void frmEditCon::saveRow()
 {
     ContactLog& log = contactLog();
@@ -301,7 +319,13 @@ void frmEditCon::saveRow()
     // The rates, the exports and the list read the log's own forms.
     r.LogDate = logDateText(txtEditDate->text()).value_or(txtEditDate->text());
     r.LogTime = editedTimeText(txtEditTime->text()).value_or(txtEditTime->text());
-    r.LogBand = txtEditBnd->text();
+    // The frequency is not shown here: a band corrected away from the one the
+    // rig was on must not leave that band's frequency beside it. An edit that
+    // leaves the band alone leaves the frequency as it was logged.
+    const QString band = txtEditBnd->text();
+    if (band != r.LogBand)
+        r.LogFreq = frequencyOnBand(r.LogFreq, band);
+    r.LogBand = band;
     log.rowsChanged();
 }
 
@@ -316,10 +340,11 @@ void frmEditCon::cmdDone_Click()
         return;
     if (txtEditNumSent->text().isEmpty())
         txtEditNumSent->setText(QStringLiteral("0"));
-    // Both checks run, so both warnings can show at once.
+    // Every check runs, so all their warnings can show at once.
     const bool dupe = isDupe();
     const bool sectionOk = sectionIsKnown();
-    if (dupe || !sectionOk)
+    const bool bandOk = bandIsContestBand();
+    if (dupe || !sectionOk || !bandOk)
         return;
     saveRow();
     outcome_ = Outcome::Saved;

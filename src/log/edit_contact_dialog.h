@@ -1,8 +1,9 @@
 #pragma once
 // The dialog that corrects one logged contact. It fills its fields from one
 // row of the log, checks the time, the date, the call against every other
-// row and the section when Done is pressed, and writes the row back in
-// memory; writing the file and reloading are left to whoever opened it.
+// row, the section and the band when Done is pressed, and writes the row
+// back in memory; writing the file and reloading are left to whoever opened
+// it.
 
 #include "platform/forms.h"
 
@@ -60,6 +61,7 @@ private:
     bool checkDate();
     bool isDupe();
     bool sectionIsKnown();
+    bool bandIsContestBand();
     void saveRow();
 
     platform::DesignedForm design_;
@@ -78,6 +80,7 @@ private:
     QLineEdit* txtEditBnd = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* lblEditBndInvalid = nullptr;
     QPushButton* cmdDone = nullptr;
     QPushButton* cmdDeleteDupe = nullptr;
 };

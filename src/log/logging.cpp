@@ -35,21 +35,6 @@ namespace logbook {
 
 namespace {
 
-// The rig's frequency as the contact on `band` may carry it. A band chosen
-// by hand (the menu, the band label) stands beside a frequency the rig gave
-// before it: a frequency inside another contest band would make the record
-// contradict itself, and the Cabrillo line would name one band and the log
-// another. The contact keeps its band and carries no frequency. One outside
-// all six (30 m, 17 m) is carried as it is.
-QString frequencyOnBand(const QString& rigFreq, const QString& band)
-{
-    const std::optional<double> mhz = platform::parseNumber(rigFreq);
-    if (!mhz)
-        return rigFreq;
-    const std::optional<QString> rigBand = contestBandOf(float(*mhz));
-    return rigBand && *rigBand != band ? QString() : rigFreq;
-}
-
 const QColor kTeal(0, 192, 192);
 
 QString plainNumber(qint64 n)

@@ -7,6 +7,7 @@
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
+#include "support/adif_reader.h"
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 
@@ -43,6 +44,15 @@ QByteArray lineOf(const QByteArray& log, int rec)
     return log.split('\n').at(rec - 1) + '\n';
 }
 
+// The log with contact `rec` (on 40 m, no frequency) put on `band` at `freq`.
+QByteArray withBandAndFreq(const QByteArray& log, int rec, const QString& band, const QString& freq)
+{
+    const QByteArray line = lineOf(log, rec);
+    QByteArray changed = line;
+    changed.replace("\"40\",\"\"", QString("\"%1\",\"%2\"").arg(band, freq).toLatin1());
+    return QByteArray(log).replace(line, changed);
+}
+
 } // namespace
 
 class TestEditContact : public testing::MainWindowTest {
@@ -65,6 +75,10 @@ private slots:
     void editFromTheMainWindow();
     void deleteDupeDeletesTheEditedContact_data();
     void deleteDupeDeletesTheEditedContact();
+    void newBandDropsAFrequencyOfAnother_data();
+    void newBandDropsAFrequencyOfAnother();
+    void bandOutsideTheContestRefused_data();
+    void bandOutsideTheContestRefused();
 
 private:
     void openDialog(int rec);
@@ -73,6 +87,9 @@ private:
     void retype(const char* name, const QString& text);
     void whileDialogOpen(std::function<void()> steps);
     void selectRec(int rec);
+    // Picks contact `rec` in the list and presses Edit; `steps` run in the
+    // dialog. False when the dialog never came up.
+    [[nodiscard]] bool editThroughTheWindow(int rec, std::function<void()> steps);
 
     QByteArray log;
     frmEditCon* dlg = nullptr; // the dialog open now
@@ -145,6 +162,18 @@ void TestEditContact::selectRec(int rec)
         }
     }
     QFAIL("no such row");
+}
+
+bool TestEditContact::editThroughTheWindow(int rec, std::function<void()> steps)
+{
+    bool ran = false;
+    whileDialogOpen([&ran, steps] {
+        ran = true;
+        steps();
+    });
+    selectRec(rec);
+    QTest::mouseClick(form->control<QPushButton>("cmdEdit"), Qt::LeftButton);
+    return ran;
 }
 
 void TestEditContact::opensOnTheRow()
@@ -534,6 +563,131 @@ void TestEditContact::deleteDupeDeletesTheEditedContact()
     QCOMPARE(fx->readFile("log.txt"), expected);
     QCOMPARE(contactLog().QSOCount, yes ? 9 : 10);
     QCOMPARE(contactLog().row(2).LogCall, QString("W1ZZ"));
+}
+
+void TestEditContact::newBandDropsAFrequencyOfAnother_data()
+{
+    QTest::addColumn<QString>("band"); // as logged
+    QTest::addColumn<QString>("freq");
+    QTest::addColumn<QString>("edited"); // the field retyped
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("newBand");
+    QTest::addColumn<QString>("newFreq");
+    // The rig stayed on 20 m while the contact went on 40 m: a record that
+    // kept 14.040 would name two bands, as would its ADIF record.
+    QTest::newRow("frequency of the band left: dropped") << "20"
+                                                         << "14.040"
+                                                         << "txtEditBnd"
+                                                         << "40"
+                                                         << "40"
+                                                         << "";
+    QTest::newRow("top edge of the band left: dropped") << "20"
+                                                        << "14.350"
+                                                        << "txtEditBnd"
+                                                        << "40"
+                                                        << "40"
+                                                        << "";
+    QTest::newRow("frequency of a third band: dropped") << "20"
+                                                        << "21.025"
+                                                        << "txtEditBnd"
+                                                        << "160"
+                                                        << "160"
+                                                        << "";
+    QTest::newRow("frequency in the new band: kept") << "20"
+                                                     << "7.040"
+                                                     << "txtEditBnd"
+                                                     << "40"
+                                                     << "40"
+                                                     << "7.040";
+    QTest::newRow("frequency outside all six: kept") << "20"
+                                                     << "10.120"
+                                                     << "txtEditBnd"
+                                                     << "40"
+                                                     << "40"
+                                                     << "10.120";
+    QTest::newRow("band unchanged, another field edited: kept") << "20"
+                                                                << "14.040"
+                                                                << "txtEditCk"
+                                                                << "72"
+                                                                << "20"
+                                                                << "14.040";
+}
+
+void TestEditContact::newBandDropsAFrequencyOfAnother()
+{
+    QFETCH(QString, band);
+    QFETCH(QString, freq);
+    QFETCH(QString, edited);
+    QFETCH(QString, typed);
+    QFETCH(QString, newBand);
+    QFETCH(QString, newFreq);
+    log = withBandAndFreq(log, 5, band, freq);
+    fx->writeFile("log.txt", log);
+    form->mnuopen2();
+    QCOMPARE(contactLog().row(5).LogFreq, freq);
+
+    QVERIFY(editThroughTheWindow(5, [&] {
+        retype(edited.toLatin1(), typed);
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+    }));
+
+    QByteArray expected = withBandAndFreq(testLog(), 5, newBand, newFreq);
+    if (edited == "txtEditCk") {
+        const QByteArray line = lineOf(expected, 5);
+        expected.replace(line, QByteArray(line).replace("\"85\"", "\"72\""));
+    }
+    QCOMPARE(lineOf(fx->readFile("log.txt"), 5), lineOf(expected, 5));
+    QCOMPARE(fx->readFile("log.txt"), expected);
+
+    fx->prompts.inputAnswers << "100"
+                             << "x";
+    fx->prompts.fileAnswers << fx->path("edited.adi");
+    choose("expADIF");
+    const testing::AdifDocument adif = testing::readAdif(fx->readFile("edited.adi"));
+    QVERIFY2(adif.error.isEmpty(), qPrintable(adif.error));
+    QCOMPARE(adif.records.size(), 10);
+    const auto& w4zz = adif.records[4];
+    QCOMPARE(w4zz.value("CALL"), QByteArray("W4ZZ"));
+    QCOMPARE(w4zz.value("BAND"), newBand.toLatin1() + "M");
+    QCOMPARE(w4zz.contains("FREQ"), !newFreq.isEmpty());
+    QCOMPARE(w4zz.value("FREQ"), newFreq.toLatin1());
+}
+
+void TestEditContact::bandOutsideTheContestRefused_data()
+{
+    // Each would leave the Cabrillo line of the contact without a frequency.
+    QTest::addColumn<QString>("band");
+    QTest::newRow("letters") << "ABC";
+    QTest::newRow("a band the contest does not use") << "17";
+    QTest::newRow("empty") << "";
+    QTest::newRow("metres written out") << "40M";
+    QTest::newRow("a leading zero") << "040";
+}
+
+void TestEditContact::bandOutsideTheContestRefused()
+{
+    QFETCH(QString, band);
+    QVERIFY(editThroughTheWindow(5, [&] {
+        retype("txtEditBnd", band);
+        QCOMPARE(field("txtEditBnd")->text(), band);
+        QTest::keyClick(dlg->windowHandle(), Qt::Key_Return);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(dlg->outcome(), frmEditCon::Outcome::Closed);
+        auto* invalid = qobject_cast<QLabel*>(widget("lblEditBndInvalid"));
+        QVERIFY(invalid);
+        QVERIFY(invalid->isVisible());
+        QCOMPARE(invalid->text(), QString("   Invalid!"));
+        QVERIFY(widget("Label2")->isHidden()); // the section is a valid one
+        QVERIFY(widget("Label1")->isHidden());
+        QCOMPARE(fx->prompts.beeps, 1);
+        QCOMPARE(contactLog().row(5).LogBand, QString("40"));
+        QCOMPARE(fx->readFile("log.txt"), log);
+    }));
+    // The caller rewrites the log after the dialog closes: the same bytes.
+    QCOMPARE(fx->readFile("log.txt"), log);
+    QCOMPARE(contactLog().row(5).LogBand, QString("40"));
+    QCOMPARE(fx->prompts.records.size(), 0);
 }
 
 QTEST_MAIN(TestEditContact)
