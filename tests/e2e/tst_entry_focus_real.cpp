@@ -4,7 +4,8 @@
 // exchange in one stream, are logged; and when a dialog closes, the next
 // keys reach the entry row again, with no window manager and under one
 // (openbox), without a click on the main window first, also when they come
-// hard on the access key that closed it.
+// hard on the key that closed it, or are typed behind it while the program
+// is held.
 
 #include "e2e/real_program.h"
 

@@ -2,9 +2,10 @@
 // telnet cluster on 127.0.0.1 sends a new spot every tenth of a second and a
 // Kenwood on a pseudo-terminal is polled: on the spot list, on the band map
 // and on the spectrum map, the call each click enters is the call of the
-// spot the rig was sent to, as the contact logged with it shows. And a
-// cluster that hangs up and is opened again leaves no word of its loss on
-// the message line.
+// spot the rig was sent to, as the contact logged with it shows; the keys
+// typed behind a click while the program is held go where the click leads.
+// And a cluster that hangs up and is opened again leaves no word of its loss
+// on the message line.
 // What only the real program shows: spots that keep coming between the
 // press of the mouse and the rig's change, read by the program's own event
 // loop; the places of rows and labels are found on the screen, the list's
@@ -380,7 +381,16 @@ void TestSpotClickReal::keysTypedBehindAClickFollowIt()
     QVERIFY(answersMore(rig, 2));
     QVERIFY(op.keys({QStringLiteral("Return")}));
     const QString expected = loggedAs(1, {"1", "a", "w1zzz", "85", "ct"});
-    QCOMPARE(run.waitForContacts(1), QStringList {expected});
+    if (run.waitForContacts(1) != QStringList {expected}) {
+        // What the row showed, kept beside the test's log.
+        const QString shot = QDir::current().filePath(QStringLiteral("tst_spot_click_real-behind-%1-%2.png")
+                                                          .arg(QString(view).replace(' ', '-'))
+                                                          .arg(QCoreApplication::applicationPid()));
+        QFAIL(qPrintable(
+            QStringLiteral("logged \"%1\", not \"%2\"; screen in %3%4")
+                .arg(run.contacts().join('|'), expected,
+                    ScreenShot(x.display()).save(shot) ? shot : QStringLiteral("(not saved)"), run.ended())));
+    }
     QVERIFY(op.focus(run.mainWindow()));
     QVERIFY(run.closeByWindowManager());
 }
