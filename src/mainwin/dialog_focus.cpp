@@ -29,20 +29,33 @@ bool DialogFocus::eventFilter(QObject* watched, QEvent* event)
     // to that window.
     if (QWidget* over = w->parentWidget(); over && over->window() != &window_ && over->window()->isVisible())
         return false;
-    // Once the closing code has run: what it does with the focus counts
-    // (the field it chose), and a dialog that follows takes the keyboard.
+    // The entry field is the window's focused control at once: keys typed
+    // hard on the one that closed the dialog come before the give-back
+    // below, and must find the field, not the control the operator left for
+    // the dialog (the recent-contacts list, a button).
+    if (keyboardComesBack())
+        giveFocus_();
+    // The window itself is made the active one once the closing code has
+    // run: what it does with the focus counts (the field it chose), and a
+    // dialog that follows takes the keyboard.
     pending_ = true;
     QTimer::singleShot(0, this, [this] { giveBack(); });
     return false;
 }
 
+bool DialogFocus::keyboardComesBack() const
+{
+    if (!window_.isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    // The operator moved on to another of the program's windows.
+    QWidget* active = QApplication::activeWindow();
+    return !active || active == &window_ || !active->isVisible();
+}
+
 void DialogFocus::giveBack()
 {
     pending_ = false;
-    if (!window_.isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return;
-    // The operator moved on to another of the program's windows.
-    if (QWidget* active = QApplication::activeWindow(); active && active != &window_ && active->isVisible())
+    if (!keyboardComesBack())
         return;
     window_.activateWindow();
     giveFocus_();

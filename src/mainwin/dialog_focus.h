@@ -22,6 +22,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Neither a dialog nor a menu has the keyboard, nor another of the
+    // program's windows that the operator went on to.
+    bool keyboardComesBack() const;
     void giveBack();
 
     QWidget& window_;

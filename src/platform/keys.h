@@ -56,6 +56,15 @@ void guardTextBoxes();
 // Installed with the key previews.
 void clickAccessKeysAtOnce();
 
+// Sends the keys that reach a window of the program after it has closed to
+// the window beneath it (the nearest of its parents still shown), which takes
+// the keyboard. The window system addresses each key to the window that has
+// the keyboard as the key is typed: keys typed hard on the key or click that
+// closes a window, before the program has taken that in, are addressed to
+// the closed window, and Qt would hand them to its hidden controls. Installed
+// with the key previews.
+void followClosedWindows();
+
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
@@ -95,9 +104,16 @@ private:
 // they run inside the focus change, before setFocus returns.
 void onFocus(QWidget* control, FocusHandler gotFocus, FocusHandler lostFocus = {});
 
-// Queues a Tab keystroke to the window, as if the operator pressed Tab: it is
-// handled after the current handler returns, by whichever control then has
-// the focus.
+// Makes `window` the active window at once and asks the window system to
+// give it the keyboard, which it does only some time later: the keys already
+// on their way, and focus changes made meanwhile, then work on the window as
+// on the active one (its focused control gets the keys, with the window's
+// key handling, and a field that gains or loses the focus runs its rules).
+void takeKeyboard(QWidget* window);
+
+// A Tab keystroke to the window, as if the operator pressed Tab: handled by
+// the window's focused control before this returns, so that it comes before
+// any key still waiting in the queue.
 void sendTab(QWidget* window);
 
 } // namespace platform

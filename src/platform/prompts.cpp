@@ -2,10 +2,12 @@
 
 #include "platform/installed.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,6 +20,45 @@ QWidget* activeParent()
 {
     return QApplication::activeWindow();
 }
+
+// Answers a message box as soon as the letter of one of its buttons (the
+// underlined Y of Yes, N of No) is pressed. Qt shows the button pressed for
+// a moment first and clicks it only then: the box stayed up that long, and
+// the keys the operator typed next went into it instead of the window
+// beneath.
+class AnswerByLetterAtOnce : public QObject {
+public:
+    explicit AnswerByLetterAtOnce(QMessageBox& box)
+        : QObject(&box)
+        , box_(box)
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        // The box takes the letters no button of it took, as Qt's own
+        // handling does: held alone, without Alt (an access key, clicked at
+        // once elsewhere), Ctrl or Meta.
+        const auto* e = static_cast<const QKeyEvent*>(event);
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        for (QAbstractButton* button : box_.buttons()) {
+            const QKeySequence shortcut = button->shortcut();
+            if (!shortcut.isEmpty() && shortcut[0].key() == e->key()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+};
 
 class DialogPrompts final : public Prompts {
 public:
@@ -54,6 +95,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             break;
         }
+        new AnswerByLetterAtOnce(box);
         switch (box.exec()) {
         case QMessageBox::Yes:
             return MsgResult::Yes;

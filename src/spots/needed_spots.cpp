@@ -228,9 +228,11 @@ void NeededSpots::Label10_MouseDown(int s)
         + table.SpotTime[slot].toString(QStringLiteral("hh:mm"));
     if (logbook::preferences().RigType != QLatin1String("None"))
         spots_.calls().ChangeFrequency(mhz);
-    enterSpottedCall(v, call);
+    // Before the call is entered: leaving it names a duplicate on the same
+    // line, and that must stay.
     if (v.lblDialog)
         v.lblDialog->setText(dialog);
+    enterSpottedCall(v, call);
 }
 
 void NeededSpots::Label10_MouseMove(int s)

@@ -33,8 +33,9 @@ void enterSpottedCall(logbook::MainView& v, const QString& call)
     if (!v.txtCall)
         return;
     // The field's window may have lost the keyboard to a map that has just
-    // closed over it; focusing the field brings its window back first.
-    v.txtCall->window()->activateWindow();
+    // closed over it: it takes it back first, so that the Tab below leaves
+    // the call by the field's own rules (the dupe check) as a typed one does.
+    platform::takeKeyboard(v.txtCall->window());
     v.txtCall->setFocus();
     v.txtCall->setText(callAsTyped(call));
     platform::sendTab(v.window);

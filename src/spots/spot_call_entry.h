@@ -13,9 +13,8 @@ struct MainView;
 
 namespace spots {
 
-// The Tab is queued: the entry row handles it after the caller returns, in
-// whichever field then has the focus (the call field, unless the caller
-// moves it).
+// The Tab is handled before this returns, from the call field, so that the
+// keys the operator typed behind the click follow it wherever it leads.
 void enterSpottedCall(logbook::MainView& v, const QString& call);
 
 class Spots;

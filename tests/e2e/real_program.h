@@ -1044,6 +1044,52 @@ private:
     QByteArray preferences_;
 };
 
+// The program stopped while this lives, as a busy machine can hold it for a
+// while: what the operator does meanwhile (a click, keys) waits for it in the
+// X server, and reaches it in one stream when it goes on. Each call of
+// xdotool has ended once the server took what it did.
+class HeldProgram {
+public:
+    explicit HeldProgram(const ProgramRun& run)
+        : pid_(pid_t(run.processId()))
+    {
+        held_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0;
+        // Stopped once the system says so: a program still running on
+        // another processor could take the first of the operator's doings
+        // on its own.
+        held_ = held_ && waitUntil([this] { return state() == 'T'; }, kFocusWaitMs);
+    }
+    ~HeldProgram() { goOn(); }
+    HeldProgram(const HeldProgram&) = delete;
+    HeldProgram& operator=(const HeldProgram&) = delete;
+
+    explicit operator bool() const { return held_; }
+    void goOn()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGCONT);
+        pid_ = 0;
+        held_ = false;
+    }
+
+private:
+    // The process's state letter ('T' stopped); 0 when it cannot be read.
+    char state() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // The name, in parentheses, may hold blanks: the state follows its
+        // closing one.
+        const QByteArray line = stat.readAll();
+        const qsizetype at = line.lastIndexOf(") ");
+        return at < 0 || at + 2 >= line.size() ? 0 : line.at(at + 2);
+    }
+
+    pid_t pid_ = 0;
+    bool held_ = false;
+};
+
 // The same for the program under test.
 inline QString prepare(XServer& x)
 {

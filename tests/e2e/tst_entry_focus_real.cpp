@@ -4,9 +4,12 @@
 // exchange in one stream, are logged; and when a dialog closes, the next
 // keys reach the entry row again, with no window manager and under one
 // (openbox), without a click on the main window first, also when they come
-// hard on the access key that closed it.
+// hard on the key that closed it, or are typed behind it while the program
+// is held.
 
 #include "e2e/real_program.h"
+
+#include <optional>
 
 using namespace e2e;
 
@@ -119,6 +122,10 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
 {
     QTest::addColumn<Dialog>("dialog");
     QTest::addColumn<bool>("windowManager");
+    // The program is held while the key that closes the dialog and the next
+    // exchange are typed, as a busy machine holds it: they reach it in one
+    // stream, the exchange addressed to the dialog.
+    QTest::addColumn<bool>("typedBehind");
     const struct {
         const char* name;
         Dialog dialog;
@@ -128,8 +135,10 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
         {"Delete Contact, No", Dialog::DeleteContactNo},
     };
     for (const auto& d : dialogs) {
-        QTest::addRow("%s, no window manager", d.name) << d.dialog << false;
-        QTest::addRow("%s, under openbox", d.name) << d.dialog << true;
+        QTest::addRow("%s, no window manager", d.name) << d.dialog << false << false;
+        QTest::addRow("%s, under openbox", d.name) << d.dialog << true << false;
+        QTest::addRow("%s, typed behind, no window manager", d.name) << d.dialog << false << true;
+        QTest::addRow("%s, typed behind, under openbox", d.name) << d.dialog << true << true;
     }
 }
 
@@ -143,6 +152,7 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
 {
     QFETCH(Dialog, dialog);
     QFETCH(bool, windowManager);
+    QFETCH(bool, typedBehind);
     XServer x;
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
     ProgramRun run(x);
@@ -152,6 +162,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
 
     QStringList logged;
     QString title;
+    // The key that closes the dialog.
+    QString closing;
     if (dialog == Dialog::NewLogNo) {
         // File > New, and No in the box that asks for YES: the log stays.
         const int shown = run.visibleWindows();
@@ -163,7 +175,7 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
         QVERIFY(op.type(QStringLiteral("no")));
-        QVERIFY(op.keys({QStringLiteral("Return")}));
+        closing = QStringLiteral("Return");
     } else {
         // A contact in the list, chosen there: Edit Contact (a right click
         // on the list) and Done, or Delete Contact and No.
@@ -180,7 +192,18 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
         // Enter in the edit's field is Done; N is the box's No.
-        QVERIFY(op.keys({edit ? QStringLiteral("Return") : QStringLiteral("n")}));
+        closing = edit ? QStringLiteral("Return") : QStringLiteral("n");
+    }
+    const QString exchange = QStringLiteral("81bk1abc41ri");
+    if (typedBehind) {
+        HeldProgram held(run);
+        QVERIFY(held);
+        // xdotool types every word after "type": Enter comes in a call of
+        // its own.
+        QVERIFY(op.run({QStringLiteral("key"), closing, QStringLiteral("type"), QStringLiteral("--delay"),
+            QStringLiteral("15"), exchange}));
+    } else {
+        QVERIFY(op.keys({closing}));
     }
     QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
     // The program has handed the keyboard back: no click, no focus request.
@@ -191,7 +214,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         },
         kFocusWaitMs));
 
-    QVERIFY(op.type(QStringLiteral("81bk1abc41ri")));
+    if (!typedBehind)
+        QVERIFY(op.type(exchange));
     QVERIFY(op.keys({QStringLiteral("Return")}));
     logged << QStringLiteral("%1,81,B,K1ABC,41,RI").arg(logged.size() + 1);
     QCOMPARE(run.waitForContacts(int(logged.size())), logged);
@@ -200,13 +224,19 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
 void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow_data()
 {
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    // Held while the keys are typed, as a busy machine holds the program:
+    // they reach it in one stream, all addressed to the tuning window.
+    QTest::addColumn<bool>("held");
+    QTest::newRow("no window manager") << false << false;
+    QTest::newRow("under openbox") << true << false;
+    QTest::newRow("held, no window manager") << false << true;
+    QTest::newRow("held, under openbox") << true << true;
 }
 
 void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
 {
     QFETCH(bool, windowManager);
+    QFETCH(bool, held);
     XServer x;
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
     ProgramRun run(x);
@@ -222,8 +252,15 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
     QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
     QVERIFY(op.focus(tune));
     // xdotool types every word after "type": Enter comes in a call of its own.
-    QVERIFY(op.run({QStringLiteral("key"), QStringLiteral("alt+d"), QStringLiteral("type"),
-        QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("81bk1abc41ri")}));
+    {
+        std::optional<HeldProgram> holding;
+        if (held) {
+            holding.emplace(run);
+            QVERIFY(*holding);
+        }
+        QVERIFY(op.run({QStringLiteral("key"), QStringLiteral("alt+d"), QStringLiteral("type"),
+            QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("81bk1abc41ri")}));
+    }
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
     QVERIFY(op.findWindow(title).isEmpty());

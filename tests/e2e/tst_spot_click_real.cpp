@@ -2,9 +2,10 @@
 // telnet cluster on 127.0.0.1 sends a new spot every tenth of a second and a
 // Kenwood on a pseudo-terminal is polled: on the spot list, on the band map
 // and on the spectrum map, the call each click enters is the call of the
-// spot the rig was sent to, as the contact logged with it shows. And a
-// cluster that hangs up and is opened again leaves no word of its loss on
-// the message line.
+// spot the rig was sent to, as the contact logged with it shows; the keys
+// typed behind a click while the program is held go where the click leads.
+// And a cluster that hangs up and is opened again leaves no word of its loss
+// on the message line.
 // What only the real program shows: spots that keep coming between the
 // press of the mouse and the rig's change, read by the program's own event
 // loop; the places of rows and labels are found on the screen, the list's
@@ -65,6 +66,8 @@ private slots:
     void listFinderTakesOnlyASettledScreen();
     void clickedSpotIsTheCallEntered_data();
     void clickedSpotIsTheCallEntered();
+    void keysTypedBehindAClickFollowIt_data();
+    void keysTypedBehindAClickFollowIt();
     void clusterBackLeavesNoLossOnTheMessageLine();
 
 private:
@@ -289,6 +292,104 @@ void TestSpotClickReal::clickedSpotIsTheCallEntered()
                            .arg(call)
                            .arg(kHzOf[call])));
         QCOMPARE(logged[9], QString::number(double(hertz) / 1e6, 'f', 3));
+    }
+    QVERIFY(op.focus(run.mainWindow()));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestSpotClickReal::keysTypedBehindAClickFollowIt_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::newRow("spot list") << "list";
+    QTest::newRow("band map") << "band map";
+    // The map closes as the spot is clicked: the keys behind the click were
+    // addressed to it.
+    QTest::newRow("spectrum map") << "spectrum map";
+}
+
+// The program is held, as a busy machine holds it, while the operator clicks
+// a spot and types the rest of the exchange: the click and the keys reach it
+// in one stream when it goes on, and the keys go where the click leads.
+void TestSpotClickReal::keysTypedBehindAClickFollowIt()
+{
+    QFETCH(QString, view);
+    // One spot: W1ZZZ on 20 m, where the rig is.
+    testing::FakeCluster cluster;
+    QVERIFY(cluster.isListening());
+    constexpr int kNoMoreSpotsMs = 3600 * 1000;
+    cluster.stream(
+        [](int) { return testing::clusterSpotLine(QStringLiteral("W1ZZZ"), QStringLiteral("14025.0")); },
+        kNoMoreSpotsMs);
+    RigCable cable;
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    QVERIFY(cable.plugIn(rig));
+    rig.answerInBackground();
+    ProgramRun run(x);
+    cable.installIn(run);
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), view != "band map");
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(rig, 2));
+    const Operator& op = run.op();
+
+    // "Time On" logged, the spots shown, and the exchange begun: serial and
+    // precedence, each left by Tab, so that the call field is next.
+    QVERIFY(op.keys({QStringLiteral("alt+l")}));
+    QVERIFY(
+        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
+    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
+    QVERIFY(waitUntil([&] { return cluster.sent() >= 1; }, kLogWaitMs));
+    QVERIFY(
+        op.keys({QStringLiteral("1"), QStringLiteral("Tab"), QStringLiteral("a"), QStringLiteral("Tab")}));
+    QString spectrumMap;
+    if (view == "spectrum map") {
+        QVERIFY(op.keys({QStringLiteral("ctrl+b")}));
+        spectrumMap = run.waitForWindow(kSpectrumMap);
+        QVERIFY2(!spectrumMap.isEmpty(), qPrintable(QStringLiteral("no spectrum map") + run.ended()));
+        QVERIFY(op.focus(spectrumMap));
+    }
+    QPoint at;
+    SettledSpotList spots(run, x.display());
+    QVERIFY2(waitUntil(
+                 [&] {
+                     if (view == "list") {
+                         at = spots.look() ? spotRowPoint(spots.list(), 0) : QPoint();
+                         return !at.isNull();
+                     }
+                     const ScreenShot screen(x.display());
+                     const QRect window
+                         = op.windowGeometry(view == "band map" ? run.mainWindow() : spectrumMap);
+                     at = screen.first(kNewSpot, screen.boundsOf(kNavy, window));
+                     return !at.isNull();
+                 },
+                 kWindowWaitMs),
+        qPrintable(QStringLiteral("no spot found on the screen")));
+
+    const int sets = rig.sets;
+    {
+        HeldProgram held(run);
+        QVERIFY(held);
+        QVERIFY(op.run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), view == "list" ? QStringLiteral("1") : QStringLiteral("3"),
+            QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("8"),
+            QStringLiteral("5"), QStringLiteral("Tab"), QStringLiteral("c"), QStringLiteral("t")}));
+    }
+    // The Enter comes once the program has caught up: the rig was tuned to
+    // the spot, and its new frequency read.
+    QVERIFY2(waitUntil([&] { return rig.sets > sets; }, kLogWaitMs),
+        qPrintable(QStringLiteral("the rig was sent no frequency") + run.ended()));
+    QVERIFY(answersMore(rig, 2));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    const QString expected = loggedAs(1, {"1", "a", "w1zzz", "85", "ct"});
+    if (run.waitForContacts(1) != QStringList {expected}) {
+        // What the row showed, kept beside the test's log.
+        const QString shot = QDir::current().filePath(QStringLiteral("tst_spot_click_real-behind-%1-%2.png")
+                                                          .arg(QString(view).replace(' ', '-'))
+                                                          .arg(QCoreApplication::applicationPid()));
+        QFAIL(qPrintable(
+            QStringLiteral("logged \"%1\", not \"%2\"; screen in %3%4")
+                .arg(run.contacts().join('|'), expected,
+                    ScreenShot(x.display()).save(shot) ? shot : QStringLiteral("(not saved)"), run.ended())));
     }
     QVERIFY(op.focus(run.mainWindow()));
     QVERIFY(run.closeByWindowManager());

@@ -73,6 +73,7 @@ private slots:
     void leavingDateOrTimeChecksIt();
 
     void editFromTheMainWindow();
+    void keysTypedBehindDoneReachTheEntryRow();
     void deleteDupeDeletesTheEditedContact_data();
     void deleteDupeDeletesTheEditedContact();
     void newBandDropsAFrequencyOfAnother_data();
@@ -533,6 +534,27 @@ void TestEditContact::editFromTheMainWindow()
     selectRec(5);
     QTest::mouseClick(cmdEdit, Qt::LeftButton);
     QCOMPARE(fx->readFile("log.txt"), expected);
+}
+
+void TestEditContact::keysTypedBehindDoneReachTheEntryRow()
+{
+    // Done by Enter, and the next exchange typed hard on it while the
+    // program was busy: the keys wait with the Enter, addressed to the
+    // dialog, which has gone when they are taken.
+    selectRec(5);
+    bool closed = false;
+    whileDialogOpen([&] {
+        testing::typeAhead(dlg->windowHandle(), "{Enter}81bk1abc41ri");
+        closed = !dlg->isVisible();
+    });
+    QTest::mouseClick(form->control<QPushButton>("cmdEdit"), Qt::LeftButton);
+    QVERIFY(closed);
+    QCOMPARE(fx->readFile("log.txt"), log);
+    testing::typeKeys(form->windowHandle(), "{Enter}");
+    QCOMPARE(contactLog().QSOCount, 11);
+    const LogRecord& r = contactLog().row(11);
+    QCOMPARE((QStringList {r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec}),
+        (QStringList {"81", "B", "K1ABC", "41", "RI"}));
 }
 
 void TestEditContact::deleteDupeDeletesTheEditedContact_data()

@@ -2,17 +2,21 @@
 // real window.
 
 #include "platform/keys.h"
+#include "platform/prompts.h"
 #include "support/key_typing.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 class TestKeys : public QObject {
@@ -31,6 +35,10 @@ private slots:
     void classicCodes_data();
     void classicCodes();
     void focusHandlersRunInsideSetFocus();
+    void aSentTabComesBeforeTheKeysWaiting();
+    void keysForAClosedWindowGoToTheWindowBeneath_data();
+    void keysForAClosedWindowGoToTheWindowBeneath();
+    void keysTypedBehindABoxsAnswerReachTheWindowBeneath();
     void keysHeldWithAltOrMetaTypeNothing_data();
     void keysHeldWithAltOrMetaTypeNothing();
     void accessKeysAndCtrlCommandsStillWork_data();
@@ -254,11 +262,118 @@ void TestKeys::focusHandlersRunInsideSetFocus()
     platform::onFocus(second, [&] { calls << "second got"; });
     second->setFocus();
     QCOMPARE(calls, (QStringList {"first lost", "second got"}));
+}
 
-    // A queued Tab is handled after the current handler, by the focused field.
+void TestKeys::aSentTabComesBeforeTheKeysWaiting()
+{
+    // Keys typed while the program was busy wait in the queue; a Tab that a
+    // handler sends meanwhile moves on at once, with the focus rules of the
+    // fields it passes, and the keys follow it.
+    QStringList& calls = focusCalls;
+    calls.clear();
+    platform::onFocus(
+        first, [&] { calls << "first got"; }, [&] { calls << "first lost"; });
+    platform::onFocus(second, [&] { calls << "second got"; });
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(
+            window->windowHandle(), new QKeyEvent(type, Qt::Key_X, Qt::NoModifier, "x"));
     platform::sendTab(window);
     QCOMPARE(QApplication::focusWidget(), second);
-    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(calls, (QStringList {"first lost", "second got"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(second->text(), QString("x"));
+    QCOMPARE(first->text(), QString());
+}
+
+void TestKeys::keysForAClosedWindowGoToTheWindowBeneath_data()
+{
+    QTest::addColumn<int>("dialogs"); // open over the window, each over the one before
+    QTest::addColumn<int>("closing"); // of them, from the top
+    QTest::addColumn<bool>("modalFollows"); // a modal dialog opens as they close
+    // The window that takes the keys: 0 the window, n the n-th dialog; -1
+    // none.
+    QTest::addColumn<int>("beneath");
+    QTest::newRow("a dialog over the window") << 1 << 1 << false << 0;
+    QTest::newRow("the top one of two dialogs") << 2 << 1 << false << 1;
+    QTest::newRow("both dialogs") << 2 << 2 << false << 0;
+    // The keys go nowhere, as they would had they come once it was open.
+    QTest::newRow("a modal dialog follows") << 1 << 1 << true << -1;
+}
+
+void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
+{
+    QFETCH(int, dialogs);
+    QFETCH(int, closing);
+    QFETCH(bool, modalFollows);
+    QFETCH(int, beneath);
+    // The window's own key handling runs for the keys it takes.
+    preview->setKeyPress(first, [](int& ascii) {
+        if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    QList<QWidget*> windows {window};
+    QList<QLineEdit*> boxes {first};
+    for (int i = 0; i < dialogs; ++i) {
+        auto* dialog = new QDialog(windows.last());
+        auto* box = new QLineEdit(dialog);
+        (new QVBoxLayout(dialog))->addWidget(box);
+        QVERIFY(testing::showWithFocusIn(dialog, box));
+        windows << dialog;
+        boxes << box;
+    }
+    auto* following = new QDialog(window);
+    following->setWindowModality(Qt::ApplicationModal);
+    auto* followingBox = new QLineEdit(following);
+    (new QVBoxLayout(following))->addWidget(followingBox);
+
+    // The dialogs close, and the keys typed hard on what closed them wait in
+    // the queue: the window system addressed them to the top dialog, which
+    // had the keyboard as they were typed.
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            for (int i = 0; i < closing; ++i)
+                windows[windows.size() - 1 - i]->hide();
+            if (modalFollows)
+                following->show();
+        },
+        Qt::QueuedConnection);
+    QWindow* top = windows.last()->windowHandle();
+    testing::typeAhead(top, "k1a");
+
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString expected = i != beneath ? QString() : i == 0 ? QString("K1A") : QString("k1a");
+        QVERIFY2(boxes[i]->text() == expected,
+            qPrintable(QString("box %1 holds \"%2\"").arg(i).arg(boxes[i]->text())));
+    }
+    QCOMPARE(followingBox->text(), QString());
+    if (beneath >= 0)
+        QCOMPARE(QApplication::activeWindow(), windows[beneath]);
+}
+
+void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
+{
+    // N answers "Are you sure?" No; the exchange typed hard on it waits with
+    // it, addressed to the box.
+    preview->setKeyPress(first, [](int& ascii) {
+        if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    bool stayedUp = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
+            return;
+        testing::typeAhead(box->windowHandle(), "nk1a");
+        stayedUp = box->isVisible();
+        if (stayedUp)
+            box->reject();
+    });
+    const platform::MsgResult answer = platform::prompts().messageBox(
+        "Are you sure?", "Are you sure?", platform::MsgButtons::YesNo, platform::MsgIcon::None);
+    QVERIFY(!stayedUp);
+    QCOMPARE(answer, platform::MsgResult::No);
+    QCOMPARE(first->text(), QString("K1A"));
 }
 
 QLineEdit* TestKeys::openPlainDialog()

@@ -2,6 +2,7 @@
 // which labels green, the "Needed!" mark and the spoken alert, a click on a
 // section label (tune and fill the entry row) and the hover texts.
 
+#include "log/dupe_check.h"
 #include "log/log_file.h"
 #include "log/recent_contacts.h"
 #include "log/records.h"
@@ -65,6 +66,7 @@ private slots:
     void markingYieldsOnlyFromTheMenu();
     void clickOnASectionLabel_data();
     void clickOnASectionLabel();
+    void clickOnAWorkedCallNamesTheDuplicate();
     void hoverShowsCountsAndTheRecentSpot();
 
 private:
@@ -375,6 +377,19 @@ void TestNeededSpots::clickOnASectionLabel()
     QCOMPARE(label("lblDialog")->text(), dialog);
     if (!call.isEmpty())
         QTRY_VERIFY2(focused() != "txtCall" && !focused().isEmpty(), "the Tab takes the row on");
+}
+
+void TestNeededSpots::clickOnAWorkedCallNamesTheDuplicate()
+{
+    // W2ZZ is in the log: the call entered from its spot is found a
+    // duplicate as the row leaves it, and the line names the duplicate, not
+    // the spot.
+    logbook::preferences().RigType = "Kenwood";
+    spot("W2ZZ", "CQ MDC");
+    QTest::mouseClick(grid("MDC"), Qt::LeftButton);
+    QCOMPARE(tuned, QList<float> {14.025f});
+    QTRY_COMPARE(label("lblDialog")->text(), logbook::duplicateMessage(logbook::contactLog().row(2), 2));
+    QCOMPARE(field("txtCall")->text(), QString());
 }
 
 void TestNeededSpots::hoverShowsCountsAndTheRecentSpot()

@@ -2,6 +2,7 @@
 // to the screen and the work area, the spot labels it places and colours,
 // and the clicks on them (tune and close, or delete).
 
+#include "log/dupe_check.h"
 #include "log/records.h"
 #include "mainwin/form1.h"
 #include "platform/forms.h"
@@ -10,6 +11,7 @@
 #include "spots/spot_table.h"
 #include "spots/spots.h"
 #include "support/fakes.h"
+#include "support/log_fixture.h"
 #include "support/main_window_test.h"
 #include "support/modal_closer.h"
 #include "support/spot_lines.h"
@@ -37,6 +39,7 @@ private slots:
     void openMapShowsSpotsAndNewArrivals();
     void rightClickTunesAndCloses_data();
     void rightClickTunesAndCloses();
+    void rightClickOnAWorkedCallNamesTheDuplicateAtOnce();
     void otherClicksDelete_data();
     void otherClicksDelete();
 
@@ -350,6 +353,27 @@ void TestSpectrumMap::rightClickTunesAndCloses()
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
     // The Tab that follows takes the entry row on from the call field.
     QTRY_VERIFY(!focused().isEmpty() && focused() != "txtCall");
+}
+
+void TestSpectrumMap::rightClickOnAWorkedCallNamesTheDuplicateAtOnce()
+{
+    // W0ZZ is in the log. The map closes under the click, and the main
+    // window takes the keyboard back at once: leaving the call finds the
+    // duplicate within the click, before any key the operator typed behind
+    // it is taken.
+    fx->writeFile("log.txt", testing::makeLog(1));
+    form->mnuopen2();
+    spot("W0ZZ", "14025.0");
+    QString line;
+    QString call;
+    QVERIFY(driveMap([&](spots::SpectrumMap& map) {
+        QTest::mouseClick(spotLabel(map, 49).widget(), Qt::RightButton);
+        line = label("lblDialog")->text();
+        call = field("txtCall")->text();
+    }));
+    QCOMPARE(tuned, QList<float> {14.025f});
+    QCOMPARE(line, logbook::duplicateMessage(logbook::contactLog().row(1), 1));
+    QCOMPARE(call, QString());
 }
 
 void TestSpectrumMap::otherClicksDelete_data()

@@ -14,6 +14,7 @@
 #include "spots/spot_intake.h"
 #include "spots/spot_table.h"
 #include "spots/spots.h"
+#include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/spot_lines.h"
 #include "support/stub_spot_link.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -62,6 +64,8 @@ private slots:
     void noneWhileAbsentChangesNothing();
     void listClickTunesAndEntersTheCall_data();
     void listClickTunesAndEntersTheCall();
+    void keysTypedBehindAClickFollowIt_data();
+    void keysTypedBehindAClickFollowIt();
     void outsideBytesReachNoCellOrField_data();
     void outsideBytesReachNoCellOrField();
     void aClickedRowPushedOutLeavesTheListWhereItIs_data();
@@ -90,6 +94,9 @@ private:
     // The operator's mouse wheel over the list, `notches` down (up when
     // negative).
     void wheel(int notches);
+    // A click of `button` on `target` at `at` that waits in the window's
+    // queue, as a click does while the program is busy.
+    void clickAhead(QWidget* target, const QPoint& at, Qt::MouseButton button);
     // Each row the list shows, as its call and the top of its row.
     QStringList rowsInView() const;
     QMap<QString, Geometry> geometry() const;
@@ -162,6 +169,17 @@ void TestSpotPanel::wheel(int notches)
         QWheelEvent e(at, viewport->mapToGlobal(at), {}, QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &e);
+    }
+}
+
+void TestSpotPanel::clickAhead(QWidget* target, const QPoint& at, Qt::MouseButton button)
+{
+    const QPointF inWindow = target->mapTo(form, at);
+    const QPointF global = target->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+        QCoreApplication::postEvent(form->windowHandle(),
+            new QMouseEvent(type, inWindow, inWindow, global, button, held, Qt::NoModifier));
     }
 }
 
@@ -345,6 +363,81 @@ void TestSpotPanel::listClickTunesAndEntersTheCall()
     QCOMPARE(field("txtCall")->text(), QString("K1ABC"));
     // The Tab moves on from the call field as a typed one does.
     QTRY_VERIFY(focused() != "txtCall");
+}
+
+void TestSpotPanel::keysTypedBehindAClickFollowIt_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("option"); // the begin-field option
+    QTest::addColumn<QString>("before"); // typed before the click
+    QTest::addColumn<QString>("behind"); // typed behind it, waiting with it
+    // The click moves on from the call as a Tab does; the keys behind it go
+    // on from where it led, however long they waited.
+    QTest::newRow("list, # first, Tabs") << "list"
+                                         << "numopt"
+                                         << "1{Tab}a{Tab}"
+                                         << "85{Tab}ct";
+    QTest::newRow("list, # first, Spaces") << "list"
+                                           << "numopt"
+                                           << "1 a "
+                                           << "85 ct";
+    QTest::newRow("list, call first") << "list"
+                                      << "callopt"
+                                      << ""
+                                      << "1{Tab}a{Tab}85{Tab}ct";
+    // The first arrival at the check goes back for the number.
+    QTest::newRow("list, call twice") << "list"
+                                      << "mnuCallTwice"
+                                      << ""
+                                      << "1{Tab}a{Tab}{Tab}85{Tab}ct";
+    QTest::newRow("band map, # first") << "band map"
+                                       << "numopt"
+                                       << "1 a "
+                                       << "85 ct";
+}
+
+void TestSpotPanel::keysTypedBehindAClickFollowIt()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, option);
+    QFETCH(QString, before);
+    QFETCH(QString, behind);
+    logbook::preferences().RigType = "Kenwood";
+    logbook::bandState().CurBand = "20";
+    choose(option);
+    done("Telnet", view == "list");
+    feed(testing::clusterSpotLine("W1ZZZ", "14025.0"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWidget* spot = nullptr;
+    QPoint at;
+    if (view == "list") {
+        QTRY_COMPARE(spotList()->model()->rowCount(), 1);
+        spot = spotList()->viewport();
+        at = spotList()->visualRect(spotList()->model()->index(0, 0)).center();
+    } else {
+        form->spots().DisplayBandMapLabels();
+        for (int i = 0; i < 50 && !spot; ++i) {
+            auto* l = form->control<QLabel>(QString("lblDXSpot_%1").arg(i));
+            if (l->isVisible() && l->toolTip().startsWith("W1ZZZ "))
+                spot = l;
+        }
+        QVERIFY(spot);
+        at = spot->rect().center();
+    }
+
+    field(option == "numopt" ? "txtNum" : "txtCall")->setFocus();
+    type(before);
+    clickAhead(spot, at, view == "list" ? Qt::LeftButton : Qt::RightButton);
+    testing::typeAhead(form->windowHandle(), behind);
+    QCOMPARE(tuned, QList<float> {14.025f});
+    // The program has caught up when the Enter comes.
+    QCoreApplication::processEvents();
+    type("{Enter}");
+    QCOMPARE(logbook::contactLog().QSOCount, 1);
+    const logbook::LogRecord& r = logbook::contactLog().row(1);
+    QCOMPARE((QStringList {r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec}),
+        (QStringList {"1", "A", "W1ZZZ", "85", "CT"}));
 }
 
 void TestSpotPanel::outsideBytesReachNoCellOrField_data()
