@@ -482,6 +482,9 @@ void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed_data()
         << "40";
     QTest::newRow("a contact before the click") << QStringList {"log K1ABC", "ask 14.033"} << ""
                                                 << "40";
+    QTest::newRow("a contact on 20 m before the click")
+        << QStringList {"band 20", "log K1ABC", "band 40", "ask 14.033"} << ""
+        << "40";
     QTest::newRow("a contact on a band chosen by hand")
         << QStringList {"ask 14.033", "band 80", "log K1ABC"} << ""
         << "80";
