@@ -600,8 +600,12 @@ void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == platform::key::Return) {
-        if (!isListening())
-            Command1_Click();
+        // A link that may not open with its settings sends nothing: the line
+        // waits in the box until they are mended.
+        if (!isListening() && !Command1_Click()) {
+            KeyAscii = 0;
+            return;
+        }
         SpotLink* l = chosenLink();
         // The TNC link sends only while its port is open, the telnet link
         // reports a connection still being set up; the AGW engine is

@@ -70,6 +70,7 @@ private slots:
     void doneWithoutPreferencesSavedStops();
     void telnetPortMustBeAPort_data();
     void telnetPortMustBeAPort();
+    void enterOpensNoLinkWithARefusedPort();
     void tncCommandCharacterMustBeHex_data();
     void tncCommandCharacterMustBeHex();
     void restoreSettings_data();
@@ -525,6 +526,32 @@ void TestSpottingSetup::telnetPortMustBeAPort()
     QVERIFY(!w->isVisible());
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
     QCOMPARE(fx->prompts.records.size(), 1);
+}
+
+void TestSpottingSetup::enterOpensNoLinkWithARefusedPort()
+{
+    testing::FakeCluster cluster;
+    QVERIFY(cluster.isListening());
+    const QString earlier = QString::number(cluster.port());
+    fx->writeFile("PackSpot.txt", telnetSettings(earlier));
+    load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QVERIFY(!w->isListening());
+    typeOver(w->txtTelnetPort, "abc");
+
+    // Enter in the send box opens the closed link first; refused, the line
+    // waits in the box for a port that works.
+    QTest::mouseClick(w->txtSent, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+    testing::typeKeys(w->windowHandle(), "SH/DX{Enter}");
+
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kTelnetPortRefused});
+    QCOMPARE(w->txtTelnetPort->text(), earlier);
+    QVERIFY(!w->isListening());
+    QCOMPARE(w->txtSent->text(), QString("SH/DX"));
+    QVERIFY(!w->receiveText().text().contains("Connection not yet established"));
 }
 
 void TestSpottingSetup::tncCommandCharacterMustBeHex_data()
