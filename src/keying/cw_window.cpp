@@ -6,6 +6,7 @@
 #include "keying/cw_sending.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_strings_window.h"
+#include "keying/keying_ports.h"
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
@@ -15,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/quoted_text.h"
 #include "platform/seqfile.h"
+#include "platform/setting_boxes.h"
 #include "platform/showing.h"
 #include "platform/time_critical.h"
 #include "platform/timer.h"
@@ -143,8 +145,9 @@ CWFrm::~CWFrm()
 {
     // Hiding the window as it goes moves the focus out of its boxes: the
     // actions of leaving a box (opening the port among them) must not run
-    // on a window half taken down.
-    unloading_ = true;
+    // on a window half taken down: the boxes are no longer watched.
+    delete boxes_;
+    boxes_ = nullptr;
     // The sender lets go of the keyer's thread and line before the keyer
     // goes.
     delete sender_;
@@ -193,25 +196,63 @@ void CWFrm::bindNumberBoxes()
     keys_->setKeyPress(txtSpace, [](int& ascii) { keepTyped(ascii, "-./"); });
     keys_->setKeyPress(txtCWLoop, [](int& ascii) { keepTyped(ascii, "."); });
 
-    const auto leaving = [this](auto action) {
-        return [this, action] {
-            if (!unloading_)
-                action();
-        };
-    };
-    platform::onFocus(
-        Text10, [this] { Text10->selectAll(); }, leaving([this] {
-            zeroUnlessNumber(Text10);
-            CWSetup();
-        }));
-    platform::onFocus(
-        Text11, [this] { Text11->selectAll(); }, leaving([this] { zeroUnlessNumber(Text11); }));
-    platform::onFocus(txtSpace, {}, leaving([this] { zeroUnlessNumber(txtSpace); }));
-    platform::onFocus(txtCWLoop, {}, leaving([this] { txtCWLoop_LostFocus(); }));
+    platform::onFocus(Text10, [this] { Text10->selectAll(); });
+    platform::onFocus(Text11, [this] { Text11->selectAll(); });
+    watchSettingBoxes();
 
     Check1->setChecked(settings_->ShowRemaining());
     connect(Check1, &QCheckBox::toggled, settings_, &CWSettings::setShowRemaining);
     connect(settings_, &CWSettings::ShowRemainingChanged, Check1, &QCheckBox::setChecked);
+}
+
+void CWFrm::watchSettingBoxes()
+{
+    boxes_ = new platform::SettingBoxes(this);
+    using Refusal = std::optional<QString>;
+    // Nothing typed in the port box is no port.
+    boxes_->watch(
+        Text10,
+        [](const QString& text) -> Refusal {
+            if (usablePortText(text))
+                return std::nullopt;
+            return QStringLiteral("The Serial port must be a whole number from 0 (none) to 255.");
+        },
+        [this] {
+            zeroUnlessNumber(Text10);
+            CWSetup();
+        });
+    boxes_->watch(Text14, [](const QString& text) -> Refusal {
+        if (parallelBaseAddress(text))
+            return std::nullopt;
+        return QStringLiteral("The Parallel address must be a number up to 32765 (&H7FFD), such as &H378.");
+    });
+    // At no speed nothing is keyed at all.
+    boxes_->watch(
+        Text11,
+        [](const QString& text) -> Refusal {
+            if (const std::optional<double> wpm = platform::parseNumber(text); wpm && *wpm > 0)
+                return std::nullopt;
+            return QStringLiteral("WPM must be a number above 0.");
+        },
+        [this] { zeroUnlessNumber(Text11); });
+    boxes_->watch(
+        txtSpace,
+        [](const QString& text) -> Refusal {
+            if (platform::parseNumber(text))
+                return std::nullopt;
+            return QStringLiteral("Word Space must be a number (0 is standard, -8 is no spacing).");
+        },
+        [this] { zeroUnlessNumber(txtSpace); });
+    // Nothing typed is no repeat.
+    boxes_->watch(
+        txtCWLoop,
+        [](const QString& text) -> Refusal {
+            const std::optional<double> seconds = platform::parseNumber(text);
+            if (text.trimmed().isEmpty() || (seconds && *seconds >= 0 && *seconds < kLongestRepeatSeconds))
+                return std::nullopt;
+            return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under 60.");
+        },
+        [this] { txtCWLoop_LostFocus(); });
 }
 
 void CWFrm::bindOptions()
@@ -357,6 +398,10 @@ void CWFrm::cmdConfWinkey_Click()
 
 void CWFrm::Command1_Click()
 {
+    // A value refused as Done was taken by its key has its earlier value
+    // back; the operator sees it before anything is saved.
+    if (!boxes_->finishEditing())
+        return;
     const CWSaveResult saved = saveCWSettings(*settings_);
     hide();
     if (!saved) {

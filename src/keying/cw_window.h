@@ -22,6 +22,7 @@ class MainWindow;
 
 namespace platform {
 class KeyPreview;
+class SettingBoxes;
 class Timer;
 } // namespace platform
 
@@ -59,6 +60,7 @@ public:
 
     // The buttons' actions.
     void Command1_Click(); // Done: saves, hides, shows the CW strings window minimised
+                           // (nothing while a value typed is refused)
     void Command4_Click(); // Test: sends the F9 message
     void Command5_Click(); // Less: word space - 1
     void Command6_Click(); // More: word space + 1
@@ -87,6 +89,7 @@ public:
 private:
     void bindMessages();
     void bindNumberBoxes();
+    void watchSettingBoxes();
     void bindOptions();
     void bindButtons();
     QRadioButton* option(const char* name);
@@ -98,10 +101,10 @@ private:
     logbook::MainWindow& main_;
     platform::DesignedForm design_;
     platform::KeyPreview* keys_ = nullptr;
+    platform::SettingBoxes* boxes_ = nullptr;
     CWSettings* settings_ = nullptr;
     std::unique_ptr<CWKeyer> keyer_;
     CWSender* sender_ = nullptr;
-    bool unloading_ = false;
 };
 
 // The window's controls in their order, in twips of the design screen.

@@ -10,7 +10,16 @@ namespace {
 // The control register sits at the base address + 2, and the port's address
 // space ends at 32,767.
 constexpr double kHighestBaseAddress = 32767 - 2;
+constexpr double kHighestPortNumber = 255;
 } // namespace
+
+bool usablePortText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<double> port = platform::parseNumber(text);
+    return port && std::nearbyint(*port) <= kHighestPortNumber;
+}
 
 std::optional<int> parallelBaseAddress(const QString& text)
 {

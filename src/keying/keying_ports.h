@@ -9,6 +9,11 @@ namespace keying {
 // Only the control lines are used; nothing is ever sent on the port.
 inline const QString kKeyingPortSettings = QStringLiteral("9600,N,8,1");
 
+// Whether a keying port box's text names a port or none: a number up to
+// 255 (0 or less, or nothing typed, is none). The keyers' ports are numbered
+// as bytes, as the WinKey's is in its file.
+bool usablePortText(const QString& text);
+
 // The parallel port's base address as a settings box holds it, decimal or
 // "&H" hexadecimal, rounded to a whole number; nothing when the text names
 // no address a control register (base + 2) can follow.

@@ -11,9 +11,9 @@
 #include "platform/prompts.h"
 #include "platform/seqfile.h"
 #include "platform/serial_port.h"
+#include "platform/setting_boxes.h"
 #include "platform/timer.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +163,10 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
 
 PhoneFrm::~PhoneFrm()
 {
+    // Boxes that lose the focus as the window goes are not left by the
+    // operator.
+    delete boxes_;
+    boxes_ = nullptr;
     platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::CommPhone);
     Timer1->setEnabled(false);
@@ -197,6 +201,37 @@ void PhoneFrm::bindControls()
     // installed then would see that key once more.
     for (QLineEdit* box : {Text10, Text11, txtPHLoop})
         box->installEventFilter(this);
+    watchSettingBoxes();
+}
+
+void PhoneFrm::watchSettingBoxes()
+{
+    boxes_ = new platform::SettingBoxes(this);
+    // Nothing typed is no port.
+    boxes_->watch(
+        Text10,
+        [](const QString& text) -> std::optional<QString> {
+            if (usablePortText(text))
+                return std::nullopt;
+            return QStringLiteral("Comm Port must be a whole number from 0 (none) to 255.");
+        },
+        [this] { Text10_LostFocus(); });
+    boxes_->watch(Text11, [](const QString& text) -> std::optional<QString> {
+        if (parallelBaseAddress(text))
+            return std::nullopt;
+        return QStringLiteral("LPT Address must be a number up to 32765 (&H7FFD), such as &H378.");
+    });
+    // Nothing typed is no repeat.
+    boxes_->watch(
+        txtPHLoop,
+        [](const QString& text) -> std::optional<QString> {
+            const std::optional<double> seconds = platform::parseNumber(text);
+            if (text.trimmed().isEmpty()
+                || (seconds && *seconds >= 0 && *seconds < kLongestPhoneRepeatSeconds))
+                return std::nullopt;
+            return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under 60.");
+        },
+        [this] { txtPHLoop_LostFocus(); });
 }
 
 bool PhoneFrm::filterKey(QLineEdit* box, QKeyEvent* e)
@@ -226,20 +261,9 @@ bool PhoneFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress)
         return filterKey(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
-    const bool focusIn = event->type() == QEvent::FocusIn;
-    const bool focusOut = event->type() == QEvent::FocusOut;
-    if (focusIn || focusOut) {
-        // Switching to another program or opening a menu moves no focus
-        // inside the window: the box has not been left.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool inside = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (watched == Text10 && focusIn)
-            Text10->selectAll();
-        else if (watched == Text10 && focusOut && inside)
-            Text10_LostFocus();
-        else if (watched == txtPHLoop && focusOut && inside)
-            txtPHLoop_LostFocus();
-    }
+    // Leaving the boxes is the setting boxes' (watchSettingBoxes).
+    if (event->type() == QEvent::FocusIn && watched == Text10)
+        Text10->selectAll();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -432,6 +456,10 @@ void PhoneFrm::closeCommPhone()
 
 void PhoneFrm::Command1_Click()
 {
+    // A value refused as Done was taken by its key has its earlier value
+    // back; the operator sees it before anything is saved.
+    if (!boxes_->finishEditing())
+        return;
     hide();
     // The settings stay in the window for this session even when they cannot
     // be stored.

@@ -27,6 +27,7 @@ class MainWindow;
 namespace platform {
 class ParallelPort;
 class SerialPort;
+class SettingBoxes;
 class Timer;
 } // namespace platform
 
@@ -88,6 +89,7 @@ protected:
 
 private:
     void bindControls();
+    void watchSettingBoxes();
     // True when the box refuses the key (or has taken it in another form).
     bool filterKey(QLineEdit* box, QKeyEvent* e);
     void applySettings(const VoiceKeyerSettings& s);
@@ -101,6 +103,7 @@ private:
 
     logbook::MainWindow& main_;
     platform::DesignedForm design_;
+    platform::SettingBoxes* boxes_ = nullptr;
     std::unique_ptr<platform::SerialPort> commPhone_;
     std::unique_ptr<platform::ParallelPort> lpt_;
     std::optional<platform::SerialKeyingLine::Line> keyedSerial_;

@@ -2,6 +2,7 @@
 
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
+#include "keying/keying_ports.h"
 #include "keying/keying_state.h"
 #include "keying/winkey_checks.h"
 #include "keying/winkey_file.h"
@@ -15,10 +16,10 @@
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "platform/seqfile.h"
+#include "platform/setting_boxes.h"
 #include "platform/winkey_device.h"
 
 #include <QFile>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,10 @@ frmWinKey::frmWinKey(logbook::MainWindow& main)
 
 frmWinKey::~frmWinKey()
 {
+    // Boxes that lose the focus as the window goes are not left by the
+    // operator.
+    delete boxes_;
+    boxes_ = nullptr;
     platform::removeEndStep(this);
     main_.keyerPorts().clearCloser(logbook::KeyerPort::WinKey);
     wk_close();
@@ -205,6 +210,7 @@ void frmWinKey::bindControls()
 
     for (QLineEdit* box : {txtWKComPort, txtWKWPM, txtWeight, txtLeadIn, txtTail, txtRatio})
         box->installEventFilter(this);
+    watchSettingBoxes();
 
     WinKeyState& wk = winKeyState();
     for (const WinKeyOption& o : kOptions) {
@@ -241,26 +247,48 @@ bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
         if (ascii != 0 && ascii != platform::key::Back && (ascii < '0' || ascii > '9'))
             return true;
     }
-    // A box is left when the focus moves on within the program, not when
-    // another program's window (or a message box) takes the keyboard.
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-            if (watched == txtWKComPort)
-                txtWKComPort_LostFocus();
-            else if (watched == txtWKWPM)
-                txtWKWPM_LostFocus();
-            else if (watched == txtWeight)
-                txtWeight_LostFocus();
-            else if (watched == txtLeadIn)
-                txtLeadIn_LostFocus();
-            else if (watched == txtTail)
-                txtTail_LostFocus();
-            else if (watched == txtRatio)
-                txtRatio_LostFocus();
-        }
-    }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmWinKey::watchSettingBoxes()
+{
+    boxes_ = new platform::SettingBoxes(this);
+    // What each box takes; what it does with a value once it is taken (the
+    // settings go to the device as their boxes are left).
+    struct Box {
+        QLineEdit* box;
+        double lowest, highest;
+        const char* refusal;
+        void (frmWinKey::*left)();
+    };
+    const Box boxes[] = {
+        {txtWKWPM, 0, 99, "WPM must be a number from 0 to 99.", &frmWinKey::txtWKWPM_LostFocus},
+        {txtWeight, 0, 99, "Weight must be a number from 0 to 99.", &frmWinKey::txtWeight_LostFocus},
+        {txtLeadIn, 0, 255, "Lead In must be a number from 0 to 255 (10 ms each).", &frmWinKey::leadTailLeft},
+        {txtTail, 0, 255, "Tail must be a number from 0 to 255 (10 ms each).", &frmWinKey::leadTailLeft},
+        // A little wider than the 33 to 66 the label gives.
+        {txtRatio, 32, 67, "Ratio must be a number from 32 to 67.", &frmWinKey::txtRatio_LostFocus},
+    };
+    for (const Box& b : boxes) {
+        boxes_->watch(
+            b.box,
+            [b](const QString& text) -> std::optional<QString> {
+                const std::optional<double> n = platform::parseNumber(text);
+                if (n && *n >= b.lowest && *n <= b.highest)
+                    return std::nullopt;
+                return QLatin1String(b.refusal);
+            },
+            [this, left = b.left] { (this->*left)(); });
+    }
+    // Nothing typed is no port.
+    boxes_->watch(
+        txtWKComPort,
+        [](const QString& text) -> std::optional<QString> {
+            if (usablePortText(text))
+                return std::nullopt;
+            return QStringLiteral("Com Port must be a whole number from 0 (none) to 255.");
+        },
+        [this] { txtWKComPort_LostFocus(); });
 }
 
 void frmWinKey::keyPressEvent(QKeyEvent* event)
@@ -377,11 +405,6 @@ void frmWinKey::txtLeadIn_LostFocus()
     leadTailLostFocus(txtLeadIn);
 }
 
-void frmWinKey::txtTail_LostFocus()
-{
-    leadTailLostFocus(txtTail);
-}
-
 void frmWinKey::leadTailLostFocus(QLineEdit* left)
 {
     const LeadTailCheck check = checkLeadTail(txtLeadIn->text(), txtTail->text());
@@ -389,6 +412,14 @@ void frmWinKey::leadTailLostFocus(QLineEdit* left)
         wk_ptt_leadtail(check.send->first, check.send->second);
     if (check.resetLeftBox)
         left->setText(QStringLiteral("0"));
+}
+
+void frmWinKey::leadTailLeft()
+{
+    // The other box may hold what a file brought; then nothing can be sent.
+    const LeadTailCheck check = checkLeadTail(txtLeadIn->text(), txtTail->text());
+    if (check.send)
+        wk_ptt_leadtail(check.send->first, check.send->second);
 }
 
 void frmWinKey::ApplyWinKeySettings()
@@ -528,6 +559,10 @@ void frmWinKey::cmdStop_Click()
 
 void frmWinKey::cmdDone_Click()
 {
+    // A value refused as Done was taken by its key has its earlier value
+    // back; the operator sees it before anything is saved.
+    if (!boxes_->finishEditing())
+        return;
     const WinKeyState& wk = winKeyState();
     const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
         txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};

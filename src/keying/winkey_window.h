@@ -16,6 +16,9 @@ class QPushButton;
 namespace logbook {
 class MainWindow;
 }
+namespace platform {
+class SettingBoxes;
+}
 
 namespace keying {
 
@@ -70,14 +73,18 @@ private:
     void txtWKWPM_LostFocus();
     void txtWeight_LostFocus();
     void txtLeadIn_LostFocus();
-    void txtTail_LostFocus();
     void txtRatio_LostFocus();
     void leadTailLostFocus(QLineEdit* left);
+    // The operator left a lead-in or tail box with a value that was taken:
+    // both go to the device when both are bytes.
+    void leadTailLeft();
+    void watchSettingBoxes();
     void optionClicked(uint8_t& field, uint8_t value);
     void focusDone();
 
     logbook::MainWindow& main_;
     platform::DesignedForm design_;
+    platform::SettingBoxes* boxes_ = nullptr;
 
     QLineEdit* txtWKComPort = nullptr;
     QLineEdit* txtWKWPM = nullptr;

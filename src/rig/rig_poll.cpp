@@ -84,6 +84,32 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
     return QByteArray();
 }
 
+bool pollCommandSendable(RigKind kind, bool convToHex, bool frequency, const QString& command)
+{
+    // The same cuts as pollRequest's.
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+        return pairs(command, 6, 17).has_value();
+    case RigKind::Yaesu:
+    case RigKind::Yaesu757GXII:
+    case RigKind::Yaesu890:
+    case RigKind::Yaesu920:
+    case RigKind::Yaesu990:
+    case RigKind::Yaesu1000D:
+    case RigKind::Yaesu1000:
+        // Only the frequency command is sent.
+        return !frequency || pairs(command, 5, 14).has_value();
+    case RigKind::TenTecFntPnl:
+        return pairs(command, 3, 7).has_value();
+    case RigKind::Other:
+        return !convToHex || SpacedHexToBytes(command).has_value();
+    default:
+        return true;
+    }
+}
+
 std::optional<int> pollInterval(const QString& rate)
 {
     if (rate == QLatin1String("F"))

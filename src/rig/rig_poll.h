@@ -19,6 +19,13 @@ namespace rig {
 // unchanged) when a command holds a pair that is no hexadecimal number.
 std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind);
 
+// Whether the send tick can make bytes of `command`, the frequency poll
+// command (`frequency`) or the mode poll command of a rig of `kind` (for
+// "Other", `convToHex` says that its commands are hexadecimal pairs). False
+// only for pairs the tick would send that hold a character that is no
+// hexadecimal digit: with such a command the poll never sends at all.
+bool pollCommandSendable(RigKind kind, bool convToHex, bool frequency, const QString& command);
+
 // The timer interval of a poll-rate letter: each full poll is two ticks.
 // Nothing for a letter that is none of "F", "M", "S" and "R".
 std::optional<int> pollInterval(const QString& rate);

@@ -4,6 +4,7 @@
 #include "log/preferences_file.h"
 #include "platform/form_scaling.h"
 #include "platform/prompts.h"
+#include "platform/setting_boxes.h"
 #include "platform/showing.h"
 #include "rig/frequency_test_window.h"
 #include "rig/hex_text.h"
@@ -248,6 +249,7 @@ void RigControlfrm::bindControls()
             return;
         followUp(view_.List1_Click(row));
         showSession();
+        takePollCommands();
     });
     connect(txtFreq, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showing_)
@@ -361,6 +363,35 @@ void RigControlfrm::Form_Load()
     LoadRigSettings(view_);
     LoadBandPlan();
     showSession();
+    takePollCommands();
+}
+
+void RigControlfrm::takePollCommands()
+{
+    takenFreq_ = txtFreq->text();
+    takenMode_ = txtMode->text();
+}
+
+bool RigControlfrm::pollCommandsUsable()
+{
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind)
+        return true;
+    const bool hex = view_.rig().convToHex;
+    if (!pollCommandSendable(*kind, hex, true, txtFreq->text())) {
+        txtFreq->setText(takenFreq_);
+        platform::refuseSetting(
+            QStringLiteral("String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD."));
+        return false;
+    }
+    if (!pollCommandSendable(*kind, hex, false, txtMode->text())) {
+        txtMode->setText(takenMode_);
+        platform::refuseSetting(
+            QStringLiteral("String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD."));
+        return false;
+    }
+    takePollCommands();
+    return true;
 }
 
 void RigControlfrm::Form_Unload()
@@ -376,8 +407,15 @@ bool RigControlfrm::polling() const
     return poller_.polling();
 }
 
-void RigControlfrm::Command1_Click()
+bool RigControlfrm::Command1_Click()
 {
+    if (!pollCommandsUsable()) {
+        // As for a port that cannot be opened: the start-up's call brings
+        // the window up for the operator to mend the command.
+        if (!isVisible())
+            platform::showModalKept(this);
+        return false;
+    }
     const std::optional<RigKind> kind = RigSession::rigKind();
     const bool none = !kind || *kind == RigKind::None;
     if (!none) {
@@ -388,7 +426,7 @@ void RigControlfrm::Command1_Click()
     }
     view_.takeSerialOptions();
     if (none)
-        return;
+        return true;
     if (!poller_.start()) {
         Command2->setEnabled(false);
         Label2->setVisible(false);
@@ -397,6 +435,7 @@ void RigControlfrm::Command1_Click()
         if (!isVisible())
             platform::showModalKept(this);
     }
+    return true;
 }
 
 void RigControlfrm::Command2_Click()
@@ -434,8 +473,8 @@ void RigControlfrm::Command4_Click()
 void RigControlfrm::cmdDone_Click()
 {
     try {
-        if (RigSession::rigTypeText() != QLatin1String("None"))
-            Command1_Click();
+        if (RigSession::rigTypeText() != QLatin1String("None") && !Command1_Click())
+            return;
         // A save that fails keeps the window up, so that the operator can
         // try again.
         if (!logbook::SavePrefReporting(QStringLiteral("rig type")))

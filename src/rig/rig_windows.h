@@ -35,8 +35,10 @@ public:
     // "Test": takes the options and starts polling. The start-up calls it,
     // which loads the window hidden, when a rig type other than "None" is
     // saved; a port that cannot be opened then brings the window up
-    // modally, so that the operator can mend the settings.
-    void Command1_Click();
+    // modally, so that the operator can mend the settings. A poll command
+    // the poll could not send is refused first (false): its earlier text is
+    // put back and nothing more is done.
+    bool Command1_Click();
     // "End Test": stops polling and closes the port.
     void Command2_Click();
     // "Change Frequency": the frequency test window, while polling.
@@ -44,7 +46,7 @@ public:
     // Copies the raw reply readout to the clipboard.
     void Command4_Click();
     // "&Done": applies (Test), saves the preferences and the rig settings,
-    // hides the window.
+    // hides the window; nothing is saved when Test refused a poll command.
     void cmdDone_Click();
 
     // The rig's own frequency and mode commands (see RigPoller).
@@ -70,6 +72,10 @@ private:
     void showSession();
     void followUp(RigChangeFollowUp f);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The poll commands as they stand are the ones to put back.
+    void takePollCommands();
+    // Refuses a poll command the poll could not send; false then.
+    bool pollCommandsUsable();
 
     logbook::MainWindow& main_;
     RigPoller& poller_;
@@ -90,6 +96,8 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     bool showing_ = false; // the widgets are being set from the session
+    // The poll commands as loaded, preset by a rig type or last tested.
+    QString takenFreq_, takenMode_;
 };
 
 } // namespace rig

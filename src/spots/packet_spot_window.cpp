@@ -21,6 +21,7 @@
 #include "spots/telnet_link.h"
 #include "spots/text_cuts.h"
 #include "spots/tnc_link.h"
+#include "spots/typed_link_settings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -121,6 +122,7 @@ void PacketSpotfrm::bindControls()
     Command1 = control<QPushButton>(QStringLiteral("Command1"));
     Command2 = control<QPushButton>(QStringLiteral("Command2"));
     Command3 = control<QPushButton>(QStringLiteral("Command3"));
+    typed_ = std::make_unique<TypedLinkSettings>(txtTelnetPort, txtHex);
     for (int i = 0; i < int(optComm.size()); ++i)
         optComm[size_t(i)] = option(portOptionName(i + 1));
 
@@ -202,6 +204,7 @@ void PacketSpotfrm::Form_Load()
     for (const char* name : kLinkNames)
         List1->addItem(QLatin1String(name));
     HideTransportControls();
+    typed_->take();
     SpotLoading = true;
     LoadSpotSettings();
     SpotLoading = false;
@@ -274,19 +277,28 @@ void PacketSpotfrm::ForwardSpot(const SpotLine& spot)
 
 void PacketSpotfrm::cmdDone_Click()
 {
-    if (!noLinkChosen() && !isListening())
-        Command1_Click();
+    // A refused setting has its earlier value back; the operator sees it
+    // before anything is saved.
+    if (!typed_->changedOnesUsable())
+        return;
+    if (!noLinkChosen() && !isListening() && !Command1_Click())
+        return;
     // Without the preferences saved nothing more is done: the operator
     // still sees the window and can try again.
     if (!main_.procedures().SavePref())
         return;
     SaveSpotSettings();
+    typed_->take();
     spots_.calls().PacketResize(List1Text(), OptList->isChecked());
     hide();
 }
 
-void PacketSpotfrm::Command1_Click()
+bool PacketSpotfrm::Command1_Click()
 {
+    // A setting that cannot work is refused before anything changes: an
+    // open link runs on, and no attempt is shown that could never end.
+    if (!noLinkChosen() && !typed_->usableFor(SpotTransport))
+        return false;
     received_.replace(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
     // The serial port is closed whichever link is chosen, so that a TNC
     // left behind by a change of link lets go of its port.
@@ -298,13 +310,14 @@ void PacketSpotfrm::Command1_Click()
         spots_.setLinkBack();
         if (QLabel* line = main_.view().lblDialog; line && line->text().startsWith(spottingStopped({})))
             line->clear();
-        return;
+        return true;
     }
     setListening(true);
     if (isVisible())
         txtSent->setFocus();
     if (SpotLink* l = chosenLink())
         l->open();
+    return true;
 }
 
 void PacketSpotfrm::Command2_Click()
@@ -486,6 +499,8 @@ void PacketSpotfrm::LoadSpotSettings()
     txtHex->setText(s.hex);
     txtTelnetPort->setText(s.telnetPort);
     txtTelnetHost->setText(s.telnetHost);
+    // What the file held is what a refused value gives way to.
+    typed_->take();
 
     for (int row = 0; row < List1->count(); ++row) {
         if (List1->item(row)->text().compare(SpotTransport, Qt::CaseInsensitive) == 0)
@@ -585,8 +600,12 @@ void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == platform::key::Return) {
-        if (!isListening())
-            Command1_Click();
+        // A link that may not open with its settings sends nothing: the line
+        // waits in the box until they are mended.
+        if (!isListening() && !Command1_Click()) {
+            KeyAscii = 0;
+            return;
+        }
         SpotLink* l = chosenLink();
         // The TNC link sends only while its port is open, the telnet link
         // reports a connection still being set up; the AGW engine is

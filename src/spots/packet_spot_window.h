@@ -46,6 +46,7 @@ class ReceiveView;
 class SpotLink;
 struct SpotLine;
 class Spots;
+class TypedLinkSettings;
 
 // The names of the links, as the link list shows them and "PackSpot.txt"
 // stores them. Every comparison with them ignores case.
@@ -121,10 +122,13 @@ public:
 
     // "&Done": opens the chosen link if it is not open, saves the
     // preferences and "PackSpot.txt", lays out the main window's spot area
-    // and hides the window.
+    // and hides the window. A typed setting that is refused ends it before
+    // anything is saved.
     void cmdDone_Click();
-    // "Open Port": opens the chosen link.
-    void Command1_Click();
+    // "Open Port": opens the chosen link. False when a setting it needs was
+    // refused (see TypedLinkSettings): then nothing is done, and a link
+    // that was open stays open.
+    bool Command1_Click();
     // "Close Port": closes every link; nothing while none is open.
     void Command2_Click();
     // A link ended by a failure or by its far end: the operator reads
@@ -208,6 +212,7 @@ private:
     ReceiveText received_;
     SpotReception reception_;
     std::unique_ptr<ReceiveView> view_;
+    std::unique_ptr<TypedLinkSettings> typed_;
     std::map<QString, std::unique_ptr<SpotLink>> links_;
     bool sendingLongLine_ = false;
 };

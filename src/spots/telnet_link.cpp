@@ -48,20 +48,15 @@ const std::pair<int, const char*> kErrorMessages[] = {
     {11004, "ERROR: Valid name, no data record of requested type."},
 };
 
-// The cluster's port as the box holds it; nothing for a text that is no
-// port number.
-std::optional<quint16> portOf(const QString& text)
+} // namespace
+
+std::optional<quint16> telnetPort(const QString& text)
 {
     const std::optional<double> n = platform::parseNumber(text);
-    if (!n)
+    if (!n || *n != std::nearbyint(*n) || *n < 1 || *n > 65535)
         return std::nullopt;
-    const double port = std::nearbyint(*n);
-    if (port < 1 || port > 65535)
-        return std::nullopt;
-    return quint16(port);
+    return quint16(*n);
 }
-
-} // namespace
 
 QString telnetErrorMessage(int number)
 {
@@ -155,7 +150,7 @@ void TelnetLink::ConnectTelnet()
 {
     Winsock1_.close();
     const QString host = w_.txtTelnetHost->text();
-    const std::optional<quint16> port = portOf(w_.txtTelnetPort->text());
+    const std::optional<quint16> port = telnetPort(w_.txtTelnetPort->text());
     if (!port)
         return;
     // A new connection starts a new stream: no half line of the last one.

@@ -11,10 +11,15 @@
 
 #include <QAbstractSocket>
 #include <QObject>
+#include <optional>
 
 namespace spots {
 
 class PacketSpotfrm;
+
+// The cluster's port as the Telnet Port box holds it: a whole number from 1
+// to 65535; nothing for any other text.
+std::optional<quint16> telnetPort(const QString& text);
 
 // The text of an error by its number; "Error number N" for one without a
 // text of its own.

@@ -44,6 +44,9 @@ private slots:
     void typedKeys();
     void leavingTheBoxes_data();
     void leavingTheBoxes();
+    void refusedValuesAreNeverSaved_data();
+    void refusedValuesAreNeverSaved();
+    void doneByItsKeyRefusesTheBoxBeingTyped();
     void portBoxOpensAndClosesThePort();
     void speedAndWordSpaceSteps();
     void keyingOptions();
@@ -170,24 +173,24 @@ void TestCWWindow::leavingTheBoxes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<int>("interval"); // the repeat timer's, -1: not looked at
-    QTest::newRow("speed emptied") << "Text11"
-                                   << ""
-                                   << "0" << -1;
-    QTest::newRow("word space that is no number") << "txtSpace"
-                                                  << "-"
-                                                  << "0" << -1;
+    QTest::newRow("speed emptied: refused, the earlier speed back") << "Text11"
+                                                                    << ""
+                                                                    << "13" << -1;
+    QTest::newRow("word space that is no number: refused, the earlier one back") << "txtSpace"
+                                                                                 << "-"
+                                                                                 << "0" << -1;
     QTest::newRow("word space -12 shows -8 at once") << "txtSpace"
                                                      << "-12"
                                                      << "-8" << -1;
-    QTest::newRow("repeat 60 is too long") << "txtCWLoop"
-                                           << "60"
-                                           << "0" << 0;
+    QTest::newRow("repeat 60 is too long: refused, the earlier repeat back") << "txtCWLoop"
+                                                                             << "60"
+                                                                             << "5" << 5000;
     QTest::newRow("repeat 2.5 s") << "txtCWLoop"
                                   << "2.5"
                                   << "2.5" << 2500;
-    QTest::newRow("repeat that is no number") << "txtCWLoop"
-                                              << "."
-                                              << "0" << 0;
+    QTest::newRow("repeat that is no number: refused") << "txtCWLoop"
+                                                       << "."
+                                                       << "5" << 5000;
 }
 
 void TestCWWindow::leavingTheBoxes()
@@ -201,14 +204,133 @@ void TestCWWindow::leavingTheBoxes()
     auto* edit = control<QLineEdit>(cw(), box);
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
-    edit->clear();
-    testing::typeKeys(cw()->windowHandle(), typed);
+    edit->selectAll();
+    testing::typeKeys(cw()->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
     cw()->messageBox(0)->setFocus();
     QCOMPARE(edit->text(), kept);
     if (interval >= 0) {
         QCOMPARE(cw()->tmrRepeat->interval(), interval);
         QCOMPARE(settings().RepeatSeconds(), kept);
     }
+}
+
+void TestCWWindow::refusedValuesAreNeverSaved_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the value is taken
+    QTest::addColumn<QString>("kept"); // what the box holds once left
+    const QString port = "The Serial port must be a whole number from 0 (none) to 255.";
+    const QString address = "The Parallel address must be a number up to 32765 (&H7FFD), such as &H378.";
+    const QString speed = "WPM must be a number above 0.";
+    const QString space = "Word Space must be a number (0 is standard, -8 is no spacing).";
+    const QString loop = "Loop (Sec) must be a number of seconds from 0 to under 60.";
+    QTest::newRow("port 300") << "Text10"
+                              << "300" << port << "";
+    QTest::newRow("port 70000") << "Text10"
+                                << "70000" << port << "";
+    QTest::newRow("port 3") << "Text10"
+                            << "3" << QString() << "3";
+    QTest::newRow("port emptied: none") << "Text10"
+                                        << "" << QString() << "0";
+    QTest::newRow("address LPT1") << "Text14"
+                                  << "LPT1" << address << "";
+    QTest::newRow("address emptied") << "Text14"
+                                     << "" << address << "";
+    QTest::newRow("address beyond the ports") << "Text14"
+                                              << "&H8000" << address << "";
+    QTest::newRow("address &H278") << "Text14"
+                                   << "&H278" << QString() << "&H278";
+    QTest::newRow("speed emptied") << "Text11"
+                                   << "" << speed << "";
+    QTest::newRow("speed 0") << "Text11"
+                             << "0" << speed << "";
+    QTest::newRow("speed 28") << "Text11"
+                              << "28" << QString() << "28";
+    QTest::newRow("word space a minus sign") << "txtSpace"
+                                             << "-" << space << "";
+    QTest::newRow("word space 1/2") << "txtSpace"
+                                    << "1/2" << space << "";
+    QTest::newRow("word space emptied") << "txtSpace"
+                                        << "" << space << "";
+    QTest::newRow("word space -2") << "txtSpace"
+                                   << "-2" << QString() << "-2";
+    QTest::newRow("repeat 60") << "txtCWLoop"
+                               << "60" << loop << "";
+    QTest::newRow("repeat two points") << "txtCWLoop"
+                                       << "1.2.3" << loop << "";
+    QTest::newRow("repeat emptied: none") << "txtCWLoop"
+                                          << "" << QString() << "0";
+    QTest::newRow("repeat 2.5") << "txtCWLoop"
+                                << "2.5" << QString() << "2.5";
+}
+
+void TestCWWindow::refusedValuesAreNeverSaved()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, kept);
+    // Settings of the operator's, saved by Done.
+    settings().setCWPort("2");
+    settings().setCWSpeed("22");
+    settings().setWordSpace("1");
+    settings().setLPTAddress("&H3BC");
+    cw()->setRepeatSeconds("5");
+    // As Done saved them last.
+    const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
+    fx->writeFile("cw.txt", saved);
+    QVERIFY(showActive(cw()));
+    auto* edit = control<QLineEdit>(cw(), box);
+    const QString earlier = edit->text();
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(cw()->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(cw()->windowHandle(), Qt::Key_Tab);
+
+    QCOMPARE(fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
+    if (!refusal.isEmpty())
+        QCOMPARE(fx->prompts.records.first().title, QString("Invalid setting."));
+    QCOMPARE(edit->text(), refusal.isEmpty() ? kept : earlier);
+    click(cw(), "Command1");
+    QVERIFY(!cw()->isVisible());
+    if (!refusal.isEmpty()) {
+        // The keyer still works with the earlier value, and the file keeps it.
+        QCOMPARE(fx->readFile("cw.txt"), saved);
+        QCOMPARE(settings().CWSpeed(), QString("22"));
+        QCOMPARE(settings().RepeatSeconds(), QString("5"));
+        QCOMPARE(cw()->tmrRepeat->interval(), 5000);
+        return;
+    }
+    const keying::CWFileItems items = keying::readCWFile(fx->readFile("cw.txt"));
+    const QString stored = box == "Text10" ? items.port
+        : box == "Text14"                  ? items.lptAddress
+        : box == "Text11"                  ? items.speed
+        : box == "txtSpace"                ? items.wordSpace
+                                           : items.repeatSeconds;
+    QCOMPARE(stored, kept);
+}
+
+void TestCWWindow::doneByItsKeyRefusesTheBoxBeingTyped()
+{
+    const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
+    fx->writeFile("cw.txt", saved);
+    QVERIFY(showActive(cw()));
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    testing::typeKeys(cw()->windowHandle(), "{BS}{BS}0");
+    QCOMPARE(cw()->Text11->text(), QString("0"));
+
+    // Enter takes Done while the focus stays in the box.
+    QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
+
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QCOMPARE(cw()->Text11->text(), QString("13"));
+    QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
+    QCOMPARE(fx->readFile("cw.txt"), saved);
 }
 
 void TestCWWindow::portBoxOpensAndClosesThePort()

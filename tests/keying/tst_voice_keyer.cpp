@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
+#include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/port_fakes.h"
 #include "support/rig_fixture.h"
@@ -69,6 +70,8 @@ private slots:
     void onlyOneKeyerHoldsASerialPort();
     void loopBoxTakesUnderAMinute_data();
     void loopBoxTakesUnderAMinute();
+    void refusedValuesAreNeverSaved_data();
+    void refusedValuesAreNeverSaved();
     void boxesFilterTheirKeys();
     void doneWritesTheSettingsFile();
     void aFailedSaveIsReported();
@@ -338,11 +341,12 @@ void TestVoiceKeyer::portBoxOpensThePort_data()
     QTest::addColumn<bool>("portExists");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("opened"); // the ports it tried to open
-    QTest::addColumn<bool>("reported");
-    QTest::newRow("port 4") << "4" << true << "4" << QList<int> {4} << false;
-    QTest::newRow("2.5 goes to the even neighbour") << "2.5" << true << "2.5" << QList<int> {2} << false;
-    QTest::newRow("letters become 0, the open port stays") << "com" << true << "0" << QList<int> {} << false;
-    QTest::newRow("a port that does not exist") << "9" << false << "9" << QList<int> {9} << true;
+    QTest::addColumn<QString>("told"); // the message the operator gets; empty for none
+    QTest::newRow("port 4") << "4" << true << "4" << QList<int> {4} << QString();
+    QTest::newRow("2.5 goes to the even neighbour") << "2.5" << true << "2.5" << QList<int> {2} << QString();
+    QTest::newRow("letters are refused, the open port stays")
+        << "com" << true << "1" << QList<int> {} << "Comm Port must be a whole number from 0 (none) to 255.";
+    QTest::newRow("a port that does not exist") << "9" << false << "9" << QList<int> {9} << kInvalidPortText;
 }
 
 void TestVoiceKeyer::portBoxOpensThePort()
@@ -351,7 +355,8 @@ void TestVoiceKeyer::portBoxOpensThePort()
     QFETCH(bool, portExists);
     QFETCH(QString, text);
     QFETCH(QList<int>, opened);
-    QFETCH(bool, reported);
+    QFETCH(QString, told);
+    const bool reported = told == kInvalidPortText;
     phone()->Text10->setText("1");
     phone()->PhoneSetup();
     QCOMPARE(port()->portNumber(), 1);
@@ -370,7 +375,7 @@ void TestVoiceKeyer::portBoxOpensThePort()
     for (const auto& o : port()->opens)
         numbers << o.number;
     QCOMPARE(numbers, opened);
-    QCOMPARE(fx->prompts.messageTexts(), reported ? QStringList {kInvalidPortText} : QStringList {});
+    QCOMPARE(fx->prompts.messageTexts(), told.isEmpty() ? QStringList {} : QStringList {told});
     QCOMPARE(fx->prompts.beeps, reported ? 1 : 0);
     if (reported) {
         QCOMPARE(fx->prompts.records.first().title, "Invalid port.");
@@ -439,6 +444,85 @@ void TestVoiceKeyer::loopBoxTakesUnderAMinute()
     phone()->Command1->setFocus();
     QCOMPARE(phone()->txtPHLoop->text(), text);
     QCOMPARE(timers->find("tmrRepeat")->interval(), intervalMs);
+}
+
+void TestVoiceKeyer::refusedValuesAreNeverSaved_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the value is taken
+    QTest::addColumn<QString>("kept"); // what the box holds once left
+    const QString port = "Comm Port must be a whole number from 0 (none) to 255.";
+    const QString address = "LPT Address must be a number up to 32765 (&H7FFD), such as &H378.";
+    const QString loop = "Loop (Sec) must be a number of seconds from 0 to under 60.";
+    QTest::newRow("port in letters") << "Text10"
+                                     << "COM" << port << "";
+    QTest::newRow("port 70000") << "Text10"
+                                << "70000" << port << "";
+    QTest::newRow("port 256") << "Text10"
+                              << "256" << port << "";
+    QTest::newRow("port emptied: none") << "Text10"
+                                        << "" << QString() << "0";
+    QTest::newRow("port 4") << "Text10"
+                            << "4" << QString() << "4";
+    QTest::newRow("address LPT1") << "Text11"
+                                  << "LPT1" << address << "";
+    QTest::newRow("address emptied") << "Text11"
+                                     << "" << address << "";
+    QTest::newRow("address beyond the ports") << "Text11"
+                                              << "&H8000" << address << "";
+    QTest::newRow("address &H278") << "Text11"
+                                   << "&H278" << QString() << "&H278";
+    QTest::newRow("repeat 60") << "txtPHLoop"
+                               << "60" << loop << "";
+    QTest::newRow("repeat two points") << "txtPHLoop"
+                                       << "1.2.3" << loop << "";
+    QTest::newRow("repeat emptied: none") << "txtPHLoop"
+                                          << "" << QString() << "0";
+    QTest::newRow("repeat 0.5") << "txtPHLoop"
+                                << "0.5" << QString() << "0.5";
+}
+
+void TestVoiceKeyer::refusedValuesAreNeverSaved()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, kept);
+    // Settings of the operator's, saved by Done.
+    setUp("2", phone()->Option3, "5");
+    phone()->Text11->setText("&H3BC");
+    // As Done saved them last.
+    const QByteArray saved = keying::voiceKeyerFileText(phone()->settings());
+    fx->writeFile("wave2.txt", saved);
+    QVERIFY(showPhone());
+    auto* edit = phone()->findChild<QLineEdit*>(box);
+    const QString earlier = edit->text();
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(phone()->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(phone()->windowHandle(), Qt::Key_Tab);
+
+    QCOMPARE(fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
+    if (!refusal.isEmpty())
+        QCOMPARE(fx->prompts.records.first().title, QString("Invalid setting."));
+    QCOMPARE(edit->text(), refusal.isEmpty() ? kept : earlier);
+    phone()->Command1->click();
+    QVERIFY(phone()->isHidden());
+    if (!refusal.isEmpty()) {
+        // The earlier value stays in use, and in the file.
+        QCOMPARE(fx->readFile("wave2.txt"), saved);
+        QCOMPARE(timers->find("tmrRepeat")->interval(), 5000);
+        return;
+    }
+    keying::resetVoiceKeyerSettings();
+    keying::loadVoiceKeyerSettings();
+    const keying::VoiceKeyerSettings& read = keying::voiceKeyerSettings();
+    const QString stored = box == "Text10" ? read.Text10 : box == "Text11" ? read.Text11 : read.txtPHLoop;
+    QCOMPARE(stored, kept);
 }
 
 void TestVoiceKeyer::boxesFilterTheirKeys()

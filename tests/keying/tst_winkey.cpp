@@ -7,6 +7,7 @@
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
+#include "keying/winkey_file.h"
 #include "keying/winkey_window.h"
 #include "log/main_window.h"
 #include "log/records.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +63,8 @@ private slots:
     void testButtonOpensAndSendsTheTestText();
     void leavingABoxChecksAndSendsIt_data();
     void leavingABoxChecksAndSendsIt();
+    void refusedValuesAreNeverSaved_data();
+    void refusedValuesAreNeverSaved();
     void boxesTakeDigitsOnly();
     void optionsStoreTheirByteAndResend();
     void closingAndUnloadingCloseTheDevice();
@@ -314,42 +318,48 @@ void TestWinKey::leavingABoxChecksAndSendsIt_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("refusal"); // the word the operator gets; empty for none
+    const QString wpm = "WPM must be a number from 0 to 99.";
     QTest::newRow("speed in range") << "txtWKWPM"
                                     << "25"
-                                    << "25" << QStringList {"wpm 25"};
-    QTest::newRow("speed out of range: kept, nothing sent") << "txtWKWPM"
-                                                            << "150"
-                                                            << "150" << QStringList {};
-    QTest::newRow("speed empty: the fallback") << "txtWKWPM"
-                                               << ""
-                                               << "18" << QStringList {};
-    QTest::newRow("weight empty: the fallback") << "txtWeight"
-                                                << ""
-                                                << "50" << QStringList {};
+                                    << "25" << QStringList {"wpm 25"} << QString();
+    QTest::newRow("speed out of range: refused, the earlier speed back, nothing sent")
+        << "txtWKWPM"
+        << "150"
+        << "13" << QStringList {} << wpm;
+    QTest::newRow("speed empty: refused") << "txtWKWPM"
+                                          << ""
+                                          << "13" << QStringList {} << wpm;
+    QTest::newRow("weight empty: refused")
+        << "txtWeight"
+        << ""
+        << "50" << QStringList {} << "Weight must be a number from 0 to 99.";
     QTest::newRow("weight 99") << "txtWeight"
                                << "99"
-                               << "99" << QStringList {"weight 99"};
+                               << "99" << QStringList {"weight 99"} << QString();
     QTest::newRow("ratio 32, the lowest taken") << "txtRatio"
                                                 << "32"
-                                                << "32" << QStringList {"ratio 32"};
+                                                << "32" << QStringList {"ratio 32"} << QString();
     QTest::newRow("ratio 67, the highest taken") << "txtRatio"
                                                  << "67"
-                                                 << "67" << QStringList {"ratio 67"};
-    QTest::newRow("ratio 31: not sent") << "txtRatio"
-                                        << "31"
-                                        << "31" << QStringList {};
-    QTest::newRow("ratio 68: not sent") << "txtRatio"
-                                        << "68"
-                                        << "68" << QStringList {};
+                                                 << "67" << QStringList {"ratio 67"} << QString();
+    QTest::newRow("ratio 31: refused") << "txtRatio"
+                                       << "31"
+                                       << "50" << QStringList {} << "Ratio must be a number from 32 to 67.";
+    QTest::newRow("ratio 68: refused") << "txtRatio"
+                                       << "68"
+                                       << "50" << QStringList {} << "Ratio must be a number from 32 to 67.";
     QTest::newRow("lead-in with the tail") << "txtLeadIn"
                                            << "5"
-                                           << "5" << QStringList {"leadtail 5 0"};
-    QTest::newRow("lead-in that no byte holds") << "txtLeadIn"
-                                                << "300"
-                                                << "0" << QStringList {};
-    QTest::newRow("tail empty: reset, nothing sent") << "txtTail"
-                                                     << ""
-                                                     << "0" << QStringList {};
+                                           << "5" << QStringList {"leadtail 5 0"} << QString();
+    QTest::newRow("lead-in that no byte holds: refused")
+        << "txtLeadIn"
+        << "300"
+        << "0" << QStringList {} << "Lead In must be a number from 0 to 255 (10 ms each).";
+    QTest::newRow("tail empty: refused, nothing sent")
+        << "txtTail"
+        << ""
+        << "0" << QStringList {} << "Tail must be a number from 0 to 255 (10 ms each).";
 }
 
 void TestWinKey::leavingABoxChecksAndSendsIt()
@@ -358,17 +368,123 @@ void TestWinKey::leavingABoxChecksAndSendsIt()
     QFETCH(QString, typed);
     QFETCH(QString, after);
     QFETCH(QStringList, sent);
+    QFETCH(QString, refusal);
     FakeWinKey& device = newDevice();
     click("cmdOpenWinkey");
     QVERIFY(showActive());
     control<QLineEdit>(box)->setFocus();
-    control<QLineEdit>(box)->setText(typed);
+    control<QLineEdit>(box)->selectAll();
+    testing::typeKeys(window()->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
+    QCOMPARE(text(box), typed);
     device.forget();
 
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
 
     QCOMPARE(text(box), after);
     QCOMPARE(device.commands(), sent);
+    QCOMPARE(fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
+}
+
+void TestWinKey::refusedValuesAreNeverSaved_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the value is taken
+    QTest::addColumn<QString>("kept"); // what the box holds once left
+    const QString port = "Com Port must be a whole number from 0 (none) to 255.";
+    const QString wpm = "WPM must be a number from 0 to 99.";
+    const QString weight = "Weight must be a number from 0 to 99.";
+    const QString leadIn = "Lead In must be a number from 0 to 255 (10 ms each).";
+    const QString tail = "Tail must be a number from 0 to 255 (10 ms each).";
+    const QString ratio = "Ratio must be a number from 32 to 67.";
+    QTest::newRow("port 300") << "txtWKComPort"
+                              << "300" << port << "";
+    QTest::newRow("port 70000") << "txtWKComPort"
+                                << "70000" << port << "";
+    QTest::newRow("port emptied: none") << "txtWKComPort"
+                                        << "" << QString() << "0";
+    QTest::newRow("port 4") << "txtWKComPort"
+                            << "4" << QString() << "4";
+    QTest::newRow("speed 150") << "txtWKWPM"
+                               << "150" << wpm << "";
+    QTest::newRow("speed emptied") << "txtWKWPM"
+                                   << "" << wpm << "";
+    QTest::newRow("speed 25") << "txtWKWPM"
+                              << "25" << QString() << "25";
+    QTest::newRow("weight 100") << "txtWeight"
+                                << "100" << weight << "";
+    QTest::newRow("weight emptied") << "txtWeight"
+                                    << "" << weight << "";
+    QTest::newRow("weight 60") << "txtWeight"
+                               << "60" << QString() << "60";
+    QTest::newRow("lead-in 300") << "txtLeadIn"
+                                 << "300" << leadIn << "";
+    QTest::newRow("lead-in emptied") << "txtLeadIn"
+                                     << "" << leadIn << "";
+    QTest::newRow("lead-in 5") << "txtLeadIn"
+                               << "5" << QString() << "5";
+    QTest::newRow("tail 256") << "txtTail"
+                              << "256" << tail << "";
+    QTest::newRow("tail emptied") << "txtTail"
+                                  << "" << tail << "";
+    QTest::newRow("tail 3") << "txtTail"
+                            << "3" << QString() << "3";
+    QTest::newRow("ratio 31") << "txtRatio"
+                              << "31" << ratio << "";
+    QTest::newRow("ratio 68") << "txtRatio"
+                              << "68" << ratio << "";
+    QTest::newRow("ratio emptied") << "txtRatio"
+                                   << "" << ratio << "";
+    QTest::newRow("ratio 40") << "txtRatio"
+                              << "40" << QString() << "40";
+}
+
+void TestWinKey::refusedValuesAreNeverSaved()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, kept);
+    const QString path = dataDir + "/WK.txt";
+    const QByteArray saved("7\r\n\"22\"\r\n\"45\"\r\n\"2\"\r\n\"1\"\r\n\"48\"\r\n6\r\n0\r\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(saved);
+    }
+    form->childWindows().cwFrm()->settings().setCWSpeed("22");
+    QVERIFY(showActive());
+    QLineEdit* edit = control<QLineEdit>(box);
+    const QString earlier = edit->text();
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(window()->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+
+    QCOMPARE(fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
+    if (!refusal.isEmpty())
+        QCOMPARE(fx->prompts.records.first().title, QString("Invalid setting."));
+    QCOMPARE(edit->text(), refusal.isEmpty() ? kept : earlier);
+    QCOMPARE(
+        int(keying::winKeyState().WKPort), box == "txtWKComPort" && refusal.isEmpty() ? kept.toInt() : kPort);
+    click("cmdDone");
+    QVERIFY(!window()->isVisible());
+    if (!refusal.isEmpty()) {
+        QCOMPARE(testing::readBytes(path), saved);
+        return;
+    }
+    keying::WinKeyFileValues v;
+    QVERIFY(keying::readWinKeyFile(testing::readBytes(path), v));
+    const QString stored = box == "txtWKComPort" ? QString::number(v.port)
+        : box == "txtWKWPM"                      ? v.wpm
+        : box == "txtWeight"                     ? v.weight
+        : box == "txtLeadIn"                     ? v.leadIn
+        : box == "txtTail"                       ? v.tail
+                                                 : v.ratio;
+    QCOMPARE(stored, kept);
 }
 
 void TestWinKey::boxesTakeDigitsOnly()
@@ -382,11 +498,15 @@ void TestWinKey::boxesTakeDigitsOnly()
     QTest::keyClick(window()->windowHandle(), Qt::Key_Backspace);
     QCOMPARE(port->text(), QString("1"));
 
-    // A port that no byte holds is port 0, and the box keeps what was typed.
-    port->setText("300");
+    // A port that no byte holds is refused: the port found in the box is
+    // back, and stays the port.
+    port->selectAll();
+    testing::typeKeys(window()->windowHandle(), "300");
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(int(keying::winKeyState().WKPort), 0);
-    QCOMPARE(port->text(), QString("300"));
+    QCOMPARE(int(keying::winKeyState().WKPort), kPort);
+    QCOMPARE(port->text(), QString::number(kPort));
+    QCOMPARE(
+        fx->prompts.messageTexts(), QStringList {"Com Port must be a whole number from 0 (none) to 255."});
     port->setFocus();
     port->setText("");
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);

@@ -8,10 +8,16 @@
 #include "rig/rig_window_view.h"
 #include "rig/rig_windows.h"
 #include "start/folders.h"
+#include "support/key_typing.h"
+#include "support/pseudo_terminal.h"
 #include "support/rig_fixture.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +75,8 @@ private slots:
     void unwritableFolderIsReported();
     void loadedTypeShowsItsControls_data();
     void loadedTypeShowsItsControls();
+    void pollCommandsThePollCannotSendAreRefused_data();
+    void pollCommandsThePollCannotSendAreRefused();
 
 private:
     QByteArray readBack() const;
@@ -481,6 +489,94 @@ void TestRigSettings::loadedTypeShowsItsControls()
     // The saved commands stand: the list's presets were held off.
     QCOMPARE(s.txtFreq, QString("FA;"));
     QCOMPARE(s.txtMode, QString("MD;"));
+}
+
+void TestRigSettings::pollCommandsThePollCannotSendAreRefused_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the command is taken
+    const QString freq = "String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD.";
+    const QString mode = "String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD.";
+    QTest::newRow("icom: a letter that is no hex digit") << "Icom"
+                                                         << "txtFreq"
+                                                         << "FE FE 6Z E0 03 FD" << freq;
+    QTest::newRow("icom: the mode command") << "Icom"
+                                            << "txtMode"
+                                            << "FE FE 64 E0 0G FD" << mode;
+    QTest::newRow("yaesu: the frequency command") << "Yaesu"
+                                                  << "txtFreq"
+                                                  << "00 00 00 00 0X" << freq;
+    QTest::newRow("other in hex: words") << "Other"
+                                         << "txtFreq"
+                                         << "READ FREQ" << freq;
+    QTest::newRow("icom at another address") << "Icom"
+                                             << "txtFreq"
+                                             << "FE FE 58 E0 03 FD" << QString();
+    QTest::newRow("kenwood: a text command is sent as it stands") << "Kenwood"
+                                                                  << "txtFreq"
+                                                                  << "ZZ;" << QString();
+}
+
+void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    testing::PseudoTerminal port;
+    port.becomePort(5);
+    testing::RigFixture rf;
+    rig::RigControlfrm* w = rf.startPolling(type);
+    QVERIFY(w);
+    if (type == "Other") {
+        w->findChild<QCheckBox*>("chkConvToHex")->setChecked(true);
+        w->findChild<QLineEdit*>("txtFreq")->setText("FE FE 64 E0 03 FD");
+    }
+    // As Done saved them last.
+    w->cmdDone_Click();
+    const QByteArray saved = rf.fx->readFile("RigCntrl.txt");
+    QVERIFY(!saved.isEmpty());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    auto* edit = w->findChild<QLineEdit*>(box);
+    const QString earlier = edit->text();
+
+    // Clicking into the box stops polling; Test starts it again.
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!w->polling());
+    edit->selectAll();
+    testing::typeKeys(w->windowHandle(), typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(rf.fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
+    if (refusal.isEmpty()) {
+        QVERIFY(w->polling());
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        RigSession sRig;
+        RigWindowView s(sRig);
+        QVERIFY(rig::LoadRigSettings(s));
+        QCOMPARE(box == "txtFreq" ? s.txtFreq : s.txtMode, typed);
+        return;
+    }
+    // Refused: the earlier command is back, and polling does not start
+    // with a command it could never send.
+    QCOMPARE(rf.fx->prompts.records.first().title, QString("Invalid setting."));
+    QCOMPARE(edit->text(), earlier);
+    QVERIFY(!w->polling());
+    QVERIFY(w->findChild<QLabel*>("Label2")->isHidden());
+
+    // Done with the earlier command polls and keeps it.
+    QTest::mouseClick(w->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->polling());
+    QCOMPARE(rf.fx->readFile("RigCntrl.txt"), saved);
+    QCOMPARE(rf.fx->prompts.records.size(), 1);
 }
 
 QTEST_MAIN(TestRigSettings)

@@ -126,6 +126,8 @@ void TestSpotPanel::init()
     w = form->childWindows().packetSpot();
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
         w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
+    // A port the telnet link can open with: Done opens the link it saves.
+    w->txtTelnetPort->setText("7300");
     tuned.clear();
     sent = 0;
     form->spots().calls().ChangeFrequency = [this](float mhz) { tuned << mhz; };

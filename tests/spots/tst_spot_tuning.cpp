@@ -141,6 +141,7 @@ rig::RigControlfrm* TestSpotTuning::pollWithSpots(FakeRig& rig, bool list)
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
         packet->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
     packet->List1->setCurrentItem(packet->List1->findItems("Telnet", Qt::MatchExactly).value(0));
+    packet->txtTelnetPort->setText("7300");
     (list ? packet->OptList : packet->OptBand)->setChecked(true);
     packet->cmdDone_Click();
     spot("K1ABC", "14025.0", "CQ");

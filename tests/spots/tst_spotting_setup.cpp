@@ -12,7 +12,9 @@
 #include "spots/packet_spot_window.h"
 #include "spots/spot_link.h"
 #include "spots/spots.h"
+#include "support/fake_cluster.h"
 #include "support/fakes.h"
+#include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/pseudo_terminal.h"
 #include "support/stub_spot_link.h"
@@ -66,6 +68,11 @@ private slots:
     void doneSavesLaysOutAndHides_data();
     void doneSavesLaysOutAndHides();
     void doneWithoutPreferencesSavedStops();
+    void telnetPortMustBeAPort_data();
+    void telnetPortMustBeAPort();
+    void enterOpensNoLinkWithARefusedPort();
+    void tncCommandCharacterMustBeHex_data();
+    void tncCommandCharacterMustBeHex();
     void restoreSettings_data();
     void restoreSettings();
     void spotLast_data();
@@ -80,6 +87,9 @@ private:
     QRadioButton* option(const QString& name) const { return w->option(name); }
     bool enabled(const QString& name) const { return w->design().widget(name)->isEnabled(); }
     QStringList selectedOptions() const;
+    // Types `text` over what the box holds, as the operator does after
+    // clicking into it.
+    void typeOver(QLineEdit* box, const QString& text);
 
     spots::PacketSpotfrm* w = nullptr;
     QStringList linkLog;
@@ -129,6 +139,17 @@ QStringList TestSpottingSetup::selectedOptions() const
             on << name;
     }
     return on;
+}
+
+void TestSpottingSetup::typeOver(QLineEdit* box, const QString& text)
+{
+    // The window puts the focus in the send box as it becomes active.
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    testing::typeKeys(w->windowHandle(), text.isEmpty() ? QString("{BS}") : text);
+    QCOMPARE(box->text(), text);
 }
 
 void TestSpottingSetup::scaledToTheScreen_data()
@@ -247,6 +268,7 @@ void TestSpottingSetup::choosingALinkClosesTheOpenOne()
     load();
     useStubLinks();
     choose("Telnet");
+    w->txtTelnetPort->setText("7300");
     w->Command1_Click();
     QVERIFY(w->isListening());
     w->chkDX->setChecked(true);
@@ -405,6 +427,172 @@ void TestSpottingSetup::doneWithoutPreferencesSavedStops()
     QVERIFY(!QFile::exists(fx->path("PackSpot.txt")));
     QVERIFY(resized.isEmpty());
     QVERIFY(w->isVisible());
+}
+
+namespace {
+
+// "PackSpot.txt" of a telnet link to 127.0.0.1, as Done writes it.
+QByteArray telnetSettings(const QString& port)
+{
+    return "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#FALSE#\r\n"
+           "\"\"\r\n\""
+        + port.toLatin1() + "\"\r\n\"127.0.0.1\"\r\n";
+}
+
+// "PackSpot.txt" of a TNC on serial port 3 with a command-mode character.
+QByteArray tncSettings(const QString& hex)
+{
+    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n3\r\n\"N\"\r\n\"TNC\"\r\n0\r\n1\r\n0\r\n#FALSE#\r\n\""
+        + hex.toLatin1() + "\"\r\n\"\"\r\n\"\"\r\n";
+}
+
+const QString kTelnetPortRefused = "Telnet Port must be a whole number from 1 to 65535.";
+const QString kHexRefused = "TNC cmd mode hex character must be one or two hexadecimal digits, such as 03.";
+
+} // namespace
+
+void TestSpottingSetup::telnetPortMustBeAPort_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button"); // what the operator clicks then
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("letters, Open Port") << "abc"
+                                        << "Command1" << false;
+    QTest::newRow("0, Open Port") << "0"
+                                  << "Command1" << false;
+    QTest::newRow("70000, Open Port") << "70000"
+                                      << "Command1" << false;
+    QTest::newRow("empty, Open Port") << ""
+                                      << "Command1" << false;
+    QTest::newRow("a fraction, Open Port") << "80.5"
+                                           << "Command1" << false;
+    QTest::newRow("letters, Done while the link is open") << "abc"
+                                                          << "cmdDone" << false;
+    QTest::newRow("0, Done while the link is open") << "0"
+                                                    << "cmdDone" << false;
+    QTest::newRow("the other cluster's port, Open Port") << "(other)"
+                                                         << "Command1" << true;
+    QTest::newRow("the other cluster's port, Done") << "(other)"
+                                                    << "cmdDone" << true;
+}
+
+void TestSpottingSetup::telnetPortMustBeAPort()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(bool, taken);
+    testing::FakeCluster cluster, other;
+    QVERIFY(cluster.isListening() && other.isListening());
+    const QString earlier = QString::number(cluster.port());
+    if (typed == "(other)")
+        typed = QString::number(other.port());
+    const QByteArray saved = telnetSettings(earlier);
+    fx->writeFile("PackSpot.txt", saved);
+    load();
+    QTRY_VERIFY(cluster.hasClient());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->isListening());
+
+    typeOver(w->txtTelnetPort, typed);
+    QTest::mouseClick(w->control<QPushButton>(button), Qt::LeftButton);
+
+    if (taken) {
+        QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+        QCOMPARE(w->txtTelnetPort->text(), typed);
+        QVERIFY(w->isListening());
+        if (button == "Command1") {
+            QTRY_VERIFY(other.hasClient());
+            QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+        }
+        QVERIFY(!w->isVisible());
+        QCOMPARE(fx->readFile("PackSpot.txt"), telnetSettings(typed));
+        return;
+    }
+    // Refused, naming the field: the earlier port is back in the box, the
+    // link it opened runs on, and nothing was written.
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kTelnetPortRefused});
+    QCOMPARE(fx->prompts.records.first().title, QString("Invalid setting."));
+    QCOMPARE(w->txtTelnetPort->text(), earlier);
+    QVERIFY(w->isListening());
+    QVERIFY(!w->receiveText().text().contains("** Attempting to Open Port **"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+    QCOMPARE(cluster.connections(), 1);
+    QVERIFY(cluster.hasClient());
+
+    // Done now keeps the earlier port.
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+    QCOMPARE(fx->prompts.records.size(), 1);
+}
+
+void TestSpottingSetup::enterOpensNoLinkWithARefusedPort()
+{
+    testing::FakeCluster cluster;
+    QVERIFY(cluster.isListening());
+    const QString earlier = QString::number(cluster.port());
+    fx->writeFile("PackSpot.txt", telnetSettings(earlier));
+    load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QVERIFY(!w->isListening());
+    typeOver(w->txtTelnetPort, "abc");
+
+    // Enter in the send box opens the closed link first; refused, the line
+    // waits in the box for a port that works.
+    QTest::mouseClick(w->txtSent, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+    testing::typeKeys(w->windowHandle(), "SH/DX{Enter}");
+
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kTelnetPortRefused});
+    QCOMPARE(w->txtTelnetPort->text(), earlier);
+    QVERIFY(!w->isListening());
+    QCOMPARE(w->txtSent->text(), QString("SH/DX"));
+    QVERIFY(!w->receiveText().text().contains("Connection not yet established"));
+}
+
+void TestSpottingSetup::tncCommandCharacterMustBeHex_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("letters that are no hex digits") << "zz" << false;
+    QTest::newRow("one good digit, one bad") << "3g" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("1B, the Esc character") << "1B" << true;
+}
+
+void TestSpottingSetup::tncCommandCharacterMustBeHex()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    testing::PseudoTerminal tnc;
+    tnc.becomePort(3);
+    const QByteArray saved = tncSettings("03");
+    fx->writeFile("PackSpot.txt", saved);
+    load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->isListening());
+
+    typeOver(w->txtHex, typed);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+
+    if (taken) {
+        QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+        QVERIFY(w->isListening());
+        QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+        QCOMPARE(fx->readFile("PackSpot.txt"), tncSettings(typed));
+        return;
+    }
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
+    QCOMPARE(w->txtHex->text(), QString("03"));
+    QVERIFY(w->isListening());
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 }
 
 void TestSpottingSetup::restoreSettings_data()

@@ -126,6 +126,10 @@ void TestSpottingWindow::useStubLinks()
 {
     for (const char* name : {spots::kTncLink, spots::kTelnetLink, spots::kAgwLink})
         w->setLink(name, std::make_unique<testing::StubSpotLink>(name, linkLog));
+    // Settings each link can open with, so that Open Port gets as far as
+    // the link.
+    w->txtTelnetPort->setText("7300");
+    w->txtHex->setText("03");
 }
 
 bool TestSpottingWindow::showWithFocusInSendBox()

@@ -376,7 +376,10 @@ void TestTelnetLink::unusablePortOpensNothing()
     w->txtTelnetHost->setText("127.0.0.1");
     w->txtTelnetPort->setText(port);
     w->Command1_Click();
-    QCOMPARE(received(), QString("** Attempting to Open Port **\r\n\r\n"));
+    // Refused with a word: no attempt is shown that could never end.
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"Telnet Port must be a whole number from 1 to 65535."});
+    QVERIFY(!received().contains("Attempting"));
+    QVERIFY(!w->isListening());
     QVERIFY(!w->Timer1->isEnabled());
     QVERIFY(!server->waitForClient(100));
 }
