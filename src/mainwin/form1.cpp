@@ -28,6 +28,7 @@
 #include "mainwin/startup.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
+#include "platform/prompts.h"
 #include "platform/showing.h"
 #include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
@@ -55,6 +56,9 @@ Form1::Form1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(form1Caption());
+    // The notices of work done in the background stand over this window,
+    // even while none of the program's windows is active.
+    platform::setMainWindow(this);
     linkMarks_ = std::make_unique<LinkMarks>(*this, form1Caption());
     setFont(platform::designFont(kForm1DesignFont));
     buildForm1Menus(menuBar());

@@ -1,8 +1,8 @@
 #include "platform/forms.h"
 
 #include "platform/screen.h"
+#include "platform/window_frame.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -20,10 +20,8 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -599,54 +597,6 @@ Refusal Control::trySetColumns(const QList<QPair<QString, double>>& columns)
 
 // ---- the window's own geometry ------------------------------------------------
 
-namespace {
-// A window manager on X may frame a window without moving or resizing it
-// (it keeps the inside where the program put it and draws the frame around
-// it): then the only news of the frame is the window's _NET_FRAME_EXTENTS
-// property, and Qt turns that into no event at all. So the watcher also
-// hears the window's property changes on X, and looks at the frame again
-// once Qt has taken the change in.
-class FrameWatcher : public QObject, public QAbstractNativeEventFilter {
-public:
-    FrameWatcher(QWidget* window, FormGeometry* geometry)
-        : QObject(window)
-        , window_(window)
-        , geometry_(geometry)
-    {
-        window->installEventFilter(this);
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~FrameWatcher() override
-    {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize)
-            geometry_->followFrame();
-        return false;
-    }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const WId id = window_->internalWinId();
-        if (id && reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == id)
-            QMetaObject::invokeMethod(
-                this, [this] { geometry_->followFrame(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    FormGeometry* geometry_;
-};
-} // namespace
-
 FormGeometry::~FormGeometry()
 {
     delete frameWatcher_.data();
@@ -660,7 +610,7 @@ void FormGeometry::attach(QWidget* window, double fontSize)
     if (!window)
         return;
     if (window->isWindow())
-        frameWatcher_ = new FrameWatcher(window, this);
+        frameWatcher_ = watchWindowFrame(window, [this] { followFrame(); });
     left_ = pixelsToTwips(window->x());
     top_ = pixelsToTwips(window->y());
     width_ = pixelsToTwips(window->width());
@@ -687,17 +637,7 @@ void FormGeometry::attach(QWidget* window, double fontSize)
 
 QMargins FormGeometry::framePixels() const
 {
-    if (!window_ || !window_->isWindow() || !window_->testAttribute(Qt::WA_WState_Created))
-        return {};
-    // The platform's frame, not QWidget::frameGeometry(): the widget keeps
-    // its own copy, taken when the window last moved or was resized, which
-    // stays at nothing when the window manager frames the window in place.
-    const QWindow* handle = window_->windowHandle();
-    if (!handle || !handle->handle())
-        return {};
-    // A frame still being built may read as less than nothing.
-    const QMargins m = handle->frameMargins();
-    return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
+    return windowFrame(window_);
 }
 
 int FormGeometry::menuPixels() const

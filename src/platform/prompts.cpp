@@ -1,6 +1,8 @@
 #include "platform/prompts.h"
 
 #include "platform/installed.h"
+#include "platform/screen.h"
+#include "platform/window_frame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <algorithm>
 
 namespace platform {
 
@@ -58,6 +61,111 @@ protected:
 
 private:
     QMessageBox& box_;
+};
+
+QPointer<QWidget>& mainWindowSlot()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// The main window, whatever window is active: a notice comes from work done
+// in the background, often while the operator is in another program or has
+// this one minimised, when no window of the program is active. Over the main
+// window too when a dialog is active, not over the dialog, which may close
+// (and take its children with it) while the notice stands. Before the main
+// window is made, over whatever window is active.
+QWidget* noticeOwner()
+{
+    if (QWidget* main = mainWindowSlot())
+        return main;
+    QWidget* owner = activeParent();
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    return owner;
+}
+
+// A warning that stands until the operator closes it, without taking the
+// keys from the window being typed in, in the top right corner of the main
+// window: not in its middle, where the entry row is, and the notice would
+// hide the fields the operator is typing into.
+class NoticeBox final : public QMessageBox {
+public:
+    explicit NoticeBox(QWidget* owner)
+        : QMessageBox(owner)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setTextFormat(Qt::PlainText);
+        setStandardButtons(QMessageBox::Ok);
+        setIcon(QMessageBox::Warning);
+        setWindowModality(Qt::NonModal);
+        // Shown without being made the active window, so that the keys of an
+        // exchange being typed stay in the entry row; the window manager is
+        // told the same (a user time of 0), and the operator closes the
+        // notice with the mouse or reaches it like any other window.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        // The frame is known only once the window manager has framed the
+        // box, after it is first shown; the box is placed again then, and
+        // whenever the frame changes, so that it stays whole on the screen.
+        // The operator's own moves are not followed.
+        watchWindowFrame(this, [this] {
+            if (isVisible() && windowFrame(this) != placedWith_)
+                place();
+        });
+    }
+
+    // Shows `text` under `title`; one still standing takes them in place of
+    // its own.
+    void tell(const QString& text, const QString& title)
+    {
+        setWindowTitle(title);
+        // A box on the screen takes its new size here; one not shown yet
+        // takes it as it is shown.
+        setText(text);
+        if (!isVisible()) {
+            show();
+            return;
+        }
+        // A longer text widens the box to the right: it is placed again so
+        // that it stays whole, its OK button in reach.
+        place();
+        raise();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box sizes itself to its text here, before the window appears:
+        // the place is worked out from that size, not from the one before.
+        QMessageBox::showEvent(event);
+        place();
+    }
+
+private:
+    // At the main window's top right inside its edges, and whole in the
+    // screen's work area with the frame the window manager drew around it;
+    // the work area wins where the main window runs off the screen. With no
+    // owner, in the middle of the work area.
+    void place()
+    {
+        constexpr int kMargin = 8;
+        placedWith_ = windowFrame(this);
+        const QSize whole = size().grownBy(placedWith_);
+        QWidget* owner = parentWidget();
+        const QRect area = platform::screen().workAreaPixels(owner ? owner : this);
+        QPoint at = area.center() - QPoint(whole.width() / 2, whole.height() / 2);
+        if (owner) {
+            const QRect main = owner->geometry();
+            at = QPoint(main.right() + 1 - kMargin - whole.width(), main.top() + kMargin);
+        }
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - whole.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - whole.height())));
+        // The inside goes inside the frame just read: move() would place the
+        // box by the widget's own copy of the frame, which may be older.
+        setGeometry(QRect(at + QPoint(placedWith_.left(), placedWith_.top()), size()));
+    }
+
+    QMargins placedWith_;
 };
 
 class DialogPrompts final : public Prompts {
@@ -145,46 +253,14 @@ public:
 
     void notice(const QString& text, const QString& title) override
     {
-        // Over the program's main window, not over a dialog that may close
-        // (and take its children with it) while the notice stands.
-        QWidget* owner = activeParent();
-        while (owner && owner->parentWidget())
-            owner = owner->parentWidget()->window();
-        if (!notice_) {
-            notice_ = new QMessageBox(owner);
-            notice_->setAttribute(Qt::WA_DeleteOnClose);
-            notice_->setTextFormat(Qt::PlainText);
-            notice_->setStandardButtons(QMessageBox::Ok);
-            notice_->setIcon(QMessageBox::Warning);
-            notice_->setWindowModality(Qt::NonModal);
-            // Shown without being made the active window, so that the keys
-            // of an exchange being typed stay in the entry row; the window
-            // manager is told the same (a user time of 0), and the operator
-            // closes the notice with the mouse or reaches it like any other
-            // window.
-            notice_->setAttribute(Qt::WA_ShowWithoutActivating);
-        }
-        notice_->setWindowTitle(title);
-        notice_->setText(text);
+        if (!notice_)
+            notice_ = new NoticeBox(noticeOwner());
         QApplication::beep();
-        if (notice_->isVisible()) {
-            notice_->raise();
-            return;
-        }
-        // In the main window's top right corner, not in its middle: that is
-        // where the entry row is, and the notice would hide the fields the
-        // operator is typing into.
-        if (owner) {
-            notice_->adjustSize();
-            const QRect area = owner->geometry();
-            constexpr int kMargin = 8;
-            notice_->move(area.right() - notice_->frameGeometry().width() - kMargin, area.top() + kMargin);
-        }
-        notice_->show();
+        notice_->tell(text, title);
     }
 
 private:
-    QPointer<QMessageBox> notice_;
+    QPointer<NoticeBox> notice_;
 };
 
 DialogPrompts realPrompts;
@@ -194,6 +270,11 @@ DialogPrompts realPrompts;
 void reportUnwritten(const QString& text)
 {
     prompts().messageBox(text, QStringLiteral("Unable to write file."), MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+void setMainWindow(QWidget* window)
+{
+    mainWindowSlot() = window;
 }
 
 Prompts& prompts()

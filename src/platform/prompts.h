@@ -35,13 +35,18 @@ public:
     // comes from work done in the background, which may end while the
     // operator is in the middle of an exchange. It beeps as it appears. One
     // notice is shown at a time: a later one takes the place of one still
-    // standing.
+    // standing. It belongs to the main window, whatever window is active,
+    // and stands in its top right corner, whole on the screen.
     virtual void notice(const QString& text, const QString& title) = 0;
 };
 
 // Tells the operator that something could not be written: a message box
 // titled "Unable to write file." with the warning icon.
 void reportUnwritten(const QString& text);
+
+// The program's main window names itself here as it is made (not owned):
+// the owner of the notices.
+void setMainWindow(QWidget* window);
 
 // The service in use; the real dialogs unless a test installed another.
 Prompts& prompts();

@@ -111,6 +111,12 @@ inline QByteArray cwFile(const QByteArray& f1, int port, int wpm, int keyingType
 using testing::RecordedChange;
 using testing::recordedChanges;
 
+// A rectangle as "x,y WxH", for a failure's message.
+inline QString describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // Waits until `done` holds, for at most `timeoutMs`. Qt's events run in
 // between: a QProcess learns that its child ended only from them, so a
 // process that ends while a wait looks at it is seen ended at once.

@@ -149,11 +149,6 @@ private:
     QImage image_;
 };
 
-inline QString describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 // White text on navy: navy, white, or the two blended at a letter's edge.
 inline bool inkOnNavy(QRgb p)
 {

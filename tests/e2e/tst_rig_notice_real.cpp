@@ -5,12 +5,17 @@
 // list. The contact is logged as typed, on the band the rig stayed on; the
 // failure is told by one notice that takes none of the keys, is not closed
 // by them, and stands on the screen when the typing is done.
+// With the rig lost, a notice and a longer one that replaces it stand whole
+// with their frame in the main window and on the screen, with no window
+// manager and under openbox.
 // What only the real program shows: the notice arrives from the program's
 // own event loop between the operator's keys, and where the keyboard goes
-// then is decided by the X server, not by Qt's offscreen stand-in.
+// then is decided by the X server, not by Qt's offscreen stand-in; the frame
+// is the window manager's, drawn after the notice appears.
 
 #include "e2e/real_program.h"
 #include "e2e/spot_list_screen.h"
+#include "e2e/window_on_server.h"
 
 #include "support/fake_cluster.h"
 #include "support/spot_lines.h"
@@ -113,6 +118,8 @@ private slots:
 
     void failedTuneLeavesTheExchangeToTheOperator_data();
     void failedTuneLeavesTheExchangeToTheOperator();
+    void replacedNoticeStaysWholeOnTheScreen_data();
+    void replacedNoticeStaysWholeOnTheScreen();
 
 private:
     // The middle of the spot list's first row, found on a settled screen
@@ -120,7 +127,8 @@ private:
     // none such came.
     std::optional<QPoint> firstSpotRow(const ProgramRun& run, QString* why) const;
     // The screen, saved beside the test's log for a failure's message.
-    QString saveScreen(const QString& what) const;
+    QString saveScreen(const QString& what) const { return saveScreen(x, what); }
+    static QString saveScreen(const XServer& server, const QString& what);
 
     XServer x;
 };
@@ -144,11 +152,11 @@ std::optional<QPoint> TestRigNoticeReal::firstSpotRow(const ProgramRun& run, QSt
     return spotRowPoint(spots.list(), 0);
 }
 
-QString TestRigNoticeReal::saveScreen(const QString& what) const
+QString TestRigNoticeReal::saveScreen(const XServer& server, const QString& what)
 {
     const QString path = QDir::current().filePath(
         QStringLiteral("tst_rig_notice_real-%1-%2.png").arg(what).arg(QCoreApplication::applicationPid()));
-    return ScreenShot(x.display()).save(path) ? path : QStringLiteral("(not saved)");
+    return ScreenShot(server.display()).save(path) ? path : QStringLiteral("(not saved)");
 }
 
 void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator_data()
@@ -278,6 +286,99 @@ void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator()
     QCOMPARE(run.waitForContacts(2), (QStringList {expected, loggedAs(2, {"2", "b", "k1abc", "99", "mdc"})}));
     QCOMPARE(run.records().last().value(8), QStringLiteral("40"));
     QCOMPARE(programWindows(op, kNotice), notice);
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRigNoticeReal::replacedNoticeStaysWholeOnTheScreen_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    // Its frame counts: a title bar above the box, borders around it.
+    QTest::newRow("under openbox") << true;
+}
+
+// With the rig lost, a frequency typed in the tuning window (Ctrl+G) brings
+// a notice, and one of its mode buttons a longer one in its place: on a
+// large screen, the main window at its full size, each stands whole with its
+// frame inside the main window and the screen's work area, and the tuning
+// window keeps the keyboard.
+void TestRigNoticeReal::replacedNoticeStaysWholeOnTheScreen()
+{
+    QFETCH(bool, windowManager);
+    const QSize screen(1280, 1024);
+    XServer server;
+    server.setScreenSize(screen);
+    QVERIFY2(windowManager ? server.startWithWindowManager() : server.start(), qPrintable(server.failure()));
+    RigCable cable;
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    rig.hertz = 7030000;
+    ProgramRun run(server);
+    const QString started = cable.startPolling(run, rig);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(rig, 2));
+    const Operator& op = run.op();
+    rig.hangUp();
+    QVERIFY2(waitUntil(
+                 [&] { return run.mainWindowTitle().contains(QRegularExpression(kRigLost)); }, kWindowWaitMs),
+        qPrintable(run.mainWindowTitle()));
+
+    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+    const QString tuning
+        = run.waitForWindow(QStringLiteral("^ Change Frequency and Mode \\(Ctrl G \\(Go\\)\\)$"));
+    QVERIFY2(!tuning.isEmpty(), qPrintable(QStringLiteral("no tuning window") + run.ended()));
+    QVERIFY(op.focus(tuning));
+
+    const QString display = server.display();
+    const QRect area = netWorkArea(display).value_or(QRect(QPoint(0, 0), screen));
+    std::optional<OnTheServer> main;
+    std::optional<OnTheServer> notice;
+    QString noticeId;
+    // Waits for the notice titled `title`, wider than `widerThan`, to stand
+    // whole in the main window and the work area; the reason when it never
+    // does, with the screen saved as `shot`.
+    const auto standsWhole = [&](const QString& title, int widerThan, const QString& shot) {
+        const bool whole = waitUntil(
+            [&] {
+                const QStringList shown = programWindows(op, title);
+                noticeId = shown.size() == 1 ? shown.first() : QString();
+                if (noticeId.isEmpty())
+                    return false;
+                main = onTheServer(display, WId(run.mainWindow().toULong()));
+                notice = onTheServer(display, WId(noticeId.toULong()));
+                return main && notice && (!windowManager || notice->frame)
+                    && notice->inside.width() > widerThan && area.contains(notice->outside())
+                    && main->inside.contains(notice->outside());
+            },
+            kWindowWaitMs);
+        if (whole)
+            return QString();
+        return QStringLiteral(
+            "the notice \"%1\" (%2) does not stand whole in the main window (%3) and the work "
+            "area (%4); screen in %5%6")
+            .arg(title, describe(notice), describe(main), describe(area), saveScreen(server, shot),
+                run.ended());
+    };
+
+    // Enter runs Go.
+    QVERIFY(op.type(QStringLiteral("14.025")));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QString fault = standsWhole(QStringLiteral("^Error Changing Frequency$"), 0, QStringLiteral("first"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QString first = noticeId;
+    const int firstWidth = notice->inside.width();
+    QCOMPARE(focusedWindow(op), tuning);
+
+    // CW: a mode the rig cannot be told either, in a longer text.
+    QVERIFY(op.keys({QStringLiteral("alt+c")}));
+    fault = standsWhole(QStringLiteral("^Error Changing Mode$"), firstWidth, QStringLiteral("replaced"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(noticeId, first);
+    QCOMPARE(programWindows(op, kNotice), QStringList());
+    QCOMPARE(focusedWindow(op), tuning);
+
+    // Done, and the program closes as ever.
+    QVERIFY(op.keys({QStringLiteral("alt+d")}));
+    QVERIFY(waitUntil([&] { return op.isShown(tuning) == Operator::Shown::No; }, kWindowWaitMs));
     QVERIFY(run.closeByWindowManager());
 }
 

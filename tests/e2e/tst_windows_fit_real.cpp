@@ -17,24 +17,20 @@
 #include <QScreen>
 
 // Last: the X library's names would clash with the program's.
-#include "e2e/real_program.h"
+#include "e2e/run_on_display.h"
+#include "e2e/window_on_server.h"
 
 #include <X11/Xatom.h>
 
+using e2e::describe;
+using e2e::netWorkArea;
+using e2e::onTestDisplay;
+using e2e::OnTheServer;
+using e2e::untilOnTheServer;
+
 namespace {
 
-const char* const kOnDisplay = "QUENDA_FIT_ON_DISPLAY";
 const char* const kFramed = "QUENDA_FIT_FRAMED";
-
-bool onTestDisplay()
-{
-    return qEnvironmentVariableIsSet(kOnDisplay);
-}
-
-QString describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
 
 // The controls of `window` (its own parts, without names, aside) that the
 // operator may see and that run outside its client area.
@@ -55,193 +51,6 @@ QStringList outsideTheClientArea(QWidget* window)
                           .arg(w->objectName(), describe(whole), describe(client));
     }
     return faults;
-}
-
-// The work area the window manager gives out on the root window
-// (_NET_WORKAREA, of the first desktop); nothing where no manager runs.
-std::optional<QRect> netWorkArea(const QString& display)
-{
-    e2e::XDisplay d(display);
-    if (!d)
-        return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    std::optional<QRect> area;
-    if (XGetWindowProperty(d.get(), d.root(), XInternAtom(d.get(), "_NET_WORKAREA", False), 0, 4, False,
-            XA_CARDINAL, &type, &format, &items, &left, &data)
-            == Success
-        && format == 32 && items >= 4) {
-        const long* v = reinterpret_cast<const long*>(data);
-        area = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
-    }
-    if (data)
-        XFree(data);
-    if (!d.sync())
-        qWarning("the work area was not read: %s", qPrintable(d.failure()));
-    return area;
-}
-
-// A window as the X server has it: its inside on the screen, and the frame
-// the window manager says it drew around it (_NET_FRAME_EXTENTS), if any.
-struct OnTheServer {
-    QRect inside;
-    std::optional<QMargins> frame;
-
-    QRect outside() const { return inside.marginsAdded(frame.value_or(QMargins())); }
-    bool operator==(const OnTheServer&) const = default;
-};
-
-std::optional<OnTheServer> onTheServer(const QString& display, WId id)
-{
-    e2e::XDisplay d(display);
-    if (!d)
-        return std::nullopt;
-    const Window w = Window(id);
-    OnTheServer found;
-    XWindowAttributes a {};
-    int x = 0, y = 0;
-    Window child = None;
-    if (!XGetWindowAttributes(d.get(), w, &a)
-        || !XTranslateCoordinates(d.get(), w, d.root(), 0, 0, &x, &y, &child))
-        return std::nullopt;
-    found.inside = QRect(x, y, a.width, a.height);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d.get(), w, XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False), 0, 4, False,
-            XA_CARDINAL, &type, &format, &items, &left, &data)
-            == Success
-        && format == 32 && items == 4) {
-        // left, right, top, bottom
-        const long* v = reinterpret_cast<const long*>(data);
-        found.frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-    }
-    if (data)
-        XFree(data);
-    if (!d.sync())
-        return std::nullopt;
-    return found;
-}
-
-QString describe(const std::optional<OnTheServer>& w)
-{
-    if (!w)
-        return QStringLiteral("(the window is not on the server)");
-    if (!w->frame)
-        return QStringLiteral("inside %1, no frame").arg(describe(w->inside));
-    return QStringLiteral("inside %1, with its frame %2").arg(describe(w->inside), describe(w->outside()));
-}
-
-// A round trip with the window manager: a question it answers only once it
-// has dealt with every event the server gave it before (it takes them in
-// order), so that whatever it was going to do to a window is done by then.
-// The question is the frame a window of ours would get
-// (_NET_REQUEST_FRAME_EXTENTS), asked for a window that is never shown.
-class ManagerRoundTrip {
-public:
-    explicit ManagerRoundTrip(const QString& display)
-        : d_(display)
-    {
-        if (!d_)
-            return;
-        extents_ = XInternAtom(d_.get(), "_NET_FRAME_EXTENTS", False);
-        request_ = XInternAtom(d_.get(), "_NET_REQUEST_FRAME_EXTENTS", False);
-        asker_ = XCreateSimpleWindow(d_.get(), d_.root(), 0, 0, 10, 10, 0, 0, 0);
-        if (!d_.sync())
-            asker_ = None;
-    }
-
-    // Empty once the manager has answered, else why it has not.
-    QString run()
-    {
-        if (asker_ == None)
-            return QStringLiteral("no window to ask the window manager with: ") + d_.failure();
-        XDeleteProperty(d_.get(), asker_, extents_);
-        XEvent e {};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = asker_;
-        e.xclient.message_type = request_;
-        e.xclient.format = 32;
-        XSendEvent(d_.get(), d_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        if (!d_.sync())
-            return QStringLiteral("the question to the window manager was not sent: ") + d_.failure();
-        const bool answered = e2e::waitUntil(
-            [this] {
-                Atom type = None;
-                int format = 0;
-                unsigned long items = 0, left = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(d_.get(), asker_, extents_, 0, 4, False, XA_CARDINAL, &type, &format,
-                    &items, &left, &data);
-                if (data)
-                    XFree(data);
-                return d_.sync() && items == 4;
-            },
-            e2e::kWindowWaitMs);
-        return answered ? QString()
-                        : QStringLiteral("the window manager answered no question for %1 ms (%2)")
-                              .arg(e2e::kWindowWaitMs)
-                              .arg(d_.failure());
-    }
-
-private:
-    e2e::XDisplay d_;
-    Atom extents_ = None;
-    Atom request_ = None;
-    Window asker_ = None;
-};
-
-// Lets the program's windows run, and the window manager when `managed`,
-// until `window` as the server has it meets `holds`. Empty when it did,
-// else what became of it. A window that stands still elsewhere fails at
-// once, not at the end of a time limit: still through three rounds in a
-// row, each one in which the program dealt with all that had come to it and
-// sent all it had to send, the manager answered a question asked after
-// that, and the program then dealt with what the manager did meanwhile.
-// The rounds are counted, not timed: a slow machine makes them slower, not
-// fewer. `seen` is the last look.
-QString untilOnTheServer(QWidget* window, bool managed, std::optional<OnTheServer>& seen,
-    const std::function<bool(const OnTheServer&)>& holds)
-{
-    constexpr int kStillRounds = 3;
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const auto programRound = [] {
-        QCoreApplication::processEvents();
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
-    };
-    programRound();
-    seen = onTheServer(display, window->winId());
-    if (seen && holds(*seen))
-        return {};
-    std::unique_ptr<ManagerRoundTrip> manager
-        = managed ? std::make_unique<ManagerRoundTrip>(display) : nullptr;
-    QElapsedTimer waited;
-    waited.start();
-    int still = 0;
-    for (;;) {
-        const std::optional<OnTheServer> before = seen;
-        const QRect widgetBefore = window->frameGeometry();
-        if (manager) {
-            if (const QString failure = manager->run(); !failure.isEmpty())
-                return failure;
-            programRound();
-        }
-        programRound();
-        seen = onTheServer(display, window->winId());
-        if (seen && holds(*seen))
-            return {};
-        still = seen == before && window->frameGeometry() == widgetBefore ? still + 1 : 0;
-        if (still == kStillRounds)
-            return QStringLiteral("it stood still as %1").arg(describe(seen));
-        if (waited.elapsed() > e2e::kWindowWaitMs)
-            return QStringLiteral("it was still moving after %1 ms, last %2")
-                .arg(e2e::kWindowWaitMs)
-                .arg(describe(seen));
-    }
 }
 
 // A desktop panel 40 pixels thick along one edge of the screen, as GNOME's
@@ -333,10 +142,6 @@ private slots:
     // The run on the test's display.
     void insideItsClientArea_data();
     void insideItsClientArea();
-
-private:
-    // Runs `testFunction` of this program on `display`, with `env` added.
-    void runOnDisplay(const QString& display, const char* testFunction, const QStringList& env);
 };
 
 void TestWindowsFitReal::everyWindowWhole_data()
@@ -385,44 +190,9 @@ void TestWindowsFitReal::everyWindowWhole()
             qPrintable(describe(netWorkArea(x.display()).value_or(QRect()))));
     }
 
-    runOnDisplay(x.display(), "insideItsClientArea",
+    const QString failure = e2e::runOnDisplay(x.display(), "insideItsClientArea",
         windowManager ? QStringList {QString::fromLatin1(kFramed)} : QStringList());
-}
-
-void TestWindowsFitReal::runOnDisplay(
-    const QString& display, const char* testFunction, const QStringList& env)
-{
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
-    for (const QString& name : env)
-        environment.insert(name, QStringLiteral("1"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    const QString function = QString::fromLatin1(testFunction);
-    run.start(QCoreApplication::applicationFilePath(), {function});
-    QVERIFY2(run.waitForStarted(e2e::kStartWaitMs), qPrintable(run.errorString()));
-    // The run's own tests bound each of its waits; this one only ends a run
-    // that hangs.
-    QVERIFY2(run.waitForFinished(240000), "the run on the test's display did not end");
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    // Each window's faults, on lines of their own: a message is cut short.
-    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-        for (const QString& line : output.split('\n')) {
-            if (!line.startsWith(QStringLiteral("PASS")) && !line.startsWith(QStringLiteral("SKIP")))
-                qWarning("%s", qPrintable(line));
-        }
-        QFAIL("the run on the test's display failed: its failures are above");
-    }
-    QVERIFY2(
-        output.contains(QStringLiteral("PASS   : TestWindowsFitReal::%1").arg(function)), qPrintable(output));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 // A window manager may frame a window where it stands: the inside stays
@@ -444,7 +214,8 @@ void TestWindowsFitReal::placedAgainWhenFramedInPlace()
                 PropModeReplace, reinterpret_cast<const unsigned char*>(&extents), 1);
             QVERIFY2(d.sync(), qPrintable(d.failure()));
         }
-        runOnDisplay(x.display(), "placedAgainWhenFramedInPlace", {});
+        const QString failure = e2e::runOnDisplay(x.display(), "placedAgainWhenFramedInPlace", {});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }
 
