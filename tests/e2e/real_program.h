@@ -1133,15 +1133,17 @@ public:
     }
     // The poll rate option's letter: "M" is "500 ms", "R" the slowest.
     QByteArray pollRate = "M";
-    // The program polls a Kenwood on this port at `pollRate` from its start.
+    // A type that speaks as a Kenwood does: "Kenwood" or "Elecraft".
+    QByteArray rigType = "Kenwood";
+    // The program polls `rigType` on this port at `pollRate` from its start.
     void installIn(ProgramRun& run) const
     {
         // Items 9 to 16 of the preferences, the rig type last.
-        run.prefsTail = "0\r\n\"40\"\r\n0\r\n65280\r\n255\r\n100\r\n0\r\n\"Kenwood\"\r\n";
+        run.prefsTail = "0\r\n\"40\"\r\n0\r\n65280\r\n255\r\n100\r\n0\r\n\"" + rigType + "\"\r\n";
         run.files[QStringLiteral("RigCntrl.txt")]
             = "\"9600 \"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"9600,N,8,1\"\r\n5\r\n"
               "\"N\"\r\n\""
-            + pollRate + "\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n";
+            + pollRate + "\"\r\n\"" + rigType + "\"\r\n0\r\n1\r\n1\r\n";
         run.environment[QStringLiteral("QUENDA_COM5")] = path_;
     }
 

@@ -120,6 +120,7 @@ private slots:
     void failedTuneLeavesTheExchangeToTheOperator();
     void replacedNoticeStaysWholeOnTheScreen_data();
     void replacedNoticeStaysWholeOnTheScreen();
+    void twoClicksThatFailLeaveTheRigsBand();
 
 private:
     // The middle of the spot list's first row, found on a settled screen
@@ -379,6 +380,79 @@ void TestRigNoticeReal::replacedNoticeStaysWholeOnTheScreen()
     // Done, and the program closes as ever.
     QVERIFY(op.keys({QStringLiteral("alt+d")}));
     QVERIFY(waitUntil([&] { return op.isShown(tuning) == Operator::Shown::No; }, kWindowWaitMs));
+    QVERIFY(run.closeByWindowManager());
+}
+
+// Two spots clicked one after the other, each followed at once by the rest
+// of its exchange and Enter, while an Elecraft waits out the pause before
+// the first one's frequency; the rig's cable is pulled in the second one's
+// pause. Neither frequency reached the rig: both contacts went on a band it
+// never reached (the notice names them, for Edit Contact), and the next one
+// goes on 40 m, where the rig stayed.
+void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
+{
+    testing::FakeCluster cluster;
+    QVERIFY(cluster.isListening());
+    cluster.stream(
+        [](int n) {
+            if (n == 0)
+                return testing::clusterSpotLine(QStringLiteral("W3CCC"), QStringLiteral("28033.0"));
+            if (n == 1)
+                return testing::clusterSpotLine(QStringLiteral("W5EEE"), QStringLiteral("21034.0"));
+            return QString();
+        },
+        200);
+    RigCable cable;
+    cable.rigType = "Elecraft";
+    testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
+    rig.hertz = 7030000;
+    QVERIFY(cable.plugIn(rig));
+    rig.answerInBackground();
+    ProgramRun run(x);
+    cable.installIn(run);
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), true);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(answersMore(rig, 2));
+    const Operator& op = run.op();
+    QVERIFY(op.keys({QStringLiteral("alt+l")}));
+    QVERIFY(
+        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
+    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
+    QVERIFY(waitUntil([&] { return cluster.sent() >= 2; }, kLogWaitMs));
+    // The newest on top: W5EEE on the first row, W3CCC on the second.
+    SettledSpotList spots(run, x.display());
+    QVERIFY2(waitUntil([&] { return spots.look() && spots.list().rows.size() >= 2; }, kWindowWaitMs),
+        qPrintable(spots.why()));
+    const QPoint w5eee = spotRowPoint(spots.list(), 0);
+    const QPoint w3ccc = spotRowPoint(spots.list(), 1);
+
+    const auto clickAndLog = [&](const QPoint& at) {
+        return op.run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("--delay"),
+            QStringLiteral("15"), QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Tab"),
+            QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("Return")});
+    };
+    QVERIFY(op.type(QStringLiteral("1a")));
+    QVERIFY(clickAndLog(w3ccc));
+    QVERIFY(op.type(QStringLiteral("2a")));
+    QVERIFY(clickAndLog(w5eee));
+    rig.hangUp();
+    QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
+        qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
+                       .arg(describeWindows(op), saveScreen(QStringLiteral("two-clicks")), run.ended())));
+    QCOMPARE(run.waitForContacts(2),
+        (QStringList {
+            loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
+    QCOMPARE(run.records()[0].value(8) + ',' + run.records()[0].value(9), QStringLiteral("10,28.033"));
+    QCOMPARE(run.records()[1].value(8) + ',' + run.records()[1].value(9), QStringLiteral("15,21.034"));
+    QCOMPARE(programWindows(op, kNotice).size(), 1);
+    // The notice names both contacts (seen in the screenshot kept here).
+    qInfo("the notice: %s", qPrintable(saveScreen(QStringLiteral("two-clicks-notice"))));
+    QCOMPARE(focusedWindow(op), run.mainWindow());
+    QVERIFY(op.type(keysFor(1, false, {"3", "b", "k1abc", "99", "mdc"})));
+    QVERIFY(op.keys({QStringLiteral("Return")}));
+    QCOMPARE(bandAndFrequency(run, 3), QStringLiteral("40,"));
     QVERIFY(run.closeByWindowManager());
 }
 
