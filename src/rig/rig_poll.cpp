@@ -37,17 +37,12 @@ QByteArray asText(const QString& command)
 
 } // namespace
 
-std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
+namespace {
+
+// The Yaesus that are polled for their frequency alone.
+bool frequencyOnly(RigKind kind)
 {
     switch (kind) {
-    case RigKind::Kenwood:
-    case RigKind::Kenwood2:
-    case RigKind::Elecraft:
-        return asText(s.RigFreqCmd) + asText(s.RigModeCmd);
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-        return alternate(s, [](const QString& c) { return pairs(c, 6, 17); });
     case RigKind::Yaesu:
     case RigKind::Yaesu757GXII:
     case RigKind::Yaesu890:
@@ -55,11 +50,46 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
     case RigKind::Yaesu990:
     case RigKind::Yaesu1000D:
     case RigKind::Yaesu1000:
-        return pairs(s.RigFreqCmd, 5, 14);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One poll command of a rig of `kind` as the send tick sends it; nothing
+// when it holds a pair that is no hexadecimal number.
+std::optional<QByteArray> commandBytes(RigKind kind, bool convToHex, const QString& command)
+{
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+        return pairs(command, 6, 17);
     case RigKind::YaesuFTdx9000:
-        return alternate(s, [](const QString& c) { return c.size() >= 2 ? asText(c) : QByteArray(); });
+        return command.size() >= 2 ? asText(command) : QByteArray();
     case RigKind::TenTecFntPnl:
-        return alternate(s, [](const QString& c) { return pairs(c, 3, 7); });
+        return pairs(command, 3, 7);
+    case RigKind::Other:
+        return convToHex ? SpacedHexToBytes(command) : std::optional(asText(command));
+    default:
+        return frequencyOnly(kind) ? pairs(command, 5, 14) : std::optional(asText(command));
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
+{
+    const auto bytes = [&](const QString& command) { return commandBytes(kind, s.convToHex, command); };
+    if (frequencyOnly(kind))
+        return bytes(s.RigFreqCmd);
+    switch (kind) {
+    case RigKind::Icom:
+    case RigKind::Icom735:
+    case RigKind::TenTecOmniVI:
+    case RigKind::YaesuFTdx9000:
+    case RigKind::TenTecFntPnl:
+        return alternate(s, bytes);
     case RigKind::TenTecOrion: {
         QByteArray out;
         if (!s.RigFreqCmd.isEmpty())
@@ -68,46 +98,26 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
             out += asText(s.RigModeCmd) + '\r';
         return out;
     }
-    case RigKind::Other: {
-        if (!s.convToHex)
-            return asText(s.RigFreqCmd) + asText(s.RigModeCmd);
-        const std::optional<QByteArray> freq = SpacedHexToBytes(s.RigFreqCmd);
-        const std::optional<QByteArray> mode = SpacedHexToBytes(s.RigModeCmd);
+    case RigKind::TenTecPegasus:
+    case RigKind::None:
+        return QByteArray();
+    default: {
+        // The Kenwoods, and "Other": both commands at every poll.
+        const std::optional<QByteArray> freq = bytes(s.RigFreqCmd);
+        const std::optional<QByteArray> mode = bytes(s.RigModeCmd);
         if (!freq || !mode)
             return std::nullopt;
         return *freq + *mode;
     }
-    case RigKind::TenTecPegasus:
-    case RigKind::None:
-        break;
     }
-    return QByteArray();
 }
 
 bool pollCommandSendable(RigKind kind, bool convToHex, bool frequency, const QString& command)
 {
-    // The same cuts as pollRequest's.
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-        return pairs(command, 6, 17).has_value();
-    case RigKind::Yaesu:
-    case RigKind::Yaesu757GXII:
-    case RigKind::Yaesu890:
-    case RigKind::Yaesu920:
-    case RigKind::Yaesu990:
-    case RigKind::Yaesu1000D:
-    case RigKind::Yaesu1000:
-        // Only the frequency command is sent.
-        return !frequency || pairs(command, 5, 14).has_value();
-    case RigKind::TenTecFntPnl:
-        return pairs(command, 3, 7).has_value();
-    case RigKind::Other:
-        return !convToHex || SpacedHexToBytes(command).has_value();
-    default:
+    // The Yaesus polled for the frequency alone never send the other.
+    if (!frequency && frequencyOnly(kind))
         return true;
-    }
+    return commandBytes(kind, convToHex, command).has_value();
 }
 
 std::optional<int> pollInterval(const QString& rate)

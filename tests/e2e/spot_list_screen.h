@@ -19,6 +19,7 @@
 
 // After Qt's headers: it brings in the X library, whose names clash with Qt's.
 #include "e2e/real_program.h"
+#include "support/fake_cluster.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,34 @@ inline bool showSpots(const ProgramRun& run)
     return op.keys({QStringLiteral("alt+d")})
         && waitUntil([&] { return op.isShown(spotting) == Operator::Shown::No; }, kWindowWaitMs)
         && op.focus(run.mainWindow());
+}
+
+// `run` started polling `rig` through `cable` (begin-field option 1), its
+// spots from `cluster` in the spot list or on the band map (`list`); "Time
+// On" logged, so that a key in the exchange rings no reminder, the spots
+// shown and `spots` of them sent. Empty when all went well, else the step
+// that failed.
+inline QString startOnSpots(ProgramRun& run, const RigCable& cable, testing::FakeRig& rig,
+    const testing::FakeCluster& cluster, bool list, int spots)
+{
+    if (!cable.plugIn(rig))
+        return QStringLiteral("the rig could not be plugged in");
+    rig.answerInBackground();
+    cable.installIn(run);
+    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), list);
+    if (const QString started = run.start(1); !started.isEmpty())
+        return started;
+    if (!answersMore(rig, 2))
+        return QStringLiteral("the rig was not polled") + run.ended();
+    if (!run.op().keys({QStringLiteral("alt+l")})
+        || !waitUntil(
+            [&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs))
+        return QStringLiteral("\"Time On\" was not logged") + run.ended();
+    if (!showSpots(run))
+        return QStringLiteral("the spots were not shown") + run.ended();
+    if (!waitUntil([&] { return cluster.sent() >= spots; }, kLogWaitMs))
+        return QStringLiteral("the cluster sent %1 spots").arg(cluster.sent()) + run.ended();
+    return {};
 }
 
 constexpr QRgb kNavy = 0x000080;

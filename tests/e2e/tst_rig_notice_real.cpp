@@ -186,28 +186,16 @@ void TestRigNoticeReal::failedTuneLeavesTheExchangeToTheOperator()
     RigCable cable;
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
     rig.hertz = 7030000;
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), true);
     // The band plan the program ships with, as an operator has it: the
     // click sends the plan's mode for the spot (CW) before its frequency.
     QFile plan(QStringLiteral(QUENDA_SEED_DIR "/BandPlan.txt"));
     QVERIFY(plan.open(QIODevice::ReadOnly));
     run.files[QStringLiteral("BandPlan.txt")] = plan.readAll();
-    const QString started = run.start(1);
+    // "Time On" logged: from now on every bell is a notice's.
+    const QString started = startOnSpots(run, cable, rig, cluster, true, 1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
-    QVERIFY(answersMore(rig, 2));
     const Operator& op = run.op();
-
-    // Log "Time On": from now on a key in the exchange rings no reminder,
-    // and every bell is a notice's.
-    QVERIFY(op.keys({QStringLiteral("alt+l")}));
-    QVERIFY(
-        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
-    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
-    QVERIFY(waitUntil([&] { return cluster.sent() >= 1; }, kLogWaitMs));
     QString why;
     const std::optional<QPoint> spot = firstSpotRow(run, &why);
     QVERIFY2(spot, qPrintable(why));
@@ -406,20 +394,10 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     cable.rigType = "Elecraft";
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
     rig.hertz = 7030000;
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), true);
-    const QString started = run.start(1);
+    const QString started = startOnSpots(run, cable, rig, cluster, true, 2);
     QVERIFY2(started.isEmpty(), qPrintable(started));
-    QVERIFY(answersMore(rig, 2));
     const Operator& op = run.op();
-    QVERIFY(op.keys({QStringLiteral("alt+l")}));
-    QVERIFY(
-        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
-    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
-    QVERIFY(waitUntil([&] { return cluster.sent() >= 2; }, kLogWaitMs));
     // The newest on top: W5EEE on the first row, W3CCC on the second.
     SettledSpotList spots(run, x.display());
     QVERIFY2(waitUntil([&] { return spots.look() && spots.list().rows.size() >= 2; }, kWindowWaitMs),

@@ -322,23 +322,12 @@ void TestSpotClickReal::keysTypedBehindAClickFollowIt()
         kNoMoreSpotsMs);
     RigCable cable;
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
-    QVERIFY(cable.plugIn(rig));
-    rig.answerInBackground();
     ProgramRun run(x);
-    cable.installIn(run);
-    run.files[QStringLiteral("PackSpot.txt")] = telnetSettings(cluster.port(), view != "band map");
-    const QString started = run.start(1);
-    QVERIFY2(started.isEmpty(), qPrintable(started));
-    QVERIFY(answersMore(rig, 2));
-    const Operator& op = run.op();
-
     // "Time On" logged, the spots shown, and the exchange begun: serial and
     // precedence, each left by Tab, so that the call field is next.
-    QVERIFY(op.keys({QStringLiteral("alt+l")}));
-    QVERIFY(
-        waitUntil([&] { return QFileInfo(run.file(QStringLiteral("nsonoff.txt"))).size() > 0; }, kLogWaitMs));
-    QVERIFY2(showSpots(run), qPrintable(QStringLiteral("the spots were not shown") + run.ended()));
-    QVERIFY(waitUntil([&] { return cluster.sent() >= 1; }, kLogWaitMs));
+    const QString started = startOnSpots(run, cable, rig, cluster, view != "band map", 1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Operator& op = run.op();
     QVERIFY(
         op.keys({QStringLiteral("1"), QStringLiteral("Tab"), QStringLiteral("a"), QStringLiteral("Tab")}));
     QString spectrumMap;
