@@ -369,7 +369,7 @@ void TestCWKeyer::aPortLostInTheMiddleOfAMessageEndsIt()
     s.setShowRemaining(false);
     keying::cwSendState().KeyingType = uint8_t(keyingType);
     label("lblDialog")->setText("before");
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
 
     keying::cwSendState().CWBuffer = "TEST TEST";
     cw()->LoopThroughCWBuffer();

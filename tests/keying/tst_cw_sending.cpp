@@ -83,18 +83,10 @@ private:
     {
         return comm() ? testing::readMorse(comm()->dtr, platform::clock().tickUs(), kUnitMs) : QString();
     }
-    // Holds the keying thread before its first wait: installed before the
-    // first message, as the keyer's thread takes the clock in use then.
-    testing::SteppedClock& holdKeying()
-    {
-        stepped = std::make_unique<testing::SteppedClock>();
-        return *stepped;
-    }
     testing::FakeTimer* repeatTimer() const { return timers->find("tmrRepeat"); }
 
     std::unique_ptr<testing::FakeSerialPorts> ports;
     std::unique_ptr<testing::FakeTimers> timers;
-    std::unique_ptr<testing::SteppedClock> stepped;
 };
 
 void TestCWSending::init()
@@ -108,10 +100,7 @@ void TestCWSending::init()
 
 void TestCWSending::cleanup()
 {
-    if (stepped)
-        stepped->allow(testing::SteppedClock::kForever);
     closeAll();
-    stepped.reset();
     ports.reset();
     timers.reset();
     keying::resetKeyingState();

@@ -429,7 +429,7 @@ void TestCWWindow::testSendsF9()
     keying::cwSendState().KeyingType = uint8_t(keyingType);
     settings().setMessageText(8, "VVV");
     QVERIFY(showActive(cw()));
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
 
     click(cw(), "Command4");
     // Shown while the thread keys the message.
@@ -640,7 +640,7 @@ void TestCWWindow::stopEndsTheSending()
     keying::frmCodePractice practice(*cw());
     QVERIFY(showActive(&practice));
     practice.Text1->setPlainText("ABCDE");
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
     practice.Command3_Click();
     // "A" is eight units; "B" follows once it has ended, and Stop comes
     // while "B" is keyed.

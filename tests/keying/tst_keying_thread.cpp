@@ -277,7 +277,7 @@ void TestKeyingThread::escStopsAfterTheCharacterBeingKeyed()
 {
     QVERIFY(showWindowOnRealTime());
     // The thread holds in the first "0" while the operator presses Esc.
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
     cw()->settings().setMessageText(1, "0000");
 
     press(Qt::Key_F2);
@@ -310,7 +310,7 @@ void TestKeyingThread::theKeyGoesUpWhereverTheMessageEnds()
     testing::FakeParallelPorts lpts;
     QVERIFY(showWindowKeyingOn(keyingType));
     // The thread holds in the middle of the first dah, the key down.
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
     press(Qt::Key_F1);
     QVERIFY(clock.waitForSleeper() > 0);
 
@@ -492,7 +492,7 @@ void TestKeyingThread::aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold()
         return false;
     };
     // The thread holds in the middle of the first dah, the key down.
-    testing::SteppedClock clock;
+    testing::SteppedClock& clock = holdKeying();
     press(Qt::Key_F1);
     QVERIFY(clock.waitForSleeper() > 0);
     QVERIFY(keyDown());
@@ -509,8 +509,11 @@ void TestKeyingThread::aKeyUpRefusedAsTheLineGoesIsTriedAgainAndTold()
     // The key-up was tried again where it was refused.
     QCOMPARE(refused(), std::min(refusals, 2));
     QCOMPARE(keyDown(), refusals > 1);
-    clock.allow(testing::SteppedClock::kForever);
+    // The message ends with the refusal, while the thread still holds in
+    // the dah: the rest of the character goes to no line, and the operator
+    // is not kept waiting for it.
     QVERIFY(testing::waitForMessageEnd());
+    QVERIFY(clock.sleeper() > 0);
 
     // The refusal is told on the message line, as one of the keying
     // thread's own is.

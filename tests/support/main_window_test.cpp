@@ -2,6 +2,7 @@
 
 #include "mainwin/form1.h"
 #include "support/key_typing.h"
+#include "support/stepped_clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 namespace testing {
+
+MainWindowTest::MainWindowTest() = default;
+MainWindowTest::~MainWindowTest() = default;
 
 void MainWindowTest::newFolder()
 {
@@ -25,10 +29,21 @@ bool MainWindowTest::showWindow()
 
 void MainWindowTest::closeAll()
 {
+    if (keyingClock_)
+        keyingClock_->allow(SteppedClock::kForever);
     delete form;
     form = nullptr;
+    keyingClock_.reset();
     delete fx;
     fx = nullptr;
+}
+
+SteppedClock& MainWindowTest::holdKeying()
+{
+    // One per window: the thread keeps the first it was given.
+    if (!keyingClock_)
+        keyingClock_ = std::make_unique<SteppedClock>();
+    return *keyingClock_;
 }
 
 void MainWindowTest::type(const QString& keys)

@@ -56,6 +56,13 @@ SteppedClock::SteppedClock(qint64 allowedUs)
 
 SteppedClock::~SteppedClock()
 {
+    {
+        const std::lock_guard lock(mutex_);
+        // The sleeper would wake on memory that is no longer this clock,
+        // and crash or sleep for ever somewhere later: stopped here instead.
+        if (waitingFor_ >= 0)
+            qFatal("A thread still sleeps on a stepped clock that is going: let it end first.");
+    }
     platform::setClock(before_);
 }
 

@@ -6,6 +6,10 @@
 // the keying in the middle of a message, acts as the operator would, and
 // lets it run on, with no real time in between. Installed while it lives;
 // the clock before it comes back when it goes.
+//
+// A thread keeps the clock it was given, so the clock must outlive it: the
+// main window's keying thread lives as long as the window does
+// (MainWindowTest::holdKeying() keeps a clock for it).
 
 #include "platform/clock.h"
 
