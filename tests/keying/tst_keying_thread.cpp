@@ -255,6 +255,9 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
 void TestKeyingThread::theSenderHandsTheMessageToTheThread()
 {
     QVERIFY(showWindowOnRealTime());
+    // Stepped, so that a late wake-up of a loaded machine cannot stretch an
+    // element into another character.
+    testing::SteppedClock& clock = holdKeying();
     cw()->settings().setMessageText(0, "TU $");
     field("txtCall")->setText("W1AW");
     label("lblDialog")->setText("before");
@@ -262,6 +265,7 @@ void TestKeyingThread::theSenderHandsTheMessageToTheThread()
     press(Qt::Key_F1);
     // Handed over: the key handler has returned while the thread keys.
     QCOMPARE(keying::cwSendState().CWSending, uint8_t(1));
+    QVERIFY(clock.stepThroughMessage());
     QVERIFY(testing::waitForMessageEnd(60000));
 
     QCOMPARE(keyedOnDtr(), QString("TU W1AW"));
@@ -543,7 +547,9 @@ void TestKeyingThread::aThreadThatCannotStartIsReportedAndKeysNothing()
     QVERIFY(!comm || (comm->dtr.isEmpty() || !comm->dtr.last().on));
 
     // Once the system can start it again, the next F1 keys.
+    testing::SteppedClock& clock = holdKeying();
     press(Qt::Key_F1);
+    QVERIFY(clock.stepThroughMessage());
     QVERIFY(testing::waitForMessageEnd(60000));
     QCOMPARE(keyedOnDtr(), QString("CQ TEST"));
 }
