@@ -210,22 +210,11 @@ void CWFrm::watchSettingBoxes()
     boxes_ = new platform::SettingBoxes(this);
     using Refusal = std::optional<QString>;
     // Nothing typed in the port box is no port.
-    boxes_->watch(
-        Text10,
-        [](const QString& text) -> Refusal {
-            if (usablePortText(text))
-                return std::nullopt;
-            return QStringLiteral("The Serial port must be a whole number from 0 (none) to 255.");
-        },
-        [this] {
-            zeroUnlessNumber(Text10);
-            CWSetup();
-        });
-    boxes_->watch(Text14, [](const QString& text) -> Refusal {
-        if (parallelBaseAddress(text))
-            return std::nullopt;
-        return QStringLiteral("The Parallel address must be a number up to 32765 (&H7FFD), such as &H378.");
+    boxes_->watch(Text10, portBoxJudge(QStringLiteral("The Serial port")), [this] {
+        zeroUnlessNumber(Text10);
+        CWSetup();
     });
+    boxes_->watch(Text14, parallelAddressBoxJudge(QStringLiteral("The Parallel address")));
     // At no speed nothing is keyed at all.
     boxes_->watch(
         Text11,
@@ -244,15 +233,7 @@ void CWFrm::watchSettingBoxes()
         },
         [this] { zeroUnlessNumber(txtSpace); });
     // Nothing typed is no repeat.
-    boxes_->watch(
-        txtCWLoop,
-        [](const QString& text) -> Refusal {
-            const std::optional<double> seconds = platform::parseNumber(text);
-            if (text.trimmed().isEmpty() || (seconds && *seconds >= 0 && *seconds < kLongestRepeatSeconds))
-                return std::nullopt;
-            return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under 60.");
-        },
-        [this] { txtCWLoop_LostFocus(); });
+    boxes_->watch(txtCWLoop, repeatBoxJudge(kLongestRepeatSeconds), [this] { txtCWLoop_LostFocus(); });
 }
 
 void CWFrm::bindOptions()

@@ -21,6 +21,35 @@ bool usablePortText(const QString& text)
     return port && std::nearbyint(*port) <= kHighestPortNumber;
 }
 
+platform::SettingBoxes::Judge portBoxJudge(const QString& field)
+{
+    return [field](const QString& text) -> std::optional<QString> {
+        if (usablePortText(text))
+            return std::nullopt;
+        return QStringLiteral("%1 must be a whole number from 0 (none) to 255.").arg(field);
+    };
+}
+
+platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field)
+{
+    return [field](const QString& text) -> std::optional<QString> {
+        if (parallelBaseAddress(text))
+            return std::nullopt;
+        return QStringLiteral("%1 must be a number up to 32765 (&H7FFD), such as &H378.").arg(field);
+    };
+}
+
+platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds)
+{
+    return [longestSeconds](const QString& text) -> std::optional<QString> {
+        const std::optional<double> seconds = platform::parseNumber(text);
+        if (text.trimmed().isEmpty() || (seconds && *seconds >= 0 && *seconds < longestSeconds))
+            return std::nullopt;
+        return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under %1.")
+            .arg(longestSeconds);
+    };
+}
+
 std::optional<int> parallelBaseAddress(const QString& text)
 {
     const std::optional<double> base = platform::parseNumber(text);

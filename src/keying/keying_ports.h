@@ -1,6 +1,8 @@
 #pragma once
 // What the CW keyer and the voice keyer share about their keying ports.
 
+#include "platform/setting_boxes.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,14 @@ inline const QString kKeyingPortSettings = QStringLiteral("9600,N,8,1");
 // 255 (0 or less, or nothing typed, is none). The keyers' ports are numbered
 // as bytes, as the WinKey's is in its file.
 bool usablePortText(const QString& text);
+
+// The judges of the boxes every keying window has, `field` naming the box
+// in the refusal: its serial port (usablePortText), its parallel port's
+// address (parallelBaseAddress), and the seconds between repeats of a
+// message, nothing typed being no repeat.
+platform::SettingBoxes::Judge portBoxJudge(const QString& field);
+platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field);
+platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds);
 
 // The parallel port's base address as a settings box holds it, decimal or
 // "&H" hexadecimal, rounded to a whole number; nothing when the text names

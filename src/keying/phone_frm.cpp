@@ -207,31 +207,10 @@ void PhoneFrm::bindControls()
 void PhoneFrm::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
-    // Nothing typed is no port.
-    boxes_->watch(
-        Text10,
-        [](const QString& text) -> std::optional<QString> {
-            if (usablePortText(text))
-                return std::nullopt;
-            return QStringLiteral("Comm Port must be a whole number from 0 (none) to 255.");
-        },
-        [this] { Text10_LostFocus(); });
-    boxes_->watch(Text11, [](const QString& text) -> std::optional<QString> {
-        if (parallelBaseAddress(text))
-            return std::nullopt;
-        return QStringLiteral("LPT Address must be a number up to 32765 (&H7FFD), such as &H378.");
-    });
-    // Nothing typed is no repeat.
-    boxes_->watch(
-        txtPHLoop,
-        [](const QString& text) -> std::optional<QString> {
-            const std::optional<double> seconds = platform::parseNumber(text);
-            if (text.trimmed().isEmpty()
-                || (seconds && *seconds >= 0 && *seconds < kLongestPhoneRepeatSeconds))
-                return std::nullopt;
-            return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under 60.");
-        },
-        [this] { txtPHLoop_LostFocus(); });
+    // Nothing typed is no port, and no repeat.
+    boxes_->watch(Text10, portBoxJudge(QStringLiteral("Comm Port")), [this] { Text10_LostFocus(); });
+    boxes_->watch(Text11, parallelAddressBoxJudge(QStringLiteral("LPT Address")));
+    boxes_->watch(txtPHLoop, repeatBoxJudge(kLongestPhoneRepeatSeconds), [this] { txtPHLoop_LostFocus(); });
 }
 
 bool PhoneFrm::filterKey(QLineEdit* box, QKeyEvent* e)

@@ -282,13 +282,7 @@ void frmWinKey::watchSettingBoxes()
     }
     // Nothing typed is no port.
     boxes_->watch(
-        txtWKComPort,
-        [](const QString& text) -> std::optional<QString> {
-            if (usablePortText(text))
-                return std::nullopt;
-            return QStringLiteral("Com Port must be a whole number from 0 (none) to 255.");
-        },
-        [this] { txtWKComPort_LostFocus(); });
+        txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this] { txtWKComPort_LostFocus(); });
 }
 
 void frmWinKey::keyPressEvent(QKeyEvent* event)
