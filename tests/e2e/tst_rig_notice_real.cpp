@@ -120,6 +120,7 @@ private slots:
     void failedTuneLeavesTheExchangeToTheOperator();
     void replacedNoticeStaysWholeOnTheScreen_data();
     void replacedNoticeStaysWholeOnTheScreen();
+    void twoClicksThatFailLeaveTheRigsBand_data();
     void twoClicksThatFailLeaveTheRigsBand();
 
 private:
@@ -377,8 +378,18 @@ void TestRigNoticeReal::replacedNoticeStaysWholeOnTheScreen()
 // pause. Neither frequency reached the rig: both contacts went on a band it
 // never reached (the notice names them, for Edit Contact), and the next one
 // goes on 40 m, where the rig stayed.
+void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
 void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
 {
+    QFETCH(bool, windowManager);
+    XServer server;
+    QVERIFY2(windowManager ? server.startWithWindowManager() : server.start(), qPrintable(server.failure()));
     testing::FakeCluster cluster;
     QVERIFY(cluster.isListening());
     cluster.stream(
@@ -394,12 +405,12 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     cable.rigType = "Elecraft";
     testing::FakeRig rig(testing::FakeRig::Family::Kenwood, 0);
     rig.hertz = 7030000;
-    ProgramRun run(x);
+    ProgramRun run(server);
     const QString started = startOnSpots(run, cable, rig, cluster, true, 2);
     QVERIFY2(started.isEmpty(), qPrintable(started));
     const Operator& op = run.op();
     // The newest on top: W5EEE on the first row, W3CCC on the second.
-    SettledSpotList spots(run, x.display());
+    SettledSpotList spots(run, server.display());
     QVERIFY2(waitUntil([&] { return spots.look() && spots.list().rows.size() >= 2; }, kWindowWaitMs),
         qPrintable(spots.why()));
     const QPoint w5eee = spotRowPoint(spots.list(), 0);
@@ -417,8 +428,9 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     QVERIFY(clickAndLog(w5eee));
     rig.hangUp();
     QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
-        qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
-                       .arg(describeWindows(op), saveScreen(QStringLiteral("two-clicks")), run.ended())));
+        qPrintable(
+            QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
+                .arg(describeWindows(op), saveScreen(server, QStringLiteral("two-clicks")), run.ended())));
     QCOMPARE(run.waitForContacts(2),
         (QStringList {
             loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
@@ -426,7 +438,10 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     QCOMPARE(run.records()[1].value(8) + ',' + run.records()[1].value(9), QStringLiteral("15,21.034"));
     QCOMPARE(programWindows(op, kNotice).size(), 1);
     // The notice names both contacts (seen in the screenshot kept here).
-    qInfo("the notice: %s", qPrintable(saveScreen(QStringLiteral("two-clicks-notice"))));
+    qInfo("the notice: %s",
+        qPrintable(saveScreen(server,
+            windowManager ? QStringLiteral("two-clicks-notice-openbox")
+                          : QStringLiteral("two-clicks-notice"))));
     QCOMPARE(focusedWindow(op), run.mainWindow());
     QVERIFY(op.type(keysFor(1, false, {"3", "b", "k1abc", "99", "mdc"})));
     QVERIFY(op.keys({QStringLiteral("Return")}));
