@@ -271,6 +271,14 @@ bool frmEditCon::checkDate()
             QStringLiteral("Invalid Date Format!"));
 }
 
+void frmEditCon::showWarning(QLabel* warning, bool refused)
+{
+    // A warning tells what the last Done found: one left beside a field the
+    // operator has since corrected would send him looking for a fault that
+    // is no longer there, while another field holds the dialog open.
+    warning->setVisible(refused);
+}
+
 bool frmEditCon::isDupe()
 {
     bool dupe = false;
@@ -279,29 +287,29 @@ bool frmEditCon::isDupe()
         if (row == EditRow)
             continue;
         dupe = true;
-        Label1->setVisible(true);
-        cmdDeleteDupe->setVisible(true);
         platform::prompts().beep();
     }
+    showWarning(Label1, dupe);
+    cmdDeleteDupe->setVisible(dupe);
     return dupe;
 }
 
 bool frmEditCon::sectionIsKnown()
 {
-    if (sectionIndexOf(txtEditSec->text()) != 0)
-        return true;
-    Label2->setVisible(true);
-    platform::prompts().beep();
-    return false;
+    const bool known = sectionIndexOf(txtEditSec->text()) != 0;
+    showWarning(Label2, !known);
+    if (!known)
+        platform::prompts().beep();
+    return known;
 }
 
 bool frmEditCon::bandIsContestBand()
 {
-    if (isContestBand(txtEditBnd->text()))
-        return true;
-    lblEditBndInvalid->setVisible(true);
-    platform::prompts().beep();
-    return false;
+    const bool contestBand = isContestBand(txtEditBnd->text());
+    showWarning(lblEditBndInvalid, !contestBand);
+    if (!contestBand)
+        platform::prompts().beep();
+    return contestBand;
 }
 
 void frmEditCon::saveRow()

@@ -59,6 +59,9 @@ private:
     bool refuseField(QLineEdit* field, const QString& text, const QString& title);
     bool checkTime();
     bool checkDate();
+    // Shows `warning` beside its field when the field was refused, hides it
+    // when the field passed.
+    void showWarning(QLabel* warning, bool refused);
     bool isDupe();
     bool sectionIsKnown();
     bool bandIsContestBand();

@@ -80,6 +80,8 @@ private slots:
     void newBandDropsAFrequencyOfAnother();
     void bandOutsideTheContestRefused_data();
     void bandOutsideTheContestRefused();
+    void warningsFollowTheLastDone_data();
+    void warningsFollowTheLastDone();
 
 private:
     void openDialog(int rec);
@@ -633,6 +635,14 @@ void TestEditContact::newBandDropsAFrequencyOfAnother_data()
                                                                 << "72"
                                                                 << "20"
                                                                 << "14.040";
+    // A record that already names two bands (an older log, one mended by
+    // hand) is not judged again by an edit of another field.
+    QTest::newRow("band unchanged, frequency of another band: kept") << "40"
+                                                                     << "14.040"
+                                                                     << "txtEditCk"
+                                                                     << "72"
+                                                                     << "40"
+                                                                     << "14.040";
 }
 
 void TestEditContact::newBandDropsAFrequencyOfAnother()
@@ -685,6 +695,8 @@ void TestEditContact::bandOutsideTheContestRefused_data()
     QTest::newRow("empty") << "";
     QTest::newRow("metres written out") << "40M";
     QTest::newRow("a leading zero") << "040";
+    QTest::newRow("a trailing blank") << "40 ";
+    QTest::newRow("a leading blank") << " 40";
 }
 
 void TestEditContact::bandOutsideTheContestRefused()
@@ -710,6 +722,73 @@ void TestEditContact::bandOutsideTheContestRefused()
     QCOMPARE(fx->readFile("log.txt"), log);
     QCOMPARE(contactLog().row(5).LogBand, QString("40"));
     QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+void TestEditContact::warningsFollowTheLastDone_data()
+{
+    // A field refused at one Done, corrected before the next, while another
+    // field holds the dialog open.
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("good");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("otherBad");
+    QTest::addColumn<QString>("otherWarning");
+    QTest::newRow("section") << "txtEditSec"
+                             << "XX"
+                             << "CT"
+                             << "Label2"
+                             << "txtEditBnd"
+                             << "ABC"
+                             << "lblEditBndInvalid";
+    QTest::newRow("band") << "txtEditBnd"
+                          << "17"
+                          << "40"
+                          << "lblEditBndInvalid"
+                          << "txtEditSec"
+                          << "XX"
+                          << "Label2";
+    QTest::newRow("call of another contact") << "txtEditCall"
+                                             << "W3ZZ"
+                                             << "K1ABC"
+                                             << "Label1"
+                                             << "txtEditSec"
+                                             << "XX"
+                                             << "Label2";
+}
+
+void TestEditContact::warningsFollowTheLastDone()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, bad);
+    QFETCH(QString, good);
+    QFETCH(QString, warning);
+    QFETCH(QString, other);
+    QFETCH(QString, otherBad);
+    QFETCH(QString, otherWarning);
+    const bool dupe = warning == "Label1";
+    openDialog(5);
+    auto* done = static_cast<QPushButton*>(widget("cmdDone"));
+
+    field(refused.toLatin1())->setText(bad);
+    done->click();
+    QVERIFY(widget(warning.toLatin1())->isVisible());
+    QCOMPARE(widget("cmdDeleteDupe")->isVisible(), dupe);
+
+    field(refused.toLatin1())->setText(good);
+    field(other.toLatin1())->setText(otherBad);
+    done->click();
+    QVERIFY(dlg->isVisible());
+    QVERIFY(widget(warning.toLatin1())->isHidden());
+    QVERIFY(widget(otherWarning.toLatin1())->isVisible());
+    QVERIFY(widget("cmdDeleteDupe")->isHidden());
+
+    field(other.toLatin1())->setText(other == "txtEditSec" ? "CT" : "40");
+    done->click();
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(dlg->outcome(), frmEditCon::Outcome::Saved);
+    QCOMPARE(contactLog().row(5).LogCall, refused == "txtEditCall" ? good : QString("W4ZZ"));
 }
 
 QTEST_MAIN(TestEditContact)
