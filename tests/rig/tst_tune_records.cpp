@@ -90,7 +90,8 @@ private:
     // answered), "wait" (until the command to the rig is over), "held"
     // (until a frame is held), "let go" (the port sends what it held),
     // "unplug" (the port fails), "cw" (CW pressed in the tuning window's
-    // stead), "ok" (the notice closed). The clock runs a minute before each
+    // stead), "ok" (the notice closed), "end test" and "test" (the rig
+    // window's buttons). The clock runs a minute before each
     // "ask"; the times of the asks, in order, go to `asked`.
     void runSteps(rig::RigControlfrm* w, testing::FakeSerialPort* port, const QStringList& steps,
         QList<QDateTime>* asked = nullptr);
@@ -192,6 +193,12 @@ void TestTuneRecords::runSteps(
             w->ChangeMode(0, cw);
         } else if (what == "ok") {
             rf->fx->prompts.acknowledgeNotice();
+        } else if (what == "end") {
+            w->findChild<QPushButton*>("Command2")->click();
+            QVERIFY(!w->poller().polling());
+        } else if (what == "test") {
+            w->findChild<QPushButton*>("Command1")->click();
+            QVERIFY(w->poller().polling());
         } else {
             QFAIL(qPrintable("no such step: " + step));
         }
@@ -765,6 +772,10 @@ void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts_data()
     QTest::newRow("the rig lost, CW pressed")
         << QStringList {"unplug", "cw"} << "Error Changing Mode"
         << "Rig port failed! The rig's mode was not changed.\n\n" + head + w3ccc + mend;
+    // Polling ended and started again meanwhile.
+    QTest::newRow("End Test and Test, a second change naming another")
+        << QStringList {"end test", "test", "ask 21.034", "log W5EEE", "wait"} << frequency
+        << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
     // The operator read the first and closed it.
     QTest::newRow("the first closed with OK") << QStringList {"ok", "ask 21.034", "log W5EEE",
         "wait"} << frequency << stopped + head + "W5EEE on 15 m (serial 2)" + mend;
