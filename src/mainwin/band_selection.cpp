@@ -149,41 +149,43 @@ void BandSelection::followRig(rig::RigPoller& poller)
     connect(&poller, &rig::RigPoller::frequencyGone, this, [] { logbook::bandState().RigFreq.clear(); });
     // The program chose the new frequency: a contact logged while the rig
     // is being tuned, or before it next answers, goes on the new band.
-    connect(&poller, &rig::RigPoller::frequencyAsked, this, [this, &poller](float mhz) {
-        logbook::BandState& state = logbook::bandState();
-        if (!tunes_) {
-            tunes_.emplace();
-            tunes_->bandBefore = state.CurBand;
-            tunes_->bandStartBefore = state.BandTimeStart;
-            tunes_->keptBefore = state.RigFreq;
-            tunes_->logLengthBefore = logbook::contactLog().QSOCount;
-        }
-        const QString bandBefore = state.CurBand;
-        // Unticked, the band stays the operator's; the frequency kept for
-        // the next contact is no longer the rig's all the same.
-        tunes_->followed = poller.session().useFrequency;
-        BandFreqConversion(tunes_->followed ? mhz : 0.0f);
-        if (state.CurBand != bandBefore)
-            tunes_->bandsPut.append({state.CurBand, state.BandTimeStart});
-        tunes_->bandAfterLast = state.CurBand;
-        tunes_->keptAfterLast = state.RigFreq;
-    });
-    poller.setTuneFollower([this](const rig::TuneOutcome& outcome) { return followTuneOutcome(outcome); });
+    connect(&poller, &rig::RigPoller::frequencyAsked, this,
+        [this, &poller](std::optional<float> mhz, int change) {
+            logbook::BandState& state = logbook::bandState();
+            if (!tunes_) {
+                tunes_.emplace();
+                tunes_->bandBefore = state.CurBand;
+                tunes_->bandStartBefore = state.BandTimeStart;
+                tunes_->keptBefore = state.RigFreq;
+                tunes_->logLengthBefore = logbook::contactLog().QSOCount;
+            }
+            const QString bandBefore = state.CurBand;
+            // Unticked, the band stays the operator's; the frequency kept for
+            // the next contact is no longer the rig's all the same.
+            tunes_->useFrequencyTicked = poller.session().useFrequency;
+            BandFreqConversion(tunes_->useFrequencyTicked ? mhz.value_or(0) : 0);
+            if (state.CurBand != bandBefore)
+                tunes_->bandsPut.append({state.CurBand, state.BandTimeStart, change});
+            tunes_->bandAfterLast = state.CurBand;
+            tunes_->keptAfterLast = state.RigFreq;
+        });
+    poller.setTuneFollower([this](const rig::TuneOutcome& outcome) { return followTuneOutcome(outcome); },
+        [this] { return unacknowledgedContacts(); });
 }
 
-QString BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
+bool BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
 {
     const std::optional<TuneChanges> changes = std::exchange(tunes_, std::nullopt);
     if (!changes || outcome.done)
-        return {};
+        return false;
     logbook::BandState& state = logbook::bandState();
     // The band the rig is on: where an earlier change moved it, else where
     // it was before them; none when that lies in no contest band.
     const QString rigBand
-        = outcome.reached ? bandForFrequency(*outcome.reached).value_or(QString()) : changes->bandBefore;
+        = outcome.reached ? bandForFrequency(outcome.reached->mhz).value_or(QString()) : changes->bandBefore;
     auto putBy = [&](const QString& band) {
         return std::find_if(changes->bandsPut.begin(), changes->bandsPut.end(),
-            [&](const auto& put) { return put.first == band; });
+            [&](const BandPut& put) { return put.band == band; });
     };
     // Only the changes' own band is undone: a band the operator chose since
     // stays his.
@@ -193,12 +195,24 @@ QString BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
         // use all the same, and a box here would come while the operator
         // types.
         (void)selectBand(rigBand);
-        // The time on the band the rig is on runs from when it got there:
-        // before the changes, or at the change that put it in use.
-        if (rigBand == changes->bandBefore)
+        // The time on the band the rig is on runs from when the rig last got
+        // there: from the change whose frame took it there (when that change
+        // put the band in use, or an earlier one did), else from before the
+        // changes, when it never left.
+        int arrivedBy = 0;
+        QString rigWent = changes->bandBefore;
+        for (const rig::TuneFrame& frame : outcome.framesReached) {
+            const QString band = bandForFrequency(frame.mhz).value_or(QString());
+            if (band != rigWent)
+                arrivedBy = frame.change;
+            rigWent = band;
+        }
+        const auto put = std::find_if(changes->bandsPut.rbegin(), changes->bandsPut.rend(),
+            [&](const BandPut& p) { return p.band == rigBand && p.change <= arrivedBy; });
+        if (arrivedBy == 0)
             state.BandTimeStart = changes->bandStartBefore;
-        else if (const auto put = putBy(rigBand); put != changes->bandsPut.end())
-            state.BandTimeStart = put->second;
+        else if (put != changes->bandsPut.rend())
+            state.BandTimeStart = put->at;
     }
     // The frequency kept for the next contact. None when the rig's was
     // withdrawn meanwhile. The rig moved: its new frequency, as a reading of
@@ -207,22 +221,51 @@ QString BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
     // left (it went with that contact) or had taken it before them.
     if (!outcome.standing)
         state.RigFreq.clear();
-    else if (outcome.reached && changes->followed)
+    else if (outcome.reached && changes->useFrequencyTicked)
         state.RigFreq = rigFrequencyText(*outcome.standing);
     else if (!outcome.reached && state.RigFreq == changes->keptAfterLast)
         state.RigFreq = changes->keptBefore;
 
     // Contacts logged meanwhile on a band a change put in use and the rig is
-    // not on: the operator is told which, to mend them.
+    // not on: the operator is told which, to mend them, beside those named
+    // before and not yet acknowledged.
+    dropAcknowledged();
     const logbook::ContactLog& log = logbook::contactLog();
-    QStringList named;
+    bool named = false;
     for (int row = std::max(changes->logLengthBefore, 0) + 1; row <= log.QSOCount; ++row) {
         const logbook::LogRecord& r = log.row(row);
-        if (r.LogBand != rigBand && putBy(r.LogBand) != changes->bandsPut.end())
-            named << QStringLiteral("%1 on %2 m (serial %3)").arg(r.LogCall, r.LogBand, r.LogNumSent);
+        if (r.LogBand != rigBand && putBy(r.LogBand) != changes->bandsPut.end()) {
+            unacknowledged_.append({r.LogCall, r.LogBand, r.LogNumSent, rigBand});
+            named = true;
+        }
     }
-    if (named.isEmpty())
+    return named;
+}
+
+void BandSelection::dropAcknowledged()
+{
+    if (namedShown_ && !platform::prompts().noticeStanding()) {
+        unacknowledged_.clear();
+        namedShown_ = false;
+    }
+}
+
+QString BandSelection::unacknowledgedContacts()
+{
+    dropAcknowledged();
+    if (unacknowledged_.isEmpty())
         return {};
+    namedShown_ = true;
+    // The rig's band as the latest named; a contact named when the rig was
+    // on another says so.
+    const QString rigBand = unacknowledged_.last().rigBand;
+    QStringList named;
+    for (const NamedContact& c : unacknowledged_) {
+        const QString then = c.rigBand == rigBand || c.rigBand.isEmpty()
+            ? QString()
+            : QStringLiteral(", the rig then on %1 m").arg(c.rigBand);
+        named << QStringLiteral("%1 on %2 m (serial %3%4)").arg(c.call, c.band, c.serial, then);
+    }
     const QString rigOn
         = rigBand.isEmpty() ? QString() : QStringLiteral(" (the rig is on %1 m)").arg(rigBand);
     return QStringLiteral("Logged on a band the rig did not reach%1: %2. Correct the band with Edit.")

@@ -71,9 +71,13 @@ public:
     // frequency once, this is the one place that sets it.
     void followRig(rig::RigPoller& poller);
     // How the frequency changes ended (the poller's follower): what is put
-    // back, and the words the notice of a change that did not reach the rig
-    // adds about the contacts logged meanwhile on a band the rig is not on.
-    QString followTuneOutcome(const rig::TuneOutcome& outcome);
+    // back, and whether contacts were logged meanwhile on a band the rig is
+    // not on, which the notice must name.
+    bool followTuneOutcome(const rig::TuneOutcome& outcome);
+    // The words every notice of the rig ends with: the contacts named to be
+    // mended that the operator has not yet acknowledged by closing the
+    // notice, empty for none.
+    QString unacknowledgedContacts();
 
     // Start-up: the band label shows CurBand and only its menu item is
     // ticked; nothing is saved and the time on band is not restarted.
@@ -86,6 +90,8 @@ private:
     // The steps every way of choosing a band shares; false when the band
     // could not be saved.
     bool selectBand(const QString& band);
+    // Forgets the contacts named once the notice that named them is closed.
+    void dropAcknowledged();
     void tickBand(const QString& band);
     QWidget* control(const char* name) const;
 
@@ -94,6 +100,13 @@ private:
     QPointer<QLabel> label30_;
     std::array<QPointer<QAction>, 6> items_;
     bool labelPressed_ = false;
+    // A band a change put in use: when, and by which change (its number as
+    // the poller gave it).
+    struct BandPut {
+        QString band;
+        QDateTime at;
+        int change = 0;
+    };
     // What the frequency changes not yet ended changed here.
     struct TuneChanges {
         // The band in use at the first change, and since when.
@@ -101,18 +114,32 @@ private:
         QDateTime bandStartBefore;
         // The frequency kept for the next contact at the first change.
         QString keptBefore;
-        // Each band a change put in use, with the time it did, in order.
-        QList<std::pair<QString, QDateTime>> bandsPut;
+        // Each band a change put in use, in order.
+        QList<BandPut> bandsPut;
         // The band in use and the frequency kept right after the last change,
-        // and whether the band followed it ("Use Frequency").
+        // and whether "Use Frequency" was ticked then (the band followed it).
         QString bandAfterLast;
         QString keptAfterLast;
-        bool followed = true;
+        bool useFrequencyTicked = true;
         // The log's length at the first change: contacts after it were
         // logged meanwhile.
         int logLengthBefore = 0;
     };
     std::optional<TuneChanges> tunes_;
+    // A contact logged on a band the rig did not reach, as a notice named
+    // it, with the band the rig was on then (empty: none of the six).
+    struct NamedContact {
+        QString call;
+        QString band;
+        QString serial;
+        QString rigBand;
+    };
+    // The contacts named and not yet acknowledged: a notice that takes the
+    // place of one still standing names them again.
+    QList<NamedContact> unacknowledged_;
+    // They have been shown in a notice: once none stands, the operator has
+    // read and closed it.
+    bool namedShown_ = false;
 };
 
 } // namespace mainwin

@@ -259,6 +259,8 @@ public:
         notice_->tell(text, title);
     }
 
+    bool noticeStanding() const override { return notice_ && notice_->isVisible(); }
+
 private:
     QPointer<NoticeBox> notice_;
 };

@@ -38,6 +38,9 @@ public:
     // standing. It belongs to the main window, whatever window is active,
     // and stands in its top right corner, whole on the screen.
     virtual void notice(const QString& text, const QString& title) = 0;
+    // A notice is on the screen: the operator has not yet closed it (with
+    // OK, its close box or Esc).
+    virtual bool noticeStanding() const = 0;
 };
 
 // Tells the operator that something could not be written: a message box

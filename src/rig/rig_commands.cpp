@@ -217,9 +217,14 @@ QByteArray pegasusInContents(float mhz, const QString& mode)
     return platform::formatSingle(mhz).toLatin1() + "\r\n" + mode.trimmed().toLatin1() + "\r\n";
 }
 
+QString pegasusInPath()
+{
+    return pegasusFolder() + QStringLiteral("/PEGASUS.IN");
+}
+
 bool WritePegasusFile(float mhz, const QString& mode)
 {
-    QSaveFile file(pegasusFolder() + QStringLiteral("/PEGASUS.IN"));
+    QSaveFile file(pegasusInPath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(pegasusInContents(mhz, mode));

@@ -52,6 +52,9 @@ QByteArray orionFrequencyCommand(float mhz);
 // "PEGASUS.IN": the frequency as the short decimal text, then the mode
 // without blanks around it, each line ending in CR LF.
 QByteArray pegasusInContents(float mhz, const QString& mode);
+// Where the Pegasus's control program reads what it is asked: "PEGASUS.IN"
+// in its folder.
+QString pegasusInPath();
 // Writes "PEGASUS.IN" into the Pegasus folder, replacing it; false when it
 // could not be written.
 bool WritePegasusFile(float mhz, const QString& mode);

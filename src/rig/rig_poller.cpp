@@ -11,6 +11,7 @@
 #include "rig/rig_poll.h"
 #include "rig/rig_port.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <utility>
@@ -422,7 +423,7 @@ void RigPoller::endCommand(bool completed)
     // The cycle goes on where it stood: after a mode alone the reply to the
     // poll before it still tells the rig's frequency truly, and a frequency
     // change has already started it again with a request.
-    tellFailure(tuned ? endTunes() : QString());
+    tellFailure(tuned && endTunes());
     // The mode asked during the tune follows it, the poll still held.
     if (const std::optional<QString> mode = std::exchange(modeAfterTune_, std::nullopt);
         mode && completed && kind && *kind != RigKind::None) {
@@ -460,13 +461,13 @@ void RigPoller::forgetReplyInFlight(RigKind kind)
     freshRequestDue_ = true;
 }
 
-void RigPoller::takeAskedFrequency(float mhz, int serial)
+void RigPoller::takeAskedFrequency(float mhz, int change)
 {
     if (!tunes_) {
         tunes_.emplace();
         tunes_->standingBefore = currentFrequency();
     }
-    tunes_->lastSerial = serial;
+    tunes_->lastChange = change;
     // A frequency outside every band leaves none standing, as a reading of
     // it would; the one before is kept all the same, to be given back should
     // the change not reach the rig.
@@ -475,7 +476,7 @@ void RigPoller::takeAskedFrequency(float mhz, int serial)
     if (!inBand)
         frequencyCurrent_ = false;
     ticksWithoutFrequency_ = 0;
-    emit frequencyAsked(inBand ? mhz : 0.0f);
+    emit frequencyAsked(inBand ? std::optional(mhz) : std::nullopt, change);
 }
 
 bool RigPoller::frameReachedRig(bool viaFile)
@@ -489,41 +490,44 @@ bool RigPoller::frameReachedRig(bool viaFile)
         tunes_->written.reset();
         return false;
     }
-    tunes_->reached = std::exchange(tunes_->written, std::nullopt);
+    tunes_->reached.append(*std::exchange(tunes_->written, std::nullopt));
     return true;
 }
 
-QString RigPoller::endTunes()
+bool RigPoller::endTunes()
 {
     if (!tunes_)
-        return {};
+        return false;
     const OpenTunes tunes = *std::exchange(tunes_, std::nullopt);
     TuneOutcome outcome;
-    outcome.done = tunes.reached && tunes.reached->serial == tunes.lastSerial;
+    outcome.framesReached = tunes.reached;
+    outcome.done = !tunes.reached.isEmpty() && tunes.reached.last().change == tunes.lastChange;
     if (!outcome.done) {
         // The rig is where the last frame that reached it put it, or where it
         // stood before them all.
-        if (tunes.reached)
-            outcome.reached = tunes.reached->mhz;
-        const std::optional<float> rigOn = tunes.reached ? outcome.reached : tunes.standingBefore;
+        if (!tunes.reached.isEmpty())
+            outcome.reached = tunes.reached.last();
+        const std::optional<float> rigOn
+            = outcome.reached ? std::optional(outcome.reached->mhz) : tunes.standingBefore;
         assumedFrequency_ = rigOn && inKnownBand(*rigOn) ? rigOn : std::nullopt;
-        frequencyCurrent_ = false;
     }
-    if (tunes.withdrawn) {
+    // (No reading came during the changes: the poll is held while they run.
+    // The last one's frequency is no longer current once a change was asked
+    // outside every band, or the rig's was withdrawn.)
+    if (tunes.withdrawn)
         assumedFrequency_.reset();
-        frequencyCurrent_ = false;
-    }
     outcome.standing = currentFrequency();
     // A frequency that stands anew is given its polls before it counts as
     // gone.
     if (outcome.standing)
         ticksWithoutFrequency_ = 0;
-    return tuneFollower_ ? tuneFollower_(outcome) : QString();
+    return tuneFollower_ && tuneFollower_(outcome);
 }
 
-void RigPoller::notify(Failed what, const QString& text)
+void RigPoller::notify(Failed what, const QString& text) const
 {
-    platform::prompts().notice(text,
+    const QString tail = noticeTail_ ? noticeTail_() : QString();
+    platform::prompts().notice(tail.isEmpty() ? text : text + QStringLiteral("\n\n") + tail,
         what == Failed::Frequency ? QStringLiteral("Error Changing Frequency")
                                   : QStringLiteral("Error Changing Mode"));
 }
@@ -536,16 +540,15 @@ void RigPoller::noteFailure(Failed what, const QString& text)
         failure_ = Failure {what, text};
 }
 
-void RigPoller::tellFailure(const QString& addendum)
+void RigPoller::tellFailure(bool contactsNamed)
 {
     std::optional<Failure> failure = std::exchange(failure_, std::nullopt);
-    if (!failure && addendum.isEmpty())
+    if (!failure && !contactsNamed)
         return;
     if (!failure)
         failure = Failure {
             Failed::Frequency, QStringLiteral("The frequency change was stopped before it reached the rig.")};
-    notify(failure->what,
-        addendum.isEmpty() ? failure->text : failure->text + QStringLiteral("\n\n") + addendum);
+    notify(failure->what, failure->text);
 }
 
 std::function<void()> RigPoller::stuckReport(Failed what, const QString& after)
@@ -607,13 +610,20 @@ void RigPoller::ChangeFrequency(float frequency)
     // "Other" has no frame: the rig is sent no frequency, and none is taken
     // for its.
     const bool carried = pegasus || !command->frame.isEmpty();
-    const int serial = ++frameSerial_;
-    run.then([this, frame = command->frame, pegasus, frequency, serial] {
+    const int change = ++changeNumber_;
+    run.then([this, frame = command->frame, pegasus, frequency, change] {
         if (pegasus) {
             // The control program reports nothing back; a file that could
-            // not be written did not reach the rig all the same.
-            if (WritePegasusFile(frequency, s_.RigMode) && tunes_)
-                tunes_->written = Frame {serial, frequency};
+            // not be written did not reach the rig, and the operator is told
+            // so as of a frame the port refused.
+            if (!WritePegasusFile(frequency, s_.RigMode)) {
+                noteFailure(Failed::Frequency,
+                    QStringLiteral("The rig's control file \"%1\" could not be written.")
+                        .arg(QDir::toNativeSeparators(pegasusInPath())));
+                return false;
+            }
+            if (tunes_)
+                tunes_->written = TuneFrame {change, frequency};
             return true;
         }
         if (frame.isEmpty())
@@ -623,7 +633,7 @@ void RigPoller::ChangeFrequency(float frequency)
             return false;
         }
         if (tunes_)
-            tunes_->written = Frame {serial, frequency};
+            tunes_->written = TuneFrame {change, frequency};
         return true;
     });
     // The frame counts as gone out only once the port has sent it.
@@ -636,7 +646,7 @@ void RigPoller::ChangeFrequency(float frequency)
     });
     // Before the run starts: a step that fails at once ends the changes.
     if (carried)
-        takeAskedFrequency(frequency, serial);
+        takeAskedFrequency(frequency, change);
     run.start();
 }
 

@@ -15,6 +15,7 @@
 #include "rig/rig_session.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -30,6 +31,13 @@ namespace rig {
 
 class RigCommandRun;
 
+// A frequency frame, numbered as its change was asked (frequencyAsked()
+// gives the same number).
+struct TuneFrame {
+    int change = 0;
+    float mhz = 0;
+};
+
 // How the frequency changes asked since the last outcome ended: told to the
 // tune follower once they are all over (done, failed or dropped), with what
 // a follower needs to put right what it did as they were asked.
@@ -37,9 +45,12 @@ struct TuneOutcome {
     // The last frequency asked reached the rig: it stands, and nothing is to
     // be put back.
     bool done = false;
-    // Not done, but the frame of an earlier change reached the rig: the
-    // frequency that frame carried (the rig left where it stood before them).
-    std::optional<float> reached;
+    // Not done, but the frame of an earlier change reached the rig: the last
+    // such (the rig left where it stood before them).
+    std::optional<TuneFrame> reached;
+    // Every frame that reached the rig, in the order it did: where the rig
+    // went on its way.
+    QList<TuneFrame> framesReached;
     // The rig's frequency as the poller now takes it: the asked one when
     // done; else the one an earlier change reached, or the one that stood
     // before the first change; none when that was withdrawn meanwhile (the
@@ -109,12 +120,21 @@ public:
     // frequency change runs, it is sent once that is done (and not at all
     // if that fails), so that the rig ends on both.
     void ChangeMode(float frequency, QString& mode);
-    // Told how the frequency changes ended: it puts back what it changed as
-    // they were asked and gives what the notice of a change that did not
-    // reach the rig must add (empty for nothing). Called before that notice
-    // is shown, and also when nothing failed.
-    using TuneFollower = std::function<QString(const TuneOutcome&)>;
-    void setTuneFollower(TuneFollower follower) { tuneFollower_ = std::move(follower); }
+    // Told how the frequency changes ended, also when nothing failed, and
+    // before the notice of a failure is shown: it puts back what it changed
+    // as they were asked. True when they left contacts to be mended that the
+    // operator must be told of: a notice is given then, also when nothing
+    // failed.
+    using TuneFollower = std::function<bool(const TuneOutcome&)>;
+    // The words every notice of the rig ends with: what the operator was
+    // told to mend and has not yet acknowledged (empty for nothing), so
+    // that a notice taking the place of one still standing keeps them.
+    using NoticeTail = std::function<QString()>;
+    void setTuneFollower(TuneFollower follower, NoticeTail tail)
+    {
+        tuneFollower_ = std::move(follower);
+        noticeTail_ = std::move(tail);
+    }
     // Writes `bytes` to the rig port as they are; false when the port did
     // not take them.
     bool write(const QByteArray& bytes);
@@ -149,12 +169,12 @@ signals:
     // The last command to the rig is done, failed or was dropped as polling
     // ended; the poll runs again if polling goes on.
     void commandEnded();
-    // The program asked the rig for `mhz` (ChangeFrequency): until the rig's
-    // next reading it is taken as the rig's frequency, as if the rig had
-    // answered with it, unless the changes end otherwise (TuneOutcome). `mhz`
-    // is 0 for a frequency outside every band: the one that stood is left
-    // and none is taken.
-    void frequencyAsked(float mhz);
+    // The program asked the rig for `mhz` (ChangeFrequency) in the change
+    // numbered `change`: until the rig's next reading it is taken as the
+    // rig's frequency, as if the rig had answered with it, unless the
+    // changes end otherwise (TuneOutcome). No `mhz` for a frequency outside
+    // every band: the one that stood is left and none is taken.
+    void frequencyAsked(std::optional<float> mhz, int change);
 
 private:
     enum class Answer { Starting, Answering, Lost };
@@ -192,24 +212,26 @@ private:
     // The frequency the poller now takes for the rig's: one asked and not
     // yet replaced by a reading, else the last reading's while current.
     std::optional<float> currentFrequency() const;
-    // `mhz` asked of the rig, to go out as frame `serial`.
-    void takeAskedFrequency(float mhz, int serial);
+    // `mhz` asked of the rig, to go out in the change numbered `change`.
+    void takeAskedFrequency(float mhz, int change);
     // The port has sent what it held: the frame last written reached the
     // rig, unless the port failed and closed first (false). A frame for the
     // Pegasus goes `viaFile`, with no port.
     bool frameReachedRig(bool viaFile);
     // The frequency changes are over: the rig's frequency is what they
-    // reached, and the follower is told; what it gives for the notice is
-    // returned.
-    QString endTunes();
+    // reached, and the follower is told; whether it named contacts the
+    // operator must be told of is returned.
+    bool endTunes();
     enum class Failed { Mode, Frequency };
     // A failure of the command under way, told once it is over: the first
     // one, but for a frequency's own, which stands for the whole change.
     void noteFailure(Failed what, const QString& text);
-    // The notice of the command that ended, if anything is to be told.
-    void tellFailure(const QString& addendum);
-    // The one notice of a failed command, under the title of what failed.
-    static void notify(Failed what, const QString& text);
+    // The notice of the command that ended, if anything is to be told: a
+    // failure, or contacts the follower named.
+    void tellFailure(bool contactsNamed);
+    // The one notice of a failed command, under the title of what failed,
+    // with the tail the operator has still to read.
+    void notify(Failed what, const QString& text) const;
     // ChangeMode's steps for `mode` (none for an empty one but the drain).
     // A frame the port refuses is noted; the run goes on after it when
     // `goOnAfterFailure`.
@@ -243,11 +265,6 @@ private:
     // it sent the rig, or the one that stood before a change that did not
     // reach it. The rig's next reading replaces it.
     std::optional<float> assumedFrequency_;
-    // A frequency frame, numbered as it was asked.
-    struct Frame {
-        int serial = 0;
-        float mhz = 0;
-    };
     // The frequency changes asked since they last ended. A frame counts as
     // having reached the rig once the port has sent it.
     struct OpenTunes {
@@ -256,13 +273,14 @@ private:
         // The rig's frequency was withdrawn since (the rig was lost, polling
         // ended): none stands after them, whatever reached the rig.
         bool withdrawn = false;
-        int lastSerial = 0; // the frame of the last change
-        std::optional<Frame> written; // written to the port, not yet sent
-        std::optional<Frame> reached; // the last frame the port sent
+        int lastChange = 0; // the number of the last change
+        std::optional<TuneFrame> written; // written to the port, not yet sent
+        QList<TuneFrame> reached; // the frames the port sent, in order
     };
     std::optional<OpenTunes> tunes_;
-    int frameSerial_ = 0;
+    int changeNumber_ = 0;
     TuneFollower tuneFollower_;
+    NoticeTail noticeTail_;
     // What went wrong in the command under way, for its one notice.
     struct Failure {
         Failed what;

@@ -378,16 +378,23 @@ void TestRigNoticeReal::replacedNoticeStaysWholeOnTheScreen()
 // pause. Neither frequency reached the rig: both contacts went on a band it
 // never reached (the notice names them, for Edit Contact), and the next one
 // goes on 40 m, where the rig stayed.
+// Or the cable is pulled in the first one's pause, and the second spot is
+// clicked while the notice naming the first contact stands: the notice that
+// takes its place, telling that the rig was not tuned, still names it.
 void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand_data()
 {
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    QTest::addColumn<bool>("secondAfterNotice");
+    QTest::newRow("no window manager") << false << false;
+    QTest::newRow("under openbox") << true << false;
+    QTest::newRow("the second after the notice, no window manager") << false << true;
+    QTest::newRow("the second after the notice, under openbox") << true << true;
 }
 
 void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
 {
     QFETCH(bool, windowManager);
+    QFETCH(bool, secondAfterNotice);
     XServer server;
     QVERIFY2(windowManager ? server.startWithWindowManager() : server.start(), qPrintable(server.failure()));
     testing::FakeCluster cluster;
@@ -422,15 +429,55 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
             QStringLiteral("15"), QStringLiteral("8"), QStringLiteral("5"), QStringLiteral("Tab"),
             QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("Return")});
     };
+    const QString shot = QStringLiteral("two-clicks%1%2")
+                             .arg(secondAfterNotice ? QStringLiteral("-after-notice") : QString(),
+                                 windowManager ? QStringLiteral("-openbox") : QString());
     QVERIFY(op.type(QStringLiteral("1a")));
     QVERIFY(clickAndLog(w3ccc));
+    if (secondAfterNotice) {
+        rig.hangUp();
+        QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
+            qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
+                           .arg(describeWindows(op), saveScreen(server, shot), run.ended())));
+        QCOMPARE(run.waitForContacts(1), QStringList {loggedAs(1, {"1", "a", "w3ccc", "85", "ct"})});
+        const QStringList notice = programWindows(op, kNotice);
+        QCOMPARE(notice.size(), 1);
+        const QRect first = op.windowGeometry(notice.first());
+        qInfo("the first notice: %s", qPrintable(saveScreen(server, shot + QStringLiteral("-first"))));
+        // The rig is lost: nothing is sent, and the contact goes on 40 m.
+        QVERIFY(op.type(QStringLiteral("2a")));
+        QVERIFY(clickAndLog(w5eee));
+        QCOMPARE(run.waitForContacts(2),
+            (QStringList {
+                loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
+        QCOMPARE(run.records()[0].value(8) + ',' + run.records()[0].value(9), QStringLiteral("10,28.033"));
+        QCOMPARE(bandAndFrequency(run, 2), QStringLiteral("40,"));
+        // One notice, in the first one's place; "The rig was not tuned." and
+        // the line naming W3CCC are no wider than what it held, and no
+        // fewer lines: the replacement is no smaller.
+        QCOMPARE(programWindows(op, kNotice), notice);
+        QRect replaced;
+        const bool whole = waitUntil(
+            [&] {
+                replaced = op.windowGeometry(notice.first());
+                return replaced.width() >= first.width() && replaced.height() >= first.height();
+            },
+            kWindowWaitMs);
+        QVERIFY2(whole,
+            qPrintable(QStringLiteral("the notice went from %1 to %2, dropping the contact it named; "
+                                      "screen in %3")
+                           .arg(describe(first), describe(replaced), saveScreen(server, shot))));
+        qInfo("the notice in its place: %s", qPrintable(saveScreen(server, shot)));
+        QCOMPARE(focusedWindow(op), run.mainWindow());
+        QVERIFY(run.closeByWindowManager());
+        return;
+    }
     QVERIFY(op.type(QStringLiteral("2a")));
     QVERIFY(clickAndLog(w5eee));
     rig.hangUp();
     QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
-        qPrintable(
-            QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
-                .arg(describeWindows(op), saveScreen(server, QStringLiteral("two-clicks")), run.ended())));
+        qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
+                       .arg(describeWindows(op), saveScreen(server, shot), run.ended())));
     QCOMPARE(run.waitForContacts(2),
         (QStringList {
             loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
@@ -438,10 +485,7 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     QCOMPARE(run.records()[1].value(8) + ',' + run.records()[1].value(9), QStringLiteral("15,21.034"));
     QCOMPARE(programWindows(op, kNotice).size(), 1);
     // The notice names both contacts (seen in the screenshot kept here).
-    qInfo("the notice: %s",
-        qPrintable(saveScreen(server,
-            windowManager ? QStringLiteral("two-clicks-notice-openbox")
-                          : QStringLiteral("two-clicks-notice"))));
+    qInfo("the notice: %s", qPrintable(saveScreen(server, shot + QStringLiteral("-notice"))));
     QCOMPARE(focusedWindow(op), run.mainWindow());
     QVERIFY(op.type(keysFor(1, false, {"3", "b", "k1abc", "99", "mdc"})));
     QVERIFY(op.keys({QStringLiteral("Return")}));

@@ -6,6 +6,7 @@
 
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "platform/prompts.h"
 #include "rig/rig_poller.h"
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
@@ -16,10 +17,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -49,7 +55,15 @@ private slots:
     void everyContactOnABandTheRigDidNotReachIsNamed();
     void anEarlierFrameThatReachedTheRigStands_data();
     void anEarlierFrameThatReachedTheRigStands();
+    void aFailureOfAReplacedChangeIsNotTold_data();
     void aFailureOfAReplacedChangeIsNotTold();
+    void aNoticeInTheStandingOnesPlaceKeepsItsContacts_data();
+    void aNoticeInTheStandingOnesPlaceKeepsItsContacts();
+    void theRealNoticeKeepsItsContactsUntilOK();
+    void theTimeOnTheBandRunsFromTheRigsArrival_data();
+    void theTimeOnTheBandRunsFromTheRigsArrival();
+    void aControlFileNotWrittenDidNotTune_data();
+    void aControlFileNotWrittenDidNotTune();
     void aSilentRigIsSentNothing_data();
     void aSilentRigIsSentNothing();
     void useFrequencyOffLeavesTheBandAlone_data();
@@ -66,7 +80,21 @@ private:
     rig::RigControlfrm* pollOn40(FakeRig& rig, const QString& type, const QString& rate = "optPollMed");
     // A Kenwood polled on a fake port, read on 7.030 MHz, whose port then
     // holds every byte it is given: a change fails after the drain limit.
-    std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> stuckOn40(testing::FakeSerialPorts& ports);
+    std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> stuckOn40(
+        testing::FakeSerialPorts& ports, const QString& type = QStringLiteral("Kenwood"));
+    // Holds each frequency frame in the port as it is written, until the
+    // test lets it go (`pending` set to 0).
+    static void holdFrequencyFrames(testing::FakeSerialPort* port);
+    // Runs `steps` against the stuck port: "ask <MHz>" (a spot click),
+    // "log <call>", "band <band>" (the Band menu), "read <Hz>" (a poll
+    // answered), "wait" (until the command to the rig is over), "held"
+    // (until a frame is held), "let go" (the port sends what it held),
+    // "unplug" (the port fails), "cw" (CW pressed in the tuning window's
+    // stead), "ok" (the notice closed), "end test" and "test" (the rig
+    // window's buttons). The clock runs a minute before each
+    // "ask"; the times of the asks, in order, go to `asked`.
+    void runSteps(rig::RigControlfrm* w, testing::FakeSerialPort* port, const QStringList& steps,
+        QList<QDateTime>* asked = nullptr);
     // Ctrl+G, `mhz` in the tuning window and Go, and the window closed.
     bool goTo(const QString& mhz);
     QString band() const { return logbook::bandState().CurBand; }
@@ -105,9 +133,9 @@ rig::RigControlfrm* TestTuneRecords::pollOn40(FakeRig& rig, const QString& type,
 }
 
 std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestTuneRecords::stuckOn40(
-    testing::FakeSerialPorts& ports)
+    testing::FakeSerialPorts& ports, const QString& type)
 {
-    rig::RigControlfrm* w = rf->startPolling("Kenwood");
+    rig::RigControlfrm* w = rf->startPolling(type);
     testing::FakeSerialPort* port = ports.holding(5);
     if (!w || !port)
         return {nullptr, nullptr};
@@ -118,6 +146,63 @@ std::pair<rig::RigControlfrm*, testing::FakeSerialPort*> TestTuneRecords::stuckO
     // The cable's handshake is off: nothing the port is given goes out.
     port->pending = 1;
     return {w, port};
+}
+
+void TestTuneRecords::holdFrequencyFrames(testing::FakeSerialPort* port)
+{
+    port->pending = 0;
+    port->onWrite = [port](const QByteArray& bytes) {
+        if (bytes.startsWith("FA000"))
+            port->pending = bytes.size();
+    };
+}
+
+void TestTuneRecords::runSteps(
+    rig::RigControlfrm* w, testing::FakeSerialPort* port, const QStringList& steps, QList<QDateTime>* asked)
+{
+    for (const QString& step : steps) {
+        const QString what = step.section(' ', 0, 0);
+        const QString arg = step.section(' ', 1);
+        if (what == "ask") {
+            rf->fx->clock.local = rf->fx->clock.local.addSecs(60);
+            if (asked)
+                *asked << rf->fx->clock.local;
+            rf->form->ChangeFrequency(arg.toFloat());
+        } else if (what == "log") {
+            const int count = logbook::contactLog().QSOCount;
+            QCOMPARE(rf->logContact(arg), count + 1);
+        } else if (what == "band") {
+            rf->form->menuItem("mnu" + arg)->trigger();
+        } else if (what == "read") {
+            // The answer comes after the request: the first poll after a
+            // change throws away what came before it.
+            QVERIFY(rf->tick());
+            port->input = "FA000" + arg.toLatin1() + ";MD3;";
+            QVERIFY(rf->tick());
+        } else if (what == "wait") {
+            QVERIFY(testing::waitForRigCommand(*w));
+        } else if (what == "held") {
+            QVERIFY(QTest::qWaitFor([&] { return port->pending > 0; }));
+        } else if (what == "let") {
+            port->pending = 0;
+        } else if (what == "unplug") {
+            port->hangUp(QStringLiteral("Input/output error"));
+            QVERIFY(!w->poller().answering());
+        } else if (what == "cw") {
+            QString cw = "CW";
+            w->ChangeMode(0, cw);
+        } else if (what == "ok") {
+            rf->fx->prompts.acknowledgeNotice();
+        } else if (what == "end") {
+            w->findChild<QPushButton*>("Command2")->click();
+            QVERIFY(!w->poller().polling());
+        } else if (what == "test") {
+            w->findChild<QPushButton*>("Command1")->click();
+            QVERIFY(w->poller().polling());
+        } else {
+            QFAIL(qPrintable("no such step: " + step));
+        }
+    }
 }
 
 bool TestTuneRecords::goTo(const QString& mhz)
@@ -177,13 +262,21 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<float>("mhz");
     QTest::addColumn<QString>("freqAfter"); // what the next contact carries
+    QTest::addColumn<QString>("meanwhile"); // logged during the tune; empty: none
     // Test starts polling again: the rig's reading from before still stands.
-    QTest::newRow("Test") << "Test" << 14.033f << "7.030";
-    QTest::newRow("End Test") << "End Test" << 14.033f << "";
-    QTest::newRow("rig window unloaded") << "unloaded" << 14.033f << "";
+    QTest::newRow("Test") << "Test" << 14.033f << "7.030"
+                          << "";
+    QTest::newRow("End Test") << "End Test" << 14.033f << ""
+                              << "";
+    QTest::newRow("rig window unloaded") << "unloaded" << 14.033f << ""
+                                         << "";
     // 60 m: none stands while the rig is being sent it, but the rig never
     // left 7.030.
-    QTest::newRow("Test, 60 m asked") << "Test" << 5.357f << "7.030";
+    QTest::newRow("Test, 60 m asked") << "Test" << 5.357f << "7.030"
+                                      << "";
+    // Nothing failed, but a contact went on a band the rig never reached.
+    QTest::newRow("End Test, W1ZZZ logged meanwhile") << "End Test" << 14.033f << ""
+                                                      << "W1ZZZ";
 }
 
 void TestTuneRecords::aDroppedTuneGivesBackTheBand()
@@ -191,6 +284,7 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand()
     QFETCH(QString, how);
     QFETCH(float, mhz);
     QFETCH(QString, freqAfter);
+    QFETCH(QString, meanwhile);
     FakeRig rig(FakeRig::Family::Kenwood, 5);
     rig::RigControlfrm* w = pollOn40(rig, "Elecraft");
     QVERIFY(w);
@@ -199,6 +293,9 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand()
     // CW pressed meanwhile waits for the tune.
     QString cw = "CW";
     w->ChangeMode(0, cw);
+    const int before = meanwhile.isEmpty() ? 0 : 1;
+    if (!meanwhile.isEmpty())
+        QCOMPARE(rf->logContact(meanwhile), 1);
     // In the Elecraft's long pause, before its frame goes out.
     QTest::qWait(400);
     QVERIFY(w->poller().commandRunning());
@@ -218,8 +315,8 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand()
         QVERIFY(!rf->form->menuItem("mnu20")->isChecked());
     }
     QCOMPARE(rigFreq(), freqAfter);
-    QCOMPARE(rf->logContact("K1ABC"), 1);
-    QCOMPARE(logged(1), "40," + freqAfter);
+    QCOMPARE(rf->logContact("K1ABC"), before + 1);
+    QCOMPARE(logged(before + 1), "40," + freqAfter);
     QVERIFY(!rig.received(1500).contains("FA000"));
     QCOMPARE(rig.sets.load(), 0);
     // The mode that waited for the dropped tune went with it: a later mode
@@ -231,7 +328,19 @@ void TestTuneRecords::aDroppedTuneGivesBackTheBand()
         const QByteArray sent = rig.received(300);
         QVERIFY2(sent.contains("MD2;") && !sent.contains("MD3;"), sent.constData());
     }
-    QVERIFY(rf->fx->prompts.records.isEmpty());
+    if (meanwhile.isEmpty()) {
+        QVERIFY(rf->fx->prompts.records.isEmpty());
+        return;
+    }
+    // The contact on the band the rig never reached is named, under the
+    // frequency change's own title: the change, not the mode, stopped.
+    QCOMPARE(logged(1), QString("20,14.033"));
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(rf->fx->prompts.records[0].title, QString("Error Changing Frequency"));
+    QCOMPARE(rf->fx->prompts.records[0].text,
+        "The frequency change was stopped before it reached the rig.\n\nLogged on a band the rig did not "
+        "reach (the rig is on 40 m): "
+            + meanwhile + " on 20 m (serial 1). Correct the band with Edit.");
 }
 
 void TestTuneRecords::aRigLostDuringATuneGivesNothingBack()
@@ -280,16 +389,19 @@ void TestTuneRecords::aPortThatFailsAfterTakingTheFrameDidNotTune()
 
 void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone_data()
 {
-    QTest::addColumn<bool>("duringTheTune");
-    QTest::newRow("logged during the tune") << true;
-    QTest::newRow("logged after it") << false;
+    QTest::addColumn<QString>("when");
+    QTest::newRow("logged during the tune") << "during";
+    QTest::newRow("logged after it") << "after";
+    // The rig's reading from before the change is no longer its frequency.
+    QTest::newRow("logged after a reply with the mode alone") << "mode alone";
 }
 
 void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone()
 {
     // 60 m: a band the log does not know. A reading of it is no frequency,
     // and neither is the asking for it.
-    QFETCH(bool, duringTheTune);
+    QFETCH(QString, when);
+    const bool duringTheTune = when == "during";
     FakeRig rig(FakeRig::Family::Kenwood, 5);
     rig::RigControlfrm* w = pollOn40(rig, "Kenwood", "optReallySlow");
     QVERIFY(w);
@@ -299,12 +411,19 @@ void TestTuneRecords::anAskedFrequencyOffTheBandsIsNone()
         QCOMPARE(rf->logContact("K1ABC"), 1);
     }
     QVERIFY(testing::waitForRigCommand(*w));
+    // The frame went out all the same.
+    QVERIFY(rig.received(200).endsWith("FA00005357000;"));
+    if (when == "mode alone") {
+        QVERIFY(rf->tick());
+        QCOMPARE(rig.received(200), QByteArray("FA;MD;"));
+        QVERIFY(rig.send("MD3;"));
+        QTest::qWait(50);
+        QVERIFY(rf->tick());
+        QCOMPARE(band(), QString("40"));
+    }
     if (!duringTheTune)
         QCOMPARE(rf->logContact("K1ABC"), 1);
     QCOMPARE(logged(1), QString("40,"));
-    // The frame went out all the same.
-    rig.serve();
-    QCOMPARE(rig.setHertz.load(), int64_t(5357000));
 }
 
 // ---- a band beside a frequency ---------------------------------------------------
@@ -456,10 +575,15 @@ void TestTuneRecords::twoTunesTheSecondFailing()
     QVERIFY(!w->poller().commandRunning());
     QCOMPARE(port->written, QByteArray());
     // The rig answers again from 40 m, mode only at first (an Icom's
-    // alternate poll would): no asked frequency comes back.
+    // alternate poll would): no asked frequency comes back. The first poll
+    // after the tune throws away what came before its request; the answer
+    // comes after it.
     port->pending = 0;
+    QVERIFY(rf->tick());
+    QVERIFY(port->written.endsWith("FA;MD;"));
     port->input = "MD3;";
-    QVERIFY(rf->tick() && rf->tick());
+    QVERIFY(rf->tick());
+    QVERIFY(port->input.isEmpty());
     QCOMPARE(band(), QString("40"));
     QCOMPARE(rigFreq(), QString("7.030"));
 }
@@ -501,21 +625,9 @@ void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed()
     testing::FakeSerialPorts ports;
     auto [w, port] = stuckOn40(ports);
     QVERIFY(w && port);
-    for (const QString& step : steps) {
-        const QString what = step.section(' ', 0, 0);
-        const QString arg = step.section(' ', 1);
-        if (what == "ask") {
-            rf->form->ChangeFrequency(arg.toFloat());
-        } else if (what == "log") {
-            const int count = logbook::contactLog().QSOCount;
-            QCOMPARE(rf->logContact(arg), count + 1);
-        } else if (what == "band") {
-            rf->form->menuItem("mnu" + arg)->trigger();
-        } else if (what == "read") {
-            port->input = "FA000" + arg.toLatin1() + ";MD3;";
-            QVERIFY(rf->tick() && rf->tick());
-        }
-    }
+    runSteps(w, port, steps);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(band(), bandAfter);
     QCOMPARE(rf->fx->prompts.records.size(), 1);
@@ -597,13 +709,23 @@ void TestTuneRecords::anEarlierFrameThatReachedTheRigStands()
     QCOMPARE(logged(2), bandAfter + ',' + freqAfter);
 }
 
+void TestTuneRecords::aFailureOfAReplacedChangeIsNotTold_data()
+{
+    QTest::addColumn<bool>("endTest"); // else a second spot replaces it
+    QTest::newRow("a second spot") << false;
+    QTest::newRow("End Test") << true;
+}
+
 void TestTuneRecords::aFailureOfAReplacedChangeIsNotTold()
 {
     // The mode frame of a first spot is refused, the change going on to its
-    // frequency; a second spot replaces it and reaches the rig. The operator
-    // asked for something else since: the first one's failure is no news.
+    // frequency; a second spot replaces it and reaches the rig, or End Test
+    // drops it in the Elecraft's long pause before its frequency. The
+    // operator asked for something else since: the first one's failure is no
+    // news.
+    QFETCH(bool, endTest);
     testing::FakeSerialPorts ports;
-    auto [w, port] = stuckOn40(ports);
+    auto [w, port] = stuckOn40(ports, "Elecraft");
     QVERIFY(w && port);
     port->pending = 0;
     port->refuseWrite = QStringLiteral("Resource temporarily unavailable");
@@ -614,11 +736,214 @@ void TestTuneRecords::aFailureOfAReplacedChangeIsNotTold()
     QVERIFY(QTest::qWaitFor([&] { return port->refused > 0; }));
     QVERIFY(w->poller().commandRunning());
     port->refuseWrite.clear();
-    rf->form->ChangeFrequency(21.040f);
-    QVERIFY(testing::waitForRigCommand(*w));
-    QVERIFY2(port->written.contains("FA000210400"), port->written.constData());
-    QCOMPARE(band(), QString("15"));
+    if (endTest) {
+        w->findChild<QPushButton*>("Command2")->click();
+        QVERIFY(!w->poller().commandRunning());
+        QVERIFY(!port->written.contains("FA000"));
+        QCOMPARE(band(), QString("40"));
+    } else {
+        rf->form->ChangeFrequency(21.040f);
+        QVERIFY(testing::waitForRigCommand(*w));
+        QVERIFY2(port->written.contains("FA000210400"), port->written.constData());
+        QCOMPARE(band(), QString("15"));
+    }
     QVERIFY(rf->fx->prompts.records.isEmpty());
+}
+
+void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts_data()
+{
+    // The steps of runSteps(); every change fails, the port holding what it
+    // is given. The first notice names W3CCC.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("title"); // of the second notice
+    QTest::addColumn<QString>("text");
+    const QString stopped = "The rig port did not send what it was given within 2 seconds.\n\n";
+    const QString head = "Logged on a band the rig did not reach (the rig is on 40 m): ";
+    const QString w3ccc = "W3CCC on 10 m (serial 1)";
+    const QString mend = ". Correct the band with Edit.";
+    const QString frequency = "Error Changing Frequency";
+    QTest::newRow("a second change naming another") << QStringList {"ask 21.034", "log W5EEE",
+        "wait"} << frequency << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
+    QTest::newRow("a second change naming none")
+        << QStringList {"ask 21.034", "wait"} << frequency << stopped + head + w3ccc + mend;
+    // Nothing is sent to a lost rig: the contact goes on 40 m, where it is.
+    QTest::newRow("the rig lost, a spot clicked") << QStringList {"unplug", "ask 21.034",
+        "log W5EEE"} << frequency << "Rig port failed! The rig was not tuned.\n\n" + head + w3ccc + mend;
+    QTest::newRow("the rig lost, CW pressed")
+        << QStringList {"unplug", "cw"} << "Error Changing Mode"
+        << "Rig port failed! The rig's mode was not changed.\n\n" + head + w3ccc + mend;
+    // Polling ended and started again meanwhile.
+    QTest::newRow("End Test and Test, a second change naming another")
+        << QStringList {"end test", "test", "ask 21.034", "log W5EEE", "wait"} << frequency
+        << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
+    // The operator read the first and closed it.
+    QTest::newRow("the first closed with OK") << QStringList {"ok", "ask 21.034", "log W5EEE",
+        "wait"} << frequency << stopped + head + "W5EEE on 15 m (serial 2)" + mend;
+    // The operator turned the rig to 20 m by hand meanwhile.
+    QTest::newRow("the rig on 20 m at the second")
+        << QStringList {"read 14025000", "ask 21.034", "log W5EEE", "wait"} << frequency
+        << stopped
+            + "Logged on a band the rig did not reach (the rig is on 20 m): W3CCC on 10 m (serial 1, the "
+              "rig then on 40 m), W5EEE on 15 m (serial 2)"
+            + mend;
+}
+
+void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    runSteps(w, port, {"ask 28.033", "log W3CCC", "wait"});
+    if (QTest::currentTestFailed())
+        return;
+    const QList<testing::PromptRecord>& notices = rf->fx->prompts.records;
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0].text,
+        QString("The rig port did not send what it was given within 2 seconds.\n\nLogged on a band the rig "
+                "did not reach (the rig is on 40 m): W3CCC on 10 m (serial 1). Correct the band with Edit."));
+
+    runSteps(w, port, steps);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices[1].kind, testing::PromptRecord::Notice);
+    QCOMPARE(notices[1].title, title);
+    QCOMPARE(notices[1].text, text);
+    QCOMPARE(logged(1), QString("10,28.033"));
+}
+
+void TestTuneRecords::theRealNoticeKeepsItsContactsUntilOK()
+{
+    // The program's own notice: a second failure's words take the place of
+    // the first's beside the contact it named; once the operator has closed
+    // it with OK, a third names only its own.
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    platform::setPrompts(nullptr);
+    const auto scripted = qScopeGuard([this] { platform::setPrompts(&rf->fx->prompts); });
+    const auto shown = [] {
+        QList<QPointer<QMessageBox>> boxes;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+                boxes << box;
+        }
+        return boxes;
+    };
+    const QString stopped = "The rig port did not send what it was given within 2 seconds.\n\n";
+    const QString head = "Logged on a band the rig did not reach (the rig is on 40 m): ";
+    const QString mend = ". Correct the band with Edit.";
+
+    runSteps(w, port, {"ask 28.033", "log W3CCC", "wait"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown().size(), 1);
+    const QPointer<QMessageBox> notice = shown().first();
+    QCOMPARE(notice->windowTitle(), QString("Error Changing Frequency"));
+    QCOMPARE(notice->text(), stopped + head + "W3CCC on 10 m (serial 1)" + mend);
+
+    runSteps(w, port, {"ask 21.034", "log W5EEE", "wait"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown(), QList<QPointer<QMessageBox>> {notice});
+    QCOMPARE(notice->text(), stopped + head + "W3CCC on 10 m (serial 1), W5EEE on 15 m (serial 2)" + mend);
+
+    QTest::mouseClick(notice->button(QMessageBox::Ok), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return shown().isEmpty(); }));
+    runSteps(w, port, {"ask 14.033", "log K1ABC", "wait"});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shown().size(), 1);
+    QCOMPARE(shown().first()->text(), stopped + head + "K1ABC on 20 m (serial 3)" + mend);
+    shown().first()->close();
+}
+
+void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival_data()
+{
+    // The steps of runSteps(), each frame held in the port until the next
+    // spot is clicked; the last change fails.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("bandAfter");
+    QTest::addColumn<int>("since"); // the change the time runs from, 1 the first; 0: from before them
+    QTest::newRow("40 to 20 to 40, both reached, 20 failing")
+        << QStringList {"ask 14.033", "held", "ask 7.040", "let go", "held", "ask 14.040", "let go", "wait"}
+        << "40" << 2;
+    // The first change was replaced before its frame went out: the rig never
+    // left 40 m.
+    QTest::newRow("20 never sent, 40 reached, 20 failing")
+        << QStringList {"ask 14.033", "ask 7.040", "held", "ask 14.040", "let go", "wait"} << "40" << 0;
+    QTest::newRow("20 reached, 15 failing")
+        << QStringList {"ask 14.033", "held", "ask 21.040", "let go", "wait"} << "20" << 1;
+}
+
+void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, bandAfter);
+    QFETCH(int, since);
+    testing::FakeSerialPorts ports;
+    auto [w, port] = stuckOn40(ports);
+    QVERIFY(w && port);
+    rf->form->menuItem("mnu40")->trigger();
+    const QDateTime bandStart = logbook::bandState().BandTimeStart;
+    holdFrequencyFrames(port);
+    QList<QDateTime> asked;
+    runSteps(w, port, steps, &asked);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    QCOMPARE(band(), bandAfter);
+    QCOMPARE(logbook::bandState().BandTimeStart, since == 0 ? bandStart : asked.value(since - 1));
+}
+
+void TestTuneRecords::aControlFileNotWrittenDidNotTune_data()
+{
+    QTest::addColumn<bool>("loggedMeanwhile");
+    QTest::newRow("nothing logged meanwhile") << false;
+    QTest::newRow("W1ZZZ logged meanwhile") << true;
+}
+
+void TestTuneRecords::aControlFileNotWrittenDidNotTune()
+{
+    // The Pegasus's control program reads what it is asked from a file, which
+    // cannot be written here: a folder stands in its place.
+    QFETCH(bool, loggedMeanwhile);
+    const QString folder = rf->fx->path("Pegasus");
+    QVERIFY(QDir().mkpath(folder + "/PEGASUS.IN"));
+    QFile out(folder + "/PEGASUS.OUT");
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QVERIFY(out.write("7.03,\"CW\"\r\n") > 0);
+    out.close();
+    qputenv("QUENDA_PEGASUS_DIR", folder.toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("QUENDA_PEGASUS_DIR"); });
+    rig::RigControlfrm* w = rf->startPolling("Ten Tec Pegasus");
+    QVERIFY(w && w->poller().polling());
+    QVERIFY(rf->tick());
+    QCOMPARE(band(), QString("40"));
+    QCOMPARE(rigFreq(), QString("7.030"));
+
+    rf->form->ChangeFrequency(14.033f);
+    QCOMPARE(band(), QString("20"));
+    if (loggedMeanwhile)
+        QCOMPARE(rf->logContact("W1ZZZ"), 1);
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(band(), QString("40"));
+    QVERIFY(rf->form->menuItem("mnu40")->isChecked());
+    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    const testing::PromptRecord& notice = rf->fx->prompts.records[0];
+    QCOMPARE(notice.title, QString("Error Changing Frequency"));
+    QString text = "The rig's control file \"" + QDir::toNativeSeparators(folder + "/PEGASUS.IN")
+        + "\" could not be written.";
+    if (loggedMeanwhile)
+        text += "\n\nLogged on a band the rig did not reach (the rig is on 40 m): W1ZZZ on 20 m (serial 1). "
+                "Correct the band with Edit.";
+    QCOMPARE(notice.text, text);
+    const int next = loggedMeanwhile ? 2 : 1;
+    QCOMPARE(rf->logContact("K1ABC"), next);
+    QCOMPARE(logged(next), QString(loggedMeanwhile ? "40," : "40,7.030"));
 }
 
 void TestTuneRecords::aSilentRigIsSentNothing_data()
@@ -668,21 +993,48 @@ void TestTuneRecords::useFrequencyOffLeavesTheBandAlone_data()
 {
     QTest::addColumn<bool>("reached");
     QTest::addColumn<QString>("record");
+    // An earlier change whose frame reached the rig before the last one
+    // failed, W1ZZZ logged meanwhile; 0: a single change.
+    QTest::addColumn<float>("earlier");
     // The rig left 7.030 for 14.033, which the operator does not follow.
-    QTest::newRow("the tune reached the rig") << true << "40,";
-    QTest::newRow("the tune failed") << false << "40,7.030";
+    QTest::newRow("the tune reached the rig") << true << "40," << 0.0f;
+    QTest::newRow("the tune failed") << false << "40,7.030" << 0.0f;
+    // The rig left 40 m all the same: 7.030 is not its frequency, nor is the
+    // one it reached that of the operator's band.
+    QTest::newRow("14.033 reached, 21.040 failed") << false << "40," << 14.033f;
+    QTest::newRow("10.120 reached, 21.040 failed") << false << "40," << 10.120f;
 }
 
 void TestTuneRecords::useFrequencyOffLeavesTheBandAlone()
 {
     QFETCH(bool, reached);
     QFETCH(QString, record);
+    QFETCH(float, earlier);
     testing::FakeSerialPorts ports;
     auto [w, port] = stuckOn40(ports);
     QVERIFY(w && port);
     port->pending = reached ? 0 : 1;
     w->findChild<QCheckBox*>("chkFrequency")->click();
     QVERIFY(!w->poller().session().useFrequency);
+    if (earlier > 0) {
+        holdFrequencyFrames(port);
+        runSteps(w, port, {"ask " + QString::number(earlier), "held", "ask 21.040", "let go"});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(band(), QString("40"));
+        QCOMPARE(rf->logContact("W1ZZZ"), 1);
+        QCOMPARE(logged(1), QString("40,"));
+        QVERIFY(testing::waitForRigCommand(*w));
+        QVERIFY(port->written.contains("FA000" + QByteArray::number(qRound(earlier * 1000)) + "000;"));
+        QCOMPARE(band(), QString("40"));
+        // The change failed; W1ZZZ is on the operator's own band.
+        QCOMPARE(rf->fx->prompts.records.size(), 1);
+        QVERIFY2(!rf->fx->prompts.records[0].text.contains("Logged on"),
+            qPrintable(rf->fx->prompts.records[0].text));
+        QCOMPARE(rf->logContact("K1ABC"), 2);
+        QCOMPARE(logged(2), record);
+        return;
+    }
     rf->form->ChangeFrequency(14.033f);
     QCOMPARE(band(), QString("40"));
     QCOMPARE(rigFreq(), QString());

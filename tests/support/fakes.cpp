@@ -40,6 +40,7 @@ void FakePrompts::notice(const QString& text, const QString& title)
 {
     records.append({PromptRecord::Notice, text, title, platform::MsgButtons::OK,
         platform::MsgIcon::Exclamation, {}, {}});
+    noticeStands_ = true;
     if (onMessage)
         onMessage(records.last());
 }

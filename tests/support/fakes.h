@@ -62,8 +62,14 @@ public:
         const QString& filter) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     void beep() override { ++beeps; }
-    // Recorded like a message box; it answers nothing and holds nothing.
+    // Recorded like a message box; it answers nothing and holds nothing but
+    // the fact that it stands, until acknowledgeNotice() (the operator's OK).
     void notice(const QString& text, const QString& title) override;
+    bool noticeStanding() const override { return noticeStands_; }
+    void acknowledgeNotice() { noticeStands_ = false; }
+
+private:
+    bool noticeStands_ = false;
 };
 
 class FakeClock final : public platform::Clock {
