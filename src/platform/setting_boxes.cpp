@@ -1,5 +1,6 @@
 #include "platform/setting_boxes.h"
 
+#include "platform/close_leads.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -9,8 +10,11 @@
 
 namespace platform {
 
-void refuseSetting(const QString& text)
+void refuseSetting(const QString& text, QWidget* box)
 {
+    // As the message closes the box is the operator's again, its text
+    // selected, so that he types the value anew.
+    const CloseLeadsTo back(box);
     prompts().messageBox(text, QStringLiteral("Invalid setting."), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
@@ -50,9 +54,13 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
     if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
         return false;
-    if (endEdit(box, w) && w.left)
-        w.left();
-    return false;
+    if (endEdit(box, w)) {
+        if (w.left)
+            w.left();
+        return false;
+    }
+    // The refusal gave the box the focus back: it was not left after all.
+    return box->hasFocus();
 }
 
 bool SettingBoxes::endEdit(QLineEdit* box, Watched& w)
@@ -68,7 +76,7 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w)
     // Put back before the message: whatever runs while it is shown finds
     // the value that works.
     box->setText(w.earlier);
-    refuseSetting(*refusal);
+    refuseSetting(*refusal, box);
     return false;
 }
 

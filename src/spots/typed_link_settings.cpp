@@ -45,13 +45,14 @@ bool TypedLinkSettings::check(QLineEdit* box, QString& taken, bool onlyChanged)
         return true;
     if (box == telnetPort_ && !telnetPort(box->text())) {
         box->setText(taken);
-        platform::refuseSetting(QStringLiteral("Telnet Port must be a whole number from 1 to 65535."));
+        platform::refuseSetting(QStringLiteral("Telnet Port must be a whole number from 1 to 65535."), box);
         return false;
     }
     if (box == commandCharacter_ && !tncCommandCharacter(box->text())) {
         box->setText(taken);
         platform::refuseSetting(
-            QStringLiteral("TNC cmd mode hex character must be one or two hexadecimal digits, such as 03."));
+            QStringLiteral("TNC cmd mode hex character must be one or two hexadecimal digits, such as 03."),
+            box);
         return false;
     }
     // A link opens with it: the value is taken.
