@@ -27,6 +27,8 @@ private slots:
     void keysTypedAsTheTuningWindowClosesReachTheRow();
     void aRefusedSettingHasTheKeysAgain_data();
     void aRefusedSettingHasTheKeysAgain();
+    void keysAddressedToAWindowThatHasGoneFollowItsClose_data();
+    void keysAddressedToAWindowThatHasGoneFollowItsClose();
 };
 
 void TestEntryFocusReal::spaceAfterTheSectionThenEnterLogs_data()
@@ -228,7 +230,7 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
     }
     case Close::TuningDone: {
         QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
-        title = QStringLiteral("^Change Frequency and Mode$");
+        title = QStringLiteral("Change Frequency and Mode");
         const QString tune = run.waitForWindow(title);
         QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(tune));
@@ -403,6 +405,70 @@ void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain()
     QFile saved(run.file(QStringLiteral("cw.txt")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().split('\n').value(9).trimmed(), QByteArray("\"31\""));
+}
+
+void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
+// The window server addresses a key to the window that has the keyboard as
+// it is typed. On a busy machine the program may take in the keys typed hard
+// on a close only after the closed window is gone (Ctrl+G's window is
+// unloaded as it closes): the keys still name it. Such keys are made here
+// as the server makes them, named for the window that has gone, and they
+// must reach the entry row as the close led there.
+void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose()
+{
+    QFETCH(bool, windowManager);
+    XServer x;
+    QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    ProgramRun run(x);
+    const QString failed = run.start(1);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const Operator& op = run.op();
+
+    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+    const QString title = QStringLiteral("Change Frequency and Mode");
+    const QString tune = run.waitForWindow(title);
+    QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(tune));
+    QVERIFY(op.keys({QStringLiteral("alt+d")}));
+    XDisplay display(x.display());
+    QVERIFY2(display, qPrintable(display.failure()));
+    const Window gone = tune.toULong();
+    QVERIFY(waitUntil(
+        [&] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display.get(), gone, &attributes);
+            return !display.sync() && display.error() == BadWindow;
+        },
+        kWindowWaitMs));
+
+    // Sent to the main window, which the server delivers them to, each
+    // naming the window that has gone as the one it was typed into.
+    const Window main = run.mainWindow().toULong();
+    const auto typeInto = [&](const char* keysym) {
+        XKeyEvent key {};
+        key.display = display.get();
+        key.window = gone;
+        key.root = display.root();
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(display.get(), XStringToKeysym(keysym));
+        for (const int type : {KeyPress, KeyRelease}) {
+            key.type = type;
+            XSendEvent(display.get(), main, False, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                reinterpret_cast<XEvent*>(&key));
+        }
+    };
+    for (const QChar c : QStringLiteral("81bk1abc41ri"))
+        typeInto(QString(c).toLatin1().constData());
+    typeInto("Return");
+    QVERIFY2(display.sync(), qPrintable(display.failure()));
+    QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
 }
 
 QTEST_MAIN(TestEntryFocusReal)
