@@ -220,7 +220,7 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
         // Enter in the edit's field is Done; N and Y answer the box.
-        const QString key = edit ? QStringLiteral("Return")
+        const QString key = edit              ? QStringLiteral("Return")
             : close == Close::DeleteContactNo ? QStringLiteral("n")
                                               : QStringLiteral("y");
         closing = QStringList {QStringLiteral("key"), key};
@@ -245,7 +245,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY(op.focus(settings));
         const QPoint done = cwSettingsDone(op, settings);
         closing = QStringList {QStringLiteral("mousemove"), QStringLiteral("--window"), settings,
-            QString::number(done.x()), QString::number(done.y()), QStringLiteral("click"), QStringLiteral("1")};
+            QString::number(done.x()), QString::number(done.y()), QStringLiteral("click"),
+            QStringLiteral("1")};
         break;
     }
     case Close::ConfigureSpotting: {
@@ -271,8 +272,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY(holding);
         // xdotool types every word after "type": the closing key comes in a
         // command of its own.
-        QVERIFY(op.run(
-            closing + QStringList {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), start}));
+        QVERIFY(op.run(closing
+            + QStringList {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), start}));
     } else {
         QVERIFY(op.run(closing));
     }
@@ -366,8 +367,12 @@ void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain()
     XServer x;
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
     ProgramRun run(x);
-    // No keying line: the serial port box holds 0.
+    // No keying line: the serial port box holds 0. Port 31, typed in the
+    // end, is a pseudo-terminal, which the window opens as the box is left.
     run.files[QStringLiteral("cw.txt")] = cwFile("E", 0, 20, 0);
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    run.environment[QStringLiteral("QUENDA_COM31")] = pty.devicePath();
     const QString failed = run.start(1);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const Operator& op = run.op();

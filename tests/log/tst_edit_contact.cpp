@@ -544,9 +544,12 @@ void TestEditContact::keysTypedBehindDoneReachTheEntryRow_data()
     // left it.
     QTest::addColumn<QString>("behind");
     QTest::addColumn<QString>("after");
-    QTest::newRow("the whole exchange behind") << "81bk1abc41ri" << "";
-    QTest::newRow("its start behind, the rest after") << "81bk1abc" << "41ri";
-    QTest::newRow("the serial behind, the rest after") << "81" << "bk1abc41ri";
+    QTest::newRow("the whole exchange behind") << "81bk1abc41ri"
+                                               << "";
+    QTest::newRow("its start behind, the rest after") << "81bk1abc"
+                                                      << "41ri";
+    QTest::newRow("the serial behind, the rest after") << "81"
+                                                       << "bk1abc41ri";
 }
 
 void TestEditContact::keysTypedBehindDoneReachTheEntryRow()

@@ -440,8 +440,10 @@ void TestKeys::aRefusedBoxHasTheKeysBackAfterOK_data()
     // was busy.
     QTest::addColumn<QString>("behind");
     QTest::addColumn<QString>("expected"); // in the refused box
-    QTest::newRow("OK alone") << "" << "7";
-    QTest::newRow("the value typed again behind OK") << "42" << "42";
+    QTest::newRow("OK alone") << ""
+                              << "7";
+    QTest::newRow("the value typed again behind OK") << "42"
+                                                     << "42";
 }
 
 void TestKeys::aRefusedBoxHasTheKeysBackAfterOK()
