@@ -41,6 +41,7 @@ public:
 // The control named for the closes to come, and whether one led to it.
 struct Named {
     QPointer<QWidget> control;
+    bool selectText = false;
     bool led = false;
 };
 
@@ -50,12 +51,13 @@ Named& named()
     return now;
 }
 
-// The named control takes the focus; a text box's text is selected, so that
-// what the operator types replaces it.
-void focusNamed(QWidget* control)
+// The named control takes the focus as its window takes the keyboard back:
+// the control the focus passes over on the way was not left by the operator,
+// and its leaving rules do not run.
+void focusNamed(const Named& named)
 {
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* box = qobject_cast<QLineEdit*>(control))
+    named.control->setFocus(Qt::ActiveWindowFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(named.control.data()); box && named.selectText)
         box->selectAll();
 }
 
@@ -202,7 +204,7 @@ private:
         takeKeyboard(to);
         if (QWidget* control = named().control; control && control->window() == to && control->isVisible()) {
             named().led = true;
-            focusNamed(control);
+            focusNamed(named());
             return;
         }
         for (QObject* child : to->children()) {
@@ -282,11 +284,12 @@ void setReturnFocus(QWidget* window, std::function<void()> focus)
     new ReturnFocus(window, std::move(focus));
 }
 
-CloseLeadsTo::CloseLeadsTo(QWidget* control)
+CloseLeadsTo::CloseLeadsTo(QWidget* control, bool selectText)
     : before_(named().control)
+    , beforeSelect_(named().selectText)
     , beforeLed_(named().led)
 {
-    named() = {control, false};
+    named() = {control, selectText, false};
 }
 
 CloseLeadsTo::~CloseLeadsTo()
@@ -294,8 +297,8 @@ CloseLeadsTo::~CloseLeadsTo()
     // Asked without a window that closed (nothing could be typed behind
     // it): the control has the focus all the same.
     if (QWidget* control = named().control; control && !named().led && control->isVisible())
-        focusNamed(control);
-    named() = {before_, beforeLed_};
+        focusNamed(named());
+    named() = {before_, beforeSelect_, beforeLed_};
 }
 
 } // namespace platform

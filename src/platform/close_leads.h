@@ -33,19 +33,20 @@ void followCloses();
 void setReturnFocus(QWidget* window, std::function<void()> focus);
 
 // While one lives, a close that leads back to the window of `control` gives
-// `control` the focus, and selects a text box's text so that what the
-// operator types replaces it: the box a refused value was typed into, asked
-// about in a box that opens meanwhile. When no window closed meanwhile, the
-// control has the focus as this ends.
+// `control` the focus: the box a value was typed into, asked about in a box
+// that opens meanwhile. With `selectText` a text box's text is selected, so
+// that what the operator types replaces it. When no window closed meanwhile,
+// the control has the focus as this ends.
 class CloseLeadsTo {
 public:
-    explicit CloseLeadsTo(QWidget* control);
+    explicit CloseLeadsTo(QWidget* control, bool selectText = false);
     ~CloseLeadsTo();
     CloseLeadsTo(const CloseLeadsTo&) = delete;
     CloseLeadsTo& operator=(const CloseLeadsTo&) = delete;
 
 private:
     QPointer<QWidget> before_;
+    bool beforeSelect_;
     bool beforeLed_;
 };
 

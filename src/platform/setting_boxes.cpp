@@ -14,7 +14,7 @@ void refuseSetting(const QString& text, QWidget* box)
 {
     // As the message closes the box is the operator's again, its text
     // selected, so that he types the value anew.
-    const CloseLeadsTo back(box);
+    const CloseLeadsTo back(box, true);
     prompts().messageBox(text, QStringLiteral("Invalid setting."), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
