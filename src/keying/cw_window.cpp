@@ -10,6 +10,7 @@
 #include "keying/keying_state.h"
 #include "log/entry_row.h"
 #include "log/main_window.h"
+#include "platform/close_leads.h"
 #include "platform/events.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
@@ -353,9 +354,9 @@ void CWFrm::Command4_Click()
     const std::optional<double> port = platform::parseNumber(settings_->CWPort());
     if ((type == kKeyingRts || type == kKeyingDtr) && (!port || *port < 1)) {
         platform::prompts().beep();
+        const platform::CloseLeadsTo back(Text10);
         platform::prompts().messageBox(QStringLiteral("Please enter a com port for CW rig interface."),
             QStringLiteral("A com port is required."), platform::MsgButtons::OK);
-        Text10->setFocus();
         return;
     }
     Label23->setVisible(true);
@@ -377,8 +378,8 @@ void CWFrm::Command7_Click()
 
 void CWFrm::cmdConfWinkey_Click()
 {
+    const platform::CloseLeadsTo back(Command1);
     main_.showWindowModal(QStringLiteral("frmWinKey"));
-    Command1->setFocus();
 }
 
 void CWFrm::Command1_Click()
@@ -400,13 +401,10 @@ void CWFrm::Command1_Click()
             platform::MsgIcon::Exclamation);
         return;
     }
+    // The keyboard went back to the entry row as the window hid.
     if (cwSendState().KeyingType != kKeyingNone) {
         if (auto* strings = main_.loadWindowAs<frmCWStrings>(QStringLiteral("frmCWStrings")))
             strings->showMinimizedAlone();
-    }
-    if (QWidget* w = main_.widget()) {
-        w->activateWindow();
-        w->setFocus();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "log/records.h"
 #include "log/section_grid.h"
 #include "log/typed_date_time.h"
+#include "platform/close_leads.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
@@ -252,8 +253,8 @@ bool frmEditCon::eventFilter(QObject* watched, QEvent* event)
 bool frmEditCon::refuseField(QLineEdit* field, const QString& text, const QString& title)
 {
     platform::prompts().beep();
+    const platform::CloseLeadsTo back(field);
     platform::prompts().messageBox(text, title);
-    field->setFocus();
     return false;
 }
 

@@ -162,9 +162,9 @@ void LogMaintenance::deleteContact(std::optional<int> rec)
     log.rowsChanged();
     (void)RewriteLogFile();
     // When the file could not be written the reload brings back the log as
-    // it stands on the disk.
+    // it stands on the disk. The focus went to the entry row as the box
+    // closed: the keys typed behind the answer are in it already.
     reload();
-    focusBeginField(v_);
 }
 
 void LogMaintenance::editContact(std::optional<int> rec)
@@ -183,8 +183,9 @@ void LogMaintenance::editContact(std::optional<int> rec)
     list_.ListContacts();
     hideEditAndDelete(v_);
     (void)RewriteLogFile();
+    // The focus went to the entry row as the dialog closed, and the keys
+    // typed behind its Done are in it already.
     reload();
-    focusBeginField(v_);
 }
 
 void LogMaintenance::mnuNew_Click()

@@ -2,6 +2,7 @@
 
 #include "log/records.h"
 #include "log/utc_offset_check.h"
+#include "platform/close_leads.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
 #include "start/data_folders.h"
@@ -224,15 +225,14 @@ void frmStationID::Text6_LostFocus()
     checkingOffset_ = true;
     QPointer<frmStationID> guard(this);
     platform::prompts().beep();
-    platform::prompts().messageBox(
-        QStringLiteral("Please enter a numerical value."), QStringLiteral("Numerical value required."));
-    if (!guard)
-        return;
-    checkingOffset_ = false;
-    if (isVisible()) {
-        activateWindow();
-        Text6->setFocus(Qt::OtherFocusReason);
+    {
+        // The box is the operator's again as the message closes.
+        const platform::CloseLeadsTo back(Text6);
+        platform::prompts().messageBox(
+            QStringLiteral("Please enter a numerical value."), QStringLiteral("Numerical value required."));
     }
+    if (guard)
+        checkingOffset_ = false;
 }
 
 void frmStationID::Command1_Click()

@@ -20,12 +20,12 @@
 #include "mainwin/band_selection.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/colors_dialog.h"
-#include "mainwin/dialog_focus.h"
 #include "mainwin/form_size.h"
 #include "mainwin/help_page.h"
 #include "mainwin/hot_keys.h"
 #include "mainwin/menu_commands.h"
 #include "mainwin/startup.h"
+#include "platform/close_leads.h"
 #include "platform/form_scaling.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
@@ -145,9 +145,9 @@ void Form1::wireConcerns()
         connect(colors, &QAction::triggered, this, [this] { mnuColors_Click(*this); });
     wireKeysAndMenus();
     wireStartup();
-    // After a dialog, the entry row: the field the operator was in, else
-    // the begin field.
-    new DialogFocus(*this, [this] { logbook::focusEntryRow(view_, focusWidget()); });
+    // A close that leads back here leads to the entry row: the field the
+    // operator was in, else the begin field.
+    platform::setReturnFocus(this, [this] { logbook::focusEntryRow(view_, focusWidget()); });
 }
 
 void Form1::wireKeysAndMenus()

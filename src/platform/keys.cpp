@@ -1,5 +1,7 @@
 #include "platform/keys.h"
 
+#include "platform/close_leads.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -246,70 +248,6 @@ void clickAccessKeysAtOnce()
 
 namespace {
 
-// The nearest window beneath `closed` (its parent's window, or that one's
-// parent's) that is still shown; null when none is.
-QWidget* shownWindowBeneath(const QWidget* closed)
-{
-    for (QWidget* w = closed->parentWidget(); w; w = w->parentWidget()) {
-        w = w->window();
-        if (w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
-class ClosedWindowKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const auto type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-            return false;
-        auto* handle = qobject_cast<QWindow*>(watched);
-        if (!handle || handle->isVisible())
-            return false;
-        QWidget* closed = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowHandle() == handle)
-                closed = w;
-        }
-        if (!closed)
-            return false;
-        // A window that a dialog following the closed one blocks takes no
-        // keys: they go nowhere, as they would have gone had they come
-        // after that dialog opened.
-        QWidget* beneath = shownWindowBeneath(closed);
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!beneath || !beneath->windowHandle() || (modal && modal != beneath))
-            return true;
-        // Its focused control receives the key as a typed one, with the
-        // window's own key handling and focus rules.
-        takeKeyboard(beneath);
-        const auto* e = static_cast<const QKeyEvent*>(event);
-        QKeyEvent key(type, e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-            e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count());
-        key.setTimestamp(e->timestamp());
-        QCoreApplication::sendEvent(beneath->windowHandle(), &key);
-        return true;
-    }
-};
-
-} // namespace
-
-void followClosedWindows()
-{
-    static QPointer<ClosedWindowKeys> follow;
-    if (follow || !qApp)
-        return;
-    follow = new ClosedWindowKeys(qApp);
-    qApp->installEventFilter(follow);
-}
-
-namespace {
-
 // The one application filter through which every key preview sees the keys,
 // the newest first. The previews are not application filters themselves:
 // Qt walks its filter list by position, so a window made by a key (a keyer
@@ -342,7 +280,7 @@ KeyPreviews* keyPreviews()
     if (!all && qApp) {
         guardTextBoxes();
         clickAccessKeysAtOnce();
-        followClosedWindows();
+        followCloses();
         all = new KeyPreviews(qApp);
         qApp->installEventFilter(all);
     }

@@ -56,15 +56,6 @@ void guardTextBoxes();
 // Installed with the key previews.
 void clickAccessKeysAtOnce();
 
-// Sends the keys that reach a window of the program after it has closed to
-// the window beneath it (the nearest of its parents still shown), which takes
-// the keyboard. The window system addresses each key to the window that has
-// the keyboard as the key is typed: keys typed hard on the key or click that
-// closes a window, before the program has taken that in, are addressed to
-// the closed window, and Qt would hand them to its hidden controls. Installed
-// with the key previews.
-void followClosedWindows();
-
 class KeyPreview : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "platform/setting_boxes.h"
 
+#include "platform/close_leads.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
@@ -9,8 +10,11 @@
 
 namespace platform {
 
-void refuseSetting(const QString& text)
+void refuseSetting(const QString& text, QWidget* box)
 {
+    // As the message closes the box is the operator's again, its text
+    // selected, so that he types the value anew.
+    const CloseLeadsTo back(box, true);
     prompts().messageBox(text, QStringLiteral("Invalid setting."), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
@@ -91,9 +95,13 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     }
     if (!movedWithinTheWindow(event))
         return false;
-    if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason()) && w.left)
-        w.left();
-    return false;
+    if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason())) {
+        if (w.left)
+            w.left();
+        return false;
+    }
+    // The refusal gave the box the focus back: it was not left after all.
+    return box->hasFocus();
 }
 
 bool SettingBoxes::judge(QLineEdit* box, Watched& w)
@@ -108,7 +116,7 @@ bool SettingBoxes::judge(QLineEdit* box, Watched& w)
     // Put back before the message: whatever runs while it is shown finds
     // the value that works.
     box->setText(w.taken);
-    refuseSetting(*refusal);
+    refuseSetting(*refusal, box);
     return false;
 }
 

@@ -23,8 +23,9 @@ namespace platform {
 
 // Tells the operator that a value typed into a settings box cannot work and
 // was not taken: a message box titled "Invalid setting.", whose text names
-// the box and says what it takes.
-void refuseSetting(const QString& text);
+// the box and says what it takes. As it closes, `box`, when given, has the
+// focus back with its text selected.
+void refuseSetting(const QString& text, QWidget* box = nullptr);
 
 class SettingBoxes : public QObject {
 public:

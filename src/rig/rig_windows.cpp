@@ -381,13 +381,15 @@ bool RigControlfrm::pollCommandsUsable()
     if (!pollCommandSendable(*kind, hex, true, txtFreq->text())) {
         txtFreq->setText(takenFreq_);
         platform::refuseSetting(
-            QStringLiteral("String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD."));
+            QStringLiteral("String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD."),
+            txtFreq);
         return false;
     }
     if (!pollCommandSendable(*kind, hex, false, txtMode->text())) {
         txtMode->setText(takenMode_);
         platform::refuseSetting(
-            QStringLiteral("String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD."));
+            QStringLiteral("String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD."),
+            txtMode);
         return false;
     }
     takePollCommands();

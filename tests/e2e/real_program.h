@@ -1096,6 +1096,23 @@ private:
     bool held_ = false;
 };
 
+// The CW settings window (Options > Transmit > CW).
+const QString kCWSettings = QStringLiteral("^CW String Selections$");
+
+// A point of the CW settings window given in its design's twips: the window
+// lays out its 9480 x 7080 twip design over whatever size it is given.
+inline QPoint cwSettingsPoint(const Operator& op, const QString& window, double x, double y)
+{
+    const QSize size = op.windowGeometry(window).size();
+    return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
+}
+
+// The middle of the CW settings window's Done button.
+inline QPoint cwSettingsDone(const Operator& op, const QString& window)
+{
+    return cwSettingsPoint(op, window, 7920 + 600, 6240 + 187);
+}
+
 // The same for the program under test.
 inline QString prepare(XServer& x)
 {

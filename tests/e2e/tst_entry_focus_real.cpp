@@ -1,11 +1,12 @@
 // The entry row keeps the operator's keys, in the real program under an X
 // server of its own: a Space after the section leads back into the row, so
 // that Enter logs; late contacts typed after the contest, time, date and
-// exchange in one stream, are logged; and when a dialog closes, the next
-// keys reach the entry row again, with no window manager and under one
-// (openbox), without a click on the main window first, also when they come
-// hard on the key that closed it, or are typed behind it while the program
-// is held.
+// exchange in one stream, are logged; and when a window closes, the next
+// keys go where the close leads (the entry row, the window a menu's item
+// opens, the box a refused value was typed into), with no window manager
+// and under one (openbox), without a click first, also when they come hard
+// on the key that closed it, or are typed behind it while the program is
+// held.
 
 #include "e2e/real_program.h"
 
@@ -24,6 +25,10 @@ private slots:
     void keysReachTheRowAfterADialog();
     void keysTypedAsTheTuningWindowClosesReachTheRow_data();
     void keysTypedAsTheTuningWindowClosesReachTheRow();
+    void aRefusedSettingHasTheKeysAgain_data();
+    void aRefusedSettingHasTheKeysAgain();
+    void keysAddressedToAWindowThatHasGoneFollowItsClose_data();
+    void keysAddressedToAWindowThatHasGoneFollowItsClose();
 };
 
 void TestEntryFocusReal::spaceAfterTheSectionThenEnterLogs_data()
@@ -115,30 +120,47 @@ void TestEntryFocusReal::lateContactsTypedAsOneStream()
             QStringLiteral("2,22,A,K7BBB,41,AZ,2026/12/12,14:35")}));
 }
 
-// The dialogs an operator closes in the middle of a contest.
-enum class Dialog { NewLogNo, EditContactDone, DeleteContactNo };
+// The windows an operator closes in the middle of a contest, and how.
+enum class Close {
+    NewLogNo, // File > New, No in the box that asks for YES
+    EditContactDone, // Edit Contact, Enter (Done)
+    DeleteContactNo, // Delete Contact, N in "Are you sure?"
+    DeleteContactYes, // the same, Y: the contact goes
+    TuningDone, // Ctrl+G's window, Alt+D (Done)
+    CWDone, // Options > Transmit > CW, a click on Done
+    ConfigureSpotting, // the menu's Options > DX Spotting > Configure, by its letter
+};
 
 void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
 {
-    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<Close>("close");
     QTest::addColumn<bool>("windowManager");
-    // The program is held while the key that closes the dialog and the next
-    // exchange are typed, as a busy machine holds it: they reach it in one
-    // stream, the exchange addressed to the dialog.
-    QTest::addColumn<bool>("typedBehind");
+    // The program is held, as a busy machine holds it, while the key or
+    // click that closes the window and the start of the next exchange are
+    // typed: they reach it in one stream, the keys addressed to the closed
+    // window. The rest of the exchange is typed once it goes on, and goes on
+    // from where the first keys left it.
+    QTest::addColumn<bool>("held");
     const struct {
         const char* name;
-        Dialog dialog;
-    } dialogs[] = {
-        {"File > New, No", Dialog::NewLogNo},
-        {"Edit Contact, Done", Dialog::EditContactDone},
-        {"Delete Contact, No", Dialog::DeleteContactNo},
+        Close close;
+        bool alsoNotHeld;
+    } closes[] = {
+        {"File > New, No", Close::NewLogNo, true},
+        {"Edit Contact, Done", Close::EditContactDone, true},
+        {"Delete Contact, No", Close::DeleteContactNo, true},
+        {"Delete Contact, Yes", Close::DeleteContactYes, false},
+        {"Ctrl+G, Done", Close::TuningDone, false},
+        {"CW window, Done", Close::CWDone, false},
+        {"menu, DX Spotting > Configure", Close::ConfigureSpotting, false},
     };
-    for (const auto& d : dialogs) {
-        QTest::addRow("%s, no window manager", d.name) << d.dialog << false << false;
-        QTest::addRow("%s, under openbox", d.name) << d.dialog << true << false;
-        QTest::addRow("%s, typed behind, no window manager", d.name) << d.dialog << false << true;
-        QTest::addRow("%s, typed behind, under openbox", d.name) << d.dialog << true << true;
+    for (const auto& c : closes) {
+        for (const bool windowManager : {false, true}) {
+            const char* where = windowManager ? "under openbox" : "no window manager";
+            if (c.alsoNotHeld)
+                QTest::addRow("%s, %s", c.name, where) << c.close << windowManager << false;
+            QTest::addRow("%s, held, %s", c.name, where) << c.close << windowManager << true;
+        }
     }
 }
 
@@ -150,9 +172,9 @@ const QPoint kDeleteContact(471, 36);
 
 void TestEntryFocusReal::keysReachTheRowAfterADialog()
 {
-    QFETCH(Dialog, dialog);
+    QFETCH(Close, close);
     QFETCH(bool, windowManager);
-    QFETCH(bool, typedBehind);
+    QFETCH(bool, held);
     XServer x;
     QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
     ProgramRun run(x);
@@ -162,10 +184,12 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
 
     QStringList logged;
     QString title;
-    // The key that closes the dialog.
-    QString closing;
-    if (dialog == Dialog::NewLogNo) {
-        // File > New, and No in the box that asks for YES: the log stays.
+    // The key that closes the window, or the click.
+    QStringList closing;
+    // Where the close leads, when not to the entry row.
+    QString leadsTo;
+    switch (close) {
+    case Close::NewLogNo: {
         const int shown = run.visibleWindows();
         QVERIFY(op.keys({QStringLiteral("alt+f")}));
         QVERIFY(waitUntil([&] { return run.visibleWindows() > shown; }, kWindowWaitMs));
@@ -175,49 +199,110 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
         QVERIFY(op.type(QStringLiteral("no")));
-        closing = QStringLiteral("Return");
-    } else {
+        closing = QStringList {QStringLiteral("key"), QStringLiteral("Return")};
+        break;
+    }
+    case Close::EditContactDone:
+    case Close::DeleteContactNo:
+    case Close::DeleteContactYes: {
         // A contact in the list, chosen there: Edit Contact (a right click
-        // on the list) and Done, or Delete Contact and No.
+        // on the list) and Done, or Delete Contact and an answer.
         QVERIFY(op.type(QStringLiteral("92ak1zzz41ri")));
         QVERIFY(op.keys({QStringLiteral("Return")}));
         logged << QStringLiteral("1,92,A,K1ZZZ,41,RI");
         QCOMPARE(run.waitForContacts(1), logged);
         QVERIFY(op.click(run.mainWindow(), kFirstListRow));
-        const bool edit = dialog == Dialog::EditContactDone;
+        const bool edit = close == Close::EditContactDone;
         QVERIFY(
             edit ? op.click(run.mainWindow(), kFirstListRow, 3) : op.click(run.mainWindow(), kDeleteContact));
         title = edit ? QStringLiteral("^Edit Contact Entry$") : QStringLiteral("^Are you sure\\?$");
         const QString box = run.waitForWindow(title);
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
-        // Enter in the edit's field is Done; N is the box's No.
-        closing = edit ? QStringLiteral("Return") : QStringLiteral("n");
+        // Enter in the edit's field is Done; N and Y answer the box.
+        const QString key = edit              ? QStringLiteral("Return")
+            : close == Close::DeleteContactNo ? QStringLiteral("n")
+                                              : QStringLiteral("y");
+        closing = QStringList {QStringLiteral("key"), key};
+        if (close == Close::DeleteContactYes)
+            logged.clear();
+        break;
     }
-    const QString exchange = QStringLiteral("81bk1abc41ri");
-    if (typedBehind) {
-        HeldProgram held(run);
-        QVERIFY(held);
-        // xdotool types every word after "type": Enter comes in a call of
-        // its own.
-        QVERIFY(op.run({QStringLiteral("key"), closing, QStringLiteral("type"), QStringLiteral("--delay"),
-            QStringLiteral("15"), exchange}));
+    case Close::TuningDone: {
+        QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+        title = QStringLiteral("Change Frequency and Mode");
+        const QString tune = run.waitForWindow(title);
+        QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
+        QVERIFY(op.focus(tune));
+        closing = QStringList {QStringLiteral("key"), QStringLiteral("alt+d")};
+        break;
+    }
+    case Close::CWDone: {
+        QVERIFY(op.keys({QStringLiteral("alt+o"), QStringLiteral("t"), QStringLiteral("c")}));
+        title = kCWSettings;
+        const QString settings = run.waitForWindow(title);
+        QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
+        QVERIFY(op.focus(settings));
+        const QPoint done = cwSettingsDone(op, settings);
+        closing = QStringList {QStringLiteral("mousemove"), QStringLiteral("--window"), settings,
+            QString::number(done.x()), QString::number(done.y()), QStringLiteral("click"),
+            QStringLiteral("1")};
+        break;
+    }
+    case Close::ConfigureSpotting: {
+        // The menu and its DX Spotting menu open; its Configure item is
+        // chosen by its letter, and the keys typed behind it are a command
+        // for the cluster, typed into the window the item opens.
+        const int shown = run.visibleWindows();
+        QVERIFY(op.keys({QStringLiteral("alt+o")}));
+        QVERIFY(waitUntil([&] { return run.visibleWindows() > shown; }, kWindowWaitMs));
+        QVERIFY(op.keys({QStringLiteral("d")}));
+        QVERIFY(waitUntil([&] { return run.visibleWindows() > shown + 1; }, kWindowWaitMs));
+        closing = QStringList {QStringLiteral("key"), QStringLiteral("c")};
+        leadsTo = kSpottingWindow;
+        break;
+    }
+    }
+    // The start of the next exchange, and its rest; a command for the
+    // cluster in the spotting window.
+    const QString start = leadsTo.isEmpty() ? QStringLiteral("31ak1abc") : QStringLiteral("sh/dx");
+    const QString rest = QStringLiteral("85ct");
+    if (held) {
+        HeldProgram holding(run);
+        QVERIFY(holding);
+        // xdotool types every word after "type": the closing key comes in a
+        // command of its own.
+        QVERIFY(op.run(closing
+            + QStringList {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), start}));
     } else {
-        QVERIFY(op.keys({closing}));
+        QVERIFY(op.run(closing));
     }
-    QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
-    // The program has handed the keyboard back: no click, no focus request.
+    if (!title.isEmpty())
+        QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
+    // The program has handed the keyboard on: no click, no focus request.
+    const QString to = leadsTo.isEmpty() ? run.mainWindow() : run.waitForWindow(leadsTo);
+    QVERIFY2(!to.isEmpty(), qPrintable(run.ended()));
     QVERIFY(waitUntil(
         [&] {
             QString focused;
-            return op.run({QStringLiteral("getwindowfocus")}, &focused) && focused == run.mainWindow();
+            return op.run({QStringLiteral("getwindowfocus")}, &focused) && focused == to;
         },
         kFocusWaitMs));
 
-    if (!typedBehind)
-        QVERIFY(op.type(exchange));
+    // The contact has gone from the file before the next one is logged.
+    if (close == Close::DeleteContactYes)
+        QVERIFY(waitUntil([&] { return run.contacts().isEmpty(); }, kLogWaitMs));
+    if (!leadsTo.isEmpty()) {
+        // None of the command reached the entry row: an exchange typed
+        // there now is logged as it is typed.
+        QVERIFY(op.focus(run.mainWindow()));
+        QVERIFY(op.type(QStringLiteral("31ak1abc")));
+    } else if (!held) {
+        QVERIFY(op.type(start));
+    }
+    QVERIFY(op.type(rest));
     QVERIFY(op.keys({QStringLiteral("Return")}));
-    logged << QStringLiteral("%1,81,B,K1ABC,41,RI").arg(logged.size() + 1);
+    logged << QStringLiteral("%1,31,A,K1ABC,85,CT").arg(logged.size() + 1);
     QCOMPARE(run.waitForContacts(int(logged.size())), logged);
 }
 
@@ -264,6 +349,131 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
     QVERIFY(op.findWindow(title).isEmpty());
+}
+
+void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
+// A value refused as the operator leaves its box: after the refusal's OK the
+// box has the keys again, its text selected, and what he types, hard on the
+// OK or after it, is the new value.
+void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain()
+{
+    QFETCH(bool, windowManager);
+    XServer x;
+    QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    ProgramRun run(x);
+    // No keying line: the serial port box holds 0. Port 31, typed in the
+    // end, is a pseudo-terminal, which the window opens as the box is left.
+    run.files[QStringLiteral("cw.txt")] = cwFile("E", 0, 20, 0);
+    testing::PseudoTerminal pty;
+    QVERIFY(pty.isOpen());
+    run.environment[QStringLiteral("QUENDA_COM31")] = pty.devicePath();
+    const QString failed = run.start(1);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const Operator& op = run.op();
+
+    QVERIFY(op.keys({QStringLiteral("alt+o"), QStringLiteral("t"), QStringLiteral("c")}));
+    const QString settings = run.waitForWindow(kCWSettings);
+    QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(settings));
+    // The serial port box, in the keying options' frame; 999 is no port,
+    // and Tab leaves the box.
+    QVERIFY(op.click(settings, cwSettingsPoint(op, settings, 5520 + 1560 + 450, 120 + 840 + 142)));
+    QVERIFY(op.type(QStringLiteral("999")));
+    QVERIFY(op.keys({QStringLiteral("Tab")}));
+    const QString title = QStringLiteral("^Invalid setting\\.$");
+    const QString refusal = run.waitForWindow(title);
+    QVERIFY2(!refusal.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(refusal));
+    {
+        HeldProgram holding(run);
+        QVERIFY(holding);
+        QVERIFY(op.run({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("type"),
+            QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("3")}));
+    }
+    QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
+    QVERIFY(waitUntil(
+        [&] {
+            QString focused;
+            return op.run({QStringLiteral("getwindowfocus")}, &focused) && focused == settings;
+        },
+        kFocusWaitMs));
+    QVERIFY(op.type(QStringLiteral("1")));
+    QVERIFY(op.click(settings, cwSettingsDone(op, settings)));
+    QVERIFY(waitUntil([&] { return op.findWindow(kCWSettings).isEmpty(); }, kWindowWaitMs));
+    // The port, saved with the other CW settings, is the one typed again.
+    QFile saved(run.file(QStringLiteral("cw.txt")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().split('\n').value(9).trimmed(), QByteArray("\"31\""));
+}
+
+void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
+// The window server addresses a key to the window that has the keyboard as
+// it is typed. On a busy machine the program may take in the keys typed hard
+// on a close only after the closed window is gone (Ctrl+G's window is
+// unloaded as it closes): the keys still name it. Such keys are made here
+// as the server makes them, named for the window that has gone, and they
+// must reach the entry row as the close led there.
+void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose()
+{
+    QFETCH(bool, windowManager);
+    XServer x;
+    QVERIFY2(windowManager ? x.startWithWindowManager() : x.start(), qPrintable(x.failure()));
+    ProgramRun run(x);
+    const QString failed = run.start(1);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const Operator& op = run.op();
+
+    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
+    const QString title = QStringLiteral("Change Frequency and Mode");
+    const QString tune = run.waitForWindow(title);
+    QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(tune));
+    QVERIFY(op.keys({QStringLiteral("alt+d")}));
+    XDisplay display(x.display());
+    QVERIFY2(display, qPrintable(display.failure()));
+    const Window gone = tune.toULong();
+    QVERIFY(waitUntil(
+        [&] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display.get(), gone, &attributes);
+            return !display.sync() && display.error() == BadWindow;
+        },
+        kWindowWaitMs));
+
+    // Sent to the main window, which the server delivers them to, each
+    // naming the window that has gone as the one it was typed into.
+    const Window main = run.mainWindow().toULong();
+    const auto typeInto = [&](const char* keysym) {
+        XKeyEvent key {};
+        key.display = display.get();
+        key.window = gone;
+        key.root = display.root();
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(display.get(), XStringToKeysym(keysym));
+        for (const int type : {KeyPress, KeyRelease}) {
+            key.type = type;
+            XSendEvent(display.get(), main, False, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                reinterpret_cast<XEvent*>(&key));
+        }
+    };
+    for (const QChar c : QStringLiteral("81bk1abc41ri"))
+        typeInto(QString(c).toLatin1().constData());
+    typeInto("Return");
+    QVERIFY2(display.sync(), qPrintable(display.failure()));
+    QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
 }
 
 QTEST_MAIN(TestEntryFocusReal)

@@ -50,7 +50,6 @@ private:
 namespace {
 
 const QString kInvalidPort = QStringLiteral("^Invalid port\\.$");
-const QString kCWSettings = QStringLiteral("^CW String Selections$");
 
 // The visible windows whose title matches `title`.
 int windowsTitled(const Operator& op, const QString& title)
@@ -60,20 +59,6 @@ int windowsTitled(const Operator& op, const QString& title)
             &out))
         return 0;
     return int(out.split('\n', Qt::SkipEmptyParts).size());
-}
-
-// A point of the CW settings window given in its design's twips: the window
-// lays out its 9480 x 7080 twip design over whatever size it is given.
-QPoint designPoint(const Operator& op, const QString& window, double x, double y)
-{
-    const QSize size = op.windowGeometry(window).size();
-    return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
-}
-
-// The middle of the settings window's Done button.
-QPoint doneButton(const Operator& op, const QString& window)
-{
-    return designPoint(op, window, 7920 + 600, 6240 + 187);
 }
 
 // The keyed line's states as the shim recorded them, one per change (true:
@@ -308,7 +293,7 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     QVERIFY(op.keys({QStringLiteral("alt+o"), QStringLiteral("t"), QStringLiteral("c")}));
     const QString settings = run.waitForWindow(kCWSettings);
     QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
-    const QPoint rts = designPoint(op, settings, 5520 + 120 + 300, 120 + 660 + 127);
+    const QPoint rts = cwSettingsPoint(op, settings, 5520 + 120 + 300, 120 + 660 + 127);
     QVERIFY(op.click(settings, rts));
 
     // The rest goes out on RTS, and DTR was let up.
@@ -323,7 +308,7 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
     };
     QVERIFY2(waitUntil(rtsKeyedAndAllUp, kLogWaitMs),
         qPrintable(QStringLiteral("modem lines at the last change: %1").arg(modem.value(modem.size() - 1))));
-    QVERIFY(op.click(settings, doneButton(op, settings)));
+    QVERIFY(op.click(settings, cwSettingsDone(op, settings)));
     QVERIFY(waitUntil([&] { return windowsTitled(op, kCWSettings) == 0; }, kWindowWaitMs));
     QVERIFY(run.closeOnceIdle());
 }
@@ -462,7 +447,7 @@ void TestKeyingReal::f1WithAMissingPortAsksOnce()
     QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
     QCOMPARE(windowsTitled(op, kInvalidPort), 0);
     QCOMPARE(windowsTitled(op, kCWSettings), 1);
-    QVERIFY(op.click(settings, doneButton(op, settings)));
+    QVERIFY(op.click(settings, cwSettingsDone(op, settings)));
     QVERIFY(waitUntil([&] { return windowsTitled(op, kCWSettings) == 0; }, kWindowWaitMs));
 
     // F1 ran once: no second box, no second settings window. Done shows

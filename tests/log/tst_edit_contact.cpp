@@ -73,6 +73,7 @@ private slots:
     void leavingDateOrTimeChecksIt();
 
     void editFromTheMainWindow();
+    void keysTypedBehindDoneReachTheEntryRow_data();
     void keysTypedBehindDoneReachTheEntryRow();
     void deleteDupeDeletesTheEditedContact_data();
     void deleteDupeDeletesTheEditedContact();
@@ -538,21 +539,38 @@ void TestEditContact::editFromTheMainWindow()
     QCOMPARE(fx->readFile("log.txt"), expected);
 }
 
+void TestEditContact::keysTypedBehindDoneReachTheEntryRow_data()
+{
+    // Typed hard on Done while the program was busy, and the rest typed once
+    // it has taken the close in: the exchange goes on where the first keys
+    // left it.
+    QTest::addColumn<QString>("behind");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("the whole exchange behind") << "81bk1abc41ri"
+                                               << "";
+    QTest::newRow("its start behind, the rest after") << "81bk1abc"
+                                                      << "41ri";
+    QTest::newRow("the serial behind, the rest after") << "81"
+                                                       << "bk1abc41ri";
+}
+
 void TestEditContact::keysTypedBehindDoneReachTheEntryRow()
 {
-    // Done by Enter, and the next exchange typed hard on it while the
-    // program was busy: the keys wait with the Enter, addressed to the
-    // dialog, which has gone when they are taken.
+    QFETCH(QString, behind);
+    QFETCH(QString, after);
+    // Done by Enter, and keys typed hard on it while the program was busy:
+    // they wait with the Enter, addressed to the dialog, which has gone
+    // when they are taken.
     selectRec(5);
     bool closed = false;
     whileDialogOpen([&] {
-        testing::typeAhead(dlg->windowHandle(), "{Enter}81bk1abc41ri");
+        testing::typeAhead(dlg->windowHandle(), "{Enter}" + behind);
         closed = !dlg->isVisible();
     });
     QTest::mouseClick(form->control<QPushButton>("cmdEdit"), Qt::LeftButton);
     QVERIFY(closed);
     QCOMPARE(fx->readFile("log.txt"), log);
-    testing::typeKeys(form->windowHandle(), "{Enter}");
+    testing::typeKeys(form->windowHandle(), after + "{Enter}");
     QCOMPARE(contactLog().QSOCount, 11);
     const LogRecord& r = contactLog().row(11);
     QCOMPARE((QStringList {r.LogNumRec, r.LogPre, r.LogCall, r.LogCk, r.LogSec}),

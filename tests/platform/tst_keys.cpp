@@ -3,6 +3,7 @@
 
 #include "platform/keys.h"
 #include "platform/prompts.h"
+#include "platform/setting_boxes.h"
 #include "support/key_typing.h"
 
 #include <QCheckBox>
@@ -18,6 +19,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+
+// What opens as the dialogs close.
+enum class Follows { Nothing, ModalBox, PlainWindow };
+Q_DECLARE_METATYPE(Follows)
 
 class TestKeys : public QObject {
     Q_OBJECT
@@ -39,6 +44,10 @@ private slots:
     void keysForAClosedWindowGoToTheWindowBeneath_data();
     void keysForAClosedWindowGoToTheWindowBeneath();
     void keysTypedBehindABoxsAnswerReachTheWindowBeneath();
+    void aBoxAnswersOnlyItsLettersAlone_data();
+    void aBoxAnswersOnlyItsLettersAlone();
+    void aRefusedBoxHasTheKeysBackAfterOK_data();
+    void aRefusedBoxHasTheKeysBackAfterOK();
     void keysHeldWithAltOrMetaTypeNothing_data();
     void keysHeldWithAltOrMetaTypeNothing();
     void accessKeysAndCtrlCommandsStillWork_data();
@@ -289,22 +298,26 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath_data()
 {
     QTest::addColumn<int>("dialogs"); // open over the window, each over the one before
     QTest::addColumn<int>("closing"); // of them, from the top
-    QTest::addColumn<bool>("modalFollows"); // a modal dialog opens as they close
-    // The window that takes the keys: 0 the window, n the n-th dialog; -1
-    // none.
+    QTest::addColumn<Follows>("follows");
+    // The window that takes the keys: 0 the window, n the n-th dialog, -1
+    // the one that opens as they close.
     QTest::addColumn<int>("beneath");
-    QTest::newRow("a dialog over the window") << 1 << 1 << false << 0;
-    QTest::newRow("the top one of two dialogs") << 2 << 1 << false << 1;
-    QTest::newRow("both dialogs") << 2 << 2 << false << 0;
-    // The keys go nowhere, as they would had they come once it was open.
-    QTest::newRow("a modal dialog follows") << 1 << 1 << true << -1;
+    QTest::newRow("a dialog over the window") << 1 << 1 << Follows::Nothing << 0;
+    QTest::newRow("the top one of two dialogs") << 2 << 1 << Follows::Nothing << 1;
+    QTest::newRow("both dialogs") << 2 << 2 << Follows::Nothing << 0;
+    // The window beneath, which the box blocks, takes neither the keys nor
+    // the keyboard from the box.
+    QTest::newRow("a modal box opens") << 1 << 1 << Follows::ModalBox << -1;
+    // A menu's item that opens a window: the keys typed into the menu
+    // behind the item go to the window it opened.
+    QTest::newRow("a plain window opens") << 1 << 1 << Follows::PlainWindow << -1;
 }
 
 void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
 {
     QFETCH(int, dialogs);
     QFETCH(int, closing);
-    QFETCH(bool, modalFollows);
+    QFETCH(Follows, follows);
     QFETCH(int, beneath);
     // The window's own key handling runs for the keys it takes.
     preview->setKeyPress(first, [](int& ascii) {
@@ -322,7 +335,8 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
         boxes << box;
     }
     auto* following = new QDialog(window);
-    following->setWindowModality(Qt::ApplicationModal);
+    if (follows == Follows::ModalBox)
+        following->setWindowModality(Qt::ApplicationModal);
     auto* followingBox = new QLineEdit(following);
     (new QVBoxLayout(following))->addWidget(followingBox);
 
@@ -334,7 +348,7 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
         [&] {
             for (int i = 0; i < closing; ++i)
                 windows[windows.size() - 1 - i]->hide();
-            if (modalFollows)
+            if (follows != Follows::Nothing)
                 following->show();
         },
         Qt::QueuedConnection);
@@ -346,9 +360,12 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
         QVERIFY2(boxes[i]->text() == expected,
             qPrintable(QString("box %1 holds \"%2\"").arg(i).arg(boxes[i]->text())));
     }
-    QCOMPARE(followingBox->text(), QString());
-    if (beneath >= 0)
-        QCOMPARE(QApplication::activeWindow(), windows[beneath]);
+    QCOMPARE(followingBox->text(), beneath < 0 ? QString("k1a") : QString());
+    QCOMPARE(QApplication::activeWindow(), beneath < 0 ? following : windows[beneath]);
+    // The keys typed once the program has taken the close in go there too.
+    testing::typeKeys(QApplication::activeWindow()->windowHandle(), "bc");
+    if (beneath < 0)
+        QCOMPARE(followingBox->text(), QString("k1abc"));
 }
 
 void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
@@ -374,6 +391,100 @@ void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
     QVERIFY(!stayedUp);
     QCOMPARE(answer, platform::MsgResult::No);
     QCOMPARE(first->text(), QString("K1A"));
+}
+
+void TestKeys::aBoxAnswersOnlyItsLettersAlone_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // What the key answers; -1 when the box stays up.
+    QTest::addColumn<int>("answer");
+    const int none = -1;
+    QTest::newRow("Y") << int(Qt::Key_Y) << 0 << int(platform::MsgResult::Yes);
+    QTest::newRow("N") << int(Qt::Key_N) << 0 << int(platform::MsgResult::No);
+    QTest::newRow("Shift+Y") << int(Qt::Key_Y) << int(Qt::ShiftModifier) << int(platform::MsgResult::Yes);
+    // A command held with Ctrl, Alt or Meta is no answer: only a button's
+    // access key (Alt with its letter alone) is.
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << none;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier) << none;
+    QTest::newRow("Alt+Shift+Y") << int(Qt::Key_Y) << int(Qt::AltModifier | Qt::ShiftModifier) << none;
+    QTest::newRow("Meta+Y") << int(Qt::Key_Y) << int(Qt::MetaModifier) << none;
+    QTest::newRow("Ctrl+Alt+N") << int(Qt::Key_N) << int(Qt::ControlModifier | Qt::AltModifier) << none;
+}
+
+void TestKeys::aBoxAnswersOnlyItsLettersAlone()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, answer);
+    bool stayedUp = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
+            return;
+        QTest::keyClick(box->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        stayedUp = box->isVisible();
+        if (stayedUp)
+            box->done(QMessageBox::Cancel);
+    });
+    const platform::MsgResult got = platform::prompts().messageBox(
+        "Are you sure?", "Are you sure?", platform::MsgButtons::YesNo, platform::MsgIcon::None);
+    QCOMPARE(stayedUp, answer < 0);
+    if (!stayedUp)
+        QCOMPARE(int(got), answer);
+}
+
+void TestKeys::aRefusedBoxHasTheKeysBackAfterOK_data()
+{
+    // Keys typed hard on the OK that closes the refusal, while the program
+    // was busy.
+    QTest::addColumn<QString>("behind");
+    QTest::addColumn<QString>("expected"); // in the refused box
+    QTest::newRow("OK alone") << ""
+                              << "7";
+    QTest::newRow("the value typed again behind OK") << "42"
+                                                     << "42";
+}
+
+void TestKeys::aRefusedBoxHasTheKeysBackAfterOK()
+{
+    QFETCH(QString, behind);
+    QFETCH(QString, expected);
+    // `first` takes a whole number; `second` and a Done button follow it.
+    auto* done = new QPushButton("Done", window);
+    window->layout()->addWidget(done);
+    first->setText("7");
+    platform::SettingBoxes boxes(window);
+    boxes.watch(first, [](const QString& text) -> std::optional<QString> {
+        bool number = false;
+        text.toInt(&number);
+        return number ? std::nullopt : std::optional<QString>("First must be a whole number.");
+    });
+    first->setFocus();
+    QVERIFY(first->hasFocus());
+    testing::typeKeys(window->windowHandle(), "{End}x");
+    bool refused = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
+            return;
+        refused = box->windowTitle() == "Invalid setting.";
+        testing::typeAhead(box->windowHandle(), "{Enter}" + behind);
+        if (box->isVisible())
+            box->reject();
+    });
+    // Leaving the box refuses what was typed into it.
+    testing::typeKeys(window->windowHandle(), "{Tab}");
+    QVERIFY(refused);
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(first->text(), expected);
+    QCOMPARE(second->text(), QString());
+    if (behind.isEmpty())
+        QCOMPARE(first->selectedText(), expected);
+    // What the operator types now goes into the box too.
+    testing::typeKeys(window->windowHandle(), "5");
+    QCOMPARE(first->text(), behind.isEmpty() ? QString("5") : expected + "5");
 }
 
 QLineEdit* TestKeys::openPlainDialog()

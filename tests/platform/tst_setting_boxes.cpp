@@ -145,7 +145,8 @@ void TestSettingBoxes::leavingJudgesWhatWasTyped()
     QFETCH(QStringList, left);
     QVERIFY(showWithFocusInFirst());
     testing::typeKeys(w->dialog.windowHandle(), keys);
-    QCOMPARE(QApplication::focusWidget(), w->second);
+    // A refused box has the focus back, to be typed into again.
+    QCOMPARE(QApplication::focusWidget(), told.isEmpty() ? w->second : w->first);
     QCOMPARE(w->first->text(), after);
     QCOMPARE(prompts->messageTexts(), told);
     if (!told.isEmpty())
