@@ -372,23 +372,35 @@ void RigControlfrm::takePollCommands()
     takenMode_ = txtMode->text();
 }
 
+namespace {
+
+// The refusal of a poll command that the poll could not send as typed,
+// naming its box; nothing for one it can.
+std::optional<QString> pollCommandRefusal(
+    RigKind kind, bool convToHex, PollCommand which, const QString& text)
+{
+    if (pollCommandBytes(kind, convToHex, which, text))
+        return std::nullopt;
+    const QString box = which == PollCommand::Frequency ? QStringLiteral("String to read frequency")
+                                                        : QStringLiteral("String to read mode");
+    return QStringLiteral("%1 must be %2.").arg(box, pollCommandForm(kind, convToHex, which));
+}
+
+} // namespace
+
 bool RigControlfrm::pollCommandsUsable()
 {
     const std::optional<RigKind> kind = RigSession::rigKind();
     if (!kind)
         return true;
     const bool hex = view_.rig().convToHex;
-    if (!pollCommandSendable(*kind, hex, true, txtFreq->text())) {
-        txtFreq->setText(takenFreq_);
-        platform::refuseSetting(
-            QStringLiteral("String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD."));
-        return false;
-    }
-    if (!pollCommandSendable(*kind, hex, false, txtMode->text())) {
-        txtMode->setText(takenMode_);
-        platform::refuseSetting(
-            QStringLiteral("String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD."));
-        return false;
+    for (const PollCommand which : {PollCommand::Frequency, PollCommand::Mode}) {
+        QLineEdit* box = which == PollCommand::Frequency ? txtFreq : txtMode;
+        if (const auto refusal = pollCommandRefusal(*kind, hex, which, box->text())) {
+            box->setText(which == PollCommand::Frequency ? takenFreq_ : takenMode_);
+            platform::refuseSetting(*refusal);
+            return false;
+        }
     }
     takePollCommands();
     return true;
@@ -410,32 +422,41 @@ bool RigControlfrm::polling() const
 bool RigControlfrm::Command1_Click()
 {
     if (!pollCommandsUsable()) {
-        // As for a port that cannot be opened: the start-up's call brings
-        // the window up for the operator to mend the command.
-        if (!isVisible())
-            platform::showModalKept(this);
+        comeUpForMending();
         return false;
     }
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    const bool none = !kind || *kind == RigKind::None;
-    if (!none) {
-        lblMode->setText(kNoResponse);
-        lblFreq->setText(kNoResponse);
-        Command2->setEnabled(true);
-        Label2->setVisible(true);
-    }
     view_.takeSerialOptions();
-    if (none)
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
         return true;
+    // A port or serial setting from the file that no option stands for is
+    // neither used nor swapped for one the operator did not choose.
+    if (*kind != RigKind::TenTecPegasus) {
+        if (const std::optional<QString> refusal = view_.unofferedSerialSetting()) {
+            platform::refuseSetting(*refusal);
+            comeUpForMending();
+            return false;
+        }
+    }
+    lblMode->setText(kNoResponse);
+    lblFreq->setText(kNoResponse);
+    Command2->setEnabled(true);
+    Label2->setVisible(true);
     if (!poller_.start()) {
         Command2->setEnabled(false);
         Label2->setVisible(false);
-        // Reported already; a window that is not shown (the start-up's
-        // call) comes up so that the operator can choose another port.
-        if (!isVisible())
-            platform::showModalKept(this);
+        // Reported already.
+        comeUpForMending();
     }
     return true;
+}
+
+void RigControlfrm::comeUpForMending()
+{
+    // The start-up's Test runs with the window loaded but not shown: it
+    // comes up so that the operator can mend the settings.
+    if (!isVisible())
+        platform::showModalKept(this);
 }
 
 void RigControlfrm::Command2_Click()
