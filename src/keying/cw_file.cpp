@@ -211,6 +211,7 @@ void LoadCWFile(logbook::MainWindow& main)
         return;
     platform::SeqReader reader = *file;
     applyCWFile(readItems(reader), *window);
+    window->settingsLoaded();
 }
 
 void loadCWStoreValues(CWSettings& s)

@@ -56,7 +56,8 @@ void applyCWFile(const CWFileItems& items, CWFrm& window);
 
 // The start-up step: reads "cw.txt" from the working folder into the
 // settings window, which is loaded for it. Without a readable file nothing
-// is loaded or applied, and no message is shown.
+// is loaded or applied, and no message is shown. Values the window's boxes
+// would refuse are kept as read and told once (CWFrm::settingsLoaded).
 void LoadCWFile(logbook::MainWindow& main);
 
 // The settings store's values, read as the window is made: the loop count

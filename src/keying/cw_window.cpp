@@ -343,6 +343,10 @@ void CWFrm::Command6_Click()
 
 void CWFrm::Command4_Click()
 {
+    // Enter takes Test while the focus stays in a box: what is typed there
+    // is judged before anything is keyed with it.
+    if (!boxes_->finishEditing())
+        return;
     // A serial keying line needs its port: without one the test would key
     // nothing and say nothing.
     const uint8_t type = cwSendState().KeyingType;
@@ -379,9 +383,10 @@ void CWFrm::cmdConfWinkey_Click()
 
 void CWFrm::Command1_Click()
 {
-    // A value refused as Done was taken by its key has its earlier value
-    // back; the operator sees it before anything is saved.
-    if (!boxes_->finishEditing())
+    // Nothing that cannot work is stored: a value refused on the way to
+    // Done, or one the file brought, keeps the window open with the value
+    // the operator sees.
+    if (!boxes_->allUsable())
         return;
     const CWSaveResult saved = saveCWSettings(*settings_);
     hide();
@@ -403,6 +408,12 @@ void CWFrm::Command1_Click()
         w->activateWindow();
         w->setFocus();
     }
+}
+
+void CWFrm::settingsLoaded()
+{
+    boxes_->takeAll();
+    boxes_->tellLoaded(QStringLiteral("The CW settings saved in cw.txt"));
 }
 
 void CWFrm::FKeyCW(int& KeyCode)

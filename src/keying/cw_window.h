@@ -58,9 +58,13 @@ public:
     // repeat timer takes its interval, or 0 when it names none.
     void setRepeatSeconds(const QString& seconds);
 
+    // The values just loaded from "cw.txt" are what a refused value gives
+    // way to; those that cannot work are told, once.
+    void settingsLoaded();
+
     // The buttons' actions.
     void Command1_Click(); // Done: saves, hides, shows the CW strings window minimised
-                           // (nothing while a value typed is refused)
+                           // (nothing while a value cannot work)
     void Command4_Click(); // Test: sends the F9 message
     void Command5_Click(); // Less: word space - 1
     void Command6_Click(); // More: word space + 1

@@ -33,7 +33,9 @@ platform::SettingBoxes::Judge portBoxJudge(const QString& field)
 platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field)
 {
     return [field](const QString& text) -> std::optional<QString> {
-        if (parallelBaseAddress(text))
+        // Nothing typed names no port: keying on the parallel port then keys
+        // nothing, and a box an earlier run saved empty loads as it was.
+        if (text.trimmed().isEmpty() || parallelBaseAddress(text))
             return std::nullopt;
         return QStringLiteral("%1 must be a number up to 32765 (&H7FFD), such as &H378.").arg(field);
     };

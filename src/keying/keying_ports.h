@@ -18,8 +18,8 @@ bool usablePortText(const QString& text);
 
 // The judges of the boxes every keying window has, `field` naming the box
 // in the refusal: its serial port (usablePortText), its parallel port's
-// address (parallelBaseAddress), and the seconds between repeats of a
-// message, nothing typed being no repeat.
+// address (parallelBaseAddress, nothing typed being no port), and the
+// seconds between repeats of a message, nothing typed being no repeat.
 platform::SettingBoxes::Judge portBoxJudge(const QString& field);
 platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field);
 platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds);

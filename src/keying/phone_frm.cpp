@@ -158,6 +158,10 @@ PhoneFrm::PhoneFrm(logbook::MainWindow& main)
     platform::addEndStep(this, [this] { releasePtt(); });
 
     applySettings(voiceKeyerSettings());
+    // What "wave2.txt" brought is what a refused value gives way to; what
+    // cannot work is told once, here.
+    boxes_->takeAll();
+    boxes_->tellLoaded(QStringLiteral("The voice keyer settings saved in wave2.txt"));
     platform::FitToWorkArea(design_);
 }
 
@@ -435,9 +439,10 @@ void PhoneFrm::closeCommPhone()
 
 void PhoneFrm::Command1_Click()
 {
-    // A value refused as Done was taken by its key has its earlier value
-    // back; the operator sees it before anything is saved.
-    if (!boxes_->finishEditing())
+    // Nothing that cannot work is stored: a value refused on the way to
+    // Done, or one the file brought, keeps the window open with the value
+    // the operator sees.
+    if (!boxes_->allUsable())
         return;
     hide();
     // The settings stay in the window for this session even when they cannot
@@ -460,6 +465,10 @@ void PhoneFrm::Browse_Click(int key)
 
 void PhoneFrm::Command11_Click()
 {
+    // Enter takes Test while the focus stays in a box: what is typed there
+    // is judged before a message is keyed with it.
+    if (!boxes_->finishEditing())
+        return;
     int key = platform::key::F1;
     FKeyPhone(key);
     if (isVisible())

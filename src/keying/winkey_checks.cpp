@@ -19,39 +19,27 @@ std::optional<uint8_t> toByte(double value)
 
 } // namespace
 
-BoxCheck checkSettingBox(const QString& text, double lowest, double highest, const QString& fallback)
+std::optional<uint8_t> settingByte(const QString& text, double lowest, double highest)
 {
     const std::optional<double> value = platform::parseNumber(text);
-    if (!value)
-        return {std::nullopt, fallback};
-    if (*value < lowest || *value > highest)
-        return {};
-    return {toByte(*value), std::nullopt};
+    if (!value || *value < lowest || *value > highest)
+        return std::nullopt;
+    return toByte(*value);
 }
 
-LeadTailCheck checkLeadTail(const QString& leadIn, const QString& tail)
+std::optional<std::pair<uint8_t, uint8_t>> leadTailBytes(const QString& leadIn, const QString& tail)
 {
-    const std::optional<double> lead = platform::parseNumber(leadIn);
-    const std::optional<double> after = platform::parseNumber(tail);
+    const std::optional<uint8_t> lead = settingByte(leadIn, 0, 255);
+    const std::optional<uint8_t> after = settingByte(tail, 0, 255);
     if (!lead || !after)
-        return {std::nullopt, true};
-    const std::optional<uint8_t> leadByte = toByte(*lead);
-    const std::optional<uint8_t> tailByte = toByte(*after);
-    if (!leadByte || !tailByte)
-        return {std::nullopt, true};
-    return {std::make_pair(*leadByte, *tailByte), false};
+        return std::nullopt;
+    return std::make_pair(*lead, *after);
 }
 
-PortCheck checkPortBox(const QString& text)
+uint8_t portNumber(const QString& text)
 {
-    std::optional<double> value = platform::parseNumber(text);
-    PortCheck out;
-    if (!value) {
-        out.resetTo = QStringLiteral("0");
-        value = 0;
-    }
-    out.port = toByte(*value).value_or(0);
-    return out;
+    const std::optional<double> value = platform::parseNumber(text);
+    return value ? toByte(*value).value_or(0) : 0;
 }
 
 } // namespace keying

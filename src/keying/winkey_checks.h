@@ -1,8 +1,8 @@
 #pragma once
-// What leaving one of the WinKey window's setting boxes does with its text.
-// A number in range is sent to the device as a byte; a number out of range
-// sends nothing and stays, so the device keeps its setting; a text that is
-// no number is put back to the box's fallback.
+// What the WinKey window's setting boxes send to the device: a number in
+// its box's range goes as a byte. A text that gives none sends nothing and
+// stays as it is, so the device keeps its setting: the boxes' judges tell
+// the operator, and no other value is put in its place.
 
 #include <QString>
 #include <cstdint>
@@ -11,32 +11,16 @@
 
 namespace keying {
 
-struct BoxCheck {
-    std::optional<uint8_t> send;
-    std::optional<QString> resetTo;
-    bool operator==(const BoxCheck&) const = default;
-};
+// Speed, weight and ratio: a number from `lowest` to `highest` inclusive,
+// as a byte.
+std::optional<uint8_t> settingByte(const QString& text, double lowest, double highest);
 
-// Speed, weight and ratio: `lowest` to `highest` inclusive.
-BoxCheck checkSettingBox(const QString& text, double lowest, double highest, const QString& fallback);
+// Lead-in and tail go to the device together: both must be numbers that fit
+// a byte.
+std::optional<std::pair<uint8_t, uint8_t>> leadTailBytes(const QString& leadIn, const QString& tail);
 
-// Lead-in and tail go to the device together, so leaving either box checks
-// both. Only the box being left is put back to "0" when they cannot be sent
-// (either is no number, or does not fit a byte).
-struct LeadTailCheck {
-    std::optional<std::pair<uint8_t, uint8_t>> send;
-    bool resetLeftBox = false;
-    bool operator==(const LeadTailCheck&) const = default;
-};
-LeadTailCheck checkLeadTail(const QString& leadIn, const QString& tail);
-
-// The port box: the port number it gives (0 when it does not fit a byte),
-// and "0" for a text that is no number.
-struct PortCheck {
-    uint8_t port = 0;
-    std::optional<QString> resetTo;
-    bool operator==(const PortCheck&) const = default;
-};
-PortCheck checkPortBox(const QString& text);
+// The port box: the port number it gives; 0 (none) for nothing typed or a
+// number that does not fit a byte.
+uint8_t portNumber(const QString& text);
 
 } // namespace keying

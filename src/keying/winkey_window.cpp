@@ -30,6 +30,15 @@
 
 namespace keying {
 
+// A setting box of the device's: the range its value takes, the word when
+// one is out of it, and the library call that sends it.
+struct WinKeySetting {
+    const char* box;
+    double lowest, highest;
+    const char* refusal;
+    void (*send)(uint8_t);
+};
+
 namespace {
 
 constexpr double kWinkeyWindowWidth = 7455;
@@ -59,6 +68,18 @@ constexpr std::array<WinKeyOption, 8> kOptions {{
     {"optKey5Off3Out", "P5 Off, P3 Key Out", true, 4},
     {"optTone", "Tone", true, 6},
     {"optPTT", "PTT", true, 5},
+}};
+
+// The setting boxes in the order the device gets them: the range each takes,
+// the word when a value is out of it, and what sends it (none: lead-in and
+// tail, which go together).
+constexpr std::array<WinKeySetting, 5> kSettings {{
+    {"txtWKWPM", 0, 99, "WPM must be a number from 0 to 99.", wk_wpm},
+    {"txtWeight", 0, 99, "Weight must be a number from 0 to 99.", wk_weight},
+    {"txtLeadIn", 0, 255, "Lead In must be a number from 0 to 255 (10 ms each).", nullptr},
+    {"txtTail", 0, 255, "Tail must be a number from 0 to 255 (10 ms each).", nullptr},
+    // A little wider than the 33 to 66 the label gives.
+    {"txtRatio", 32, 67, "Ratio must be a number from 32 to 67.", wk_ditdah_ratio},
 }};
 
 // The words for what opening the device gave; nothing for a code the label
@@ -253,36 +274,25 @@ bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
 void frmWinKey::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
-    // What each box takes; what it does with a value once it is taken (the
-    // settings go to the device as their boxes are left).
-    struct Box {
-        QLineEdit* box;
-        double lowest, highest;
-        const char* refusal;
-        void (frmWinKey::*left)();
-    };
-    const Box boxes[] = {
-        {txtWKWPM, 0, 99, "WPM must be a number from 0 to 99.", &frmWinKey::txtWKWPM_LostFocus},
-        {txtWeight, 0, 99, "Weight must be a number from 0 to 99.", &frmWinKey::txtWeight_LostFocus},
-        {txtLeadIn, 0, 255, "Lead In must be a number from 0 to 255 (10 ms each).", &frmWinKey::leadTailLeft},
-        {txtTail, 0, 255, "Tail must be a number from 0 to 255 (10 ms each).", &frmWinKey::leadTailLeft},
-        // A little wider than the 33 to 66 the label gives.
-        {txtRatio, 32, 67, "Ratio must be a number from 32 to 67.", &frmWinKey::txtRatio_LostFocus},
-    };
-    for (const Box& b : boxes) {
+    // Each goes to the device as its box is left with a value that was
+    // taken; lead-in and tail go together.
+    for (const WinKeySetting& setting : kSettings) {
+        QLineEdit* box = design_.get<QLineEdit>(QLatin1String(setting.box));
         boxes_->watch(
-            b.box,
-            [b](const QString& text) -> std::optional<QString> {
-                const std::optional<double> n = platform::parseNumber(text);
-                if (n && *n >= b.lowest && *n <= b.highest)
+            box,
+            [setting](const QString& text) -> std::optional<QString> {
+                if (settingByte(text, setting.lowest, setting.highest))
                     return std::nullopt;
-                return QLatin1String(b.refusal);
+                return QLatin1String(setting.refusal);
             },
-            [this, left = b.left] { (this->*left)(); });
+            [this, &setting] { sendSetting(setting); });
     }
-    // Nothing typed is no port.
-    boxes_->watch(
-        txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this] { txtWKComPort_LostFocus(); });
+    // Nothing typed is no port, shown as 0.
+    boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this] {
+        if (!platform::parseNumber(txtWKComPort->text()))
+            txtWKComPort->setText(QStringLiteral("0"));
+        winKeyState().WKPort = portNumber(txtWKComPort->text());
+    });
 }
 
 void frmWinKey::keyPressEvent(QKeyEvent* event)
@@ -295,6 +305,15 @@ void frmWinKey::keyPressEvent(QKeyEvent* event)
 }
 
 void frmWinKey::Form_Load()
+{
+    loadValues();
+    // What the file and the CW speed brought is what a refused value gives
+    // way to; what cannot work is told once, here.
+    boxes_->takeAll();
+    boxes_->tellLoaded(QStringLiteral("The WinKey settings"));
+}
+
+void frmWinKey::loadValues()
 {
     const QSizeF screen = platform::screen().sizeTwips();
     platform::ResizeControls(design_, float(screen.width()), float(screen.height()),
@@ -358,70 +377,34 @@ void frmWinKey::focusDone()
 
 // ---- the setting boxes ---------------------------------------------------------
 
-namespace {
-
-void applyCheck(QLineEdit* box, const BoxCheck& check, void (*send)(uint8_t))
+void frmWinKey::sendSetting(const WinKeySetting& setting)
 {
-    if (check.send)
-        send(*check.send);
-    if (check.resetTo)
-        box->setText(*check.resetTo);
+    if (!setting.send) {
+        sendLeadTail();
+        return;
+    }
+    const auto* box = design_.get<QLineEdit>(QLatin1String(setting.box));
+    // A value that cannot work (one a file brought) sends nothing: the
+    // device keeps its setting, and the box the value, until the operator
+    // changes it.
+    if (const std::optional<uint8_t> value = settingByte(box->text(), setting.lowest, setting.highest))
+        setting.send(*value);
 }
 
-} // namespace
-
-void frmWinKey::txtWKComPort_LostFocus()
+void frmWinKey::sendLeadTail()
 {
-    const PortCheck check = checkPortBox(txtWKComPort->text());
-    if (check.resetTo)
-        txtWKComPort->setText(*check.resetTo);
-    winKeyState().WKPort = check.port;
-}
-
-void frmWinKey::txtWKWPM_LostFocus()
-{
-    applyCheck(txtWKWPM, checkSettingBox(txtWKWPM->text(), 0, 99, QStringLiteral("18")), wk_wpm);
-}
-
-void frmWinKey::txtWeight_LostFocus()
-{
-    applyCheck(txtWeight, checkSettingBox(txtWeight->text(), 0, 99, QStringLiteral("50")), wk_weight);
-}
-
-void frmWinKey::txtRatio_LostFocus()
-{
-    // A little wider than the 33 to 66 the label gives.
-    applyCheck(txtRatio, checkSettingBox(txtRatio->text(), 32, 67, QStringLiteral("50")), wk_ditdah_ratio);
-}
-
-void frmWinKey::txtLeadIn_LostFocus()
-{
-    leadTailLostFocus(txtLeadIn);
-}
-
-void frmWinKey::leadTailLostFocus(QLineEdit* left)
-{
-    const LeadTailCheck check = checkLeadTail(txtLeadIn->text(), txtTail->text());
-    if (check.send)
-        wk_ptt_leadtail(check.send->first, check.send->second);
-    if (check.resetLeftBox)
-        left->setText(QStringLiteral("0"));
-}
-
-void frmWinKey::leadTailLeft()
-{
-    // The other box may hold what a file brought; then nothing can be sent.
-    const LeadTailCheck check = checkLeadTail(txtLeadIn->text(), txtTail->text());
-    if (check.send)
-        wk_ptt_leadtail(check.send->first, check.send->second);
+    if (const auto both = leadTailBytes(txtLeadIn->text(), txtTail->text()))
+        wk_ptt_leadtail(both->first, both->second);
 }
 
 void frmWinKey::ApplyWinKeySettings()
 {
-    txtWKWPM_LostFocus();
-    txtWeight_LostFocus();
-    txtLeadIn_LostFocus(); // the tail goes with it
-    txtRatio_LostFocus();
+    // Speed, weight, lead-in with the tail, ratio; the tail's own row would
+    // send the pair a second time.
+    for (const WinKeySetting& setting : kSettings) {
+        if (QLatin1String(setting.box) != QLatin1String("txtTail"))
+            sendSetting(setting);
+    }
     const WinKeyState& wk = winKeyState();
     wk_pincfg(wk.WKPinCfg);
     wk_setmode(wk.WKMode);
@@ -431,6 +414,10 @@ void frmWinKey::ApplyWinKeySettings()
 
 void frmWinKey::cmdOpenWinkey_Click()
 {
+    // Enter takes Open while the focus stays in a box: what is typed there
+    // is judged before the device gets the settings.
+    if (!boxes_->finishEditing())
+        return;
     // One serial port serves one keyer at a time.
     main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
     main_.keyerPorts().close(logbook::KeyerPort::Comm);
@@ -553,9 +540,10 @@ void frmWinKey::cmdStop_Click()
 
 void frmWinKey::cmdDone_Click()
 {
-    // A value refused as Done was taken by its key has its earlier value
-    // back; the operator sees it before anything is saved.
-    if (!boxes_->finishEditing())
+    // Nothing that cannot work is stored: a value refused on the way to
+    // Done, or one the file brought, keeps the window open with the value
+    // the operator sees.
+    if (!boxes_->allUsable())
         return;
     const WinKeyState& wk = winKeyState();
     const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),

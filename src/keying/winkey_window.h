@@ -22,6 +22,8 @@ class SettingBoxes;
 
 namespace keying {
 
+struct WinKeySetting;
+
 class frmWinKey : public QDialog {
     Q_OBJECT
 public:
@@ -44,8 +46,9 @@ public:
     // is still keying, for as long as the F1 repeat is on: the repeat's
     // silence then runs from the end of the message on the air.
     void waitWhileKeying();
-    // Checks and sends speed, weight, lead-in with tail and ratio as leaving
-    // their boxes does, then the pin configuration and the keyer mode.
+    // Sends speed, weight, lead-in with tail and ratio as leaving their
+    // boxes does (each that can work), then the pin configuration and the
+    // keyer mode.
     void ApplyWinKeySettings();
     // "Test": "VVV TEST DE " and the own call, sent now unless a sending is
     // already under way, which then sends it too.
@@ -67,18 +70,15 @@ private:
     // The device drops what it has not sent yet, and is closed.
     static void closeDeviceCleared();
     void Form_Load();
+    // The file's values and the CW speed into the boxes and options.
+    void loadValues();
     void bindControls();
     void selectOptions();
-    void txtWKComPort_LostFocus();
-    void txtWKWPM_LostFocus();
-    void txtWeight_LostFocus();
-    void txtLeadIn_LostFocus();
-    void txtRatio_LostFocus();
-    void leadTailLostFocus(QLineEdit* left);
-    // The operator left a lead-in or tail box with a value that was taken:
-    // both go to the device when both are bytes.
-    void leadTailLeft();
     void watchSettingBoxes();
+    // Sends a setting box's value when it can work; lead-in and tail go
+    // together, when both can.
+    void sendSetting(const WinKeySetting& setting);
+    void sendLeadTail();
     void optionClicked(uint8_t& field, uint8_t value);
     void focusDone();
 

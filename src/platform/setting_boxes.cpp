@@ -14,20 +14,57 @@ void refuseSetting(const QString& text)
     prompts().messageBox(text, QStringLiteral("Invalid setting."), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
+namespace {
+
+// A move of the focus that is no move within the window: another program or
+// a menu took the keyboard for a while.
+bool movedWithinTheWindow(const QEvent* event)
+{
+    const Qt::FocusReason why = static_cast<const QFocusEvent*>(event)->reason();
+    return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
+
+} // namespace
+
 SettingBoxes::SettingBoxes(QObject* parent)
     : QObject(parent)
 {
 }
 
-void SettingBoxes::watch(QLineEdit* box, Judge judge, std::function<void()> left)
+void SettingBoxes::watch(QLineEdit* box, Judge judge, std::function<void()> left, Judged when)
 {
-    boxes_.insert(box, Watched {std::move(judge), std::move(left), box->text(), false});
+    if (!boxes_.contains(box))
+        order_.append(box);
+    boxes_.insert(box, Watched {std::move(judge), std::move(left), when, box->text(), false});
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, box] {
         if (const auto it = boxes_.find(box); it != boxes_.end())
             it->typed = true;
     });
-    connect(box, &QObject::destroyed, this, [this, box] { boxes_.remove(box); });
+    connect(box, &QObject::destroyed, this, [this, box] {
+        boxes_.remove(box);
+        order_.removeAll(box);
+    });
+}
+
+void SettingBoxes::take(QLineEdit* box)
+{
+    if (const auto it = boxes_.find(box); it != boxes_.end()) {
+        it->taken = box->text();
+        it->typed = false;
+    }
+}
+
+void SettingBoxes::takeAll()
+{
+    for (QLineEdit* box : std::as_const(order_))
+        take(box);
+}
+
+QString SettingBoxes::taken(QLineEdit* box) const
+{
+    const auto it = boxes_.constFind(box);
+    return it == boxes_.constEnd() ? QString() : it->taken;
 }
 
 bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
@@ -35,48 +72,146 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     const bool in = event->type() == QEvent::FocusIn;
     if (!in && event->type() != QEvent::FocusOut)
         return false;
-    auto* box = static_cast<QLineEdit*>(watched);
-    const auto it = boxes_.find(box);
+    if (watched == refusedOnTheWayTo_ && !in && movedWithinTheWindow(event)) {
+        refusedOnTheWayTo_->removeEventFilter(this);
+        refusedOnTheWayTo_ = nullptr;
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const auto it = box ? boxes_.find(box) : boxes_.end();
     if (it == boxes_.end())
         return false;
     Watched& w = *it;
     if (in) {
         // Coming back from another program goes on with what he typed;
-        // otherwise the box holds what the program put in last.
-        if (!w.typed)
-            w.earlier = box->text();
+        // otherwise a box judged as it is left puts back what it held as he
+        // entered it, the program's last text among them.
+        if (!w.typed && judgedWhenLeft(w))
+            w.taken = box->text();
         return false;
     }
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-    if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+    if (!movedWithinTheWindow(event))
         return false;
-    if (endEdit(box, w) && w.left)
+    if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason()) && w.left)
         w.left();
     return false;
 }
 
-bool SettingBoxes::endEdit(QLineEdit* box, Watched& w)
+bool SettingBoxes::judge(QLineEdit* box, Watched& w)
 {
-    const bool typed = std::exchange(w.typed, false);
-    if (!typed || box->text() == w.earlier)
-        return true;
     const std::optional<QString> refusal = w.judge(box->text());
     if (!refusal) {
-        w.earlier = box->text();
+        w.taken = box->text();
+        w.typed = false;
         return true;
     }
+    w.typed = false;
     // Put back before the message: whatever runs while it is shown finds
     // the value that works.
-    box->setText(w.earlier);
+    box->setText(w.taken);
     refuseSetting(*refusal);
     return false;
+}
+
+bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
+{
+    if (!judgedWhenLeft(w) || !w.typed)
+        return true;
+    if (box->text() == w.taken) {
+        w.typed = false;
+        return true;
+    }
+    // A click on a button, or its key, moves the focus to it and then
+    // presses it: Done must not store as if nothing was refused. (Left by
+    // Tab, the operator sees the refusal before he presses anything.)
+    QWidget* to = QApplication::focusWidget();
+    if (judge(box, w))
+        return true;
+    if (to && to != box && (why == Qt::MouseFocusReason || why == Qt::ShortcutFocusReason)) {
+        if (refusedOnTheWayTo_)
+            refusedOnTheWayTo_->removeEventFilter(this);
+        refusedOnTheWayTo_ = to;
+        to->installEventFilter(this);
+    }
+    return false;
+}
+
+bool SettingBoxes::use(QLineEdit* box)
+{
+    const auto it = boxes_.find(box);
+    if (it == boxes_.end())
+        return true;
+    if (!judgedWhenUsed(*it)) {
+        take(box);
+        return true;
+    }
+    return judge(box, *it);
+}
+
+bool SettingBoxes::refusedOnTheWayToDone()
+{
+    if (!refusedOnTheWayTo_ || refusedOnTheWayTo_ != QApplication::focusWidget())
+        return false;
+    refusedOnTheWayTo_->removeEventFilter(this);
+    refusedOnTheWayTo_ = nullptr;
+    return true;
+}
+
+bool SettingBoxes::usable(bool changedOnly)
+{
+    if (refusedOnTheWayToDone())
+        return false;
+    for (QLineEdit* box : std::as_const(order_)) {
+        Watched& w = boxes_[box];
+        if (!judgedWhenUsed(w) || (changedOnly && box->text() == w.taken))
+            continue;
+        if (!judge(box, w))
+            return false;
+    }
+    // A box judged only as it is left, still being typed in.
+    return finishEditing();
+}
+
+bool SettingBoxes::allUsable()
+{
+    return usable(false);
+}
+
+bool SettingBoxes::changedUsable()
+{
+    return usable(true);
 }
 
 bool SettingBoxes::finishEditing()
 {
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     const auto it = box ? boxes_.find(box) : boxes_.end();
-    return it == boxes_.end() || endEdit(box, *it);
+    return it == boxes_.end() || endEdit(box, *it, Qt::OtherFocusReason);
+}
+
+QStringList SettingBoxes::refusals() const
+{
+    QStringList told;
+    for (QLineEdit* box : order_) {
+        const Watched& w = boxes_[box];
+        if (!judgedWhenUsed(w))
+            continue;
+        if (const std::optional<QString> refusal = w.judge(box->text()))
+            told << *refusal;
+    }
+    return told;
+}
+
+bool SettingBoxes::tellLoaded(const QString& what) const
+{
+    const QStringList told = refusals();
+    if (told.isEmpty())
+        return true;
+    prompts().messageBox(
+        QStringLiteral(
+            "%1 hold values that cannot work.  They are kept as saved until you change them.\n\n%2")
+            .arg(what, told.join(u'\n')),
+        QStringLiteral("Saved settings that cannot work."), MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
 }
 
 } // namespace platform

@@ -1,17 +1,23 @@
 #pragma once
-// Settings boxes whose typed values are judged as the operator leaves them,
-// and the word he gets when a value is refused. A value that cannot work is
-// never taken: the box gets back the text it held before he began to change
-// it, so that neither the device nor a settings file ever sees the refused
-// one.
+// Settings boxes and the one rule for a value that cannot work: each box has
+// a judge, and the value last taken. A value the judge refuses is never
+// taken: the operator is told in a word naming the box, and the box gets
+// back the value taken last, so that neither a device nor a settings file
+// ever sees the refused one. A box is judged as the operator leaves it, when
+// an action uses its value (Open, Test, Done), or both; values loaded from a
+// file are judged by the same judges and told once.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 
 namespace platform {
 
@@ -26,21 +32,68 @@ public:
     // that can.
     using Judge = std::function<std::optional<QString>(const QString& text)>;
 
+    // When a box's value is judged.
+    enum class Judged {
+        // As the operator leaves the box, and when an action uses it or it
+        // is loaded.
+        WhenLeftAndUsed,
+        // As the operator leaves the box only: a value that matters to a
+        // later key alone never stops an action.
+        WhenLeft,
+        // When an action uses it or it is loaded: what is typed stands
+        // until then, and a refusal puts back the value last used.
+        WhenUsed,
+    };
+
     explicit SettingBoxes(QObject* parent);
 
-    // Watches `box`. What the operator types into it (keys, a paste) is
-    // judged by `judge` as he leaves the box: a refused text is told, and
-    // the text the box held when he entered it is put back. `left` runs
-    // when the box was left and nothing was refused, with its text as it
-    // then stands. Only moves of the focus within the window enter and
-    // leave a box: a switch to another program, or a menu, in between does
-    // neither. Texts the program puts in are not judged.
-    void watch(QLineEdit* box, Judge judge, std::function<void()> left = {});
+    // Watches `box`; the text it holds now is taken. What the operator types
+    // into it (keys, a paste) is judged by `judge` as `when` says. Left, a
+    // box judged then has a refused text told and the text it held when he
+    // entered it put back. `left` runs when the box was left and nothing was
+    // refused, with its text as it then stands. Only moves of the focus
+    // within the window enter and leave a box: a switch to another program,
+    // or a menu, in between does neither. Texts the program puts in are not
+    // judged until an action uses them.
+    void watch(
+        QLineEdit* box, Judge judge, std::function<void()> left = {}, Judged when = Judged::WhenLeftAndUsed);
+
+    // The text the box holds now is taken: it is what a refusal puts back.
+    // For values the program puts in (loaded from a file, preset).
+    void take(QLineEdit* box);
+    void takeAll();
+    QString taken(QLineEdit* box) const;
+
+    // An action is about to use the box's value: it is judged as it stands,
+    // typed or not. A refusal is told, the value taken last is put back, and
+    // the action must not go on: false. A value that can work is taken.
+    // A box judged only when left is taken unjudged.
+    bool use(QLineEdit* box);
+    // Done, about to store every box: each judged when used is judged so, in
+    // the order watched, up to the first refusal. False also when a value
+    // was refused as the focus moved to the button that called Done (a
+    // click, its key): the operator sees the value put back before anything
+    // is stored, and presses it again.
+    bool allUsable();
+    // The same for the boxes whose text is not the one taken last only
+    // (boxes that hold what an action does not need may be stored as they
+    // were loaded).
+    bool changedUsable();
 
     // Judges what was typed into the box that has the focus as if it were
-    // left now (a button taken by its key while the focus stays in the
-    // box); false when it was refused and put back.
+    // left now (an action taken by a key while the focus stays in the box,
+    // as Enter takes a window's default button); false when it was refused
+    // and put back.
     bool finishEditing();
+
+    // The refusals of the values the boxes judged when used hold now, in the
+    // order watched: what a file brought that cannot work.
+    QStringList refusals() const;
+    // Tells the refusals of the values loaded, in one word, once, where the
+    // window that uses them is loaded; `what` names them ("The saved CW
+    // settings"). They are kept as they are: no other value is put in their
+    // place. False when there was something to tell.
+    bool tellLoaded(const QString& what) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,13 +102,27 @@ private:
     struct Watched {
         Judge judge;
         std::function<void()> left;
-        QString earlier; // the text the box held when the operator entered it
-        bool typed = false; // he has typed into it since
+        Judged when = Judged::WhenLeftAndUsed;
+        QString taken; // what a refusal puts back
+        bool typed = false; // he has typed into it since it was taken
     };
-    // Judges what was typed and ends the edit; false when refused.
-    bool endEdit(QLineEdit* box, Watched& w);
+    static bool judgedWhenLeft(const Watched& w) { return w.when != Judged::WhenUsed; }
+    static bool judgedWhenUsed(const Watched& w) { return w.when != Judged::WhenLeft; }
+    // Judges the box's text: refused, it is told and the taken text put
+    // back (false); else it is taken.
+    bool judge(QLineEdit* box, Watched& w);
+    // Judges what was typed as the box is left, the focus moved for `why`;
+    // false when refused.
+    bool endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why);
+    // Done's own check: a refusal on the way to its button stops it once.
+    bool refusedOnTheWayToDone();
+    bool usable(bool changedOnly);
 
     QHash<QLineEdit*, Watched> boxes_;
+    QList<QLineEdit*> order_;
+    // The control that took the focus from a box whose value was refused,
+    // until it loses the focus again.
+    QPointer<QWidget> refusedOnTheWayTo_;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "platform/serial_options.h"
+#include "platform/setting_boxes.h"
 #include "platform/timer.h"
 #include "spots/receive_view.h"
 #include "spots/spot_help.h"
@@ -21,7 +22,6 @@
 #include "spots/telnet_link.h"
 #include "spots/text_cuts.h"
 #include "spots/tnc_link.h"
-#include "spots/typed_link_settings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -122,7 +122,9 @@ void PacketSpotfrm::bindControls()
     Command1 = control<QPushButton>(QStringLiteral("Command1"));
     Command2 = control<QPushButton>(QStringLiteral("Command2"));
     Command3 = control<QPushButton>(QStringLiteral("Command3"));
-    typed_ = std::make_unique<TypedLinkSettings>(txtTelnetPort, txtHex);
+    boxes_ = new platform::SettingBoxes(this);
+    boxes_->watch(txtTelnetPort, telnetPortRefusal, {}, platform::SettingBoxes::Judged::WhenUsed);
+    boxes_->watch(txtHex, tncCommandCharacterRefusal, {}, platform::SettingBoxes::Judged::WhenLeft);
     for (int i = 0; i < int(optComm.size()); ++i)
         optComm[size_t(i)] = option(portOptionName(i + 1));
 
@@ -204,7 +206,6 @@ void PacketSpotfrm::Form_Load()
     for (const char* name : kLinkNames)
         List1->addItem(QLatin1String(name));
     HideTransportControls();
-    typed_->take();
     SpotLoading = true;
     LoadSpotSettings();
     SpotLoading = false;
@@ -278,27 +279,30 @@ void PacketSpotfrm::ForwardSpot(const SpotLine& spot)
 void PacketSpotfrm::cmdDone_Click()
 {
     // A refused setting has its earlier value back; the operator sees it
-    // before anything is saved.
-    if (!typed_->changedOnesUsable())
+    // before anything is saved. Both boxes, whichever link is chosen: a box
+    // left behind by a change of link is saved all the same, and one that
+    // holds what the file held is saved as it was.
+    if (!boxes_->changedUsable())
         return;
-    if (!noLinkChosen() && !isListening() && !Command1_Click())
+    if (!noLinkChosen() && !isListening() && Command1_Click() == LinkOpening::SettingRefused)
         return;
     // Without the preferences saved nothing more is done: the operator
     // still sees the window and can try again.
     if (!main_.procedures().SavePref())
         return;
     SaveSpotSettings();
-    typed_->take();
     spots_.calls().PacketResize(List1Text(), OptList->isChecked());
     hide();
 }
 
-bool PacketSpotfrm::Command1_Click()
+PacketSpotfrm::LinkOpening PacketSpotfrm::Command1_Click()
 {
-    // A setting that cannot work is refused before anything changes: an
-    // open link runs on, and no attempt is shown that could never end.
-    if (!noLinkChosen() && !typed_->usableFor(SpotTransport))
-        return false;
+    // A port that cannot work is refused before anything changes: an open
+    // link runs on, and no attempt is shown that could never end. The one a
+    // link opens with is what a later refusal puts back. The TNC opens
+    // whatever its command-mode character holds: only that key needs it.
+    if (transportIs(kTelnetLink) && !boxes_->use(txtTelnetPort))
+        return LinkOpening::SettingRefused;
     received_.replace(QStringLiteral("** Attempting to Open Port **\r\n\r\n"));
     // The serial port is closed whichever link is chosen, so that a TNC
     // left behind by a change of link lets go of its port.
@@ -310,14 +314,14 @@ bool PacketSpotfrm::Command1_Click()
         spots_.setLinkBack();
         if (QLabel* line = main_.view().lblDialog; line && line->text().startsWith(spottingStopped({})))
             line->clear();
-        return true;
+        return LinkOpening::Tried;
     }
     setListening(true);
     if (isVisible())
         txtSent->setFocus();
     if (SpotLink* l = chosenLink())
         l->open();
-    return true;
+    return LinkOpening::Tried;
 }
 
 void PacketSpotfrm::Command2_Click()
@@ -500,7 +504,7 @@ void PacketSpotfrm::LoadSpotSettings()
     txtTelnetPort->setText(s.telnetPort);
     txtTelnetHost->setText(s.telnetHost);
     // What the file held is what a refused value gives way to.
-    typed_->take();
+    boxes_->takeAll();
 
     for (int row = 0; row < List1->count(); ++row) {
         if (List1->item(row)->text().compare(SpotTransport, Qt::CaseInsensitive) == 0)
@@ -602,7 +606,7 @@ void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)
     if (KeyAscii == platform::key::Return) {
         // A link that may not open with its settings sends nothing: the line
         // waits in the box until they are mended.
-        if (!isListening() && !Command1_Click()) {
+        if (!isListening() && Command1_Click() == LinkOpening::SettingRefused) {
             KeyAscii = 0;
             return;
         }

@@ -37,6 +37,7 @@ class MainWindow;
 }
 namespace platform {
 class KeyPreview;
+class SettingBoxes;
 class Timer;
 } // namespace platform
 
@@ -46,7 +47,6 @@ class ReceiveView;
 class SpotLink;
 struct SpotLine;
 class Spots;
-class TypedLinkSettings;
 
 // The names of the links, as the link list shows them and "PackSpot.txt"
 // stores them. Every comparison with them ignores case.
@@ -125,10 +125,17 @@ public:
     // and hides the window. A typed setting that is refused ends it before
     // anything is saved.
     void cmdDone_Click();
-    // "Open Port": opens the chosen link. False when a setting it needs was
-    // refused (see TypedLinkSettings): then nothing is done, and a link
-    // that was open stays open.
-    bool Command1_Click();
+    // What "Open Port" came to.
+    enum class LinkOpening {
+        // A setting the chosen link needs cannot work: it was refused, and
+        // nothing was done (a link that was open stays open).
+        SettingRefused,
+        // The chosen link was closed and is being opened, or none is
+        // chosen; whether it opens is told by the link.
+        Tried,
+    };
+    // "Open Port": opens the chosen link.
+    LinkOpening Command1_Click();
     // "Close Port": closes every link; nothing while none is open.
     void Command2_Click();
     // A link ended by a failure or by its far end: the operator reads
@@ -212,7 +219,10 @@ private:
     ReceiveText received_;
     SpotReception reception_;
     std::unique_ptr<ReceiveView> view_;
-    std::unique_ptr<TypedLinkSettings> typed_;
+    // The telnet port, judged as a link opens with it and as Done stores
+    // it; the TNC's command-mode character, judged as the operator leaves
+    // its box.
+    platform::SettingBoxes* boxes_ = nullptr;
     std::map<QString, std::unique_ptr<SpotLink>> links_;
     bool sendingLongLine_ = false;
 };

@@ -153,7 +153,9 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
                     .align(kRight)
                     .condensed()
                     .disabled());
-    t.push_back(textBox(QStringLiteral("txtHex")).at(2520, 2400, 375, 315).maxLen(2).disabled().tab(5));
+    // No length limit, as for the telnet port below: a cut text ("1B3" to
+    // "1B", a saved "&H03" to "&H") is a character nobody chose.
+    t.push_back(textBox(QStringLiteral("txtHex")).at(2520, 2400, 375, 315).disabled().tab(5));
     t.push_back(label(QStringLiteral("Label7"), QStringLiteral("Telnet Host:"))
                     .at(3120, 2400, 975, 240)
                     .align(kRight)
@@ -163,13 +165,11 @@ std::vector<platform::ControlSpec> packetSpotDesignTable()
                     .at(5520, 2400, 1095, 255)
                     .align(kRight)
                     .disabled());
-    // Wider than designed: a port of five digits shows whole.
-    t.push_back(textBox(QStringLiteral("txtTelnetPort"))
-                    .at(6720, 2400, 555, 315)
-                    .maxLen(5)
-                    .condensed()
-                    .disabled()
-                    .tab(7));
+    // Wider than designed: a port of five digits shows whole. No length
+    // limit: a box that cut what is typed (a leading blank, a sixth digit)
+    // would take a port nobody typed; the judge sees the whole text.
+    t.push_back(
+        textBox(QStringLiteral("txtTelnetPort")).at(6720, 2400, 555, 315).condensed().disabled().tab(7));
     t.push_back(line(QStringLiteral("Line1"), 120, 2790, 9240, 2790));
     t.push_back(textBox(QStringLiteral("txtUnProcessed"))
                     .at(120, 2880, 9135, 2535)

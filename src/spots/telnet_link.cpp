@@ -58,6 +58,13 @@ std::optional<quint16> telnetPort(const QString& text)
     return quint16(*n);
 }
 
+std::optional<QString> telnetPortRefusal(const QString& text)
+{
+    if (telnetPort(text))
+        return std::nullopt;
+    return QStringLiteral("Telnet Port must be a whole number from 1 to 65535.");
+}
+
 QString telnetErrorMessage(int number)
 {
     for (const auto& [n, text] : kErrorMessages) {

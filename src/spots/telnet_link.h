@@ -20,6 +20,8 @@ class PacketSpotfrm;
 // The cluster's port as the Telnet Port box holds it: a whole number from 1
 // to 65535; nothing for any other text.
 std::optional<quint16> telnetPort(const QString& text);
+// The Telnet Port box's judge: the word for a text that is no port.
+std::optional<QString> telnetPortRefusal(const QString& text);
 
 // The text of an error by its number; "Error number N" for one without a
 // text of its own.

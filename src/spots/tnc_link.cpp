@@ -49,6 +49,13 @@ std::optional<char> tncCommandCharacter(const QString& hexText)
     return char(hexText.toInt(nullptr, 16));
 }
 
+std::optional<QString> tncCommandCharacterRefusal(const QString& hexText)
+{
+    if (tncCommandCharacter(hexText))
+        return std::nullopt;
+    return QStringLiteral("TNC cmd mode hex character must be one or two hexadecimal digits, such as 03.");
+}
+
 TncLink::TncLink(PacketSpotfrm& window)
     : window_(window)
     , comComm1(platform::makeSerialPort())

@@ -23,6 +23,10 @@ class PacketSpotfrm;
 // two hexadecimal digits and nothing else ("03" is character 3). Nothing
 // when the text is not that, so that a mistyped box sends no stray byte.
 std::optional<char> tncCommandCharacter(const QString& hexText);
+// The hexadecimal box's judge as the operator leaves it: the word for a
+// text that gives no character. A link opens whatever the box holds; the
+// command-mode key then sends nothing.
+std::optional<QString> tncCommandCharacterRefusal(const QString& hexText);
 
 class TncLink : public SpotLink {
 public:

@@ -311,6 +311,10 @@ void TestCWKeyer::aPortThatCannotBeOpenedIsReported()
         cw()->show();
     cw()->settings().setCWPort(port);
     testing::ModalCloser closer;
+    // Done keeps the window while its port cannot work: the operator mends
+    // it first.
+    if (port == "x")
+        closer.beforeDone = [this](QDialog*) { cw()->Text10->setText("0"); };
     closer.arm();
     cw()->CWSetup();
 

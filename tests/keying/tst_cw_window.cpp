@@ -13,6 +13,7 @@
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
+#include "support/accessible_action.h"
 #include "support/fakes.h"
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
@@ -46,7 +47,11 @@ private slots:
     void leavingTheBoxes();
     void refusedValuesAreNeverSaved_data();
     void refusedValuesAreNeverSaved();
-    void doneByItsKeyRefusesTheBoxBeingTyped();
+    void enterTakesTestAndJudgesTheBoxBeingTyped_data();
+    void enterTakesTestAndJudgesTheBoxBeingTyped();
+    void doneByAScreenReaderJudgesTheBoxBeingTyped();
+    void cwTxtAsSaved_data();
+    void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
     void speedAndWordSpaceSteps();
     void keyingOptions();
@@ -231,12 +236,16 @@ void TestCWWindow::refusedValuesAreNeverSaved_data()
                                 << "70000" << port << "";
     QTest::newRow("port 3") << "Text10"
                             << "3" << QString() << "3";
+    QTest::newRow("port 255, the highest its word allows") << "Text10"
+                                                           << "255" << QString() << "255";
+    QTest::newRow("port 256") << "Text10"
+                              << "256" << port << "";
     QTest::newRow("port emptied: none") << "Text10"
                                         << "" << QString() << "0";
     QTest::newRow("address LPT1") << "Text14"
                                   << "LPT1" << address << "";
-    QTest::newRow("address emptied") << "Text14"
-                                     << "" << address << "";
+    QTest::newRow("address emptied: none") << "Text14"
+                                           << "" << QString() << "";
     QTest::newRow("address beyond the ports") << "Text14"
                                               << "&H8000" << address << "";
     QTest::newRow("address &H278") << "Text14"
@@ -314,23 +323,151 @@ void TestCWWindow::refusedValuesAreNeverSaved()
     QCOMPARE(stored, kept);
 }
 
-void TestCWWindow::doneByItsKeyRefusesTheBoxBeingTyped()
+void TestCWWindow::enterTakesTestAndJudgesTheBoxBeingTyped_data()
 {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("earlier");
+    QTest::newRow("word space") << "txtSpace"
+                                << "-"
+                                << "Word Space must be a number (0 is standard, -8 is no spacing)."
+                                << "0";
+    QTest::newRow("port") << "Text10"
+                          << "300"
+                          << "The Serial port must be a whole number from 0 (none) to 255."
+                          << "3";
+    QTest::newRow("speed") << "Text11"
+                           << "0"
+                           << "WPM must be a number above 0."
+                           << "20";
+}
+
+void TestCWWindow::enterTakesTestAndJudgesTheBoxBeingTyped()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, earlier);
+    keyOnDtr();
+    settings().setMessageText(8, "VVV");
+    const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
+    fx->writeFile("cw.txt", saved);
+    QVERIFY(showActive(cw()));
+    testing::SteppedClock& clock = holdKeying();
+    auto* edit = control<QLineEdit>(cw(), box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(cw()->windowHandle(), typed);
+    QCOMPARE(edit->text(), typed);
+
+    // Enter takes Test while the focus stays in the box: what was typed is
+    // refused before anything is keyed with it.
+    QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
+    QVERIFY(clock.stepThroughMessage());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {refusal});
+    QCOMPARE(edit->text(), earlier);
+    QCOMPARE(keyed(), QString());
+    QVERIFY(cw()->isVisible());
+    QCOMPARE(fx->readFile("cw.txt"), saved);
+}
+
+void TestCWWindow::doneByAScreenReaderJudgesTheBoxBeingTyped()
+{
+    // A screen reader presses Done where the focus is: in the box being
+    // typed, which the operator has not left.
     const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
     fx->writeFile("cw.txt", saved);
     QVERIFY(showActive(cw()));
     QTest::mouseClick(cw()->Text11, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
     testing::typeKeys(cw()->windowHandle(), "{BS}{BS}0");
-    QCOMPARE(cw()->Text11->text(), QString("0"));
-
-    // Enter takes Done while the focus stays in the box.
-    QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
-
-    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QTest::qWait(200);
     QCOMPARE(cw()->Text11->text(), QString("13"));
     QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("cw.txt"), saved);
+    // Pressed again, Done saves what he sees.
+    QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    QTRY_VERIFY(!cw()->isVisible());
+    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
+}
+
+namespace {
+
+// A "cw.txt" with these port, speed, word space, address and repeat seconds,
+// DTR keying and messages of F1 and F9.
+QByteArray cwTxt(const QStringList& values)
+{
+    QByteArray out = "\"CQ SS DE $\"\r\n";
+    for (int i = 1; i < 8; ++i)
+        out += "\"\"\r\n";
+    out += "\"VVV\"\r\n\"" + values[0].toLatin1() + "\"\r\n\"" + values[1].toLatin1()
+        + "\"\r\n\"\"\r\n\"\"\r\n\"" + values[2].toLatin1() + "\"\r\n2\r\n\"" + values[3].toLatin1()
+        + "\"\r\n1\r\n\"" + values[4].toLatin1() + "\"\r\n";
+    return out;
+}
+
+} // namespace
+
+void TestCWWindow::cwTxtAsSaved_data()
+{
+    QTest::addColumn<QStringList>("values"); // port, speed, word space, address, repeat
+    QTest::addColumn<QStringList>("told"); // what cannot work, told once at start-up
+    const QString speed = "WPM must be a number above 0.";
+    const QString loop = "Loop (Sec) must be a number of seconds from 0 to under 60.";
+    QTest::newRow("the window's defaults") << QStringList {"0", "13", "0", "&H378", "0"} << QStringList {};
+    QTest::newRow("boxes an earlier run saved empty: no port, no address")
+        << QStringList {"", "13", "0", "", "0"} << QStringList {};
+    QTest::newRow("each at its highest")
+        << QStringList {"255", "99", "20", "&H7FFD", "59.999"} << QStringList {};
+    QTest::newRow("each at its lowest") << QStringList {"1", "0.5", "-8", "0", "0.001"} << QStringList {};
+    QTest::newRow("decimal address, hexadecimal port")
+        << QStringList {"&HFF", "28", "1.5", "32765", "5"} << QStringList {};
+    QTest::newRow("speed 0 and repeat 62")
+        << QStringList {"3", "0", "0", "&H378", "62"} << QStringList {speed, loop};
+    QTest::newRow("port 256, an address beyond the ports, a word space in words")
+        << QStringList {"256", "20", "two", "&H8000", "0"}
+        << QStringList {"The Serial port must be a whole number from 0 (none) to 255.",
+               "The Parallel address must be a number up to 32765 (&H7FFD), such as &H378.",
+               "Word Space must be a number (0 is standard, -8 is no spacing)."};
+}
+
+void TestCWWindow::cwTxtAsSaved()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, told);
+    const QByteArray saved = cwTxt(values);
+    fx->writeFile("cw.txt", saved);
+    keying::LoadCWFile(*form);
+    QCOMPARE(fx->prompts.messageTexts(),
+        told.isEmpty()
+            ? QStringList {}
+            : QStringList {"The CW settings saved in cw.txt hold values that cannot work.  They are kept "
+                           "as saved until you change them.\n\n"
+                + told.join('\n')});
+    // Loaded as saved, none put in another's place.
+    QCOMPARE((QStringList {cw()->Text10->text(), cw()->Text11->text(), cw()->txtSpace->text(),
+                 cw()->Text14->text(), cw()->txtCWLoop->text()}),
+        values);
+    QCOMPARE(keying::cwSendState().KeyingType, uint8_t(keying::kKeyingDtr));
+
+    QVERIFY(showActive(cw()));
+    click(cw(), "Command1");
+    if (told.isEmpty()) {
+        // Done writes back what it read.
+        QVERIFY(!cw()->isVisible());
+        QCOMPARE(fx->readFile("cw.txt"), saved);
+        QCOMPARE(fx->prompts.records.size(), 0);
+        return;
+    }
+    // Done stores none of them: it names the first, and the window stays.
+    QVERIFY(cw()->isVisible());
+    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->readFile("cw.txt"), saved);
+    QCOMPARE(cw()->Text11->text(), values[1]);
 }
 
 void TestCWWindow::portBoxOpensAndClosesThePort()

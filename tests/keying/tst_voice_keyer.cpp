@@ -14,6 +14,7 @@
 #include "platform/timer.h"
 #include "rig/rig_poller.h"
 #include "rig/rig_windows.h"
+#include "support/accessible_action.h"
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/port_fakes.h"
@@ -72,6 +73,10 @@ private slots:
     void loopBoxTakesUnderAMinute();
     void refusedValuesAreNeverSaved_data();
     void refusedValuesAreNeverSaved();
+    void wave2TxtAsSaved_data();
+    void wave2TxtAsSaved();
+    void enterTakesTestAndJudgesTheBoxBeingTyped();
+    void doneByAScreenReaderJudgesTheBoxBeingTyped();
     void boxesFilterTheirKeys();
     void doneWritesTheSettingsFile();
     void aFailedSaveIsReported();
@@ -465,10 +470,12 @@ void TestVoiceKeyer::refusedValuesAreNeverSaved_data()
                                         << "" << QString() << "0";
     QTest::newRow("port 4") << "Text10"
                             << "4" << QString() << "4";
+    QTest::newRow("port 255, the highest its word allows") << "Text10"
+                                                           << "255" << QString() << "255";
     QTest::newRow("address LPT1") << "Text11"
                                   << "LPT1" << address << "";
-    QTest::newRow("address emptied") << "Text11"
-                                     << "" << address << "";
+    QTest::newRow("address emptied: none") << "Text11"
+                                           << "" << QString() << "";
     QTest::newRow("address beyond the ports") << "Text11"
                                               << "&H8000" << address << "";
     QTest::newRow("address &H278") << "Text11"
@@ -523,6 +530,122 @@ void TestVoiceKeyer::refusedValuesAreNeverSaved()
     const keying::VoiceKeyerSettings& read = keying::voiceKeyerSettings();
     const QString stored = box == "Text10" ? read.Text10 : box == "Text11" ? read.Text11 : read.txtPHLoop;
     QCOMPARE(stored, kept);
+}
+
+namespace {
+
+// A "wave2.txt" with an F1 message and these port, line, repeat seconds and
+// address.
+QByteArray wave2Txt(const QString& port, int line, const QString& loop, const QString& address)
+{
+    QByteArray out = "\"/home/op/cq.wav\"\r\n";
+    for (int k = 1; k < 9; ++k)
+        out += "\"\"\r\n";
+    return out + "\"" + port.toLatin1() + "\"\r\n" + QByteArray::number(line) + "\r\n\"" + loop.toLatin1()
+        + "\"\r\n\"" + address.toLatin1() + "\"\r\n";
+}
+
+const QString kPortRefused = "Comm Port must be a whole number from 0 (none) to 255.";
+const QString kAddressRefused = "LPT Address must be a number up to 32765 (&H7FFD), such as &H378.";
+const QString kLoopRefused = "Loop (Sec) must be a number of seconds from 0 to under 60.";
+
+} // namespace
+
+void TestVoiceKeyer::wave2TxtAsSaved_data()
+{
+    QTest::addColumn<QStringList>("values"); // port, repeat, address
+    QTest::addColumn<int>("interval"); // the repeat timer's
+    QTest::addColumn<QStringList>("told"); // what cannot work, told once as the window loads
+    QTest::newRow("the window's defaults") << QStringList {"0", "0", "&H378"} << 0 << QStringList {};
+    QTest::newRow("boxes an earlier run saved empty: no port, no address")
+        << QStringList {"", "0", ""} << 0 << QStringList {};
+    QTest::newRow("each at its highest")
+        << QStringList {"255", "59.999", "&H7FFD"} << 59999 << QStringList {};
+    QTest::newRow("decimal address, hexadecimal port")
+        << QStringList {"&HFF", "0.5", "32765"} << 500 << QStringList {};
+    QTest::newRow("port 256 and repeat 62")
+        << QStringList {"256", "62", "&H378"} << 62000 << QStringList {kPortRefused, kLoopRefused};
+    QTest::newRow("an address in words")
+        << QStringList {"0", "5", "LPT1"} << 5000 << QStringList {kAddressRefused};
+}
+
+void TestVoiceKeyer::wave2TxtAsSaved()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, interval);
+    QFETCH(QStringList, told);
+    form->unloadWindow("PhoneFrm");
+    const QByteArray saved = wave2Txt(values[0], 1, values[1], values[2]);
+    fx->writeFile("wave2.txt", saved);
+    keying::resetVoiceKeyerSettings();
+    keying::loadVoiceKeyerSettings();
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QVERIFY(phone());
+    QCOMPARE(fx->prompts.messageTexts(),
+        told.isEmpty()
+            ? QStringList {}
+            : QStringList {"The voice keyer settings saved in wave2.txt hold values that cannot work.  "
+                           "They are kept as saved until you change them.\n\n"
+                + told.join('\n')});
+    // Loaded as saved, none put in another's place.
+    QCOMPARE(
+        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QVERIFY(phone()->Option2->isChecked());
+    QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
+
+    QVERIFY(showPhone());
+    QTest::mouseClick(phone()->Command1, Qt::LeftButton);
+    if (told.isEmpty()) {
+        // Done writes back what it read.
+        QVERIFY(phone()->isHidden());
+        QCOMPARE(fx->readFile("wave2.txt"), saved);
+        QCOMPARE(fx->prompts.records.size(), 0);
+        return;
+    }
+    // Done stores none of them: it names the first, and the window stays.
+    QVERIFY(!phone()->isHidden());
+    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->readFile("wave2.txt"), saved);
+    QCOMPARE(
+        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+}
+
+void TestVoiceKeyer::enterTakesTestAndJudgesTheBoxBeingTyped()
+{
+    setUp("0", phone()->Option1, "0");
+    QVERIFY(showPhone());
+    QTest::mouseClick(phone()->Text10, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), phone()->Text10);
+    phone()->Text10->selectAll();
+    testing::typeKeys(phone()->windowHandle(), "300");
+    // Enter takes Test while the focus stays in the box: the port is
+    // refused before F1 plays with push-to-talk on it.
+    QTest::keyClick(phone()->windowHandle(), Qt::Key_Return);
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kPortRefused});
+    QCOMPARE(phone()->Text10->text(), QString("0"));
+    QCOMPARE(player()->played, QStringList {});
+    QVERIFY(!serialPorts->holding(300));
+    // Again, with the earlier port, F1 plays.
+    QTest::keyClick(phone()->windowHandle(), Qt::Key_Return);
+    QCOMPARE(player()->played.size(), 1);
+}
+
+void TestVoiceKeyer::doneByAScreenReaderJudgesTheBoxBeingTyped()
+{
+    setUp("0", phone()->Option1, "5");
+    const QByteArray saved = keying::voiceKeyerFileText(phone()->settings());
+    fx->writeFile("wave2.txt", saved);
+    QVERIFY(showPhone());
+    QTest::mouseClick(phone()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), phone()->Text11);
+    phone()->Text11->selectAll();
+    testing::typeKeys(phone()->windowHandle(), "LPT1");
+    QVERIFY(testing::pressAsScreenReader(phone()->Command1));
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kAddressRefused});
+    QTest::qWait(200);
+    QCOMPARE(phone()->Text11->text(), QString("&H378"));
+    QVERIFY(!phone()->isHidden());
+    QCOMPARE(fx->readFile("wave2.txt"), saved);
 }
 
 void TestVoiceKeyer::boxesFilterTheirKeys()

@@ -15,6 +15,7 @@
 #include "mainwin/form1.h"
 #include "platform/timer.h"
 #include "start/folders.h"
+#include "support/accessible_action.h"
 #include "support/fake_winkey.h"
 #include "support/fakes.h"
 #include "support/key_typing.h"
@@ -71,6 +72,10 @@ private slots:
     void doneWritesTheFile();
     void loadReadsTheFile_data();
     void loadReadsTheFile();
+    void savedValuesThatCannotWorkAreNeverSentNorStored();
+    void doneAfterARefusedValueKeepsTheWindowOpen_data();
+    void doneAfterARefusedValueKeepsTheWindowOpen();
+    void openByAScreenReaderJudgesTheBoxBeingTyped();
     void escInTheMainWindowClearsTheDevice();
     void theProgramsEndClearsTheDevice_data();
     void theProgramsEndClearsTheDevice();
@@ -405,6 +410,10 @@ void TestWinKey::refusedValuesAreNeverSaved_data()
                                         << "" << QString() << "0";
     QTest::newRow("port 4") << "txtWKComPort"
                             << "4" << QString() << "4";
+    QTest::newRow("port 255, the highest its word allows") << "txtWKComPort"
+                                                           << "255" << QString() << "255";
+    QTest::newRow("port 256") << "txtWKComPort"
+                              << "256" << port << "";
     QTest::newRow("speed 150") << "txtWKWPM"
                                << "150" << wpm << "";
     QTest::newRow("speed emptied") << "txtWKWPM"
@@ -592,32 +601,47 @@ void TestWinKey::loadReadsTheFile_data()
     QTest::addColumn<QStringList>("boxes"); // port, WPM, weight, lead-in, tail, ratio
     QTest::addColumn<QString>("pinOption");
     QTest::addColumn<QString>("modeOption");
+    QTest::addColumn<QStringList>("told"); // what cannot work, told once as the window loads
     const QByteArray six = "9\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n";
     QTest::newRow("no file: the defaults and the CW speed")
         << QByteArray("-") << QStringList {"0", "13", "50", "0", "0", "50"} << "optTone"
-        << "optIambicB";
+        << "optIambicB" << QStringList {};
     QTest::newRow("all eight lines") << six + "5\r\n48\r\n"
                                      << QStringList {"9", "13", "60", "3", "4", "45"} << "optPTT"
-                                     << "optBug";
+                                     << "optBug" << QStringList {};
     QTest::newRow("six lines: Tone and Iambic B stay")
         << six << QStringList {"9", "13", "60", "3", "4", "45"} << "optTone"
-        << "optIambicB";
+        << "optIambicB" << QStringList {};
     QTest::newRow("seven lines: the pins only")
         << six + "8\r\n"
         << QStringList {"9", "13", "60", "3", "4", "45"} << "optKey5Out3Off"
-        << "optIambicB";
+        << "optIambicB" << QStringList {};
     QTest::newRow("a mode no option has: the design's stays")
         << six + "4\r\n7\r\n"
         << QStringList {"9", "13", "60", "3", "4", "45"} << "optKey5Off3Out"
-        << "optIambicB";
+        << "optIambicB" << QStringList {};
     // Short: what was read stays, the rest keeps its design text, and
     // the speed, the port box and the options are left alone.
     QTest::newRow("three lines") << QByteArray("9\r\n\"20\"\r\n\"60\"\r\n")
                                  << QStringList {"5", "20", "60", "0", "0", "50"} << "optTone"
-                                 << "optIambicB";
+                                 << "optIambicB" << QStringList {};
     QTest::newRow("a port above 255") << QByteArray("300\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n")
                                       << QStringList {"5", "18", "50", "0", "0", "50"} << "optTone"
-                                      << "optIambicB";
+                                      << "optIambicB" << QStringList {};
+    QTest::newRow("each at its edge, as the window saves them")
+        << QByteArray("255\r\n\"99\"\r\n\"99\"\r\n\"255\"\r\n\"255\"\r\n\"67\"\r\n5\r\n48\r\n")
+        << QStringList {"255", "13", "99", "255", "255", "67"} << "optPTT"
+        << "optBug" << QStringList {};
+    QTest::newRow("the other edges") << QByteArray(
+        "0\r\n\"0\"\r\n\"0\"\r\n\"0\"\r\n\"0\"\r\n\"32\"\r\n8\r\n16\r\n")
+                                     << QStringList {"0", "13", "0", "0", "0", "32"} << "optKey5Out3Off"
+                                     << "optIambicA" << QStringList {};
+    QTest::newRow("values by hand that cannot work: told, and kept")
+        << QByteArray("9\r\n\"20\"\r\n\"abc\"\r\n\"3\"\r\n\"\"\r\n\"80\"\r\n")
+        << QStringList {"9", "13", "abc", "3", "", "80"} << "optTone"
+        << "optIambicB"
+        << QStringList {"Weight must be a number from 0 to 99.",
+               "Tail must be a number from 0 to 255 (10 ms each).", "Ratio must be a number from 32 to 67."};
 }
 
 void TestWinKey::loadReadsTheFile()
@@ -626,9 +650,17 @@ void TestWinKey::loadReadsTheFile()
     QFETCH(QStringList, boxes);
     QFETCH(QString, pinOption);
     QFETCH(QString, modeOption);
+    QFETCH(QStringList, told);
     keying::winKeyState().WKPort = 0;
     if (file != "-")
         fx->writeFile("data/WK.txt", file);
+    window();
+    QCOMPARE(fx->prompts.messageTexts(),
+        told.isEmpty()
+            ? QStringList {}
+            : QStringList {"The WinKey settings hold values that cannot work.  They are kept as saved "
+                           "until you change them.\n\n"
+                + told.join('\n')});
 
     QStringList shown;
     for (const char* box : {"txtWKComPort", "txtWKWPM", "txtWeight", "txtLeadIn", "txtTail", "txtRatio"})
@@ -636,6 +668,108 @@ void TestWinKey::loadReadsTheFile()
     QCOMPARE(shown, boxes);
     QVERIFY(control<QRadioButton>(pinOption)->isChecked());
     QVERIFY(control<QRadioButton>(modeOption)->isChecked());
+}
+
+void TestWinKey::savedValuesThatCannotWorkAreNeverSentNorStored()
+{
+    const QByteArray port = QByteArray::number(kPort);
+    const QByteArray saved(port + "\r\n\"22\"\r\n\"abc\"\r\n\"2\"\r\n\"1\"\r\n\"80\"\r\n6\r\n0\r\n");
+    fx->writeFile("data/WK.txt", saved);
+    form->childWindows().cwFrm()->settings().setCWSpeed("22");
+    FakeWinKey& device = newDevice();
+    window();
+    QCOMPARE(fx->prompts.records.size(), 1);
+
+    // Opened, the device keeps its own weight and ratio: nothing is put in
+    // their place, in the device or in the boxes.
+    QVERIFY(showActive());
+    click("cmdOpenWinkey");
+    QVERIFY(keying::winKeyState().WKOpen > 0);
+    const QStringList sent = device.commands();
+    QVERIFY2(sent.contains("wpm 22"), qPrintable(sent.join(", ")));
+    QVERIFY2(sent.contains("leadtail 2 1"), qPrintable(sent.join(", ")));
+    for (const QString& c : sent)
+        QVERIFY2(!c.startsWith("weight") && !c.startsWith("ratio"), qPrintable(c));
+    QCOMPARE(text("txtWeight"), QString("abc"));
+    QCOMPARE(text("txtRatio"), QString("80"));
+
+    // Done stores neither: the first is told, and the window stays.
+    click("cmdDone");
+    QVERIFY(window()->isVisible());
+    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {"Weight must be a number from 0 to 99."});
+    QCOMPARE(testing::readBytes(dataDir + "/WK.txt"), saved);
+    QCOMPARE(text("txtWeight"), QString("abc"));
+    control<QLineEdit>("txtWeight")->setText("55");
+    control<QLineEdit>("txtRatio")->setText("45");
+    click("cmdDone");
+    QVERIFY(!window()->isVisible());
+    QCOMPARE(testing::readBytes(dataDir + "/WK.txt"),
+        port + "\r\n\"22\"\r\n\"55\"\r\n\"2\"\r\n\"1\"\r\n\"45\"\r\n6\r\n0\r\n");
+}
+
+void TestWinKey::doneAfterARefusedValueKeepsTheWindowOpen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Alt+D") << "alt";
+    QTest::newRow("a click") << "click";
+    QTest::newRow("a screen reader's press, the focus staying in the box") << "reader";
+}
+
+void TestWinKey::doneAfterARefusedValueKeepsTheWindowOpen()
+{
+    QFETCH(QString, how);
+    const QByteArray saved("7\r\n\"22\"\r\n\"45\"\r\n\"2\"\r\n\"1\"\r\n\"48\"\r\n6\r\n0\r\n");
+    fx->writeFile("data/WK.txt", saved);
+    form->childWindows().cwFrm()->settings().setCWSpeed("22");
+    QVERIFY(showActive());
+    QLineEdit* ratio = control<QLineEdit>("txtRatio");
+    QTest::mouseClick(ratio, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), ratio);
+    ratio->selectAll();
+    testing::typeKeys(window()->windowHandle(), "80");
+    const auto done = [&] {
+        if (how == "alt")
+            QTest::keyClick(window()->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        else if (how == "click")
+            QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
+        else
+            QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdDone")));
+    };
+    done();
+    // The operator sees the earlier ratio back before anything is stored.
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"Ratio must be a number from 32 to 67."});
+    QTest::qWait(200);
+    QCOMPARE(ratio->text(), QString("48"));
+    QVERIFY(window()->isVisible());
+    QCOMPARE(testing::readBytes(dataDir + "/WK.txt"), saved);
+    // Done again stores what he sees.
+    done();
+    QTRY_VERIFY(!window()->isVisible());
+    QCOMPARE(testing::readBytes(dataDir + "/WK.txt"), saved);
+    QCOMPARE(fx->prompts.records.size(), 1);
+}
+
+void TestWinKey::openByAScreenReaderJudgesTheBoxBeingTyped()
+{
+    FakeWinKey& device = newDevice();
+    QVERIFY(showActive());
+    QLineEdit* weight = control<QLineEdit>("txtWeight");
+    QTest::mouseClick(weight, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), weight);
+    weight->selectAll();
+    testing::typeKeys(window()->windowHandle(), "150");
+    // A screen reader presses Open where the focus is, in the box: the
+    // weight is refused before the device is opened with it.
+    QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdOpenWinkey")));
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"Weight must be a number from 0 to 99."});
+    QTest::qWait(200);
+    QCOMPARE(weight->text(), QString("50"));
+    QCOMPARE(device.commands(), QStringList {});
+    QCOMPARE(int(keying::winKeyState().WKOpen), 0);
+    // Again, with the earlier weight, it opens.
+    QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdOpenWinkey")));
+    QTRY_VERIFY(keying::winKeyState().WKOpen > 0);
+    QVERIFY(device.commands().contains("weight 50"));
 }
 
 void TestWinKey::escInTheMainWindowClearsTheDevice()

@@ -12,6 +12,7 @@
 #include "rig/rig_poller.h"
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
+#include "support/accessible_action.h"
 #include "support/main_window_test.h"
 
 #include <QAbstractButton>
@@ -26,17 +27,6 @@
 
 namespace {
 
-// Runs the named action of the control's accessible interface, as a screen
-// reader does.
-bool doAccessibleAction(QWidget* control, const QString& action)
-{
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
-    if (!a || !a->actionInterface() || !a->actionInterface()->actionNames().contains(action))
-        return false;
-    a->actionInterface()->doAction(action);
-    return true;
-}
-
 QString toggle()
 {
     return QAccessibleActionInterface::toggleAction();
@@ -49,7 +39,7 @@ bool change(QAbstractButton* c, Way way)
 {
     switch (way) {
     case Way::ScreenReader:
-        return doAccessibleAction(c, toggle());
+        return testing::doAccessibleAction(c, toggle());
     case Way::Keyboard:
         c->setFocus();
         QTest::keyClick(c, Qt::Key_Space);
@@ -102,7 +92,7 @@ void TestAccessibility::dtrKeyingChosenByAScreenReaderIsSaved()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     auto* dtr = w->findChild<QAbstractButton*>("Option2");
     QVERIFY(dtr);
-    QVERIFY(doAccessibleAction(dtr, toggle()));
+    QVERIFY(testing::doAccessibleAction(dtr, toggle()));
     QVERIFY(dtr->isChecked());
     QCOMPARE(int(keying::cwSendState().KeyingType), 2);
     // Done writes what the window shows.

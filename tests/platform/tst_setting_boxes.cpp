@@ -1,6 +1,9 @@
-// Settings boxes judged as the operator leaves them: what he typed is
-// refused with a word and the earlier text put back, an edit goes on across
-// a switch to another window, and what the program puts in is never judged.
+// Settings boxes and the one rule for a value that cannot work: what the
+// operator typed is refused with a word and the value taken last put back,
+// as he leaves a box or as an action uses it; an edit goes on across a
+// switch to another window; what the program puts in is judged only when
+// used; values loaded are told once and never swapped; a refusal on the way
+// to Done keeps the window open.
 
 #include "platform/setting_boxes.h"
 #include "support/fakes.h"
@@ -9,37 +12,71 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 #include <optional>
 
 namespace {
 
-// A window of two boxes; the first takes whole numbers only.
+using Judged = platform::SettingBoxes::Judged;
+
+const QString kWholeNumber = "First must be a whole number.";
+const QString kUsedPort = "Port must be a whole number.";
+const QString kCharacter = "Character must be one letter.";
+
+// A window of four boxes and Done: the first is judged as it is left and
+// when used, the port only when an action uses it, the character only as
+// it is left; the second is not watched.
 struct Window {
     Window()
     {
+        int top = 10;
+        for (QLineEdit* box : {first, second, port, character}) {
+            box->setGeometry(10, top, 100, 24);
+            top += 30;
+        }
         first->setObjectName("first");
         second->setObjectName("second");
-        first->setGeometry(10, 10, 100, 24);
-        second->setGeometry(10, 40, 100, 24);
+        done->setGeometry(10, top, 100, 24);
+        done->setAutoDefault(false);
         first->setText("12");
+        port->setText("80");
+        character->setText("a");
+        boxes.watch(first, wholeNumber(kWholeNumber), [this] { left << first->text(); });
+        boxes.watch(port, wholeNumber(kUsedPort), {}, Judged::WhenUsed);
         boxes.watch(
-            first,
+            character,
             [](const QString& text) -> std::optional<QString> {
-                bool ok = false;
-                text.toInt(&ok);
-                if (ok)
+                if (text.size() == 1 && text.at(0).isLetter())
                     return std::nullopt;
-                return QString("First must be a whole number.");
+                return kCharacter;
             },
-            [this] { left << first->text(); });
+            {}, Judged::WhenLeft);
+        QObject::connect(done, &QPushButton::clicked, [this] {
+            if (boxes.allUsable())
+                stored << first->text() + "," + port->text() + "," + character->text();
+        });
+    }
+    static platform::SettingBoxes::Judge wholeNumber(const QString& refusal)
+    {
+        return [refusal](const QString& text) -> std::optional<QString> {
+            bool ok = false;
+            text.toInt(&ok);
+            if (ok)
+                return std::nullopt;
+            return refusal;
+        };
     }
     QDialog dialog;
     QLineEdit* first = new QLineEdit(&dialog);
     QLineEdit* second = new QLineEdit(&dialog);
+    QLineEdit* port = new QLineEdit(&dialog);
+    QLineEdit* character = new QLineEdit(&dialog);
+    QPushButton* done = new QPushButton("&Done", &dialog);
     platform::SettingBoxes boxes {&dialog};
     QStringList left; // the first box's text each time it was left and taken
+    QStringList stored; // what each Done that went through stored
 };
 
 } // namespace
@@ -53,6 +90,12 @@ private slots:
     void leavingJudgesWhatWasTyped();
     void anEditGoesOnAcrossAnotherWindow();
     void whatTheProgramPutsInIsNotJudged();
+    void anActionJudgesWhatItUses_data();
+    void anActionJudgesWhatItUses();
+    void theValueAnActionUsedIsTaken();
+    void loadedValuesAreToldOnceAndKept();
+    void aRefusalOnTheWayToDoneKeepsTheWindowOpen_data();
+    void aRefusalOnTheWayToDoneKeepsTheWindowOpen();
 
 private:
     // Shown with the keyboard and the focus in the first box.
@@ -146,6 +189,146 @@ void TestSettingBoxes::whatTheProgramPutsInIsNotJudged()
     QVERIFY(!w->boxes.finishEditing());
     QCOMPARE(w->first->text(), QString("from a file"));
     QCOMPARE(prompts->messageTexts(), QStringList {"First must be a whole number."});
+}
+
+void TestSettingBoxes::anActionJudgesWhatItUses_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys"); // typed into it, then Tab
+    QTest::addColumn<QStringList>("toldAsLeft");
+    QTest::addColumn<bool>("usable"); // what the action's use() gives
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a port that is no number: left without a word, refused by the action")
+        << "port"
+        << "{End}x" << QStringList {} << false << "80" << QStringList {kUsedPort};
+    QTest::newRow("a port that works is taken by the action")
+        << "port"
+        << "{End}8" << QStringList {} << true << "808" << QStringList {};
+    QTest::newRow("a character is judged as it is left, never by an action")
+        << "character"
+        << "{End}b" << QStringList {kCharacter} << true << "a" << QStringList {kCharacter};
+    QTest::newRow("a number box: refused as it is left, the action finds the earlier one")
+        << "first"
+        << "{End}x" << QStringList {kWholeNumber} << true << "12" << QStringList {kWholeNumber};
+}
+
+void TestSettingBoxes::anActionJudgesWhatItUses()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, toldAsLeft);
+    QFETCH(bool, usable);
+    QFETCH(QString, after);
+    QFETCH(QStringList, told);
+    QLineEdit* edit = box == "port" ? w->port : box == "character" ? w->character : w->first;
+    QVERIFY(testing::showWithFocusIn(&w->dialog, edit));
+    testing::typeKeys(w->dialog.windowHandle(), keys + "{Tab}");
+    QCOMPARE(prompts->messageTexts(), toldAsLeft);
+    QCOMPARE(w->boxes.use(edit), usable);
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(prompts->messageTexts(), told);
+    QCOMPARE(w->boxes.taken(edit), after);
+}
+
+void TestSettingBoxes::theValueAnActionUsedIsTaken()
+{
+    // A port an action used stands until the next one: a value that cannot
+    // work, typed later, gives way to it, not to the one before.
+    QVERIFY(testing::showWithFocusIn(&w->dialog, w->port));
+    testing::typeKeys(w->dialog.windowHandle(), "{End}8{Tab}");
+    QVERIFY(w->boxes.use(w->port));
+    w->port->setFocus();
+    w->port->selectAll();
+    testing::typeKeys(w->dialog.windowHandle(), "abc{Tab}");
+    QVERIFY(!w->boxes.use(w->port));
+    QCOMPARE(w->port->text(), QString("808"));
+
+    // Typed without a use in between, the port an action last used is the
+    // one put back, however often the box was entered and left.
+    w->port->setFocus();
+    w->port->selectAll();
+    testing::typeKeys(w->dialog.windowHandle(), "99{Tab}");
+    w->port->setFocus();
+    w->port->selectAll();
+    testing::typeKeys(w->dialog.windowHandle(), "zz{Tab}");
+    QVERIFY(!w->boxes.use(w->port));
+    QCOMPARE(w->port->text(), QString("808"));
+    QCOMPARE(prompts->messageTexts(), (QStringList {kUsedPort, kUsedPort}));
+}
+
+void TestSettingBoxes::loadedValuesAreToldOnceAndKept()
+{
+    // Values from a file, one of them unusable in each kind of box.
+    w->first->setText("x1");
+    w->port->setText("");
+    w->character->setText("");
+    w->boxes.takeAll();
+    QCOMPARE(w->boxes.refusals(), (QStringList {kWholeNumber, kUsedPort}));
+    QVERIFY(!w->boxes.tellLoaded("The saved test settings"));
+    QCOMPARE(prompts->messageTexts(),
+        QStringList {
+            "The saved test settings hold values that cannot work.  They are kept as saved until you "
+            "change them.\n\n"
+            + kWholeNumber + "\n" + kUsedPort});
+    QCOMPARE(prompts->records.first().title, QString("Saved settings that cannot work."));
+
+    // Done stores none of them; none is swapped for another value.
+    QVERIFY(testing::showWithFocusIn(&w->dialog, w->second));
+    QTest::mouseClick(w->done, Qt::LeftButton);
+    QCOMPARE(w->stored, QStringList {});
+    QCOMPARE(w->first->text(), QString("x1"));
+    QCOMPARE(prompts->messageTexts().mid(1), QStringList {kWholeNumber});
+
+    // Mended, they are stored; the character's own box never stops Done.
+    w->first->setFocus();
+    w->first->selectAll();
+    testing::typeKeys(w->dialog.windowHandle(), "7{Tab}");
+    w->port->setFocus();
+    testing::typeKeys(w->dialog.windowHandle(), "23");
+    QTest::mouseClick(w->done, Qt::LeftButton);
+    QCOMPARE(w->stored, QStringList {"7,23,"});
+
+    // Values that work are told nothing.
+    QVERIFY(w->boxes.tellLoaded("The saved test settings"));
+    QCOMPARE(prompts->records.size(), 2);
+}
+
+void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen_data()
+{
+    QTest::addColumn<QString>("how"); // Done pressed after a refused value
+    QTest::newRow("a click") << "click";
+    QTest::newRow("its key, Alt+D") << "alt";
+}
+
+void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen()
+{
+    QFETCH(QString, how);
+    const auto pressDone = [&] {
+        if (how == "click")
+            QTest::mouseClick(w->done, Qt::LeftButton);
+        else
+            QTest::keyClick(w->dialog.windowHandle(), Qt::Key_D, Qt::AltModifier);
+        // Its key clicks the button a moment later.
+        QTest::qWait(200);
+    };
+    QVERIFY(showWithFocusInFirst());
+    testing::typeKeys(w->dialog.windowHandle(), "{End}x");
+    pressDone();
+    // The operator sees the earlier value back before anything is stored.
+    QCOMPARE(prompts->messageTexts(), QStringList {kWholeNumber});
+    QCOMPARE(w->first->text(), QString("12"));
+    QCOMPARE(w->stored, QStringList {});
+    // Pressed again, Done stores what he sees.
+    pressDone();
+    QCOMPARE(w->stored, QStringList {"12,80,a"});
+
+    // Done with nothing refused on the way goes through at once.
+    w->first->setFocus();
+    testing::typeKeys(w->dialog.windowHandle(), "{End}3");
+    pressDone();
+    QCOMPARE(w->stored, (QStringList {"12,80,a", "123,80,a"}));
+    QCOMPARE(prompts->records.size(), 1);
 }
 
 QTEST_MAIN(TestSettingBoxes)

@@ -73,6 +73,10 @@ private slots:
     void enterOpensNoLinkWithARefusedPort();
     void tncCommandCharacterMustBeHex_data();
     void tncCommandCharacterMustBeHex();
+    void aTncOpensWhateverItsCharacterHolds_data();
+    void aTncOpensWhateverItsCharacterHolds();
+    void aRefusedPortGivesWayToTheOneTheLinkUses();
+    void aSavedPortThatCannotWorkIsToldOnceAndKept();
     void restoreSettings_data();
     void restoreSettings();
     void spotLast_data();
@@ -474,6 +478,12 @@ void TestSpottingSetup::telnetPortMustBeAPort_data()
                                                          << "Command1" << true;
     QTest::newRow("the other cluster's port, Done") << "(other)"
                                                     << "cmdDone" << true;
+    // The box keeps it all: a box that cut it to five characters took a
+    // port nobody typed.
+    QTest::newRow("the other cluster's port after a blank, Open Port") << " (other)"
+                                                                       << "Command1" << true;
+    QTest::newRow("the other cluster's port after a blank, Done") << " (other)"
+                                                                  << "cmdDone" << true;
 }
 
 void TestSpottingSetup::telnetPortMustBeAPort()
@@ -484,8 +494,7 @@ void TestSpottingSetup::telnetPortMustBeAPort()
     testing::FakeCluster cluster, other;
     QVERIFY(cluster.isListening() && other.isListening());
     const QString earlier = QString::number(cluster.port());
-    if (typed == "(other)")
-        typed = QString::number(other.port());
+    typed.replace("(other)", QString::number(other.port()));
     const QByteArray saved = telnetSettings(earlier);
     fx->writeFile("PackSpot.txt", saved);
     load();
@@ -592,6 +601,99 @@ void TestSpottingSetup::tncCommandCharacterMustBeHex()
     QVERIFY(w->isListening());
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     QVERIFY(!w->isVisible());
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+}
+
+void TestSpottingSetup::aTncOpensWhateverItsCharacterHolds_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QByteArray>("escSends");
+    QTest::newRow("empty, as the window holds it without a file") << "" << QByteArray();
+    QTest::newRow("&H03, no two hexadecimal digits") << "&H03" << QByteArray();
+    QTest::newRow("03") << "03" << QByteArray("\x03");
+    QTest::newRow("FF, the highest") << "FF" << QByteArray("\xff");
+}
+
+void TestSpottingSetup::aTncOpensWhateverItsCharacterHolds()
+{
+    // The character matters to the command-mode key alone: the link opens
+    // as saved, at loading, by Open Port and by Done, without a word.
+    QFETCH(QString, hex);
+    QFETCH(QByteArray, escSends);
+    testing::PseudoTerminal tnc;
+    tnc.becomePort(3);
+    const QByteArray saved = tncSettings(hex);
+    fx->writeFile("PackSpot.txt", saved);
+    QTest::keyClick(form->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    w = qobject_cast<spots::PacketSpotfrm*>(form->loadedWindow("PacketSpotfrm"));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(w->isListening());
+    QVERIFY(w->Timer1->isEnabled());
+    QCOMPARE(w->txtHex->text(), hex);
+    QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(tnc.readFor(200), escSends);
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QVERIFY(!w->isListening());
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(w->isListening());
+    QVERIFY(w->Timer1->isEnabled());
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->isListening());
+    QVERIFY(w->Timer1->isEnabled());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+}
+
+void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses()
+{
+    testing::FakeCluster cluster, other;
+    QVERIFY(cluster.isListening() && other.isListening());
+    fx->writeFile("PackSpot.txt", telnetSettings(QString::number(cluster.port())));
+    load();
+    QTRY_VERIFY(cluster.hasClient());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QString used = QString::number(other.port());
+    typeOver(w->txtTelnetPort, used);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTRY_VERIFY(other.hasClient());
+
+    // Mistyped, the port goes back to the one the link is using, and Done
+    // saves that one.
+    QTest::mouseClick(w->txtSent, Qt::LeftButton);
+    typeOver(w->txtTelnetPort, "8o8o");
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kTelnetPortRefused});
+    QCOMPARE(w->txtTelnetPort->text(), used);
+    QVERIFY(w->isListening());
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(fx->readFile("PackSpot.txt"), telnetSettings(used));
+}
+
+void TestSpottingSetup::aSavedPortThatCannotWorkIsToldOnceAndKept()
+{
+    const QByteArray saved = telnetSettings("0");
+    fx->writeFile("PackSpot.txt", saved);
+    load();
+    // Told where the window opens, once; the saved port stays in sight
+    // for the operator to mend.
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kTelnetPortRefused});
+    QCOMPARE(w->txtTelnetPort->text(), QString("0"));
+    QVERIFY(!w->isListening());
+    QVERIFY(!w->receiveText().text().contains("** Attempting to Open Port **"));
+
+    // Done opens no link with it and saves nothing.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->txtTelnetPort->text(), QString("0"));
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 }
 
