@@ -13,6 +13,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace platform {
+class SettingBoxes;
+}
 namespace logbook {
 class MainWindow;
 }
@@ -74,10 +77,6 @@ private:
     void showSession();
     void followUp(RigChangeFollowUp f);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The poll commands as they stand are the ones to put back.
-    void takePollCommands();
-    // Refuses a poll command the poll could not send as typed; false then.
-    bool pollCommandsUsable();
     // Shows the window modally when Test found something to mend while it
     // was not shown (the start-up's Test).
     void comeUpForMending();
@@ -101,8 +100,9 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     bool showing_ = false; // the widgets are being set from the session
-    // The poll commands as loaded, preset by a rig type or last tested.
-    QString takenFreq_, takenMode_;
+    // The two poll-command boxes: what a refused command gives way to is
+    // the command as loaded, preset by a rig type or last tested.
+    platform::SettingBoxes* boxes_ = nullptr;
 };
 
 } // namespace rig
