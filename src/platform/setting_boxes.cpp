@@ -120,13 +120,15 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
         w.typed = false;
         return true;
     }
-    // A click on a button, or its key, moves the focus to it and then
-    // presses it: Done must not store as if nothing was refused. (Left by
-    // Tab, the operator sees the refusal before he presses anything.)
+    // A button's key (Alt+D) moves the focus to it and presses it a moment
+    // later, after the refusal was told: Done must not store as if nothing
+    // was refused. (Left by Tab, the operator sees the refusal before he
+    // presses anything; a click on the button that the refusal's message
+    // interrupts is not completed, and his next one is meant.)
     QWidget* to = QApplication::focusWidget();
     if (judge(box, w))
         return true;
-    if (to && to != box && (why == Qt::MouseFocusReason || why == Qt::ShortcutFocusReason)) {
+    if (to && to != box && why == Qt::ShortcutFocusReason) {
         if (refusedOnTheWayTo_)
             refusedOnTheWayTo_->removeEventFilter(this);
         refusedOnTheWayTo_ = to;
@@ -149,7 +151,7 @@ bool SettingBoxes::use(QLineEdit* box)
 
 bool SettingBoxes::refusedOnTheWayToDone()
 {
-    if (!refusedOnTheWayTo_ || refusedOnTheWayTo_ != QApplication::focusWidget())
+    if (!refusedOnTheWayTo_)
         return false;
     refusedOnTheWayTo_->removeEventFilter(this);
     refusedOnTheWayTo_ = nullptr;

@@ -71,9 +71,9 @@ public:
     bool use(QLineEdit* box);
     // Done, about to store every box: each judged when used is judged so, in
     // the order watched, up to the first refusal. False also when a value
-    // was refused as the focus moved to the button that called Done (a
-    // click, its key): the operator sees the value put back before anything
-    // is stored, and presses it again.
+    // was refused as the focus moved to a button by its key (Alt+D), which
+    // then presses it: the operator sees the value put back before anything
+    // is stored, and presses Done again.
     bool allUsable();
     // The same for the boxes whose text is not the one taken last only
     // (boxes that hold what an action does not need may be stored as they
@@ -120,8 +120,8 @@ private:
 
     QHash<QLineEdit*, Watched> boxes_;
     QList<QLineEdit*> order_;
-    // The control that took the focus from a box whose value was refused,
-    // until it loses the focus again.
+    // The button whose key took the focus from a box whose value was
+    // refused, until it presses Done or loses the focus again.
     QPointer<QWidget> refusedOnTheWayTo_;
 };
 

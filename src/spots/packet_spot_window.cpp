@@ -279,9 +279,10 @@ void PacketSpotfrm::ForwardSpot(const SpotLine& spot)
 void PacketSpotfrm::cmdDone_Click()
 {
     // A refused setting has its earlier value back; the operator sees it
-    // before anything is saved. Both boxes, whichever link is chosen: a box
-    // left behind by a change of link is saved all the same, and one that
-    // holds what the file held is saved as it was.
+    // before anything is saved. The port is judged whichever link is
+    // chosen, once it was changed: a box left behind by a change of link is
+    // saved all the same, and one that holds what the file held is saved as
+    // it was. The command-mode character is judged as its box is left.
     if (!boxes_->changedUsable())
         return;
     if (!noLinkChosen() && !isListening() && Command1_Click() == LinkOpening::SettingRefused)

@@ -711,7 +711,6 @@ void TestWinKey::doneAfterARefusedValueKeepsTheWindowOpen_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("Alt+D") << "alt";
-    QTest::newRow("a click") << "click";
     QTest::newRow("a screen reader's press, the focus staying in the box") << "reader";
 }
 
@@ -730,8 +729,6 @@ void TestWinKey::doneAfterARefusedValueKeepsTheWindowOpen()
     const auto done = [&] {
         if (how == "alt")
             QTest::keyClick(window()->windowHandle(), Qt::Key_D, Qt::AltModifier);
-        else if (how == "click")
-            QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
         else
             QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdDone")));
     };

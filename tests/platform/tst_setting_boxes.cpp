@@ -6,6 +6,7 @@
 // to Done keeps the window open.
 
 #include "platform/setting_boxes.h"
+#include "support/accessible_action.h"
 #include "support/fakes.h"
 #include "support/key_typing.h"
 
@@ -297,16 +298,16 @@ void TestSettingBoxes::loadedValuesAreToldOnceAndKept()
 void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen_data()
 {
     QTest::addColumn<QString>("how"); // Done pressed after a refused value
-    QTest::newRow("a click") << "click";
     QTest::newRow("its key, Alt+D") << "alt";
+    QTest::newRow("a screen reader's press, the focus staying in the box") << "reader";
 }
 
 void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen()
 {
     QFETCH(QString, how);
     const auto pressDone = [&] {
-        if (how == "click")
-            QTest::mouseClick(w->done, Qt::LeftButton);
+        if (how == "reader")
+            QVERIFY(testing::pressAsScreenReader(w->done));
         else
             QTest::keyClick(w->dialog.windowHandle(), Qt::Key_D, Qt::AltModifier);
         // Its key clicks the button a moment later.

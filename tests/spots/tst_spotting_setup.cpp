@@ -743,6 +743,10 @@ void TestSpottingSetup::restoreSettings_data()
         << QByteArray("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"
                       "\"\"\r\n\"1\"\r\n\"127.0.0.1\"\r\n")
         << "Telnet" << 2 << designed << true << QStringList {"", "1", "127.0.0.1"} << "Telnet" << true;
+    QTest::newRow("the highest port, saved with a blank before it: the telnet link opens")
+        << QByteArray("\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"
+                      "\"\"\r\n\" 65535\"\r\n\"127.0.0.1\"\r\n")
+        << "Telnet" << 2 << designed << true << QStringList {"", " 65535", "127.0.0.1"} << "Telnet" << true;
     QTest::newRow("a control byte in the host ends the file there: nothing restored or opened") << QByteArray(
         "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n0\r\n\"\"\r\n\"Telnet\"\r\n0\r\n0\r\n0\r\n#TRUE#\r\n"
         "\"\"\r\n\"1\"\r\n\"127.0.0.\x1b"
