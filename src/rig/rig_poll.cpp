@@ -4,120 +4,150 @@
 #include "rig/hex_text.h"
 
 #include <array>
-#include <functional>
 
 namespace rig {
 
 namespace {
 
-// The `count` pairs at positions 1, 4, 7, ... of `command` as bytes, when
-// it has at least `minimum` characters; empty when it is shorter.
-std::optional<QByteArray> pairs(const QString& command, int count, int minimum)
+// How a poll command of a type is sent.
+struct CommandShape {
+    enum class Form {
+        Unsent, // the type never sends it
+        Text, // the characters as they are
+        TextThenCR, // the characters and a CR
+        Pairs, // hexadecimal pairs, one byte each
+    } form;
+    int pairs = 0; // Pairs: exactly so many (0: any number)
+    int minimum = 0; // Text: at least so many characters
+    bool mayBeEmpty = false; // an empty box is no command, and nothing is sent
+};
+
+CommandShape shapeOf(RigKind kind, bool convToHex, PollCommand which)
 {
-    if (command.size() < minimum)
-        return QByteArray();
-    return SpacedHexToBytes(command.left(count * 3 - 1));
+    using Form = CommandShape::Form;
+    switch (rigType(kind).family) {
+    case RigFamily::Kenwood:
+        return {Form::Text, 0, 0, true};
+    case RigFamily::CIV:
+        return {Form::Pairs, 6};
+    case RigFamily::YaesuFiveByte:
+    case RigFamily::YaesuStatus:
+        // Polled for their frequency alone: the mode box is never read.
+        if (which == PollCommand::Mode)
+            return {Form::Unsent};
+        return {Form::Pairs, 5};
+    case RigFamily::FTdx9000:
+        return {Form::Text, 0, 2};
+    case RigFamily::Orion:
+        return {Form::TextThenCR, 0, 0, true};
+    case RigFamily::TenTecFrontPanel:
+        return {Form::Pairs, 3};
+    case RigFamily::User:
+        return {convToHex ? Form::Pairs : Form::Text, 0, 0, true};
+    case RigFamily::None:
+    case RigFamily::Pegasus:
+        break;
+    }
+    return {Form::Unsent};
 }
 
-// The two polls in turn: the frequency when the mode went last.
-std::optional<QByteArray> alternate(
-    RigSession& s, const std::function<std::optional<QByteArray>(const QString&)>& encode)
+// The bytes of hexadecimal pairs that read back as the text typed: each
+// pair followed by one blank, the last one's optional, digits of either
+// case. Read at every third position alone, "FEFE64E003FD" would be other
+// bytes than it shows, and "FE FE 03 F" a lone digit's byte.
+std::optional<QByteArray> spacedPairs(const QString& command)
 {
-    const bool frequencyNext = s.RigLastRequest == 0;
-    const std::optional<QByteArray> bytes = encode(frequencyNext ? s.RigFreqCmd : s.RigModeCmd);
-    if (bytes)
-        s.RigLastRequest = frequencyNext ? 1 : 0;
+    const std::optional<QByteArray> bytes = SpacedHexToBytes(command);
+    if (!bytes)
+        return std::nullopt;
+    const QString written = BytesToSpacedHex(*bytes);
+    const QString typed = command.toUpper();
+    if (typed != written && typed + QLatin1Char(' ') != written)
+        return std::nullopt;
     return bytes;
-}
-
-QByteArray asText(const QString& command)
-{
-    return command.toLatin1();
 }
 
 } // namespace
 
-namespace {
-
-// The Yaesus that are polled for their frequency alone.
-bool frequencyOnly(RigKind kind)
+std::optional<QByteArray> pollCommandBytes(
+    RigKind kind, bool convToHex, PollCommand which, const QString& command)
 {
-    switch (kind) {
-    case RigKind::Yaesu:
-    case RigKind::Yaesu757GXII:
-    case RigKind::Yaesu890:
-    case RigKind::Yaesu920:
-    case RigKind::Yaesu990:
-    case RigKind::Yaesu1000D:
-    case RigKind::Yaesu1000:
+    using Form = CommandShape::Form;
+    const CommandShape shape = shapeOf(kind, convToHex, which);
+    if (shape.form == Form::Unsent || (command.isEmpty() && shape.mayBeEmpty))
+        return QByteArray();
+    if (shape.form == Form::Pairs) {
+        const std::optional<QByteArray> bytes = spacedPairs(command);
+        if (!bytes || bytes->isEmpty() || (shape.pairs != 0 && bytes->size() != shape.pairs))
+            return std::nullopt;
+        return bytes;
+    }
+    // One byte a character: a character beyond Latin-1 would go out as
+    // another.
+    const QByteArray text = command.toLatin1();
+    if (command.size() < shape.minimum || QString::fromLatin1(text) != command)
+        return std::nullopt;
+    return shape.form == Form::TextThenCR ? text + '\r' : text;
+}
+
+QString pollCommandForm(RigKind kind, bool convToHex, PollCommand which)
+{
+    using Form = CommandShape::Form;
+    const CommandShape shape = shapeOf(kind, convToHex, which);
+    const RigTypePreset& preset = rigType(kind);
+    const bool frequency = which == PollCommand::Frequency;
+    QString example = QLatin1String(frequency ? preset.freqCmd : preset.modeCmd);
+    static const std::array<const char*, 7> counts = {"", "one ", "two ", "three ", "four ", "five ", "six "};
+    const auto count = [](int n) {
+        return n > 0 && size_t(n) < counts.size() ? QLatin1String(counts[size_t(n)]) : QLatin1String("");
+    };
+    if (shape.form == Form::Pairs) {
+        if (example.isEmpty())
+            example = frequency ? QStringLiteral("46 41 3B") : QStringLiteral("4D 44 3B");
+        return QStringLiteral("%1hexadecimal pairs separated by blanks, such as %2")
+            .arg(count(shape.pairs), example);
+    }
+    if (example.isEmpty())
+        example = frequency ? QStringLiteral("FA;") : QStringLiteral("MD;");
+    if (shape.minimum > 0)
+        return QStringLiteral("a command of at least %1characters, such as %2")
+            .arg(count(shape.minimum), example);
+    return QStringLiteral("a command of single-byte characters, such as %1").arg(example);
+}
+
+bool pollsAlternate(RigKind kind)
+{
+    switch (rigType(kind).family) {
+    case RigFamily::CIV:
+    case RigFamily::FTdx9000:
+    case RigFamily::TenTecFrontPanel:
         return true;
     default:
         return false;
     }
 }
 
-// One poll command of a rig of `kind` as the send tick sends it; nothing
-// when it holds a pair that is no hexadecimal number.
-std::optional<QByteArray> commandBytes(RigKind kind, bool convToHex, const QString& command)
-{
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-        return pairs(command, 6, 17);
-    case RigKind::YaesuFTdx9000:
-        return command.size() >= 2 ? asText(command) : QByteArray();
-    case RigKind::TenTecFntPnl:
-        return pairs(command, 3, 7);
-    case RigKind::Other:
-        return convToHex ? SpacedHexToBytes(command) : std::optional(asText(command));
-    default:
-        return frequencyOnly(kind) ? pairs(command, 5, 14) : std::optional(asText(command));
-    }
-}
-
-} // namespace
-
 std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
 {
-    const auto bytes = [&](const QString& command) { return commandBytes(kind, s.convToHex, command); };
-    if (frequencyOnly(kind))
-        return bytes(s.RigFreqCmd);
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-    case RigKind::YaesuFTdx9000:
-    case RigKind::TenTecFntPnl:
-        return alternate(s, bytes);
-    case RigKind::TenTecOrion: {
-        QByteArray out;
-        if (!s.RigFreqCmd.isEmpty())
-            out += asText(s.RigFreqCmd) + '\r';
-        if (!s.RigModeCmd.isEmpty())
-            out += asText(s.RigModeCmd) + '\r';
-        return out;
+    const auto bytes = [&](PollCommand which) {
+        return pollCommandBytes(
+            kind, s.convToHex, which, which == PollCommand::Frequency ? s.RigFreqCmd : s.RigModeCmd);
+    };
+    // The frequency when the mode went last.
+    if (pollsAlternate(kind)) {
+        const bool frequencyNext = s.RigLastRequest == 0;
+        const std::optional<QByteArray> request
+            = bytes(frequencyNext ? PollCommand::Frequency : PollCommand::Mode);
+        if (request)
+            s.RigLastRequest = frequencyNext ? 1 : 0;
+        return request;
     }
-    case RigKind::TenTecPegasus:
-    case RigKind::None:
-        return QByteArray();
-    default: {
-        // The Kenwoods, and "Other": both commands at every poll.
-        const std::optional<QByteArray> freq = bytes(s.RigFreqCmd);
-        const std::optional<QByteArray> mode = bytes(s.RigModeCmd);
-        if (!freq || !mode)
-            return std::nullopt;
-        return *freq + *mode;
-    }
-    }
-}
-
-bool pollCommandSendable(RigKind kind, bool convToHex, bool frequency, const QString& command)
-{
-    // The Yaesus polled for the frequency alone never send the other.
-    if (!frequency && frequencyOnly(kind))
-        return true;
-    return commandBytes(kind, convToHex, command).has_value();
+    // Both commands at every poll, the frequency first.
+    const std::optional<QByteArray> freq = bytes(PollCommand::Frequency);
+    const std::optional<QByteArray> mode = bytes(PollCommand::Mode);
+    if (!freq || !mode)
+        return std::nullopt;
+    return *freq + *mode;
 }
 
 std::optional<int> pollInterval(const QString& rate)

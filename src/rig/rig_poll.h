@@ -13,18 +13,36 @@
 namespace rig {
 
 // The bytes the send tick writes for `kind`, from the session's poll
-// commands (for "Other", as hexadecimal pairs when the session says so);
-// the types that alternate their two polls flip RigLastRequest.
-// Empty when there is nothing to send. Nothing at all (and the session
-// unchanged) when a command holds a pair that is no hexadecimal number.
+// commands as pollCommandBytes() reads them; the types that alternate their
+// two polls flip RigLastRequest. Empty when there is nothing to send.
+// Nothing at all (and the session unchanged) when a command it would send
+// cannot be sent as typed.
 std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind);
 
-// Whether the send tick can make bytes of `command`, the frequency poll
-// command (`frequency`) or the mode poll command of a rig of `kind` (for
-// "Other", `convToHex` says that its commands are hexadecimal pairs). False
-// only for pairs the tick would send that hold a character that is no
-// hexadecimal digit: with such a command the poll never sends at all.
-bool pollCommandSendable(RigKind kind, bool convToHex, bool frequency, const QString& command);
+// The types that send one of their two poll commands at each poll, in
+// turn, and so ask for the frequency only every other poll.
+bool pollsAlternate(RigKind kind);
+
+// The two poll commands of the rig window.
+enum class PollCommand { Frequency, Mode };
+
+// The one reading of a typed poll command, for the send tick and for the
+// check of what the operator typed or a settings file holds: the bytes the
+// send tick writes for `command`, the frequency or mode poll command of a
+// rig of `kind` (for "Other", `convToHex` says that its commands are
+// hexadecimal pairs). Empty for a command the type does not send (the mode
+// of the Yaesus polled for their frequency alone) and for an empty box
+// where the type sends a command only when there is one. Nothing for a
+// command the poll could not send as typed: pairs with other than one blank
+// after each, another number of pairs than the type's frames hold, text too
+// short for the type or holding a character that is no byte.
+std::optional<QByteArray> pollCommandBytes(
+    RigKind kind, bool convToHex, PollCommand which, const QString& command);
+
+// What pollCommandBytes() takes for `which` of a rig of `kind`, in words,
+// with the type's own command as the example: "six hexadecimal pairs
+// separated by blanks, such as FE FE 64 E0 03 FD".
+QString pollCommandForm(RigKind kind, bool convToHex, PollCommand which);
 
 // The timer interval of a poll-rate letter: each full poll is two ticks.
 // Nothing for a letter that is none of "F", "M", "S" and "R".

@@ -36,25 +36,10 @@ constexpr int kNoticeReplyLength = 40;
 // program for a moment, and the operator is typing meanwhile.
 constexpr int kReopenSilentEveryMs = 10000;
 
-// The types that ask for the frequency only every other poll.
-bool alternates(RigKind kind)
-{
-    switch (kind) {
-    case RigKind::Icom:
-    case RigKind::Icom735:
-    case RigKind::TenTecOmniVI:
-    case RigKind::TenTecFntPnl:
-    case RigKind::YaesuFTdx9000:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Receive ticks per poll of the frequency.
 int ticksPerFrequency(RigKind kind)
 {
-    return alternates(kind) ? 2 : 1;
+    return pollsAlternate(kind) ? 2 : 1;
 }
 
 // A reply as the operator can read it: as text when it is all printable,

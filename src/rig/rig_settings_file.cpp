@@ -96,10 +96,10 @@ bool LoadRigSettings(RigWindowView& view)
         view.Label10Visible = true;
 
     // Step 7: a port with no option (0 in a file saved before any Test)
-    // leaves the serial options as designed.
-    if (s.RigPort < 1 || s.RigPort > kPortOptionCount)
-        return false;
-    (void)view.selectOption(RigOptionGroup::Port, s.RigPort - 1);
+    // selects none, so that Test names it instead of opening a port the
+    // operator never chose; the other groups still show what was saved.
+    const bool portOffered = s.RigPort >= 1 && s.RigPort <= kPortOptionCount;
+    view.optComm = portOffered ? s.RigPort - 1 : -1;
 
     // Step 8: each group ends with the option of the stored value, or none.
     view.fraBaud = optionIndexOf(kBaudOptions, s.RigBaud);
@@ -108,7 +108,7 @@ bool LoadRigSettings(RigWindowView& view)
     view.fraStop = optionIndexOf(kStopOptions, s.RigStopBits);
     view.fraPower = optionIndexOf(kPowerOptions, s.RigPower);
     view.fraPoll = optionIndexOf(kPollOptions, s.RigPollRate);
-    return true;
+    return portOffered;
 }
 
 bool SaveRigSettings(const RigSession& s)

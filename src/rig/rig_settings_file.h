@@ -17,10 +17,10 @@ namespace rig {
 // sets the controls from it. Every item is read before any control is touched; the first item that
 // is missing or unusable ends the load there, keeping the fields read so far
 // and leaving the controls as they were. After the read, a check box value
-// other than 0 or 1 ends the load before that box is set, and a port outside
-// 1 to 10 ends it before the serial options are set. While it runs the type
-// list's presets are held off (RigLoading). True when the whole file was
-// applied.
+// other than 0 or 1 ends the load before that box is set; a port outside 1
+// to 10 selects no port (Test then names it) and the load goes on. While it
+// runs the type list's presets are held off (RigLoading). True when the
+// whole file was applied.
 bool LoadRigSettings(RigWindowView& view);
 
 // Writes the file anew from the poller's settings and RigType. False

@@ -166,4 +166,24 @@ void RigWindowView::takeSerialOptions()
         rig_.RigPollRate = *v;
 }
 
+std::optional<QString> RigWindowView::unofferedSerialSetting() const
+{
+    const auto refusal = [](const char* setting, const QString& value) {
+        return QStringLiteral("\"RigCntrl.txt\" holds the %1 \"%2\", which is none of the rig window's "
+                              "options.  Choose the rig's %1.")
+            .arg(QLatin1String(setting), value);
+    };
+    if (rig_.RigPort < 1 || rig_.RigPort > kPortOptionCount)
+        return refusal("comm port", QString::number(rig_.RigPort));
+    if (optionIndexOf(kBaudOptions, rig_.RigBaud) < 0)
+        return refusal("baud rate", platform::withoutTrailingBlanks(rig_.RigBaud));
+    if (optionIndexOf(kParityOptions, rig_.RigParity) < 0)
+        return refusal("parity", rig_.RigParity);
+    if (optionIndexOf(kDataOptions, rig_.RigDataBits) < 0)
+        return refusal("data bits", rig_.RigDataBits);
+    if (optionIndexOf(kStopOptions, rig_.RigStopBits) < 0)
+        return refusal("stop bits", rig_.RigStopBits);
+    return std::nullopt;
+}
+
 } // namespace rig

@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace rig {
 
@@ -102,6 +103,11 @@ public:
     // Test's reading of the options: the serial settings from the selected
     // options; a group with none selected leaves its setting as it is.
     void takeSerialOptions();
+    // The refusal of the first serial setting the port would be opened with
+    // (port, baud rate, parity, data bits, stop bits) that no option of its
+    // group stands for, as a settings file can hold; nothing when each is
+    // an option's.
+    std::optional<QString> unofferedSerialSetting() const;
 
 private:
     RigSession& rig_;

@@ -177,6 +177,18 @@ std::vector<platform::ControlSpec> rigWindowsDesign()
     return t;
 }
 
+// The refusal of a poll command that the poll could not send as typed,
+// naming its box; nothing for one it can.
+std::optional<QString> pollCommandRefusal(
+    RigKind kind, bool convToHex, PollCommand which, const QString& text)
+{
+    if (pollCommandBytes(kind, convToHex, which, text))
+        return std::nullopt;
+    const QString box = which == PollCommand::Frequency ? QStringLiteral("String to read frequency")
+                                                        : QStringLiteral("String to read mode");
+    return QStringLiteral("%1 must be %2.").arg(box, pollCommandForm(kind, convToHex, which));
+}
+
 QRadioButton* option(platform::DesignedForm& d, const QString& name)
 {
     return d.get<QRadioButton>(name);
@@ -200,6 +212,9 @@ RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
 
 RigControlfrm::~RigControlfrm()
 {
+    // The boxes are no longer judged while the window is taken down.
+    delete boxes_;
+    boxes_ = nullptr;
     Form_Unload();
 }
 
@@ -249,7 +264,8 @@ void RigControlfrm::bindControls()
             return;
         followUp(view_.List1_Click(row));
         showSession();
-        takePollCommands();
+        // The type's own commands are what a refused one gives way to.
+        boxes_->takeAll();
     });
     connect(txtFreq, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!showing_)
@@ -262,6 +278,20 @@ void RigControlfrm::bindControls()
     // Entering a poll-command box stops polling: the command is about to change.
     for (QLineEdit* box : {txtFreq, txtMode})
         box->installEventFilter(this);
+    // A poll command is judged when Test uses it: the poll sends it as
+    // typed or not at all.
+    boxes_ = new platform::SettingBoxes(this);
+    for (const PollCommand which : {PollCommand::Frequency, PollCommand::Mode}) {
+        boxes_->watch(
+            which == PollCommand::Frequency ? txtFreq : txtMode,
+            [this, which](const QString& text) -> std::optional<QString> {
+                const std::optional<RigKind> kind = RigSession::rigKind();
+                if (!kind)
+                    return std::nullopt;
+                return pollCommandRefusal(*kind, view_.rig().convToHex, which, text);
+            },
+            {}, platform::SettingBoxes::Judged::WhenUsed);
+    }
     for (const OptionGroup& g : optionGroups()) {
         for (size_t i = 0; i < g.options.size(); ++i) {
             connect(option(design_, g.options[i].first), &QRadioButton::toggled, this, [this, g, i](bool on) {
@@ -363,37 +393,9 @@ void RigControlfrm::Form_Load()
     LoadRigSettings(view_);
     LoadBandPlan();
     showSession();
-    takePollCommands();
-}
-
-void RigControlfrm::takePollCommands()
-{
-    takenFreq_ = txtFreq->text();
-    takenMode_ = txtMode->text();
-}
-
-bool RigControlfrm::pollCommandsUsable()
-{
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    if (!kind)
-        return true;
-    const bool hex = view_.rig().convToHex;
-    if (!pollCommandSendable(*kind, hex, true, txtFreq->text())) {
-        txtFreq->setText(takenFreq_);
-        platform::refuseSetting(
-            QStringLiteral("String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD."),
-            txtFreq);
-        return false;
-    }
-    if (!pollCommandSendable(*kind, hex, false, txtMode->text())) {
-        txtMode->setText(takenMode_);
-        platform::refuseSetting(
-            QStringLiteral("String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD."),
-            txtMode);
-        return false;
-    }
-    takePollCommands();
-    return true;
+    // The saved commands are judged when Test uses them: at the start-up's
+    // Test, or the operator's.
+    boxes_->takeAll();
 }
 
 void RigControlfrm::Form_Unload()
@@ -411,33 +413,44 @@ bool RigControlfrm::polling() const
 
 bool RigControlfrm::Command1_Click()
 {
-    if (!pollCommandsUsable()) {
-        // As for a port that cannot be opened: the start-up's call brings
-        // the window up for the operator to mend the command.
-        if (!isVisible())
-            platform::showModalKept(this);
+    // A poll command the poll could not send as typed gives way to the one
+    // taken last.
+    if (!boxes_->use(txtFreq) || !boxes_->use(txtMode)) {
+        comeUpForMending();
         return false;
     }
-    const std::optional<RigKind> kind = RigSession::rigKind();
-    const bool none = !kind || *kind == RigKind::None;
-    if (!none) {
-        lblMode->setText(kNoResponse);
-        lblFreq->setText(kNoResponse);
-        Command2->setEnabled(true);
-        Label2->setVisible(true);
-    }
     view_.takeSerialOptions();
-    if (none)
+    const std::optional<RigKind> kind = RigSession::rigKind();
+    if (!kind || *kind == RigKind::None)
         return true;
+    // A port or serial setting from the file that no option stands for is
+    // neither used nor swapped for one the operator did not choose.
+    if (*kind != RigKind::TenTecPegasus) {
+        if (const std::optional<QString> refusal = view_.unofferedSerialSetting()) {
+            platform::refuseSetting(*refusal);
+            comeUpForMending();
+            return false;
+        }
+    }
+    lblMode->setText(kNoResponse);
+    lblFreq->setText(kNoResponse);
+    Command2->setEnabled(true);
+    Label2->setVisible(true);
     if (!poller_.start()) {
         Command2->setEnabled(false);
         Label2->setVisible(false);
-        // Reported already; a window that is not shown (the start-up's
-        // call) comes up so that the operator can choose another port.
-        if (!isVisible())
-            platform::showModalKept(this);
+        // Reported already.
+        comeUpForMending();
     }
     return true;
+}
+
+void RigControlfrm::comeUpForMending()
+{
+    // The start-up's Test runs with the window loaded but not shown: it
+    // comes up so that the operator can mend the settings.
+    if (!isVisible())
+        platform::showModalKept(this);
 }
 
 void RigControlfrm::Command2_Click()

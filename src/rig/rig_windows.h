@@ -13,6 +13,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace platform {
+class SettingBoxes;
+}
 namespace logbook {
 class MainWindow;
 }
@@ -36,8 +39,10 @@ public:
     // which loads the window hidden, when a rig type other than "None" is
     // saved; a port that cannot be opened then brings the window up
     // modally, so that the operator can mend the settings. A poll command
-    // the poll could not send is refused first (false): its earlier text is
-    // put back and nothing more is done.
+    // the poll could not send as typed is refused first (false): its
+    // earlier text is put back and nothing more is done. So is a serial
+    // setting from the file that no option of the window stands for (a
+    // port outside 1 to 10): it is named, and no port is opened.
     bool Command1_Click();
     // "End Test": stops polling and closes the port.
     void Command2_Click();
@@ -72,10 +77,9 @@ private:
     void showSession();
     void followUp(RigChangeFollowUp f);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The poll commands as they stand are the ones to put back.
-    void takePollCommands();
-    // Refuses a poll command the poll could not send; false then.
-    bool pollCommandsUsable();
+    // Shows the window modally when Test found something to mend while it
+    // was not shown (the start-up's Test).
+    void comeUpForMending();
 
     logbook::MainWindow& main_;
     RigPoller& poller_;
@@ -96,8 +100,9 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     bool showing_ = false; // the widgets are being set from the session
-    // The poll commands as loaded, preset by a rig type or last tested.
-    QString takenFreq_, takenMode_;
+    // The two poll-command boxes: what a refused command gives way to is
+    // the command as loaded, preset by a rig type or last tested.
+    platform::SettingBoxes* boxes_ = nullptr;
 };
 
 } // namespace rig

@@ -24,6 +24,11 @@
 
 using testing::FakeRig;
 
+namespace {
+// A send tick that refuses its command.
+const QByteArray kRefused = QByteArrayLiteral("(refused)");
+} // namespace
+
 class TestRigPoll : public QObject {
     Q_OBJECT
 private slots:
@@ -83,30 +88,58 @@ void TestRigPoll::sendTickWritesThePollCommands_data()
     QTest::addColumn<QString>("freqCmd");
     QTest::addColumn<QString>("modeCmd");
     QTest::addColumn<bool>("convToHex");
-    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("first"); // kRefused: the tick sends nothing, the session unchanged
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<int>("lastRequest"); // after the second tick
+    using rig::RigKind;
 
     QTest::newRow("kenwood sends both as text")
-        << rig::RigKind::Kenwood << "FA;"
+        << RigKind::Kenwood << "FA;"
         << "MD;" << false << QByteArray("FA;MD;") << QByteArray("FA;MD;") << 0;
-    QTest::newRow("icom alternates, six pairs of a longer command")
-        << rig::RigKind::Icom << "FE FE 64 E0 03 FD 77"
-        << "FE FE 64 E0 04 FD" << false << QByteArray::fromHex("FEFE64E003FD")
-        << QByteArray::fromHex("FEFE64E004FD") << 0;
-    QTest::newRow("yaesu: 13 characters send nothing") << rig::RigKind::Yaesu << "00 00 00 00 0"
-                                                       << "" << false << QByteArray() << QByteArray() << 0;
+    QTest::newRow("kenwood 2: no mode command") << RigKind::Kenwood2 << "IF;"
+                                                << "" << false << QByteArray("IF;") << QByteArray("IF;") << 0;
+    QTest::newRow("kenwood: a character that is no byte is refused")
+        << RigKind::Kenwood << QString::fromUtf8("FA\u20AC;") << "MD;" << false << kRefused << kRefused << 0;
+    QTest::newRow("icom alternates") << RigKind::Icom << "FE FE 64 E0 03 FD"
+                                     << "FE FE 64 E0 04 FD" << false << QByteArray::fromHex("FEFE64E003FD")
+                                     << QByteArray::fromHex("FEFE64E004FD") << 0;
+    QTest::newRow("icom: lower case and a trailing blank are the same bytes")
+        << RigKind::Icom735 << "fe fe 5e e0 03 fd "
+        << "FE FE 5E E0 04 FD " << false << QByteArray::fromHex("FEFE5EE003FD")
+        << QByteArray::fromHex("FEFE5EE004FD") << 0;
+    QTest::newRow("icom: seven pairs would go out as six")
+        << RigKind::Icom << "FE FE 64 E0 03 FD 77"
+        << "FE FE 64 E0 04 FD" << false << kRefused << kRefused << 0;
+    QTest::newRow("icom: pairs without blanks would go out as other bytes")
+        << RigKind::Icom << "FEFE64E003FD"
+        << "FE FE 64 E0 04 FD" << false << kRefused << kRefused << 0;
+    QTest::newRow("icom: a lone last digit") << RigKind::Icom << "FE FE 64 E0 03 F"
+                                             << "FE FE 64 E0 04 FD" << false << kRefused << kRefused << 0;
+    QTest::newRow("icom: an empty mode command is refused in its turn")
+        << RigKind::TenTecOmniVI << "FE FE 04 E0 03 FD"
+        << "" << false << QByteArray::fromHex("FEFE04E003FD") << kRefused << 1;
+    QTest::newRow("yaesu: 13 characters are refused") << RigKind::Yaesu << "00 00 00 00 0"
+                                                      << "" << false << kRefused << kRefused << 0;
     QTest::newRow("yaesu five bytes, never the mode command")
-        << rig::RigKind::Yaesu990 << "00 00 00 00 F7"
+        << RigKind::Yaesu990 << "00 00 00 00 F7"
         << "01" << false << QByteArray::fromHex("00000000F7") << QByteArray::fromHex("00000000F7") << 0;
-    QTest::newRow("a too short command still flips the alternation")
-        << rig::RigKind::TenTecFntPnl << "3F"
-        << "4D 0D 0A" << false << QByteArray() << QByteArray::fromHex("4D0D0A") << 0;
+    QTest::newRow("front panel: a command too short is refused")
+        << RigKind::TenTecFntPnl << "3F"
+        << "4D 0D 0A" << false << kRefused << kRefused << 0;
+    QTest::newRow("front panel alternates its three bytes")
+        << RigKind::TenTecFntPnl << "3F 41 0D"
+        << "3F 4D 0D" << false << QByteArray::fromHex("3F410D") << QByteArray::fromHex("3F4D0D") << 0;
+    QTest::newRow("ftdx9000: one character is too short") << RigKind::YaesuFTdx9000 << "F"
+                                                          << "MD0;" << false << kRefused << kRefused << 0;
     QTest::newRow("orion ends each with CR")
-        << rig::RigKind::TenTecOrion << "?AF"
+        << RigKind::TenTecOrion << "?AF"
         << "?RMM" << false << QByteArray("?AF\r?RMM\r") << QByteArray("?AF\r?RMM\r") << 0;
-    QTest::newRow("other in hex") << rig::RigKind::Other << "46 41 3B"
+    QTest::newRow("other in hex") << RigKind::Other << "46 41 3B"
                                   << "" << true << QByteArray("FA;") << QByteArray("FA;") << 0;
+    QTest::newRow("other in hex without blanks") << RigKind::Other << "46413B"
+                                                 << "" << true << kRefused << kRefused << 0;
+    QTest::newRow("other with empty boxes sends nothing") << RigKind::Other << ""
+                                                          << "" << false << QByteArray() << QByteArray() << 0;
 }
 
 void TestRigPoll::sendTickWritesThePollCommands()
@@ -119,10 +152,13 @@ void TestRigPoll::sendTickWritesThePollCommands()
     s.RigFreqCmd = freqCmd;
     s.RigModeCmd = modeCmd;
     s.convToHex = convToHex;
+    const auto expected = [](const QByteArray& bytes) {
+        return bytes == kRefused ? std::nullopt : std::optional<QByteArray>(bytes);
+    };
     QFETCH(QByteArray, first);
-    QCOMPARE(rig::pollRequest(s, kind), std::optional<QByteArray>(first));
+    QCOMPARE(rig::pollRequest(s, kind), expected(first));
     QFETCH(QByteArray, second);
-    QCOMPARE(rig::pollRequest(s, kind), std::optional<QByteArray>(second));
+    QCOMPARE(rig::pollRequest(s, kind), expected(second));
     QTEST(int(s.RigLastRequest), "lastRequest");
 }
 

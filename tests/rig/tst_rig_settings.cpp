@@ -4,11 +4,13 @@
 
 #include "log/records.h"
 #include "mainwin/form1.h"
+#include "mainwin/startup.h"
 #include "rig/rig_settings_file.h"
 #include "rig/rig_window_view.h"
 #include "rig/rig_windows.h"
 #include "start/folders.h"
 #include "support/key_typing.h"
+#include "support/modal_closer.h"
 #include "support/pseudo_terminal.h"
 #include "support/rig_fixture.h"
 
@@ -18,7 +20,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,8 +81,17 @@ private slots:
     void loadedTypeShowsItsControls();
     void pollCommandsThePollCannotSendAreRefused_data();
     void pollCommandsThePollCannotSendAreRefused();
+    void refusalAfterATypeChangePutsItsPresetBack();
+    void savedSettingsStartAsBefore_data();
+    void savedSettingsStartAsBefore();
+    void storedSettingThatCannotWorkIsToldAtStartUp_data();
+    void storedSettingThatCannotWorkIsToldAtStartUp();
 
 private:
+    // The start-up of a main window whose preferences hold `type`, with
+    // `file` as "RigCntrl.txt" ("(none)": no file): the rig window is
+    // loaded and tested as the program starts. The rig window, or null.
+    rig::RigControlfrm* startUp(testing::RigFixture& rf, const QByteArray& file, const QString& type);
     QByteArray readBack() const;
     void write(const QByteArray& bytes);
     std::unique_ptr<QTemporaryDir> dir;
@@ -336,14 +349,16 @@ void TestRigSettings::loadStopsAtTheFirstUnusableItem_data()
                                           << "56000,N,8,1"
                                           << "N"
                                           << "" << -1 << 0 << 8 << 0 << 0;
-    QTest::newRow("port 0: controls up to the port") << with(8, "0") << false << "Kenwood"
-                                                     << "4800,N,8,2"
-                                                     << "D"
-                                                     << "FA;" << kenwood << 0 << 8 << 0 << 1;
+    // No port option stands for it: none is selected, so that no other
+    // port is taken for it, and the other groups show what was saved.
+    QTest::newRow("port 0: no port, the rest as saved") << with(8, "0") << false << "Kenwood"
+                                                        << "4800,N,8,2"
+                                                        << "D"
+                                                        << "FA;" << kenwood << -1 << 2 << 1 << 1;
     QTest::newRow("port 11 likewise") << with(8, "11") << false << "Kenwood"
                                       << "4800,N,8,2"
                                       << "D"
-                                      << "FA;" << kenwood << 0 << 8 << 0 << 1;
+                                      << "FA;" << kenwood << -1 << 2 << 1 << 1;
     QTest::newRow("port x: read stops, no control touched") << with(8, "\"x\"") << false << "None"
                                                             << "4800,N,8,2"
                                                             << "N"
@@ -496,27 +511,63 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button"); // Test or Done
     QTest::addColumn<QString>("refusal"); // empty: the command is taken
-    const QString freq = "String to read frequency must be hexadecimal pairs such as FE FE 64 E0 03 FD.";
-    const QString mode = "String to read mode must be hexadecimal pairs such as FE FE 64 E0 04 FD.";
-    QTest::newRow("icom: a letter that is no hex digit") << "Icom"
-                                                         << "txtFreq"
-                                                         << "FE FE 6Z E0 03 FD" << freq;
-    QTest::newRow("icom: the mode command") << "Icom"
-                                            << "txtMode"
-                                            << "FE FE 64 E0 0G FD" << mode;
-    QTest::newRow("yaesu: the frequency command") << "Yaesu"
-                                                  << "txtFreq"
-                                                  << "00 00 00 00 0X" << freq;
-    QTest::newRow("other in hex: words") << "Other"
-                                         << "txtFreq"
-                                         << "READ FREQ" << freq;
-    QTest::newRow("icom at another address") << "Icom"
-                                             << "txtFreq"
-                                             << "FE FE 58 E0 03 FD" << QString();
-    QTest::newRow("kenwood: a text command is sent as it stands") << "Kenwood"
-                                                                  << "txtFreq"
-                                                                  << "ZZ;" << QString();
+    QTest::addColumn<QByteArray>("sent"); // taken: what reaches the rig's port
+    QTest::addColumn<QByteArray>("unsent"); // taken: what never does
+    const QString icomFreq = "String to read frequency must be six hexadecimal pairs separated by blanks, "
+                             "such as FE FE 64 E0 03 FD.";
+    const QString icomMode
+        = "String to read mode must be six hexadecimal pairs separated by blanks, such as FE FE 64 E0 04 FD.";
+    const QString yaesuFreq = "String to read frequency must be five hexadecimal pairs separated by blanks, "
+                              "such as 00 00 00 00 03.";
+    const QString otherFreq
+        = "String to read frequency must be hexadecimal pairs separated by blanks, such as 46 41 3B.";
+    const QString textFreq
+        = "String to read frequency must be a command of at least two characters, such as FA;.";
+    const QByteArray none;
+    const auto refused = [&](const char* name, const char* type, const char* box, const QString& typed,
+                             const char* button, const QString& refusal) {
+        QTest::newRow(name) << type << box << typed << button << refusal << none << none;
+    };
+    refused(
+        "icom: a letter that is no hex digit", "Icom", "txtFreq", "FE FE 6Z E0 03 FD", "Command1", icomFreq);
+    refused("icom: the mode command", "Icom", "txtMode", "FE FE 64 E0 0G FD", "Command1", icomMode);
+    refused("icom: pairs without blanks", "Icom", "txtFreq", "FEFE64E003FD", "Command1", icomFreq);
+    refused("icom: pairs without blanks, by Done", "Icom", "txtFreq", "FEFE64E003FD", "cmdDone", icomFreq);
+    refused("icom: no pairs at all", "Icom", "txtFreq", "GG HH", "Command1", icomFreq);
+    refused("icom: a lone last digit", "Icom", "txtFreq", "FE FE 64 E0 03 F", "Command1", icomFreq);
+    refused("icom: an empty box, by Done", "Icom", "txtMode", "", "cmdDone", icomMode);
+    refused("yaesu: the frequency command", "Yaesu", "txtFreq", "00 00 00 00 0X", "Command1", yaesuFreq);
+    refused("yaesu: 13 characters", "Yaesu", "txtFreq", "00 00 00 00 0", "cmdDone", yaesuFreq);
+    refused("other in hex: words", "Other", "txtFreq", "READ FREQ", "Command1", otherFreq);
+    refused("ftdx9000: one character", "Yaesu FTdx9000", "txtFreq", "F", "Command1", textFreq);
+
+    QTest::newRow("icom at another address")
+        << "Icom"
+        << "txtFreq"
+        << "FE FE 58 E0 03 FD"
+        << "Command1" << QString() << QByteArray::fromHex("FEFE58E003FD") << none;
+    QTest::newRow("icom in lower case, by Done")
+        << "Icom"
+        << "txtFreq"
+        << "fe fe 58 e0 03 fd"
+        << "cmdDone" << QString() << QByteArray::fromHex("FEFE58E003FD") << none;
+    QTest::newRow("kenwood: a text command is sent as it stands")
+        << "Kenwood"
+        << "txtFreq"
+        << "ZZ;"
+        << "Command1" << QString() << QByteArray("ZZ;MD;") << none;
+    QTest::newRow("kenwood 2: no mode command") << "Kenwood 2"
+                                                << "txtMode"
+                                                << ""
+                                                << "Command1" << QString() << QByteArray("IF;") << none;
+    // The Yaesus polled for their frequency alone never read the mode box.
+    QTest::newRow("yaesu: text in its unused mode box")
+        << "Yaesu"
+        << "txtMode"
+        << "MD;"
+        << "Command1" << QString() << QByteArray::fromHex("0000000003") << QByteArray("MD;");
 }
 
 void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
@@ -524,6 +575,7 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
     QFETCH(QString, type);
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(QString, button);
     QFETCH(QString, refusal);
     testing::PseudoTerminal port;
     port.becomePort(5);
@@ -548,15 +600,25 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
     QTest::mouseClick(edit, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     QVERIFY(!w->polling());
+    port.readAvailable();
     edit->selectAll();
-    testing::typeKeys(w->windowHandle(), typed);
+    testing::typeKeys(w->windowHandle(), typed.isEmpty() ? QString("{BS}") : typed);
     QCOMPARE(edit->text(), typed);
-    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
 
     QCOMPARE(rf.fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
     if (refusal.isEmpty()) {
+        // The poll sends what was typed, as it was typed.
         QVERIFY(w->polling());
-        QTest::mouseClick(w->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(rf.tick());
+        const QByteArray reached = port.readAvailable();
+        QFETCH(QByteArray, sent);
+        QVERIFY2(reached.contains(sent), reached.toHex(' ').constData());
+        QFETCH(QByteArray, unsent);
+        QVERIFY(unsent.isEmpty() || !reached.contains(unsent));
+        if (button == "Command1")
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
         QVERIFY(!w->isVisible());
         RigSession sRig;
         RigWindowView s(sRig);
@@ -564,12 +626,16 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
         QCOMPARE(box == "txtFreq" ? s.txtFreq : s.txtMode, typed);
         return;
     }
-    // Refused: the earlier command is back, and polling does not start
-    // with a command it could never send.
+    // Refused: the earlier command is back, polling does not start with a
+    // command it could never send as typed, Done neither saves nor closes.
     QCOMPARE(rf.fx->prompts.records.first().title, QString("Invalid setting."));
     QCOMPARE(edit->text(), earlier);
     QVERIFY(!w->polling());
     QVERIFY(w->findChild<QLabel*>("Label2")->isHidden());
+    QVERIFY(!rf.tick());
+    QCOMPARE(port.readAvailable(), QByteArray());
+    QVERIFY(w->isVisible());
+    QCOMPARE(rf.fx->readFile("RigCntrl.txt"), saved);
 
     // Done with the earlier command polls and keeps it.
     QTest::mouseClick(w->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
@@ -577,6 +643,207 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
     QVERIFY(w->polling());
     QCOMPARE(rf.fx->readFile("RigCntrl.txt"), saved);
     QCOMPARE(rf.fx->prompts.records.size(), 1);
+}
+
+void TestRigSettings::refusalAfterATypeChangePutsItsPresetBack()
+{
+    testing::PseudoTerminal port;
+    port.becomePort(5);
+    testing::RigFixture rf;
+    rig::RigControlfrm* w = rf.startPolling("Kenwood");
+    QVERIFY(w);
+    auto* list = w->findChild<QListWidget*>("List1");
+    QVERIFY(testing::showWithFocusIn(w, list));
+    // From "Kenwood" two rows up to "Icom", whose presets fill the boxes.
+    QTest::keyClick(w->windowHandle(), Qt::Key_Up);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Up);
+    QCOMPARE(list->currentItem()->text(), QString("Icom"));
+    auto* freq = w->findChild<QLineEdit*>("txtFreq");
+    QCOMPARE(freq->text(), QString("FE FE 64 E0 03 FD"));
+
+    QTest::mouseClick(freq, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), freq);
+    freq->selectAll();
+    testing::typeKeys(w->windowHandle(), "FEFE64E003FD");
+    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QCOMPARE(rf.fx->prompts.messageTexts().size(), 1);
+    // What the new type put in, not what the Kenwood was last tested with.
+    QCOMPARE(freq->text(), QString("FE FE 64 E0 03 FD"));
+    port.readAvailable();
+    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(w->polling());
+    QVERIFY(rf.tick());
+    QVERIFY(rf.tick());
+    QVERIFY(port.readAvailable().contains(QByteArray::fromHex("FEFE64E003FD")));
+}
+
+rig::RigControlfrm* TestRigSettings::startUp(
+    testing::RigFixture& rf, const QByteArray& file, const QString& type)
+{
+    if (file != "(none)")
+        rf.fx->writeFile("RigCntrl.txt", file);
+    logbook::preferences().RigType = type;
+    rf.form = std::make_unique<mainwin::Form1>();
+    rf.form->show();
+    if (!QTest::qWaitForWindowActive(rf.form.get()))
+        return nullptr;
+    rf.form->startup().steps().RigControlfrm_Command1_Click();
+    return qobject_cast<rig::RigControlfrm*>(rf.form->loadedWindow("RigControlfrm"));
+}
+
+void TestRigSettings::savedSettingsStartAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "(none)": no file at all
+    QTest::addColumn<QString>("type"); // as the preferences hold it
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QByteArray>("sent"); // reaches the port as polling starts
+
+    auto with = [](QList<QByteArray> lines, const QList<std::pair<int, QByteArray>>& changes) {
+        for (const auto& [line, value] : changes)
+            lines[line - 1] = value;
+        return fileOf(lines);
+    };
+    QList<QByteArray> kenwood = kenwoodLines();
+    kenwood[7] = "5";
+    const QList<QByteArray> icom = {"\"1200 \"", "\"N\"", "\"8\"", "\"1\"", "\"FE FE 5E E0 04 FD\"",
+        "\"FE FE 5E E0 03 FD\"", "\"1200,N,8,1\"", "10", "\"N\"", "\"F\"", "\"Icom\"", "1", "1", "1"};
+    const QList<std::pair<int, QByteArray>> yaesu
+        = {{5, "\"\""}, {6, "\"00 00 00 00 03\""}, {11, "\"Yaesu\""}, {12, "1"}};
+
+    QTest::newRow("kenwood as Done saved it") << fileOf(kenwood) << "Kenwood" << 5 << QByteArray("FA;MD;");
+    QTest::newRow("no file: the window as designed, port 1")
+        << QByteArray("(none)") << "Kenwood" << 1 << QByteArray();
+    QTest::newRow("saved by Done before any Test") << fileOf({"\"56000\"", "\"N\"", "\"8\"", "\"1\"", "\"\"",
+        "\"\"", "\"56000,N,8,1\"", "1", "\"N\"", "\"M\"", "\"Kenwood\"", "0", "1", "1"})
+                                                   << "Kenwood" << 1 << QByteArray();
+    QTest::newRow("icom on port 10 at 1200 baud, polled every 100 ms")
+        << fileOf(icom) << "Icom" << 10 << QByteArray::fromHex("FEFE5EE003FD");
+    QTest::newRow("icom with a blank after the last pair")
+        << with(icom, {{6, "\"FE FE 5E E0 03 FD \""}, {8, "1"}}) << "Icom" << 1
+        << QByteArray::fromHex("FEFE5EE003FD");
+    QTest::newRow("kenwood 2: an empty mode command")
+        << with(kenwood, {{5, "\"\""}, {6, "\"IF;\""}, {11, "\"Kenwood 2\""}}) << "Kenwood 2" << 5
+        << QByteArray("IF;");
+    QTest::newRow("yaesu: an empty mode command")
+        << with(kenwood, yaesu) << "Yaesu" << 5 << QByteArray::fromHex("00000000000000000003");
+    QTest::newRow("orion: an empty mode command")
+        << with(kenwood, {{1, "\"56000\""}, {5, "\"\""}, {6, "\"?AF\""}, {11, "\"Ten Tec Orion\""}})
+        << "Ten Tec Orion" << 5 << QByteArray("X\r?AF\r");
+    QTest::newRow("other: both boxes empty, nothing sent")
+        << with(kenwood, {{5, "\"\""}, {6, "\"\""}, {11, "\"Other\""}}) << "Other" << 5 << QByteArray();
+    QTest::newRow("ftdx9000: two characters") << with(kenwood, {{6, "\"FA\""}, {11, "\"Yaesu FTdx9000\""}})
+                                              << "Yaesu FTdx9000" << 5 << QByteArray("FA");
+    QTest::newRow("the edges: 56000 baud, even parity, 7 data bits, 10 s, RTS")
+        << with(kenwood, {{1, "\"56000\""}, {2, "\"E\""}, {3, "\"7\""}, {9, "\"R\""}, {10, "\"R\""}})
+        << "Kenwood" << 5 << QByteArray("FA;MD;");
+    QTest::newRow("a poll rate of no option still polls")
+        << with(kenwood, {{10, "\"X\""}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
+    QTest::newRow("mode by 0 keeps Rig")
+        << with(kenwood, {{14, "0"}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
+}
+
+void TestRigSettings::savedSettingsStartAsBefore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, type);
+    QFETCH(int, port);
+    QFETCH(QByteArray, sent);
+    testing::PseudoTerminal rig;
+    rig.becomePort(port);
+    testing::RigFixture rf;
+    rig::RigControlfrm* w = startUp(rf, file, type);
+    QVERIFY(w);
+    QCOMPARE(rf.fx->prompts.messageTexts(), QStringList {});
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->polling());
+    const QByteArray reached = sent.isEmpty() ? rig.readAvailable() : rig.read(int(sent.size()));
+    QCOMPARE(reached, sent);
+}
+
+void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("mend"); // an option clicked, or "box=text"
+    QTest::addColumn<QByteArray>("sent"); // once mended and Done
+
+    QList<QByteArray> icom = {"\"1200 \"", "\"N\"", "\"8\"", "\"1\"", "\"FE FE 64 E0 04 FD\"",
+        "\"FEFE64E003FD\"", "\"1200,N,8,1\"", "5", "\"N\"", "\"M\"", "\"Icom\"", "1", "1", "1"};
+    QTest::newRow("icom saved with its pairs run together")
+        << fileOf(icom) << "Icom"
+        << "String to read frequency must be six hexadecimal pairs separated by blanks, such as FE FE 64 E0 "
+           "03 FD."
+        << "txtFreq=FE FE 64 E0 03 FD" << QByteArray::fromHex("FEFE64E003FD");
+    icom[4] = "\"\"";
+    icom[5] = "\"FE FE 64 E0 03 FD\"";
+    QTest::newRow("icom saved with an empty mode command")
+        << fileOf(icom) << "Icom"
+        << "String to read mode must be six hexadecimal pairs separated by blanks, such as FE FE 64 E0 04 FD."
+        << "txtMode=FE FE 64 E0 04 FD" << QByteArray::fromHex("FEFE64E003FD");
+    QList<QByteArray> kenwood = kenwoodLines();
+    kenwood[7] = "11";
+    QTest::newRow("kenwood on port 11")
+        << fileOf(kenwood) << "Kenwood"
+        << "\"RigCntrl.txt\" holds the comm port \"11\", which is none of the rig window's options.  Choose "
+           "the rig's comm port."
+        << "optComm_4" << QByteArray("FA;MD;");
+    kenwood[7] = "5";
+    kenwood[0] = "\"1234 \"";
+    QTest::newRow("kenwood at 1234 baud") << fileOf(kenwood) << "Kenwood"
+                                          << "\"RigCntrl.txt\" holds the baud rate \"1234\", which is none "
+                                             "of the rig window's options.  Choose "
+                                             "the rig's baud rate."
+                                          << "optBaud48" << QByteArray("FA;MD;");
+}
+
+void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, type);
+    QFETCH(QString, refusal);
+    QFETCH(QString, mend);
+    QFETCH(QByteArray, sent);
+    // No port is taken for the one saved: port 1 is a device that would
+    // hear the poll.
+    testing::PseudoTerminal first;
+    first.becomePort(1);
+    testing::PseudoTerminal rig;
+    rig.becomePort(5);
+    testing::RigFixture rf;
+
+    // Told once, before the rig window comes up modally; the operator mends
+    // the value there and leaves by Done.
+    testing::ModalCloser closer;
+    QStringList toldBeforeShown;
+    bool pollingWhenShown = true;
+    closer.beforeDone = [&](QDialog* w) {
+        toldBeforeShown = rf.fx->prompts.messageTexts();
+        pollingWhenShown = static_cast<rig::RigControlfrm*>(w)->polling();
+        if (mend.contains('=')) {
+            w->findChild<QLineEdit*>(mend.section('=', 0, 0))->setText(mend.section('=', 1));
+        } else {
+            w->findChild<QRadioButton*>(mend)->click();
+        }
+    };
+    closer.arm();
+    rig::RigControlfrm* w = startUp(rf, file, type);
+    QVERIFY(w);
+    QCOMPARE(closer.seen, 1);
+    QCOMPARE(closer.name, QString("RigControlfrm"));
+    QVERIFY(closer.modal);
+    QCOMPARE(toldBeforeShown, QStringList {refusal});
+    QCOMPARE(rf.fx->prompts.records[0].title, QString("Invalid setting."));
+    QVERIFY(!pollingWhenShown);
+
+    // Mended, it polls the rig, and nothing ever reached port 1.
+    QCOMPARE(rf.fx->prompts.messageTexts(), QStringList {refusal});
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->polling());
+    QVERIFY(rf.tick());
+    QVERIFY(rf.tick());
+    QVERIFY(rig.readAvailable().contains(sent));
+    QCOMPARE(first.readAvailable(), QByteArray());
 }
 
 QTEST_MAIN(TestRigSettings)
