@@ -253,6 +253,15 @@ inline void endWithTheTest(QProcess& p)
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
+// The two ways operators run the program, as a test's rows: on a bare X
+// server, where nobody hands the keyboard on, and under openbox.
+inline void addWindowManagerRows()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("no window manager") << false;
+    QTest::newRow("under openbox") << true;
+}
+
 // An X server of its own, on a display number no other run of the harness
 // holds while it lives, so that several test runs never meet. The server's
 // and the window manager's output go to files of their own, told with a

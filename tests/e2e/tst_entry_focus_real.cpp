@@ -353,9 +353,7 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
 
 void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain_data()
 {
-    QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    addWindowManagerRows();
 }
 
 // A value refused as the operator leaves its box: after the refusal's OK the
@@ -414,9 +412,7 @@ void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain()
 
 void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose_data()
 {
-    QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    addWindowManagerRows();
 }
 
 // The window server addresses a key to the window that has the keyboard as

@@ -414,9 +414,7 @@ void TestKeyingReal::aKeyerDeviceStillKeyingIsClearedBySignal()
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce_data()
 {
-    QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    addWindowManagerRows();
 }
 
 void TestKeyingReal::f1WithAMissingPortAsksOnce()

@@ -189,9 +189,7 @@ bool TestNoticeReal::showMainWindow()
 
 void TestNoticeReal::leavesTheKeyboardWhereItWas_data()
 {
-    QTest::addColumn<bool>("windowManager");
-    QTest::newRow("no window manager") << false;
-    QTest::newRow("under openbox") << true;
+    e2e::addWindowManagerRows();
 }
 
 void TestNoticeReal::leavesTheKeyboardWhereItWas()
