@@ -126,8 +126,10 @@ enum class Close {
     EditContactDone, // Edit Contact, Enter (Done)
     DeleteContactNo, // Delete Contact, N in "Are you sure?"
     DeleteContactYes, // the same, Y: the contact goes
+    DeleteContactEsc, // the same, Esc: the box's No
     TuningDone, // Ctrl+G's window, Alt+D (Done)
     CWDone, // Options > Transmit > CW, a click on Done
+    CWCloseBox, // the same window, closed by the window manager (Alt+F4)
     ConfigureSpotting, // the menu's Options > DX Spotting > Configure, by its letter
 };
 
@@ -145,17 +147,22 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
         const char* name;
         Close close;
         bool alsoNotHeld;
+        bool onlyWithWindowManager = false; // a close box needs a frame
     } closes[] = {
         {"File > New, No", Close::NewLogNo, true},
         {"Edit Contact, Done", Close::EditContactDone, true},
         {"Delete Contact, No", Close::DeleteContactNo, true},
         {"Delete Contact, Yes", Close::DeleteContactYes, false},
+        {"Delete Contact, Esc", Close::DeleteContactEsc, false},
         {"Ctrl+G, Done", Close::TuningDone, false},
         {"CW window, Done", Close::CWDone, false},
+        {"CW window, close box", Close::CWCloseBox, false, true},
         {"menu, DX Spotting > Configure", Close::ConfigureSpotting, false},
     };
     for (const auto& c : closes) {
         for (const bool windowManager : {false, true}) {
+            if (c.onlyWithWindowManager && !windowManager)
+                continue;
             const char* where = windowManager ? "under openbox" : "no window manager";
             if (c.alsoNotHeld)
                 QTest::addRow("%s, %s", c.name, where) << c.close << windowManager << false;
@@ -204,7 +211,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
     }
     case Close::EditContactDone:
     case Close::DeleteContactNo:
-    case Close::DeleteContactYes: {
+    case Close::DeleteContactYes:
+    case Close::DeleteContactEsc: {
         // A contact in the list, chosen there: Edit Contact (a right click
         // on the list) and Done, or Delete Contact and an answer.
         QVERIFY(op.type(QStringLiteral("92ak1zzz41ri")));
@@ -219,10 +227,11 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         const QString box = run.waitForWindow(title);
         QVERIFY2(!box.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(box));
-        // Enter in the edit's field is Done; N and Y answer the box.
-        const QString key = edit              ? QStringLiteral("Return")
-            : close == Close::DeleteContactNo ? QStringLiteral("n")
-                                              : QStringLiteral("y");
+        // Enter in the edit's field is Done; N, Y and Esc answer the box.
+        const QString key = edit               ? QStringLiteral("Return")
+            : close == Close::DeleteContactNo  ? QStringLiteral("n")
+            : close == Close::DeleteContactEsc ? QStringLiteral("Escape")
+                                               : QStringLiteral("y");
         closing = QStringList {QStringLiteral("key"), key};
         if (close == Close::DeleteContactYes)
             logged.clear();
@@ -237,12 +246,19 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         closing = QStringList {QStringLiteral("key"), QStringLiteral("alt+d")};
         break;
     }
-    case Close::CWDone: {
+    case Close::CWDone:
+    case Close::CWCloseBox: {
         QVERIFY(op.keys({QStringLiteral("alt+o"), QStringLiteral("t"), QStringLiteral("c")}));
         title = kCWSettings;
         const QString settings = run.waitForWindow(title);
         QVERIFY2(!settings.isEmpty(), qPrintable(run.ended()));
         QVERIFY(op.focus(settings));
+        if (close == Close::CWCloseBox) {
+            // openbox closes the active window on Alt+F4 as on a click on
+            // its close box: the program is asked to close it.
+            closing = QStringList {QStringLiteral("key"), QStringLiteral("alt+F4")};
+            break;
+        }
         const QPoint done = cwSettingsDone(op, settings);
         closing = QStringList {QStringLiteral("mousemove"), QStringLiteral("--window"), settings,
             QString::number(done.x()), QString::number(done.y()), QStringLiteral("click"),
