@@ -94,13 +94,6 @@ void bindText(QLineEdit* box, CWSettings* s, const QString& now, Setter set, Sig
     });
 }
 
-// A box whose text is not a number becomes "0" as the operator leaves it.
-void zeroUnlessNumber(QLineEdit* box)
-{
-    if (!platform::parseNumber(box->text()))
-        box->setText(QStringLiteral("0"));
-}
-
 } // namespace
 
 CWFrm::CWFrm(logbook::MainWindow& main)

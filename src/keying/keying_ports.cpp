@@ -2,6 +2,8 @@
 
 #include "platform/seqfile.h"
 
+#include <QLineEdit>
+
 #include <cmath>
 
 namespace keying {
@@ -50,6 +52,12 @@ platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds)
         return QStringLiteral("Loop (Sec) must be a number of seconds from 0 to under %1.")
             .arg(longestSeconds);
     };
+}
+
+void zeroUnlessNumber(QLineEdit* box)
+{
+    if (!platform::parseNumber(box->text()))
+        box->setText(QStringLiteral("0"));
 }
 
 std::optional<int> parallelBaseAddress(const QString& text)

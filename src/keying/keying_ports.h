@@ -1,10 +1,13 @@
 #pragma once
-// What the CW keyer and the voice keyer share about their keying ports.
+// What the keying windows (CW, WinKey, voice keyer) share about their
+// keying ports and setting boxes.
 
 #include "platform/setting_boxes.h"
 
 #include <QString>
 #include <optional>
+
+class QLineEdit;
 
 namespace keying {
 
@@ -23,6 +26,10 @@ bool usablePortText(const QString& text);
 platform::SettingBoxes::Judge portBoxJudge(const QString& field);
 platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field);
 platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds);
+
+// A keying window's number box left with no number in it (nothing typed)
+// shows "0": no port, no speed, no extra spacing.
+void zeroUnlessNumber(QLineEdit* box);
 
 // The parallel port's base address as a settings box holds it, decimal or
 // "&H" hexadecimal, rounded to a whole number; nothing when the text names

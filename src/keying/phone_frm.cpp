@@ -486,8 +486,7 @@ void PhoneFrm::Command12_Click()
 
 void PhoneFrm::Text10_LostFocus()
 {
-    if (!numberIn(Text10))
-        Text10->setText(QStringLiteral("0"));
+    zeroUnlessNumber(Text10);
     PhoneSetup();
 }
 

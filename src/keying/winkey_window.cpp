@@ -289,8 +289,7 @@ void frmWinKey::watchSettingBoxes()
     }
     // Nothing typed is no port, shown as 0.
     boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this] {
-        if (!platform::parseNumber(txtWKComPort->text()))
-            txtWKComPort->setText(QStringLiteral("0"));
+        zeroUnlessNumber(txtWKComPort);
         winKeyState().WKPort = portNumber(txtWKComPort->text());
     });
 }
