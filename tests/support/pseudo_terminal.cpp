@@ -68,6 +68,8 @@ PseudoTerminal::PseudoTerminal()
             break;
         }
         path_ = QString::fromLocal8Bit(name);
+        // A lock left by a run that was killed would hold the name for good.
+        dropLockOfEndedOwner(path_);
         if (!nameIsLocked(path_))
             break;
         locked << master_ << slave_;
