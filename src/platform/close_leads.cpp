@@ -196,6 +196,11 @@ private:
             return modal;
         if (opened_ && opened_->isVisible())
             return opened_;
+        // The code that opened the closed window named where its close leads:
+        // the window it was opened from, which need not be its parent (the
+        // keyer's window belongs to the main window, opened from the CW one).
+        if (const QWidget* control = named().control; control && control->isVisible())
+            return control->window();
         return beneath && beneath->isVisible() ? beneath : nullptr;
     }
 

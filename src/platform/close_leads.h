@@ -9,10 +9,11 @@
 // - to a modal box that is up as the keys come (the closing code asks
 //   something): a window it blocks takes no keys;
 // - else to a window the close opened (a menu's item that opens a window);
+// - else to the window of the control named for the close (CloseLeadsTo),
+//   which gets the focus;
 // - else to the window beneath the closed one (the nearest of its parents
-//   still shown). There the focus goes to the control named for the close
-//   (CloseLeadsTo), else where the window's own return rule puts it
-//   (setReturnFocus), else it stays with the window's focused control.
+//   still shown), where the focus goes where the window's own return rule
+//   puts it (setReturnFocus), else stays with its focused control.
 //
 // The window system addresses each key to the window that has the keyboard
 // as the key is typed: keys typed hard on the key or click that closes a

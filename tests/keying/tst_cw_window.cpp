@@ -32,6 +32,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 class TestCWWindow : public testing::MainWindowTest {
@@ -55,6 +56,7 @@ private slots:
     void portBoxOpensAndClosesThePort();
     void speedAndWordSpaceSteps();
     void keyingOptions();
+    void closingTheWinKeyWindowLeadsBackToDone();
     void testSendsF9_data();
     void testSendsF9();
     void doneSavesAndShowsTheStrings_data();
@@ -540,6 +542,29 @@ void TestCWWindow::keyingOptions()
 
     click(cw(), "Check1");
     QVERIFY(!settings().ShowRemaining());
+}
+
+// The WinKey window opened from the CW window gives the keyboard back to the
+// CW window as it closes, to its Done, not to the main window it belongs to.
+void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone()
+{
+    QVERIFY(showActive(cw()));
+    click(cw(), "Option5");
+    QWidget* winkey = form->childWindows().loaded("frmWinKey");
+    QVERIFY(winkey);
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == winkey; }))
+            return;
+        QTest::keyClick(winkey->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        closed = !winkey->isVisible();
+        if (!closed)
+            winkey->hide();
+    });
+    click(cw(), "cmdConfWinkey");
+    QVERIFY(closed);
+    QCOMPARE(QApplication::activeWindow(), cw());
+    QCOMPARE(QApplication::focusWidget(), cw()->Command1);
 }
 
 void TestCWWindow::testSendsF9_data()
