@@ -579,13 +579,18 @@ public:
     // dialog over it closes: the operator's click on it does.
     bool focus(const QString& window) const
     {
-        return run({QStringLiteral("windowfocus"), window})
-            && waitUntil(
-                [&] {
-                    QString focused;
-                    return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
-                },
-                kFocusWaitMs);
+        return run({QStringLiteral("windowfocus"), window}) && waitForKeyboard(window);
+    }
+
+    // `window` has the keyboard, or takes it within the focus wait.
+    bool waitForKeyboard(const QString& window) const
+    {
+        return waitUntil(
+            [&] {
+                QString focused;
+                return run({QStringLiteral("getwindowfocus")}, &focused) && focused == window;
+            },
+            kFocusWaitMs);
     }
 
     // A click of mouse button `button` (1 left, 3 right) at `at`, in pixels

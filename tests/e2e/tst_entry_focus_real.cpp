@@ -177,6 +177,19 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog_data()
 const QPoint kFirstListRow(60, 90);
 const QPoint kDeleteContact(471, 36);
 
+// The tuning window, which Ctrl+G opens from the entry row.
+const QString kTuningWindow = QStringLiteral("Change Frequency and Mode");
+
+// Opens the tuning window and gives it the keyboard: its id, or nothing when
+// it did not open or take the keyboard.
+QString openTuningWindow(ProgramRun& run)
+{
+    if (!run.op().keys({QStringLiteral("ctrl+g")}))
+        return {};
+    const QString tune = run.waitForWindow(kTuningWindow);
+    return !tune.isEmpty() && run.op().focus(tune) ? tune : QString();
+}
+
 void TestEntryFocusReal::keysReachTheRowAfterADialog()
 {
     QFETCH(Close, close);
@@ -238,11 +251,8 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
         break;
     }
     case Close::TuningDone: {
-        QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
-        title = QStringLiteral("Change Frequency and Mode");
-        const QString tune = run.waitForWindow(title);
-        QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
-        QVERIFY(op.focus(tune));
+        title = kTuningWindow;
+        QVERIFY2(!openTuningWindow(run).isEmpty(), qPrintable(run.ended()));
         closing = QStringList {QStringLiteral("key"), QStringLiteral("alt+d")};
         break;
     }
@@ -298,12 +308,7 @@ void TestEntryFocusReal::keysReachTheRowAfterADialog()
     // The program has handed the keyboard on: no click, no focus request.
     const QString to = leadsTo.isEmpty() ? run.mainWindow() : run.waitForWindow(leadsTo);
     QVERIFY2(!to.isEmpty(), qPrintable(run.ended()));
-    QVERIFY(waitUntil(
-        [&] {
-            QString focused;
-            return op.run({QStringLiteral("getwindowfocus")}, &focused) && focused == to;
-        },
-        kFocusWaitMs));
+    QVERIFY(op.waitForKeyboard(to));
 
     // The contact has gone from the file before the next one is logged.
     if (close == Close::DeleteContactYes)
@@ -347,11 +352,8 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
 
     // Ctrl+G, then Alt+D (Done) and the next exchange in one stream of keys,
     // as a fast operator types them: no key may go into the closing window.
-    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
-    const QString title = QStringLiteral("Change Frequency and Mode");
-    const QString tune = run.waitForWindow(title);
+    const QString tune = openTuningWindow(run);
     QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
-    QVERIFY(op.focus(tune));
     // xdotool types every word after "type": Enter comes in a call of its own.
     {
         std::optional<HeldProgram> holding;
@@ -364,7 +366,7 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
     }
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
-    QVERIFY(op.findWindow(title).isEmpty());
+    QVERIFY(op.findWindow(kTuningWindow).isEmpty());
 }
 
 void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain_data()
@@ -411,12 +413,7 @@ void TestEntryFocusReal::aRefusedSettingHasTheKeysAgain()
             QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("3")}));
     }
     QVERIFY(waitUntil([&] { return op.findWindow(title).isEmpty(); }, kWindowWaitMs));
-    QVERIFY(waitUntil(
-        [&] {
-            QString focused;
-            return op.run({QStringLiteral("getwindowfocus")}, &focused) && focused == settings;
-        },
-        kFocusWaitMs));
+    QVERIFY(op.waitForKeyboard(settings));
     QVERIFY(op.type(QStringLiteral("1")));
     QVERIFY(op.click(settings, cwSettingsDone(op, settings)));
     QVERIFY(waitUntil([&] { return op.findWindow(kCWSettings).isEmpty(); }, kWindowWaitMs));
@@ -447,11 +444,8 @@ void TestEntryFocusReal::keysAddressedToAWindowThatHasGoneFollowItsClose()
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const Operator& op = run.op();
 
-    QVERIFY(op.keys({QStringLiteral("ctrl+g")}));
-    const QString title = QStringLiteral("Change Frequency and Mode");
-    const QString tune = run.waitForWindow(title);
+    const QString tune = openTuningWindow(run);
     QVERIFY2(!tune.isEmpty(), qPrintable(run.ended()));
-    QVERIFY(op.focus(tune));
     QVERIFY(op.keys({QStringLiteral("alt+d")}));
     XDisplay display(x.display());
     QVERIFY2(display, qPrintable(display.failure()));

@@ -21,7 +21,7 @@
 #include <memory>
 
 // What opens as the dialogs close.
-enum class Follows { Nothing, ModalBox, PlainWindow };
+enum class Follows { Nothing, ModalBox, PlainWindow, Notice, Minimized };
 Q_DECLARE_METATYPE(Follows)
 
 class TestKeys : public QObject {
@@ -44,6 +44,7 @@ private slots:
     void keysForAClosedWindowGoToTheWindowBeneath_data();
     void keysForAClosedWindowGoToTheWindowBeneath();
     void keysTypedBehindABoxsAnswerReachTheWindowBeneath();
+    void aWindowClosingWithoutTheKeyboardLeavesIt();
     void aBoxAnswersOnlyItsLettersAlone_data();
     void aBoxAnswersOnlyItsLettersAlone();
     void aRefusedBoxHasTheKeysBackAfterOK_data();
@@ -311,6 +312,10 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath_data()
     // A menu's item that opens a window: the keys typed into the menu
     // behind the item go to the window it opened.
     QTest::newRow("a plain window opens") << 1 << 1 << Follows::PlainWindow << -1;
+    // Neither a notice, which never takes the keyboard, nor a window that
+    // opens minimized takes it from the window beneath.
+    QTest::newRow("a notice opens") << 1 << 1 << Follows::Notice << 0;
+    QTest::newRow("a window opens minimized") << 1 << 1 << Follows::Minimized << 0;
 }
 
 void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
@@ -337,6 +342,10 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
     auto* following = new QDialog(window);
     if (follows == Follows::ModalBox)
         following->setWindowModality(Qt::ApplicationModal);
+    if (follows == Follows::Notice)
+        following->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (follows == Follows::Minimized)
+        following->setWindowState(Qt::WindowMinimized);
     auto* followingBox = new QLineEdit(following);
     (new QVBoxLayout(following))->addWidget(followingBox);
 
@@ -361,6 +370,10 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
             qPrintable(QString("box %1 holds \"%2\"").arg(i).arg(boxes[i]->text())));
     }
     QCOMPARE(followingBox->text(), beneath < 0 ? QString("k1a") : QString());
+    // The offscreen platform activates every window it shows, these too:
+    // where the keys went is what tells.
+    if (follows == Follows::Notice || follows == Follows::Minimized)
+        return;
     QCOMPARE(QApplication::activeWindow(), beneath < 0 ? following : windows[beneath]);
     // The keys typed once the program has taken the close in go there too.
     testing::typeKeys(QApplication::activeWindow()->windowHandle(), "bc");
@@ -391,6 +404,23 @@ void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
     QVERIFY(!stayedUp);
     QCOMPARE(answer, platform::MsgResult::No);
     QCOMPARE(first->text(), QString("K1A"));
+}
+
+// A window the operator is not in (one shown beside his) closes: the
+// keyboard stays where he types.
+void TestKeys::aWindowClosingWithoutTheKeyboardLeavesIt()
+{
+    auto* dialog = new QDialog(window);
+    auto* box = new QLineEdit(dialog);
+    (new QVBoxLayout(dialog))->addWidget(box);
+    auto* beside = new QDialog(window);
+    beside->show();
+    QVERIFY(testing::showWithFocusIn(dialog, box));
+    beside->hide();
+    QCOMPARE(QApplication::activeWindow(), dialog);
+    testing::typeKeys(QApplication::activeWindow()->windowHandle(), "k1a");
+    QCOMPARE(box->text(), QString("k1a"));
+    QCOMPARE(first->text(), QString());
 }
 
 void TestKeys::aBoxAnswersOnlyItsLettersAlone_data()
