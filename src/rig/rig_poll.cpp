@@ -78,7 +78,7 @@ std::optional<QByteArray> pollCommandBytes(
         return QByteArray();
     if (shape.form == Form::Pairs) {
         const std::optional<QByteArray> bytes = spacedPairs(command);
-        if (!bytes || bytes->isEmpty() || (shape.pairs != 0 && bytes->size() != shape.pairs))
+        if (!bytes || (shape.pairs != 0 && bytes->size() != shape.pairs))
             return std::nullopt;
         return bytes;
     }

@@ -212,9 +212,6 @@ RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
 
 RigControlfrm::~RigControlfrm()
 {
-    // The boxes are no longer judged while the window is taken down.
-    delete boxes_;
-    boxes_ = nullptr;
     Form_Unload();
 }
 

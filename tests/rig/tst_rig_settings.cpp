@@ -740,6 +740,11 @@ void TestRigSettings::savedSettingsStartAsBefore_data()
         << with(kenwood, {{10, "\"X\""}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
     QTest::newRow("mode by 0 keeps Rig")
         << with(kenwood, {{14, "0"}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
+    // The Pegasus is reached through its control program's files: a port
+    // or serial setting no option stands for is no matter to it.
+    QTest::newRow("pegasus with no port and an odd baud rate")
+        << with(kenwood, {{1, "\"1234 \""}, {8, "0"}, {11, "\"Ten Tec Pegasus\""}}) << "Ten Tec Pegasus" << 1
+        << QByteArray();
 }
 
 void TestRigSettings::savedSettingsStartAsBefore()
