@@ -184,7 +184,17 @@ bool TestNoticeReal::showMainWindow()
     form = new mainwin::Form1;
     form->show();
     form->activateWindow();
-    return QTest::qWaitForWindowActive(form);
+    if (!QTest::qWaitForWindowActive(form))
+        return false;
+    // A notice is placed against the main window as it then stands: on a
+    // busy machine the manager may not have framed it yet, and would move
+    // it from under a notice placed by its first place.
+    std::optional<e2e::OnTheServer> seen;
+    const QString framed = e2e::untilOnTheServer(form, managed(), seen,
+        [](const e2e::OnTheServer& s) { return !managed() || (s.frame && !s.frame->isNull()); });
+    if (!framed.isEmpty())
+        qWarning("the window manager never framed the main window: %s", qPrintable(framed));
+    return framed.isEmpty();
 }
 
 void TestNoticeReal::leavesTheKeyboardWhereItWas_data()
