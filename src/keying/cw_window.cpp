@@ -203,31 +203,32 @@ void CWFrm::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
     using Refusal = std::optional<QString>;
-    // Nothing typed in the port box is no port.
-    boxes_->watch(Text10, portBoxJudge(QStringLiteral("The Serial port")), [this] {
+    // Nothing typed in the port box is no port. A saved port passed over
+    // unchanged stays as saved, and was set up as it loaded.
+    boxes_->watch(Text10, portBoxJudge(QStringLiteral("The Serial port")), [this](bool typed) {
+        if (!typed)
+            return;
         zeroUnlessNumber(Text10);
         CWSetup();
     });
     boxes_->watch(Text14, parallelAddressBoxJudge(QStringLiteral("The Parallel address")));
     // At no speed nothing is keyed at all.
-    boxes_->watch(
-        Text11,
-        [](const QString& text) -> Refusal {
-            if (const std::optional<double> wpm = platform::parseNumber(text); wpm && *wpm > 0)
-                return std::nullopt;
-            return QStringLiteral("WPM must be a number above 0.");
-        },
-        [this] { zeroUnlessNumber(Text11); });
-    boxes_->watch(
-        txtSpace,
-        [](const QString& text) -> Refusal {
-            if (platform::parseNumber(text))
-                return std::nullopt;
-            return QStringLiteral("Word Space must be a number (0 is standard, -8 is no spacing).");
-        },
-        [this] { zeroUnlessNumber(txtSpace); });
-    // Nothing typed is no repeat.
-    boxes_->watch(txtCWLoop, repeatBoxJudge(kLongestRepeatSeconds), [this] { txtCWLoop_LostFocus(); });
+    boxes_->watch(Text11, [](const QString& text) -> Refusal {
+        if (const std::optional<double> wpm = platform::parseNumber(text); wpm && *wpm > 0)
+            return std::nullopt;
+        return QStringLiteral("WPM must be a number above 0.");
+    });
+    boxes_->watch(txtSpace, [](const QString& text) -> Refusal {
+        if (platform::parseNumber(text))
+            return std::nullopt;
+        return QStringLiteral("Word Space must be a number (0 is standard, -8 is no spacing).");
+    });
+    // Nothing typed is no repeat. A saved repeat passed over unchanged
+    // stays as saved.
+    boxes_->watch(txtCWLoop, repeatBoxJudge(kLongestRepeatSeconds), [this](bool typed) {
+        if (typed)
+            txtCWLoop_LostFocus();
+    });
 }
 
 void CWFrm::bindOptions()

@@ -27,8 +27,8 @@ platform::SettingBoxes::Judge portBoxJudge(const QString& field);
 platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field);
 platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds);
 
-// A keying window's number box left with no number in it (nothing typed)
-// shows "0": no port, no speed, no extra spacing.
+// A keying window's number box the operator emptied shows "0" as he leaves
+// it: no port. Only for what he typed: a saved value is never swapped.
 void zeroUnlessNumber(QLineEdit* box);
 
 // The parallel port's base address as a settings box holds it, decimal or

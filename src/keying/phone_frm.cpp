@@ -211,10 +211,17 @@ void PhoneFrm::bindControls()
 void PhoneFrm::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
-    // Nothing typed is no port, and no repeat.
-    boxes_->watch(Text10, portBoxJudge(QStringLiteral("Comm Port")), [this] { Text10_LostFocus(); });
+    // Nothing typed is no port, and no repeat. A saved port or repeat
+    // passed over unchanged stays as saved, and was set up as it loaded.
+    boxes_->watch(Text10, portBoxJudge(QStringLiteral("Comm Port")), [this](bool typed) {
+        if (typed)
+            Text10_LostFocus();
+    });
     boxes_->watch(Text11, parallelAddressBoxJudge(QStringLiteral("LPT Address")));
-    boxes_->watch(txtPHLoop, repeatBoxJudge(kLongestPhoneRepeatSeconds), [this] { txtPHLoop_LostFocus(); });
+    boxes_->watch(txtPHLoop, repeatBoxJudge(kLongestPhoneRepeatSeconds), [this](bool typed) {
+        if (typed)
+            txtPHLoop_LostFocus();
+    });
 }
 
 bool PhoneFrm::filterKey(QLineEdit* box, QKeyEvent* e)

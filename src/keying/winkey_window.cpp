@@ -285,10 +285,11 @@ void frmWinKey::watchSettingBoxes()
                     return std::nullopt;
                 return QLatin1String(setting.refusal);
             },
-            [this, &setting] { sendSetting(setting); });
+            [this, &setting](bool) { sendSetting(setting); });
     }
     // Nothing typed is no port, shown as 0.
-    boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this] {
+    // The box holds the number the program put in, or what was typed.
+    boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this](bool) {
         zeroUnlessNumber(txtWKComPort);
         winKeyState().WKPort = portNumber(txtWKComPort->text());
     });

@@ -3,6 +3,7 @@
 #include "platform/close_leads.h"
 #include "platform/prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -35,10 +36,9 @@ SettingBoxes::SettingBoxes(QObject* parent)
 {
 }
 
-void SettingBoxes::watch(QLineEdit* box, Judge judge, std::function<void()> left, Judged when)
+void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
 {
-    if (!boxes_.contains(box))
-        order_.append(box);
+    order_.append(box);
     boxes_.insert(box, Watched {std::move(judge), std::move(left), when, box->text(), false});
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, box] {
@@ -65,21 +65,11 @@ void SettingBoxes::takeAll()
         take(box);
 }
 
-QString SettingBoxes::taken(QLineEdit* box) const
-{
-    const auto it = boxes_.constFind(box);
-    return it == boxes_.constEnd() ? QString() : it->taken;
-}
-
 bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
 {
     const bool in = event->type() == QEvent::FocusIn;
     if (!in && event->type() != QEvent::FocusOut)
         return false;
-    if (watched == refusedOnTheWayTo_ && !in && movedWithinTheWindow(event)) {
-        refusedOnTheWayTo_->removeEventFilter(this);
-        refusedOnTheWayTo_ = nullptr;
-    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     const auto it = box ? boxes_.find(box) : boxes_.end();
     if (it == boxes_.end())
@@ -89,15 +79,16 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
         // Coming back from another program goes on with what he typed;
         // otherwise a box judged as it is left puts back what it held as he
         // entered it, the program's last text among them.
-        if (!w.typed && judgedWhenLeft(w))
+        if (!w.typed)
             w.taken = box->text();
         return false;
     }
     if (!movedWithinTheWindow(event))
         return false;
+    const bool typed = w.typed && box->text() != w.taken;
     if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason())) {
         if (w.left)
-            w.left();
+            w.left(typed);
         return false;
     }
     // The refusal gave the box the focus back: it was not left after all.
@@ -124,25 +115,27 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
 {
     if (!judgedWhenLeft(w) || !w.typed)
         return true;
-    if (box->text() == w.taken) {
-        w.typed = false;
-        return true;
-    }
     // A button's key (Alt+D) moves the focus to it and presses it a moment
     // later, after the refusal was told: Done must not store as if nothing
     // was refused. (Left by Tab, the operator sees the refusal before he
     // presses anything; a click on the button that the refusal's message
     // interrupts is not completed, and his next one is meant.)
-    QWidget* to = QApplication::focusWidget();
+    auto* to = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (judge(box, w))
         return true;
-    if (to && to != box && why == Qt::ShortcutFocusReason) {
-        if (refusedOnTheWayTo_)
-            refusedOnTheWayTo_->removeEventFilter(this);
-        refusedOnTheWayTo_ = to;
-        to->installEventFilter(this);
-    }
+    if (to && why == Qt::ShortcutFocusReason)
+        holdPressOf(to);
     return false;
+}
+
+void SettingBoxes::holdPressOf(QAbstractButton* button)
+{
+    refusedOnTheWayTo_ = button;
+    // Queued: Done's own press finds the hold first. Once the button was
+    // pressed, whichever it is, the next press is the operator's own.
+    connect(
+        button, &QAbstractButton::clicked, this, [this] { refusedOnTheWayTo_ = nullptr; },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 bool SettingBoxes::use(QLineEdit* box)
@@ -159,11 +152,7 @@ bool SettingBoxes::use(QLineEdit* box)
 
 bool SettingBoxes::refusedOnTheWayToDone()
 {
-    if (!refusedOnTheWayTo_)
-        return false;
-    refusedOnTheWayTo_->removeEventFilter(this);
-    refusedOnTheWayTo_ = nullptr;
-    return true;
+    return std::exchange(refusedOnTheWayTo_, nullptr) != nullptr;
 }
 
 bool SettingBoxes::usable(bool changedOnly)
@@ -211,17 +200,16 @@ QStringList SettingBoxes::refusals() const
     return told;
 }
 
-bool SettingBoxes::tellLoaded(const QString& what) const
+void SettingBoxes::tellLoaded(const QString& what) const
 {
     const QStringList told = refusals();
     if (told.isEmpty())
-        return true;
+        return;
     prompts().messageBox(
         QStringLiteral(
             "%1 hold values that cannot work.  They are kept as saved until you change them.\n\n%2")
             .arg(what, told.join(u'\n')),
         QStringLiteral("Saved settings that cannot work."), MsgButtons::OK, MsgIcon::Exclamation);
-    return false;
 }
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -32,6 +33,10 @@ public:
     // The refusal's text for a value that cannot work; nothing for one
     // that can.
     using Judge = std::function<std::optional<QString>(const QString& text)>;
+    // Runs as the operator leaves a box; `typed`: he changed its text by
+    // typing since he entered it (a value from a file passed over unchanged
+    // is no value of his).
+    using Left = std::function<void(bool typed)>;
 
     // When a box's value is judged.
     enum class Judged {
@@ -48,22 +53,19 @@ public:
 
     explicit SettingBoxes(QObject* parent);
 
-    // Watches `box`; the text it holds now is taken. What the operator types
-    // into it (keys, a paste) is judged by `judge` as `when` says. Left, a
-    // box judged then has a refused text told and the text it held when he
-    // entered it put back. `left` runs when the box was left and nothing was
-    // refused, with its text as it then stands. Only moves of the focus
-    // within the window enter and leave a box: a switch to another program,
-    // or a menu, in between does neither. Texts the program puts in are not
-    // judged until an action uses them.
-    void watch(
-        QLineEdit* box, Judge judge, std::function<void()> left = {}, Judged when = Judged::WhenLeftAndUsed);
+    // Watches `box` (once); the text it holds now is taken. What the
+    // operator types into it (keys, a paste) is judged by `judge` as `when`
+    // says. Left, a box judged then has a refused text told and the text it
+    // held when he entered it put back. `left` runs when the box was left
+    // and nothing was refused, with its text as it then stands. Only moves
+    // of the focus within the window enter and leave a box: a switch to
+    // another program, or a menu, in between does neither. Texts the
+    // program puts in are not judged until an action uses them.
+    void watch(QLineEdit* box, Judge judge, Left left = {}, Judged when = Judged::WhenLeftAndUsed);
 
-    // The text the box holds now is taken: it is what a refusal puts back.
-    // For values the program puts in (loaded from a file, preset).
-    void take(QLineEdit* box);
+    // The texts the boxes hold now are taken: they are what a refusal puts
+    // back. For values the program puts in (loaded from a file, preset).
     void takeAll();
-    QString taken(QLineEdit* box) const;
 
     // An action is about to use the box's value: it is judged as it stands,
     // typed or not. A refusal is told, the value taken last is put back, and
@@ -71,10 +73,12 @@ public:
     // A box judged only when left is taken unjudged.
     bool use(QLineEdit* box);
     // Done, about to store every box: each judged when used is judged so, in
-    // the order watched, up to the first refusal. False also when a value
-    // was refused as the focus moved to a button by its key (Alt+D), which
-    // then presses it: the operator sees the value put back before anything
-    // is stored, and presses Done again.
+    // the order watched, up to the first refusal, and the box being typed
+    // in as if it were left. False also when a value was refused as the
+    // focus moved to Done by its key, which then presses it: the operator
+    // sees the value put back before anything is stored, and presses Done
+    // again. A refusal on the way to another button by its key stops
+    // nothing: that button's press ends it.
     bool allUsable();
     // The same for the boxes whose text is not the one taken last only
     // (boxes that hold what an action does not need may be stored as they
@@ -93,8 +97,8 @@ public:
     // Tells the refusals of the values loaded, in one word, once, where the
     // window that uses them is loaded; `what` names them ("The saved CW
     // settings"). They are kept as they are: no other value is put in their
-    // place. False when there was something to tell.
-    bool tellLoaded(const QString& what) const;
+    // place.
+    void tellLoaded(const QString& what) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,28 +106,31 @@ protected:
 private:
     struct Watched {
         Judge judge;
-        std::function<void()> left;
+        Left left;
         Judged when = Judged::WhenLeftAndUsed;
         QString taken; // what a refusal puts back
         bool typed = false; // he has typed into it since it was taken
     };
     static bool judgedWhenLeft(const Watched& w) { return w.when != Judged::WhenUsed; }
     static bool judgedWhenUsed(const Watched& w) { return w.when != Judged::WhenLeft; }
+    void take(QLineEdit* box);
     // Judges the box's text: refused, it is told and the taken text put
     // back (false); else it is taken.
     bool judge(QLineEdit* box, Watched& w);
     // Judges what was typed as the box is left, the focus moved for `why`;
     // false when refused.
     bool endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why);
+    // The button whose key took the focus from a box whose value was
+    // refused: its press, which comes a moment later, stops Done once.
+    void holdPressOf(QAbstractButton* button);
     // Done's own check: a refusal on the way to its button stops it once.
     bool refusedOnTheWayToDone();
     bool usable(bool changedOnly);
 
     QHash<QLineEdit*, Watched> boxes_;
     QList<QLineEdit*> order_;
-    // The button whose key took the focus from a box whose value was
-    // refused, until it presses Done or loses the focus again.
-    QPointer<QWidget> refusedOnTheWayTo_;
+    // The button a refusal was met on the way to, until it is pressed.
+    QPointer<QAbstractButton> refusedOnTheWayTo_;
 };
 
 } // namespace platform

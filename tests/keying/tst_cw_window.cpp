@@ -51,6 +51,7 @@ private slots:
     void enterTakesTestAndJudgesTheBoxBeingTyped_data();
     void enterTakesTestAndJudgesTheBoxBeingTyped();
     void doneByAScreenReaderJudgesTheBoxBeingTyped();
+    void aRefusalOnTheWayToAnotherButtonSpendsNoDone();
     void cwTxtAsSaved_data();
     void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
@@ -397,6 +398,30 @@ void TestCWWindow::doneByAScreenReaderJudgesTheBoxBeingTyped()
     QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
 }
 
+void TestCWWindow::aRefusalOnTheWayToAnotherButtonSpendsNoDone()
+{
+    // WPM 0 typed, then Test by its key: refused on the way, 13 back. Test's
+    // press ends it; the one click on Done after is the operator's own.
+    const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
+    fx->writeFile("cw.txt", saved);
+    QVERIFY(showActive(cw()));
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    cw()->Text11->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "0");
+    QSignalSpy tested(control<QPushButton>(cw(), "Command4"), &QPushButton::clicked);
+    QTest::keyClick(cw()->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QCOMPARE(cw()->Text11->text(), QString("13"));
+    // Its key presses Test a moment later.
+    QTRY_COMPARE(tested.count(), 1);
+
+    click(cw(), "Command1");
+    QTRY_VERIFY2(!cw()->isVisible(), "one click on Done closes the window");
+    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
+    QCOMPARE(fx->prompts.records.size(), 1);
+}
+
 namespace {
 
 // A "cw.txt" with these port, speed, word space, address and repeat seconds,
@@ -430,6 +455,8 @@ void TestCWWindow::cwTxtAsSaved_data()
         << QStringList {"&HFF", "28", "1.5", "32765", "5"} << QStringList {};
     QTest::newRow("speed 0 and repeat 62")
         << QStringList {"3", "0", "0", "&H378", "62"} << QStringList {speed, loop};
+    QTest::newRow("a port in words") << QStringList {"COM3", "20", "0", "&H378",
+        "0"} << QStringList {"The Serial port must be a whole number from 0 (none) to 255."};
     QTest::newRow("port 256, an address beyond the ports, a word space in words")
         << QStringList {"256", "20", "two", "&H8000", "0"}
         << QStringList {"The Serial port must be a whole number from 0 (none) to 255.",
@@ -456,7 +483,20 @@ void TestCWWindow::cwTxtAsSaved()
         values);
     QCOMPARE(keying::cwSendState().KeyingType, uint8_t(keying::kKeyingDtr));
 
+    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showActive(cw()));
+    const QList<QLineEdit*> boxes {cw()->Text10, cw()->Text11, cw()->txtSpace, cw()->Text14, cw()->txtCWLoop};
+    for (QLineEdit* box : boxes) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+    QTest::keyClick(cw()->windowHandle(), Qt::Key_Tab);
+    QStringList shown;
+    for (QLineEdit* box : boxes)
+        shown << box->text();
+    QCOMPARE(shown, values);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+
     click(cw(), "Command1");
     if (told.isEmpty()) {
         // Done writes back what it read.
@@ -483,7 +523,8 @@ void TestCWWindow::portBoxOpensAndClosesThePort()
     QCOMPARE(comm.portNumber(), 3);
 
     cw()->Text10->setFocus();
-    cw()->Text10->clear();
+    cw()->Text10->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "{BS}");
     cw()->messageBox(0)->setFocus();
     QCOMPARE(cw()->Text10->text(), QString("0"));
     QVERIFY(!comm.isOpen());

@@ -567,6 +567,7 @@ void TestVoiceKeyer::wave2TxtAsSaved_data()
         << QStringList {"256", "62", "&H378"} << 62000 << QStringList {kPortRefused, kLoopRefused};
     QTest::newRow("an address in words")
         << QStringList {"0", "5", "LPT1"} << 5000 << QStringList {kAddressRefused};
+    QTest::newRow("a port in words") << QStringList {"COM2", "0", "&H378"} << 0 << QStringList {kPortRefused};
 }
 
 void TestVoiceKeyer::wave2TxtAsSaved()
@@ -593,7 +594,18 @@ void TestVoiceKeyer::wave2TxtAsSaved()
     QVERIFY(phone()->Option2->isChecked());
     QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
 
+    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showPhone());
+    for (QLineEdit* box : {phone()->Text10, phone()->txtPHLoop, phone()->Text11}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+    QTest::keyClick(phone()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(
+        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+
     QTest::mouseClick(phone()->Command1, Qt::LeftButton);
     if (told.isEmpty()) {
         // Done writes back what it read.

@@ -44,7 +44,8 @@ struct Window {
         first->setText("12");
         port->setText("80");
         character->setText("a");
-        boxes.watch(first, wholeNumber(kWholeNumber), [this] { left << first->text(); });
+        boxes.watch(first, wholeNumber(kWholeNumber),
+            [this](bool typed) { left << first->text() + (typed ? " typed" : ""); });
         boxes.watch(port, wholeNumber(kUsedPort), {}, Judged::WhenUsed);
         boxes.watch(
             character,
@@ -76,7 +77,9 @@ struct Window {
     QLineEdit* character = new QLineEdit(&dialog);
     QPushButton* done = new QPushButton("&Done", &dialog);
     platform::SettingBoxes boxes {&dialog};
-    QStringList left; // the first box's text each time it was left and taken
+    // The first box's text each time it was left and taken, marked when the
+    // operator typed it.
+    QStringList left;
     QStringList stored; // what each Done that went through stored
 };
 
@@ -129,12 +132,14 @@ void TestSettingBoxes::leavingJudgesWhatWasTyped_data()
     QTest::addColumn<QStringList>("told");
     QTest::addColumn<QStringList>("left");
     QTest::newRow("a number is taken") << "{End}5{Tab}"
-                                       << "125" << QStringList {} << QStringList {"125"};
+                                       << "125" << QStringList {} << QStringList {"125 typed"};
     QTest::newRow("letters are refused, the earlier text back")
         << "{End}x{Tab}"
         << "12" << QStringList {"First must be a whole number."} << QStringList {};
-    QTest::newRow("typed back as it was: nothing to judge") << "{End}x{BS}{Tab}"
-                                                            << "12" << QStringList {} << QStringList {"12"};
+    QTest::newRow("typed back as it was: no value of his") << "{End}x{BS}{Tab}"
+                                                           << "12" << QStringList {} << QStringList {"12"};
+    QTest::newRow("passed over") << "{Tab}"
+                                 << "12" << QStringList {} << QStringList {"12"};
 }
 
 void TestSettingBoxes::leavingJudgesWhatWasTyped()
@@ -230,7 +235,12 @@ void TestSettingBoxes::anActionJudgesWhatItUses()
     QCOMPARE(w->boxes.use(edit), usable);
     QCOMPARE(edit->text(), after);
     QCOMPARE(prompts->messageTexts(), told);
-    QCOMPARE(w->boxes.taken(edit), after);
+    // What the action left is what the next refusal puts back.
+    edit->setFocus();
+    edit->selectAll();
+    testing::typeKeys(w->dialog.windowHandle(), "zz{Tab}");
+    QCOMPARE(w->boxes.use(edit), box != "port");
+    QCOMPARE(edit->text(), after);
 }
 
 void TestSettingBoxes::theValueAnActionUsedIsTaken()
@@ -267,7 +277,7 @@ void TestSettingBoxes::loadedValuesAreToldOnceAndKept()
     w->character->setText("");
     w->boxes.takeAll();
     QCOMPARE(w->boxes.refusals(), (QStringList {kWholeNumber, kUsedPort}));
-    QVERIFY(!w->boxes.tellLoaded("The saved test settings"));
+    w->boxes.tellLoaded("The saved test settings");
     QCOMPARE(prompts->messageTexts(),
         QStringList {
             "The saved test settings hold values that cannot work.  They are kept as saved until you "
@@ -292,7 +302,7 @@ void TestSettingBoxes::loadedValuesAreToldOnceAndKept()
     QCOMPARE(w->stored, QStringList {"7,23,"});
 
     // Values that work are told nothing.
-    QVERIFY(w->boxes.tellLoaded("The saved test settings"));
+    w->boxes.tellLoaded("The saved test settings");
     QCOMPARE(prompts->records.size(), 2);
 }
 

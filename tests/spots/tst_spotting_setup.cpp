@@ -12,6 +12,7 @@
 #include "spots/packet_spot_window.h"
 #include "spots/spot_link.h"
 #include "spots/spots.h"
+#include "support/accessible_action.h"
 #include "support/fake_cluster.h"
 #include "support/fakes.h"
 #include "support/key_typing.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -73,6 +75,8 @@ private slots:
     void enterOpensNoLinkWithARefusedPort();
     void tncCommandCharacterMustBeHex_data();
     void tncCommandCharacterMustBeHex();
+    void aCharacterBeingTypedIsJudgedByAScreenReadersDone();
+    void aRefusalOnTheWayToSpotLastSpendsNoDone();
     void aTncOpensWhateverItsCharacterHolds_data();
     void aTncOpensWhateverItsCharacterHolds();
     void aRefusedPortGivesWayToTheOneTheLinkUses();
@@ -602,6 +606,50 @@ void TestSpottingSetup::tncCommandCharacterMustBeHex()
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+}
+
+void TestSpottingSetup::aCharacterBeingTypedIsJudgedByAScreenReadersDone()
+{
+    // A screen reader presses Done where the focus is: in the box being
+    // typed, which the operator has not left.
+    testing::PseudoTerminal tnc;
+    tnc.becomePort(3);
+    const QByteArray saved = tncSettings("03");
+    fx->writeFile("PackSpot.txt", saved);
+    load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    typeOver(w->txtHex, "zz");
+    QVERIFY(testing::pressAsScreenReader(w->cmdDone));
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
+    QCOMPARE(w->txtHex->text(), QString("03"));
+    QVERIFY2(w->isVisible(), "the operator sees the earlier value back before anything is saved");
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+}
+
+void TestSpottingSetup::aRefusalOnTheWayToSpotLastSpendsNoDone()
+{
+    // A character that cannot work, then Spot Last by its key: refused on
+    // the way, 03 back. Spot Last's press ends it; the one click on Done
+    // after is the operator's own.
+    testing::PseudoTerminal tnc;
+    tnc.becomePort(3);
+    fx->writeFile("PackSpot.txt", tncSettings("03"));
+    load();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    typeOver(w->txtHex, "zz");
+    QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
+    QCOMPARE(w->txtHex->text(), QString("03"));
+    // Its key presses Spot Last a moment later.
+    QTRY_COMPARE(spotLast.count(), 1);
+
+    QTest::mouseClick(w->cmdDone, Qt::LeftButton);
+    QTRY_VERIFY2(!w->isVisible(), "one click on Done saves and hides the window");
+    QCOMPARE(fx->readFile("PackSpot.txt"), tncSettings("03"));
+    QCOMPARE(fx->prompts.records.size(), 1);
 }
 
 void TestSpottingSetup::aTncOpensWhateverItsCharacterHolds_data()
