@@ -75,8 +75,8 @@ private slots:
     void enterOpensNoLinkWithARefusedPort();
     void tncCommandCharacterMustBeHex_data();
     void tncCommandCharacterMustBeHex();
-    void aCharacterBeingTypedIsJudgedByAScreenReadersDone();
-    void aRefusalOnTheWayToSpotLastSpendsNoDone();
+    void aCharacterRefusedOnTheWaySpendsNoDone_data();
+    void aCharacterRefusedOnTheWaySpendsNoDone();
     void aTncOpensWhateverItsCharacterHolds_data();
     void aTncOpensWhateverItsCharacterHolds();
     void aRefusedPortGivesWayToTheOneTheLinkUses();
@@ -608,10 +608,19 @@ void TestSpottingSetup::tncCommandCharacterMustBeHex()
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 }
 
-void TestSpottingSetup::aCharacterBeingTypedIsJudgedByAScreenReadersDone()
+void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone_data()
 {
-    // A screen reader presses Done where the focus is: in the box being
-    // typed, which the operator has not left.
+    QTest::addColumn<QString>("how"); // what takes the operator out of the box
+    QTest::newRow("Done by a screen reader, the focus staying in the box") << "reader";
+    QTest::newRow("Spot Last by its key") << "alt+s";
+}
+
+void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone()
+{
+    // A command-mode character that cannot work is refused on the way out
+    // of its box, before anything is saved, and 03 is back. The press that
+    // met the refusal is spent; the one click on Done after saves.
+    QFETCH(QString, how);
     testing::PseudoTerminal tnc;
     tnc.becomePort(3);
     const QByteArray saved = tncSettings("03");
@@ -620,35 +629,22 @@ void TestSpottingSetup::aCharacterBeingTypedIsJudgedByAScreenReadersDone()
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     typeOver(w->txtHex, "zz");
-    QVERIFY(testing::pressAsScreenReader(w->cmdDone));
+    QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
+    if (how == "reader") {
+        QVERIFY(testing::pressAsScreenReader(w->cmdDone));
+    } else {
+        QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        // Its key presses Spot Last a moment later.
+        QTRY_COMPARE(spotLast.count(), 1);
+    }
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
     QCOMPARE(w->txtHex->text(), QString("03"));
     QVERIFY2(w->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
-}
-
-void TestSpottingSetup::aRefusalOnTheWayToSpotLastSpendsNoDone()
-{
-    // A character that cannot work, then Spot Last by its key: refused on
-    // the way, 03 back. Spot Last's press ends it; the one click on Done
-    // after is the operator's own.
-    testing::PseudoTerminal tnc;
-    tnc.becomePort(3);
-    fx->writeFile("PackSpot.txt", tncSettings("03"));
-    load();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    typeOver(w->txtHex, "zz");
-    QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
-    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
-    QCOMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
-    QCOMPARE(w->txtHex->text(), QString("03"));
-    // Its key presses Spot Last a moment later.
-    QTRY_COMPARE(spotLast.count(), 1);
 
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     QTRY_VERIFY2(!w->isVisible(), "one click on Done saves and hides the window");
-    QCOMPARE(fx->readFile("PackSpot.txt"), tncSettings("03"));
+    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
     QCOMPARE(fx->prompts.records.size(), 1);
 }
 
