@@ -98,6 +98,9 @@ private:
     // Types `text` over what the box holds, as the operator does after
     // clicking into it.
     void typeOver(QLineEdit* box, const QString& text);
+    // The window loaded from `saved` with `tnc` as its port 3, shown and
+    // active.
+    [[nodiscard]] bool showOverATnc(testing::PseudoTerminal& tnc, const QByteArray& saved);
 
     spots::PacketSpotfrm* w = nullptr;
     QStringList linkLog;
@@ -158,6 +161,15 @@ void TestSpottingSetup::typeOver(QLineEdit* box, const QString& text)
     box->selectAll();
     testing::typeKeys(w->windowHandle(), text.isEmpty() ? QString("{BS}") : text);
     QCOMPARE(box->text(), text);
+}
+
+bool TestSpottingSetup::showOverATnc(testing::PseudoTerminal& tnc, const QByteArray& saved)
+{
+    tnc.becomePort(3);
+    fx->writeFile("PackSpot.txt", saved);
+    load();
+    w->show();
+    return QTest::qWaitForWindowActive(w);
 }
 
 void TestSpottingSetup::scaledToTheScreen_data()
@@ -582,12 +594,8 @@ void TestSpottingSetup::tncCommandCharacterMustBeHex()
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     testing::PseudoTerminal tnc;
-    tnc.becomePort(3);
     const QByteArray saved = tncSettings("03");
-    fx->writeFile("PackSpot.txt", saved);
-    load();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(showOverATnc(tnc, saved));
     QVERIFY(w->isListening());
 
     typeOver(w->txtHex, typed);
@@ -622,12 +630,8 @@ void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone()
     // met the refusal is spent; the one click on Done after saves.
     QFETCH(QString, how);
     testing::PseudoTerminal tnc;
-    tnc.becomePort(3);
     const QByteArray saved = tncSettings("03");
-    fx->writeFile("PackSpot.txt", saved);
-    load();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(showOverATnc(tnc, saved));
     typeOver(w->txtHex, "zz");
     QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
     if (how == "reader") {
