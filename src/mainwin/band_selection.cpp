@@ -195,17 +195,21 @@ bool BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
         // use all the same, and a box here would come while the operator
         // types.
         (void)selectBand(rigBand);
-        // The time on the band the rig is on runs from when the rig last got
-        // there: from the change whose frame took it there (when that change
-        // put the band in use, or an earlier one did), else from before the
-        // changes, when it never left.
+        // The time on the band runs from when the band in use last changed,
+        // as the changes that reached the rig moved it: one that did not
+        // reach it moved nothing for good, and a frequency outside the six
+        // bands leaves the band in use as it was. So from the last change
+        // that reached the rig and took it onto another of the six (when that
+        // change put the band in use, or an earlier one did), else from
+        // before the changes: the band in use never left.
         int arrivedBy = 0;
-        QString rigWent = changes->bandBefore;
+        QString bandWent = changes->bandBefore;
         for (const rig::TuneFrame& frame : outcome.framesReached) {
-            const QString band = bandForFrequency(frame.mhz).value_or(QString());
-            if (band != rigWent)
+            const std::optional<QString> band = bandForFrequency(frame.mhz);
+            if (band && *band != bandWent) {
                 arrivedBy = frame.change;
-            rigWent = band;
+                bandWent = *band;
+            }
         }
         const auto put = std::find_if(changes->bandsPut.rbegin(), changes->bandsPut.rend(),
             [&](const BandPut& p) { return p.band == rigBand && p.change <= arrivedBy; });

@@ -87,12 +87,14 @@ private:
     static void holdFrequencyFrames(testing::FakeSerialPort* port);
     // Runs `steps` against the stuck port: "ask <MHz>" (a spot click),
     // "log <call>", "band <band>" (the Band menu), "read <Hz>" (a poll
-    // answered), "wait" (until the command to the rig is over), "held"
-    // (until a frame is held), "let go" (the port sends what it held),
-    // "unplug" (the port fails), "cw" (CW pressed in the tuning window's
-    // stead), "ok" (the notice closed), "end test" and "test" (the rig
-    // window's buttons). The clock runs a minute before each
-    // "ask"; the times of the asks, in order, go to `asked`.
+    // answered; eight digits, "07030000"), "wait" (until the command to the
+    // rig is over), "held" (until a frame is held), "let go" (the port sends
+    // what it held), "hold" (from then on each frequency frame is held until
+    // let go, as holdFrequencyFrames() does), "unplug" (the port fails),
+    // "cw" (CW pressed in the tuning window's stead), "ok" (the notice
+    // closed), "end test" and "test" (the rig window's buttons). The clock
+    // runs a minute before each "ask"; the times of the asks, in order, go
+    // to `asked`.
     void runSteps(rig::RigControlfrm* w, testing::FakeSerialPort* port, const QStringList& steps,
         QList<QDateTime>* asked = nullptr);
     // Ctrl+G, `mhz` in the tuning window and Go, and the window closed.
@@ -185,6 +187,8 @@ void TestTuneRecords::runSteps(
             QVERIFY(QTest::qWaitFor([&] { return port->pending > 0; }));
         } else if (what == "let") {
             port->pending = 0;
+        } else if (what == "hold") {
+            holdFrequencyFrames(port);
         } else if (what == "unplug") {
             port->hangUp(QStringLiteral("Input/output error"));
             QVERIFY(!w->poller().answering());
@@ -755,7 +759,8 @@ void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts_data()
     // The steps of runSteps(); every change fails, the port holding what it
     // is given. The first notice names W3CCC.
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("title"); // of the second notice
+    QTest::addColumn<int>("shown"); // the notices the steps give
+    QTest::addColumn<QString>("title"); // of the last of them
     QTest::addColumn<QString>("text");
     const QString stopped = "The rig port did not send what it was given within 2 seconds.\n\n";
     const QString head = "Logged on a band the rig did not reach (the rig is on 40 m): ";
@@ -763,34 +768,43 @@ void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts_data()
     const QString mend = ". Correct the band with Edit.";
     const QString frequency = "Error Changing Frequency";
     QTest::newRow("a second change naming another") << QStringList {"ask 21.034", "log W5EEE",
-        "wait"} << frequency << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
+        "wait"} << 1 << frequency << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
     QTest::newRow("a second change naming none")
-        << QStringList {"ask 21.034", "wait"} << frequency << stopped + head + w3ccc + mend;
+        << QStringList {"ask 21.034", "wait"} << 1 << frequency << stopped + head + w3ccc + mend;
     // Nothing is sent to a lost rig: the contact goes on 40 m, where it is.
     QTest::newRow("the rig lost, a spot clicked") << QStringList {"unplug", "ask 21.034",
-        "log W5EEE"} << frequency << "Rig port failed! The rig was not tuned.\n\n" + head + w3ccc + mend;
+        "log W5EEE"} << 1 << frequency << "Rig port failed! The rig was not tuned.\n\n" + head + w3ccc + mend;
     QTest::newRow("the rig lost, CW pressed")
-        << QStringList {"unplug", "cw"} << "Error Changing Mode"
+        << QStringList {"unplug", "cw"} << 1 << "Error Changing Mode"
         << "Rig port failed! The rig's mode was not changed.\n\n" + head + w3ccc + mend;
     // Polling ended and started again meanwhile.
     QTest::newRow("End Test and Test, a second change naming another")
-        << QStringList {"end test", "test", "ask 21.034", "log W5EEE", "wait"} << frequency
+        << QStringList {"end test", "test", "ask 21.034", "log W5EEE", "wait"} << 1 << frequency
         << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2)" + mend;
     // The operator read the first and closed it.
     QTest::newRow("the first closed with OK") << QStringList {"ok", "ask 21.034", "log W5EEE",
-        "wait"} << frequency << stopped + head + "W5EEE on 15 m (serial 2)" + mend;
+        "wait"} << 1 << frequency << stopped + head + "W5EEE on 15 m (serial 2)" + mend;
     // The operator turned the rig to 20 m by hand meanwhile.
     QTest::newRow("the rig on 20 m at the second")
-        << QStringList {"read 14025000", "ask 21.034", "log W5EEE", "wait"} << frequency
+        << QStringList {"read 14025000", "ask 21.034", "log W5EEE", "wait"} << 1 << frequency
         << stopped
             + "Logged on a band the rig did not reach (the rig is on 20 m): W3CCC on 10 m (serial 1, the "
               "rig then on 40 m), W5EEE on 15 m (serial 2)"
             + mend;
+    // W5EEE was logged with the rig on 60 m, none of the six: named again
+    // beside K1ABC, with the rig back on 40 m, it says nothing of where the
+    // rig was then (not "on  m").
+    QTest::newRow("the rig on 60 m at the second, on 40 m at a third")
+        << QStringList {"hold", "ask 5.357", "held", "ask 21.034", "let go", "log W5EEE", "wait",
+               "read 07030000", "ask 14.033", "log K1ABC", "wait"}
+        << 2 << frequency
+        << stopped + head + w3ccc + ", W5EEE on 15 m (serial 2), K1ABC on 20 m (serial 3)" + mend;
 }
 
 void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts()
 {
     QFETCH(QStringList, steps);
+    QFETCH(int, shown);
     QFETCH(QString, title);
     QFETCH(QString, text);
     testing::FakeSerialPorts ports;
@@ -808,10 +822,10 @@ void TestTuneRecords::aNoticeInTheStandingOnesPlaceKeepsItsContacts()
     runSteps(w, port, steps);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices[1].kind, testing::PromptRecord::Notice);
-    QCOMPARE(notices[1].title, title);
-    QCOMPARE(notices[1].text, text);
+    QCOMPARE(notices.size(), 1 + shown);
+    QCOMPARE(notices.last().kind, testing::PromptRecord::Notice);
+    QCOMPARE(notices.last().title, title);
+    QCOMPARE(notices.last().text, text);
     QCOMPARE(logged(1), QString("10,28.033"));
 }
 
@@ -877,6 +891,17 @@ void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival_data()
         << QStringList {"ask 14.033", "ask 7.040", "held", "ask 14.040", "let go", "wait"} << "40" << 0;
     QTest::newRow("20 reached, 15 failing")
         << QStringList {"ask 14.033", "held", "ask 21.040", "let go", "wait"} << "20" << 1;
+    // 30 m is none of the six: the band in use stayed 40 while the rig was
+    // there, and never left it.
+    QTest::newRow("30 m reached, 40 reached, 20 failing")
+        << QStringList {"ask 10.120", "held", "ask 7.040", "let go", "held", "ask 14.040", "let go", "wait"}
+        << "40" << 0;
+    // 15 and 20 again were asked while the first frame was still in the
+    // port, and never sent: the rig has been on 20 m since the first change,
+    // not since the second time 20 was asked.
+    QTest::newRow("20 reached, 15 and 20 never sent, 40 failing")
+        << QStringList {"ask 14.033", "held", "ask 21.040", "ask 14.040", "ask 7.040", "let go", "wait"}
+        << "20" << 1;
 }
 
 void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival()
