@@ -19,7 +19,6 @@ struct CommandShape {
     } form;
     int pairs = 0; // Pairs: exactly so many (0: any number)
     int minimum = 0; // Text: at least so many characters
-    bool mayBeEmpty = false; // an empty box is no command, and nothing is sent
 };
 
 CommandShape shapeOf(RigKind kind, bool convToHex, PollCommand which)
@@ -27,7 +26,7 @@ CommandShape shapeOf(RigKind kind, bool convToHex, PollCommand which)
     using Form = CommandShape::Form;
     switch (rigType(kind).family) {
     case RigFamily::Kenwood:
-        return {Form::Text, 0, 0, true};
+        return {Form::Text};
     case RigFamily::CIV:
         return {Form::Pairs, 6};
     case RigFamily::YaesuFiveByte:
@@ -39,11 +38,11 @@ CommandShape shapeOf(RigKind kind, bool convToHex, PollCommand which)
     case RigFamily::FTdx9000:
         return {Form::Text, 0, 2};
     case RigFamily::Orion:
-        return {Form::TextThenCR, 0, 0, true};
+        return {Form::TextThenCR};
     case RigFamily::TenTecFrontPanel:
         return {Form::Pairs, 3};
     case RigFamily::User:
-        return {convToHex ? Form::Pairs : Form::Text, 0, 0, true};
+        return {convToHex ? Form::Pairs : Form::Text};
     case RigFamily::None:
     case RigFamily::Pegasus:
         break;
@@ -74,7 +73,10 @@ std::optional<QByteArray> pollCommandBytes(
 {
     using Form = CommandShape::Form;
     const CommandShape shape = shapeOf(kind, convToHex, which);
-    if (shape.form == Form::Unsent || (command.isEmpty() && shape.mayBeEmpty))
+    // An empty box is no command, for every type: that poll is not sent (a
+    // type that alternates its polls sends nothing in its turn), and the
+    // other goes on.
+    if (shape.form == Form::Unsent || command.isEmpty())
         return QByteArray();
     if (shape.form == Form::Pairs) {
         const std::optional<QByteArray> bytes = spacedPairs(command);

@@ -14,9 +14,10 @@ namespace rig {
 
 // The bytes the send tick writes for `kind`, from the session's poll
 // commands as pollCommandBytes() reads them; the types that alternate their
-// two polls flip RigLastRequest. Empty when there is nothing to send.
-// Nothing at all (and the session unchanged) when a command it would send
-// cannot be sent as typed.
+// two polls flip RigLastRequest, also in the turn of an empty command, which
+// sends nothing (so the other is still sent in its own turns). Empty when
+// there is nothing to send. Nothing at all (and the session unchanged) when
+// a command it would send cannot be sent as typed.
 std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind);
 
 // The types that send one of their two poll commands at each poll, in
@@ -31,11 +32,12 @@ enum class PollCommand { Frequency, Mode };
 // send tick writes for `command`, the frequency or mode poll command of a
 // rig of `kind` (for "Other", `convToHex` says that its commands are
 // hexadecimal pairs). Empty for a command the type does not send (the mode
-// of the Yaesus polled for their frequency alone) and for an empty box
-// where the type sends a command only when there is one. Nothing for a
-// command the poll could not send as typed: pairs with other than one blank
-// after each, another number of pairs than the type's frames hold, text too
-// short for the type or holding a character that is no byte.
+// of the Yaesus polled for their frequency alone) and for an empty box, of
+// any type: that poll is not sent, which is a setup that works, never one
+// refused. Nothing for a command the poll could not send as typed: pairs
+// with other than one blank after each, another number of pairs than the
+// type's frames hold, text too short for the type or holding a character
+// that is no byte.
 std::optional<QByteArray> pollCommandBytes(
     RigKind kind, bool convToHex, PollCommand which, const QString& command);
 

@@ -197,6 +197,8 @@ void RigPoller::sendTick(RigKind kind)
         port().readAll();
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
+        // An empty request (the turn of an empty poll command) sends
+        // nothing; the cycle goes on, its receive tick hearing nothing.
         const std::optional<QByteArray> request = pollRequest(s_, kind);
         if (!request || (!request->isEmpty() && !port().write(*request)))
             return; // the same tick runs again next time

@@ -10,7 +10,9 @@
 // answering (its port fails, or no reply it sends gives a frequency for a
 // few polls) is published as lost, until it answers again. A reply that
 // gives only a mode is published but counts as no answer: every rig that
-// is answering gives its frequency within a poll or two.
+// is answering gives its frequency within a poll or two. So does the silent
+// turn of an empty poll command, which sends nothing: a rig polled for its
+// frequency alone is lost only when the frequency's own turns go unanswered.
 
 #include "rig/rig_session.h"
 

@@ -178,7 +178,8 @@ std::vector<platform::ControlSpec> rigWindowsDesign()
 }
 
 // The refusal of a poll command that the poll could not send as typed,
-// naming its box; nothing for one it can.
+// naming its box; nothing for one it can, and for an empty box, whose poll
+// is not sent.
 std::optional<QString> pollCommandRefusal(
     RigKind kind, bool convToHex, PollCommand which, const QString& text)
 {

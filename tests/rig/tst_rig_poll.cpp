@@ -12,6 +12,7 @@
 #include "support/fake_rig.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
+#include "support/pseudo_terminal.h"
 #include "support/rig_fixture.h"
 
 #include <QAction>
@@ -27,6 +28,28 @@ using testing::FakeRig;
 namespace {
 // A send tick that refuses its command.
 const QByteArray kRefused = QByteArrayLiteral("(refused)");
+
+// How a rig of the types that alternate their polls answers the frequency
+// poll `poll` when it stands on `hertz`.
+QByteArray frequencyAnswer(const QString& type, const QByteArray& poll, qint64 hertz)
+{
+    if (type == "Yaesu FTdx9000") // "FA" and eight digits of hertz
+        return "FA" + QByteArray::number(hertz).rightJustified(8, '0') + ';';
+    if (type == "Ten Tec Fnt Pnl") { // "A", four bytes of hertz (most significant first), CR
+        QByteArray out("A");
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char((hertz >> shift) & 0xFF);
+        return out + '\r';
+    }
+    // CI-V: the echo of the poll on the shared line, then FE FE <controller>
+    // <rig> 03, five BCD bytes (least significant first), FD.
+    QByteArray out = poll + QByteArray("\xFE\xFE", 2) + poll[3] + poll[2] + '\x03';
+    for (int i = 0; i < 5; ++i, hertz /= 100) {
+        const int pair = int(hertz % 100);
+        out += char(((pair / 10) << 4) | (pair % 10));
+    }
+    return out + '\xFD';
+}
 } // namespace
 
 class TestRigPoll : public QObject {
@@ -40,6 +63,8 @@ private slots:
     void modeByFrequency();
     void kenwoodMovesTheBandAndTheLoggedFrequency();
     void icomWithEchoDecodesOverFourTicks();
+    void emptyModeCommandIsNotPolled_data();
+    void emptyModeCommandIsNotPolled();
     void silentRigLeavesNoResponse();
     void typeChangeForgetsTheOldRigsReadings();
     void unopenablePortAtStartUpShowsTheRigWindow();
@@ -115,9 +140,26 @@ void TestRigPoll::sendTickWritesThePollCommands_data()
         << "FE FE 64 E0 04 FD" << false << kRefused << kRefused << 0;
     QTest::newRow("icom: a lone last digit") << RigKind::Icom << "FE FE 64 E0 03 F"
                                              << "FE FE 64 E0 04 FD" << false << kRefused << kRefused << 0;
-    QTest::newRow("icom: an empty mode command is refused in its turn")
+    // An empty box is no command, for every type: the types that alternate
+    // send nothing in its turn and still give the other its own.
+    QTest::newRow("omni vi: an empty mode command sends nothing in its turn")
         << RigKind::TenTecOmniVI << "FE FE 04 E0 03 FD"
-        << "" << false << QByteArray::fromHex("FEFE04E003FD") << kRefused << 1;
+        << "" << false << QByteArray::fromHex("FEFE04E003FD") << QByteArray() << 0;
+    QTest::newRow("icom: an empty frequency command sends nothing in its turn")
+        << RigKind::Icom << ""
+        << "FE FE 64 E0 04 FD" << false << QByteArray() << QByteArray::fromHex("FEFE64E004FD") << 0;
+    QTest::newRow("ftdx9000: an empty mode command sends nothing in its turn")
+        << RigKind::YaesuFTdx9000 << "FA;"
+        << "" << false << QByteArray("FA;") << QByteArray() << 0;
+    QTest::newRow("front panel: an empty mode command sends nothing in its turn")
+        << RigKind::TenTecFntPnl << "3F 41 0D"
+        << "" << false << QByteArray::fromHex("3F410D") << QByteArray() << 0;
+    QTest::newRow("yaesu: an empty frequency command sends nothing")
+        << RigKind::Yaesu << ""
+        << "" << false << QByteArray() << QByteArray() << 0;
+    QTest::newRow("orion: an empty mode command, the frequency and its CR alone")
+        << RigKind::TenTecOrion << "?AF"
+        << "" << false << QByteArray("?AF\r") << QByteArray("?AF\r") << 0;
     QTest::newRow("yaesu: 13 characters are refused") << RigKind::Yaesu << "00 00 00 00 0"
                                                       << "" << false << kRefused << kRefused << 0;
     QTest::newRow("yaesu five bytes, never the mode command")
@@ -240,6 +282,70 @@ void TestRigPoll::icomWithEchoDecodesOverFourTicks()
     tick(); // receive: the mode
     QCOMPARE(mode->text(), QString("CW"));
     QCOMPARE(rf->form->control<QLabel>("Label30")->text(), QString("15"));
+}
+
+void TestRigPoll::emptyModeCommandIsNotPolled_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("poll"); // the type's frequency poll, as the port gets it
+    QTest::newRow("icom") << "Icom" << QByteArray::fromHex("FEFE64E003FD");
+    QTest::newRow("omni vi") << "Ten Tec Omni VI" << QByteArray::fromHex("FEFE04E003FD");
+    QTest::newRow("ftdx9000") << "Yaesu FTdx9000" << QByteArray("FA;");
+    QTest::newRow("ten-tec front panel") << "Ten Tec Fnt Pnl" << QByteArray::fromHex("3F410D");
+}
+
+void TestRigPoll::emptyModeCommandIsNotPolled()
+{
+    // A type that polls its frequency and its mode in turn, with the mode
+    // box emptied: the mode is not polled. Its turns send nothing, the
+    // frequency's turns send the frequency poll, and each answer to it is
+    // taken. The silence of the mode's turns is no sign of a lost rig.
+    QFETCH(QString, type);
+    QFETCH(QByteArray, poll);
+    testing::PseudoTerminal rig;
+    rig.becomePort(5);
+    rf->form = std::make_unique<mainwin::Form1>();
+    rf->form->show();
+    QVERIFY(QTest::qWaitForWindowActive(rf->form.get()));
+    rf->form->mnuopen2();
+    auto* w = qobject_cast<rig::RigControlfrm*>(rf->form->loadWindow("RigControlfrm"));
+    QVERIFY(w);
+    auto* list = w->findChild<QListWidget*>("List1");
+    const QList<QListWidgetItem*> items = list->findItems(type, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    list->setCurrentItem(items.first());
+    w->findChild<QRadioButton*>("optComm_4")->click();
+    w->findChild<QRadioButton*>("optPollMed")->click();
+    auto* mode = w->findChild<QLineEdit*>("txtMode");
+    QVERIFY(!mode->text().isEmpty()); // the type's own mode poll, emptied
+    mode->clear();
+    w->show();
+    w->findChild<QPushButton*>("Command1")->click();
+    QCOMPARE(rf->fx->prompts.messageTexts(), QStringList {});
+    QVERIFY(w->polling());
+
+    // Test sent the first poll: the ticks go receive, send, receive ...
+    const QString lost = "Rig not responding!";
+    for (int polls = 0; polls < 8; ++polls) {
+        // The frequency's turn. Whatever a mode's turn had sent would come
+        // before the poll here.
+        QCOMPARE(rig.read(int(poll.size())).toHex(' '), poll.toHex(' '));
+        const qint64 hertz = 14025000 + polls * 1000;
+        QVERIFY(rig.write(frequencyAnswer(type, poll, hertz)));
+        tick(); // receive
+        const QString readout = rig::frequencyReadout(float(hertz) / 1e6f);
+        QCOMPARE(this->readout(w, "lblFreq"), readout);
+        QCOMPARE(logbook::bandState().RigFreq, QString::number(double(hertz) / 1e6, 'f', 3));
+        // The mode's turn: nothing goes out, nothing comes back.
+        tick(); // send
+        tick(); // receive
+        QCOMPARE(rf->messageLine() == lost, false);
+        QVERIFY2(!rf->form->windowTitle().startsWith("["), qPrintable(rf->form->windowTitle()));
+        QCOMPARE(this->readout(w, "lblFreq"), readout);
+        tick(); // send: the frequency's turn again
+    }
+    QCOMPARE(rig.read(int(poll.size())).toHex(' '), poll.toHex(' '));
+    QCOMPARE(rig.readAvailable(), QByteArray());
 }
 
 void TestRigPoll::silentRigLeavesNoResponse()

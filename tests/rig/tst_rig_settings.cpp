@@ -11,6 +11,7 @@
 #include "start/folders.h"
 #include "support/key_typing.h"
 #include "support/modal_closer.h"
+#include "support/modal_guard.h"
 #include "support/pseudo_terminal.h"
 #include "support/rig_fixture.h"
 
@@ -95,6 +96,10 @@ private:
     QByteArray readBack() const;
     void write(const QByteArray& bytes);
     std::unique_ptr<QTemporaryDir> dir;
+    // The rig window comes up modally when the start-up's Test refuses a
+    // setting: a test that did not expect it fails at once, naming it,
+    // instead of waiting in the modal window until the runner's time is up.
+    testing::ModalGuard modals;
 };
 
 void TestRigSettings::init()
@@ -103,10 +108,12 @@ void TestRigSettings::init()
     start::resetFolders();
     start::folders().ProgDir = dir->path();
     logbook::resetRecords();
+    modals.arm();
 }
 
 void TestRigSettings::cleanup()
 {
+    modals.disarm();
     start::resetFolders();
     logbook::resetRecords();
 }
@@ -537,12 +544,30 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused_data()
     refused("icom: pairs without blanks, by Done", "Icom", "txtFreq", "FEFE64E003FD", "cmdDone", icomFreq);
     refused("icom: no pairs at all", "Icom", "txtFreq", "GG HH", "Command1", icomFreq);
     refused("icom: a lone last digit", "Icom", "txtFreq", "FE FE 64 E0 03 F", "Command1", icomFreq);
-    refused("icom: an empty box, by Done", "Icom", "txtMode", "", "cmdDone", icomMode);
     refused("yaesu: the frequency command", "Yaesu", "txtFreq", "00 00 00 00 0X", "Command1", yaesuFreq);
     refused("yaesu: 13 characters", "Yaesu", "txtFreq", "00 00 00 00 0", "cmdDone", yaesuFreq);
     refused("other in hex: words", "Other", "txtFreq", "READ FREQ", "Command1", otherFreq);
     refused("ftdx9000: one character", "Yaesu FTdx9000", "txtFreq", "F", "Command1", textFreq);
 
+    // An empty box is no command: that poll is not sent, and the other is
+    // in its own turns.
+    QTest::newRow("icom: an empty mode box, by Done")
+        << "Icom"
+        << "txtMode"
+        << ""
+        << "cmdDone" << QString() << QByteArray::fromHex("FEFE64E003FD")
+        << QByteArray::fromHex("FEFE64E004FD");
+    QTest::newRow("icom: an empty frequency box, by Test")
+        << "Icom"
+        << "txtFreq"
+        << ""
+        << "Command1" << QString() << QByteArray::fromHex("FEFE64E004FD")
+        << QByteArray::fromHex("FEFE64E003FD");
+    QTest::newRow("ftdx9000: an empty mode box, by Test")
+        << "Yaesu FTdx9000"
+        << "txtMode"
+        << ""
+        << "Command1" << QString() << QByteArray("FA;") << QByteArray("MD0;");
     QTest::newRow("icom at another address")
         << "Icom"
         << "txtFreq"
@@ -608,9 +633,11 @@ void TestRigSettings::pollCommandsThePollCannotSendAreRefused()
 
     QCOMPARE(rf.fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
     if (refusal.isEmpty()) {
-        // The poll sends what was typed, as it was typed.
+        // The poll sends what was typed, as it was typed: two send ticks
+        // after Test's own, so that a type that alternates its polls has
+        // had both turns.
         QVERIFY(w->polling());
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QVERIFY(rf.tick());
         const QByteArray reached = port.readAvailable();
         QFETCH(QByteArray, sent);
@@ -696,50 +723,71 @@ void TestRigSettings::savedSettingsStartAsBefore_data()
     QTest::addColumn<QByteArray>("file"); // "(none)": no file at all
     QTest::addColumn<QString>("type"); // as the preferences hold it
     QTest::addColumn<int>("port");
-    QTest::addColumn<QByteArray>("sent"); // reaches the port as polling starts
+    // All that reaches the port from the start-up's Test up to the second
+    // poll after it: what the port opened with, and three polls.
+    QTest::addColumn<QByteArray>("sent");
 
     auto with = [](QList<QByteArray> lines, const QList<std::pair<int, QByteArray>>& changes) {
         for (const auto& [line, value] : changes)
             lines[line - 1] = value;
         return fileOf(lines);
     };
+    const auto thrice = [](const QByteArray& poll) { return poll + poll + poll; };
     QList<QByteArray> kenwood = kenwoodLines();
     kenwood[7] = "5";
     const QList<QByteArray> icom = {"\"1200 \"", "\"N\"", "\"8\"", "\"1\"", "\"FE FE 5E E0 04 FD\"",
         "\"FE FE 5E E0 03 FD\"", "\"1200,N,8,1\"", "10", "\"N\"", "\"F\"", "\"Icom\"", "1", "1", "1"};
+    const QByteArray icomFreq = QByteArray::fromHex("FEFE5EE003FD");
+    const QByteArray icomMode = QByteArray::fromHex("FEFE5EE004FD");
     const QList<std::pair<int, QByteArray>> yaesu
         = {{5, "\"\""}, {6, "\"00 00 00 00 03\""}, {11, "\"Yaesu\""}, {12, "1"}};
 
-    QTest::newRow("kenwood as Done saved it") << fileOf(kenwood) << "Kenwood" << 5 << QByteArray("FA;MD;");
+    QTest::newRow("kenwood as Done saved it") << fileOf(kenwood) << "Kenwood" << 5 << thrice("FA;MD;");
     QTest::newRow("no file: the window as designed, port 1")
         << QByteArray("(none)") << "Kenwood" << 1 << QByteArray();
     QTest::newRow("saved by Done before any Test") << fileOf({"\"56000\"", "\"N\"", "\"8\"", "\"1\"", "\"\"",
         "\"\"", "\"56000,N,8,1\"", "1", "\"N\"", "\"M\"", "\"Kenwood\"", "0", "1", "1"})
                                                    << "Kenwood" << 1 << QByteArray();
     QTest::newRow("icom on port 10 at 1200 baud, polled every 100 ms")
-        << fileOf(icom) << "Icom" << 10 << QByteArray::fromHex("FEFE5EE003FD");
+        << fileOf(icom) << "Icom" << 10 << icomFreq + icomMode + icomFreq;
     QTest::newRow("icom with a blank after the last pair")
         << with(icom, {{6, "\"FE FE 5E E0 03 FD \""}, {8, "1"}}) << "Icom" << 1
-        << QByteArray::fromHex("FEFE5EE003FD");
+        << icomFreq + icomMode + icomFreq;
+    // An empty poll command is no command: the types that alternate their
+    // polls send nothing in its turn, and the other in its own.
+    QTest::newRow("icom saved with an empty mode command")
+        << with(icom, {{5, "\"\""}}) << "Icom" << 10 << icomFreq + icomFreq;
+    QTest::newRow("icom saved with an empty frequency command")
+        << with(icom, {{6, "\"\""}}) << "Icom" << 10 << icomMode;
+    QTest::newRow("ftdx9000 saved with an empty mode command")
+        << with(kenwood, {{5, "\"\""}, {11, "\"Yaesu FTdx9000\""}}) << "Yaesu FTdx9000" << 5
+        << QByteArray("FA;FA;");
+    QTest::newRow("front panel saved with an empty mode command") << with(
+        kenwood, {{1, "\"56000\""}, {5, "\"\""}, {6, "\"3F 41 0D\""}, {11, "\"Ten Tec Fnt Pnl\""}, {12, "1"}})
+                                                                  << "Ten Tec Fnt Pnl" << 5
+                                                                  << QByteArray::fromHex("3F410D3F410D");
     QTest::newRow("kenwood 2: an empty mode command")
         << with(kenwood, {{5, "\"\""}, {6, "\"IF;\""}, {11, "\"Kenwood 2\""}}) << "Kenwood 2" << 5
-        << QByteArray("IF;");
+        << thrice("IF;");
+    // The five-byte Yaesus are put under computer control as the port opens.
     QTest::newRow("yaesu: an empty mode command")
-        << with(kenwood, yaesu) << "Yaesu" << 5 << QByteArray::fromHex("00000000000000000003");
+        << with(kenwood, yaesu) << "Yaesu" << 5
+        << QByteArray::fromHex("0000000000") + thrice(QByteArray::fromHex("0000000003"));
+    // The Orion is woken as its port opens; its empty mode command is no
+    // command, and no CR of its own.
     QTest::newRow("orion: an empty mode command")
         << with(kenwood, {{1, "\"56000\""}, {5, "\"\""}, {6, "\"?AF\""}, {11, "\"Ten Tec Orion\""}})
-        << "Ten Tec Orion" << 5 << QByteArray("X\r?AF\r");
+        << "Ten Tec Orion" << 5 << QByteArray("X\r") + thrice("?AF\r");
     QTest::newRow("other: both boxes empty, nothing sent")
         << with(kenwood, {{5, "\"\""}, {6, "\"\""}, {11, "\"Other\""}}) << "Other" << 5 << QByteArray();
     QTest::newRow("ftdx9000: two characters") << with(kenwood, {{6, "\"FA\""}, {11, "\"Yaesu FTdx9000\""}})
-                                              << "Yaesu FTdx9000" << 5 << QByteArray("FA");
+                                              << "Yaesu FTdx9000" << 5 << QByteArray("FAMD;FA");
     QTest::newRow("the edges: 56000 baud, even parity, 7 data bits, 10 s, RTS")
         << with(kenwood, {{1, "\"56000\""}, {2, "\"E\""}, {3, "\"7\""}, {9, "\"R\""}, {10, "\"R\""}})
-        << "Kenwood" << 5 << QByteArray("FA;MD;");
+        << "Kenwood" << 5 << thrice("FA;MD;");
     QTest::newRow("a poll rate of no option still polls")
-        << with(kenwood, {{10, "\"X\""}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
-    QTest::newRow("mode by 0 keeps Rig")
-        << with(kenwood, {{14, "0"}}) << "Kenwood" << 5 << QByteArray("FA;MD;");
+        << with(kenwood, {{10, "\"X\""}}) << "Kenwood" << 5 << thrice("FA;MD;");
+    QTest::newRow("mode by 0 keeps Rig") << with(kenwood, {{14, "0"}}) << "Kenwood" << 5 << thrice("FA;MD;");
     // The Pegasus is reached through its control program's files: a port
     // or serial setting no option stands for is no matter to it.
     QTest::newRow("pegasus with no port and an odd baud rate")
@@ -761,8 +809,15 @@ void TestRigSettings::savedSettingsStartAsBefore()
     QCOMPARE(rf.fx->prompts.messageTexts(), QStringList {});
     QVERIFY(!w->isVisible());
     QVERIFY(w->polling());
-    const QByteArray reached = sent.isEmpty() ? rig.readAvailable() : rig.read(int(sent.size()));
-    QCOMPARE(reached, sent);
+    // The start-up's Test sent the first poll; the ticks go receive, send,
+    // receive, send.
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(rf.tick());
+    // Read up to the last poll: a byte that went out between two polls
+    // comes before the next one, and shows.
+    const QByteArray reached = rig.read(int(sent.size()));
+    QCOMPARE(reached.toHex(' '), sent.toHex(' '));
+    QCOMPARE(rig.readAvailable().toHex(' '), QByteArray());
 }
 
 void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp_data()
@@ -770,36 +825,43 @@ void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("group"); // the options of which none is chosen ("optBaud": optBaud12, ...)
     QTest::addColumn<QString>("mend"); // an option clicked, or "box=text"
     QTest::addColumn<QByteArray>("sent"); // once mended and Done
 
-    QList<QByteArray> icom = {"\"1200 \"", "\"N\"", "\"8\"", "\"1\"", "\"FE FE 64 E0 04 FD\"",
+    const QList<QByteArray> icom = {"\"1200 \"", "\"N\"", "\"8\"", "\"1\"", "\"FE FE 64 E0 04 FD\"",
         "\"FEFE64E003FD\"", "\"1200,N,8,1\"", "5", "\"N\"", "\"M\"", "\"Icom\"", "1", "1", "1"};
     QTest::newRow("icom saved with its pairs run together")
         << fileOf(icom) << "Icom"
         << "String to read frequency must be six hexadecimal pairs separated by blanks, such as FE FE 64 E0 "
            "03 FD."
-        << "txtFreq=FE FE 64 E0 03 FD" << QByteArray::fromHex("FEFE64E003FD");
-    icom[4] = "\"\"";
-    icom[5] = "\"FE FE 64 E0 03 FD\"";
-    QTest::newRow("icom saved with an empty mode command")
-        << fileOf(icom) << "Icom"
-        << "String to read mode must be six hexadecimal pairs separated by blanks, such as FE FE 64 E0 04 FD."
-        << "txtMode=FE FE 64 E0 04 FD" << QByteArray::fromHex("FEFE64E003FD");
-    QList<QByteArray> kenwood = kenwoodLines();
-    kenwood[7] = "11";
+        << QString() << "txtFreq=FE FE 64 E0 03 FD" << QByteArray::fromHex("FEFE64E003FD");
+    const auto kenwood = [](int line, const QByteArray& value) {
+        QList<QByteArray> lines = kenwoodLines();
+        lines[7] = "5";
+        lines[line - 1] = value;
+        return fileOf(lines);
+    };
+    const auto notOffered = [](const char* setting, const char* value) {
+        return QStringLiteral("\"RigCntrl.txt\" holds the %1 \"%2\", which is none of the rig window's "
+                              "options.  Choose the rig's %1.")
+            .arg(QLatin1String(setting), QLatin1String(value));
+    };
     QTest::newRow("kenwood on port 11")
-        << fileOf(kenwood) << "Kenwood"
-        << "\"RigCntrl.txt\" holds the comm port \"11\", which is none of the rig window's options.  Choose "
-           "the rig's comm port."
+        << kenwood(8, "11") << "Kenwood" << notOffered("comm port", "11") << "optComm_"
         << "optComm_4" << QByteArray("FA;MD;");
-    kenwood[7] = "5";
-    kenwood[0] = "\"1234 \"";
-    QTest::newRow("kenwood at 1234 baud") << fileOf(kenwood) << "Kenwood"
-                                          << "\"RigCntrl.txt\" holds the baud rate \"1234\", which is none "
-                                             "of the rig window's options.  Choose "
-                                             "the rig's baud rate."
-                                          << "optBaud48" << QByteArray("FA;MD;");
+    QTest::newRow("kenwood at 1234 baud")
+        << kenwood(1, "\"1234 \"") << "Kenwood" << notOffered("baud rate", "1234") << "optBaud"
+        << "optBaud48" << QByteArray("FA;MD;");
+    QTest::newRow("kenwood with parity X")
+        << kenwood(2, "\"X\"") << "Kenwood" << notOffered("parity", "X") << "optParity"
+        << "optParityNone" << QByteArray("FA;MD;");
+    QTest::newRow("kenwood with 9 data bits")
+        << kenwood(3, "\"9\"") << "Kenwood" << notOffered("data bits", "9") << "optData"
+        << "optData8" << QByteArray("FA;MD;");
+    QTest::newRow("kenwood with 3 stop bits")
+        << kenwood(4, "\"3\"") << "Kenwood" << notOffered("stop bits", "3") << "optStop"
+        << "optStop2" << QByteArray("FA;MD;");
 }
 
 void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
@@ -807,6 +869,7 @@ void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
     QFETCH(QByteArray, file);
     QFETCH(QString, type);
     QFETCH(QString, refusal);
+    QFETCH(QString, group);
     QFETCH(QString, mend);
     QFETCH(QByteArray, sent);
     // No port is taken for the one saved: port 1 is a device that would
@@ -817,14 +880,31 @@ void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
     rig.becomePort(5);
     testing::RigFixture rf;
 
-    // Told once, before the rig window comes up modally; the operator mends
-    // the value there and leaves by Done.
+    // Told before the rig window comes up modally, and again at every Test
+    // while it stands; the operator mends the value there and leaves by
+    // Done.
     testing::ModalCloser closer;
     QStringList toldBeforeShown;
+    QStringList chosenWhenShown;
+    int groupOptions = 0;
+    QStringList toldAfterTests;
     bool pollingWhenShown = true;
     closer.beforeDone = [&](QDialog* w) {
         toldBeforeShown = rf.fx->prompts.messageTexts();
         pollingWhenShown = static_cast<rig::RigControlfrm*>(w)->polling();
+        // The operator works the window once it has the keyboard.
+        if (!QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+            return;
+        for (QRadioButton* b : w->findChildren<QRadioButton*>()) {
+            if (group.isEmpty() || !b->objectName().startsWith(group))
+                continue;
+            ++groupOptions;
+            if (b->isChecked())
+                chosenWhenShown << b->objectName();
+        }
+        for (int tests = 0; tests < 2; ++tests)
+            w->findChild<QPushButton*>("Command1")->click();
+        toldAfterTests = rf.fx->prompts.messageTexts();
         if (mend.contains('=')) {
             w->findChild<QLineEdit*>(mend.section('=', 0, 0))->setText(mend.section('=', 1));
         } else {
@@ -832,6 +912,7 @@ void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
         }
     };
     closer.arm();
+    modals.leaveTo(closer);
     rig::RigControlfrm* w = startUp(rf, file, type);
     QVERIFY(w);
     QCOMPARE(closer.seen, 1);
@@ -840,14 +921,18 @@ void TestRigSettings::storedSettingThatCannotWorkIsToldAtStartUp()
     QCOMPARE(toldBeforeShown, QStringList {refusal});
     QCOMPARE(rf.fx->prompts.records[0].title, QString("Invalid setting."));
     QVERIFY(!pollingWhenShown);
+    QVERIFY(group.isEmpty() || groupOptions > 1);
+    QCOMPARE(chosenWhenShown, QStringList {});
+    QCOMPARE(toldAfterTests, QStringList({refusal, refusal, refusal}));
 
-    // Mended, it polls the rig, and nothing ever reached port 1.
-    QCOMPARE(rf.fx->prompts.messageTexts(), QStringList {refusal});
+    // Mended, it polls the rig; nothing reached it before its first poll,
+    // nor ever port 1.
+    QCOMPARE(rf.fx->prompts.messageTexts(), toldAfterTests);
     QVERIFY(!w->isVisible());
     QVERIFY(w->polling());
     QVERIFY(rf.tick());
     QVERIFY(rf.tick());
-    QVERIFY(rig.readAvailable().contains(sent));
+    QCOMPARE(rig.read(int(sent.size())).toHex(' '), sent.toHex(' '));
     QCOMPARE(first.readAvailable(), QByteArray());
 }
 

@@ -16,6 +16,11 @@ void ModalCloser::arm()
     poll_->start();
 }
 
+bool ModalCloser::waiting() const
+{
+    return closing_ || (poll_ && poll_->isActive());
+}
+
 void ModalCloser::closeActive()
 {
     auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -27,12 +32,14 @@ void ModalCloser::closeActive()
     name = w->objectName();
     caption = w->windowTitle();
     modal = w->isModal();
+    closing_ = true;
     if (beforeDone)
         beforeDone(w);
     if (QPushButton* done = doneButton(w))
         done->click();
     else
         w->close();
+    closing_ = false;
 }
 
 QPushButton* doneButton(QWidget* window)

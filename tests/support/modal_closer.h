@@ -19,6 +19,9 @@ public:
     // Watches the event loop, which the modal wait runs, for the next modal
     // window and closes that one.
     void arm();
+    // Armed and not yet through with the window it closes: still to see
+    // one, or running beforeDone and Done on it.
+    bool waiting() const;
 
     int seen = 0;
     QPointer<QDialog> window; // the last one seen; null once it is deleted
@@ -31,6 +34,7 @@ public:
 private:
     void closeActive();
     QTimer* poll_ = nullptr;
+    bool closing_ = false;
 };
 
 // The window's button that closes it: captioned "Done" or "&Done", else "Close".
