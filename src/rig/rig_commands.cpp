@@ -32,10 +32,24 @@ QByteArray bytesOf(const QString& hex)
 }
 
 // The CI-V rig address: characters 7 and 8 of the frequency poll, as in
-// "FE FE 64 E0 03 FD".
-QString civAddress(const RigSession& s)
+// "FE FE 64 E0 03 FD". Nothing when the box is empty (that poll is not
+// sent): a frame without the address would go to no rig, or another.
+std::optional<QString> civAddress(const RigSession& s)
 {
-    return s.RigFreqCmd.mid(6, 2);
+    const QString address = s.RigFreqCmd.mid(6, 2);
+    if (address.size() != 2)
+        return std::nullopt;
+    return address;
+}
+
+// The letters of the frequency poll ("FA" of "FA;") that a tune repeats;
+// nothing when the box holds none.
+std::optional<QString> commandLetters(const RigSession& s)
+{
+    const QString letters = s.RigFreqCmd.left(2);
+    if (letters.size() != 2)
+        return std::nullopt;
+    return letters;
 }
 
 bool isKenwoodFamily(RigKind kind)
@@ -66,10 +80,19 @@ std::optional<QByteArray> kenwoodText(const QString& prefix, float mhz, int widt
 std::optional<QByteArray> civFrame(const RigSession& s, float mhz)
 {
     const std::optional<QString> digits = frequencyDigits(mhz, kHz, 10);
-    if (!digits)
+    const std::optional<QString> address = civAddress(s);
+    if (!digits || !address)
         return std::nullopt;
-    return bytesOf(QStringLiteral("FEFE") + civAddress(s) + QStringLiteral("E005") + pairsReversed(*digits)
+    return bytesOf(QStringLiteral("FEFE") + *address + QStringLiteral("E005") + pairsReversed(*digits)
         + QStringLiteral("FD"));
+}
+
+std::optional<QByteArray> frameRepeatingLetters(const RigSession& s, float mhz, int width)
+{
+    const std::optional<QString> letters = commandLetters(s);
+    if (!letters)
+        return std::nullopt;
+    return kenwoodText(*letters, mhz, width);
 }
 
 std::optional<QByteArray> yaesuFrame(float mhz, bool statusFamily)
@@ -127,7 +150,7 @@ std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const 
 {
     switch (kind) {
     case RigKind::Kenwood:
-        return command({205}, kenwoodText(s.RigFreqCmd.left(2), mhz, 11));
+        return command({205}, frameRepeatingLetters(s, mhz, 11));
     case RigKind::Kenwood2:
         return command(
             {205}, kenwoodText(s.RigVFO == 1 ? QStringLiteral("FB") : QStringLiteral("FA"), mhz, 11));
@@ -149,7 +172,7 @@ std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const 
     case RigKind::Yaesu1000:
         return command({10}, yaesuFrame(mhz, true));
     case RigKind::YaesuFTdx9000:
-        return command({205}, kenwoodText(s.RigFreqCmd.left(2), mhz, 8));
+        return command({205}, frameRepeatingLetters(s, mhz, 8));
     case RigKind::TenTecFntPnl:
         return command({205}, frontPanelFrame(mhz));
     case RigKind::TenTecOrion:
@@ -173,9 +196,10 @@ QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s)
         const char* code = lookUp({{"LSB", "00"}, {"USB", "01"}, {"AM", "02"}, {"CW", "03"}, {"RTTY", "04"},
                                       {"FM", "05"}, {"CW-R", "07"}, {"RTTY-R", "08"}},
             mode);
-        if (!code)
+        const std::optional<QString> address = civAddress(s);
+        if (!code || !address)
             return {};
-        return bytesOf(QStringLiteral("FEFE") + civAddress(s) + QStringLiteral("E006") + QLatin1String(code)
+        return bytesOf(QStringLiteral("FEFE") + *address + QStringLiteral("E006") + QLatin1String(code)
             + QStringLiteral("FD"));
     }
     if (isKenwoodFamily(kind)) {

@@ -62,6 +62,8 @@ private slots:
     void cleanup();
     void frequencyFrames_data();
     void frequencyFrames();
+    void noFrameWithoutWhatTheFrequencyPollGives_data();
+    void noFrameWithoutWhatTheFrequencyPollGives();
     void frequencyNumbers_data();
     void frequencyNumbers();
     void modeFrames_data();
@@ -189,6 +191,32 @@ void TestRigTuning::frequencyFrames()
     QCOMPARE(QList<float>(c->pausesMs.begin(), c->pausesMs.end()), pauses);
     QVERIFY(!c->pegasusFile);
     QCOMPARE(mhz, asked);
+}
+
+void TestRigTuning::noFrameWithoutWhatTheFrequencyPollGives_data()
+{
+    // An empty frequency poll is a setup the rig window takes (that poll is
+    // not sent); a tune that takes the rig's address or its command letters
+    // from it has none to take and sends nothing, rather than a frame no
+    // rig reads.
+    QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QByteArray>("cwFrame"); // the mode frame for CW
+    using K = rig::RigKind;
+    QTest::newRow("Kenwood") << K::Kenwood << QByteArray("MD3;");
+    QTest::newRow("FTdx9000") << K::YaesuFTdx9000 << QByteArray("MD03;");
+    QTest::newRow("Icom") << K::Icom << QByteArray();
+    QTest::newRow("Icom 735") << K::Icom735 << QByteArray();
+    QTest::newRow("Omni VI") << K::TenTecOmniVI << QByteArray();
+}
+
+void TestRigTuning::noFrameWithoutWhatTheFrequencyPollGives()
+{
+    QFETCH(rig::RigKind, kind);
+    QFETCH(QByteArray, cwFrame);
+    rig::RigSession s;
+    s.RigModeCmd = "MD0;";
+    QVERIFY(!rig::frequencyCommand(kind, 14.025f, s));
+    QCOMPARE(rig::modeFrame(kind, "CW", s).toHex(' '), cwFrame.toHex(' '));
 }
 
 void TestRigTuning::frequencyNumbers_data()
