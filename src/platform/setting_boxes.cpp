@@ -131,11 +131,12 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
 void SettingBoxes::holdPressOf(QAbstractButton* button)
 {
     refusedOnTheWayTo_ = button;
-    // Queued: Done's own press finds the hold first. Once the button was
-    // pressed, whichever it is, the next press is the operator's own.
+    // Once the button was pressed, whichever it is, the next press is the
+    // operator's own. Done's own press finds the hold first: the window
+    // connected it as it was built, before this.
     connect(
         button, &QAbstractButton::clicked, this, [this] { refusedOnTheWayTo_ = nullptr; },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        Qt::SingleShotConnection);
 }
 
 bool SettingBoxes::use(QLineEdit* box)
