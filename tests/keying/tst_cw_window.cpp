@@ -10,6 +10,7 @@
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
+#include "keying/winkey_window.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
@@ -56,6 +57,7 @@ private slots:
     void portBoxOpensAndClosesThePort();
     void speedAndWordSpaceSteps();
     void keyingOptions();
+    void closingTheWinKeyWindowLeadsBackToDone_data();
     void closingTheWinKeyWindowLeadsBackToDone();
     void testSendsF9_data();
     void testSendsF9();
@@ -544,24 +546,46 @@ void TestCWWindow::keyingOptions()
     QVERIFY(!settings().ShowRemaining());
 }
 
+void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone_data()
+{
+    // A value refused in the WinKey window first: the refusal leads back to
+    // its box, and the close after it still back to the CW window.
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::newRow("Done at once") << false;
+    QTest::newRow("Done after a refused value") << true;
+}
+
 // The WinKey window opened from the CW window gives the keyboard back to the
 // CW window as it closes, to its Done, not to the main window it belongs to.
 void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone()
 {
+    QFETCH(bool, refusedFirst);
     QVERIFY(showActive(cw()));
     click(cw(), "Option5");
-    QWidget* winkey = form->childWindows().loaded("frmWinKey");
+    auto* winkey = qobject_cast<keying::frmWinKey*>(form->childWindows().loaded("frmWinKey"));
     QVERIFY(winkey);
+    bool refused = false;
     bool closed = false;
     QTimer::singleShot(0, this, [&] {
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == winkey; }))
             return;
+        if (refusedFirst) {
+            // A ratio out of range, and Done: refused, the window stays.
+            QLineEdit* ratio = control<QLineEdit>(winkey, "txtRatio");
+            QTest::mouseClick(ratio, Qt::LeftButton);
+            ratio->selectAll();
+            testing::typeKeys(winkey->windowHandle(), "80");
+            QTest::keyClick(winkey->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            refused = QTest::qWaitFor([&] { return !fx->prompts.messageTexts().isEmpty(); })
+                && winkey->isVisible() && QApplication::focusWidget() == ratio;
+        }
         QTest::keyClick(winkey->windowHandle(), Qt::Key_D, Qt::AltModifier);
         closed = !winkey->isVisible();
         if (!closed)
             winkey->hide();
     });
     click(cw(), "cmdConfWinkey");
+    QCOMPARE(refused, refusedFirst);
     QVERIFY(closed);
     QCOMPARE(QApplication::activeWindow(), cw());
     QCOMPARE(QApplication::focusWidget(), cw()->Command1);
