@@ -1,10 +1,10 @@
 // Where the keyboard goes as a window or a menu closes (platform/close_leads),
 // with real windows on a real X server, with no window manager and under
-// openbox, the keys typed by the operator's hands (xdotool). What only a real
-// server shows: a menu takes the keys without taking the keyboard from its
-// window, a window that goes leaves the server's focus nowhere, and of two
-// requests for the keyboard the later one wins. The windows are opened in a process
-// of this program's own on the test's X server.
+// openbox, the keys typed by the operator's hands (xdotool). What only a
+// real server shows: a menu takes the keys without taking the keyboard from
+// its window, a window that goes leaves the server's focus nowhere, and of
+// two requests for the keyboard the later one wins. The windows are opened
+// in a process of this program's own on the test's X server.
 
 #include "platform/close_leads.h"
 #include "platform/keys.h"
@@ -153,7 +153,7 @@ void TestCloseLeadsReal::play()
         // that box, not where a window's close would put the focus.
         second->setFocus();
         QVERIFY(op.keys({QStringLiteral("Menu")}));
-        QVERIFY(waitUntil([] { return QApplication::activePopupWidget(); }, e2e::kWindowWaitMs));
+        QVERIFY(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, e2e::kWindowWaitMs));
         QVERIFY(op.keys({QStringLiteral("Escape")}));
         QVERIFY(op.type(QStringLiteral("k1a")));
         waitUntil([&] { return typed() == QStringLiteral("|k1a"); }, e2e::kLogWaitMs);
@@ -163,7 +163,7 @@ void TestCloseLeadsReal::play()
         // the box.
         choices->setFocus();
         QVERIFY(op.keys({QStringLiteral("alt+Down")}));
-        QVERIFY(waitUntil([] { return QApplication::activePopupWidget(); }, e2e::kWindowWaitMs));
+        QVERIFY(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, e2e::kWindowWaitMs));
         QVERIFY(op.keys({QStringLiteral("Down"), QStringLiteral("Return")}));
         QVERIFY(waitUntil([&] { return !QApplication::activePopupWidget() && choices->currentIndex() == 1; },
             e2e::kWindowWaitMs));
@@ -179,7 +179,7 @@ void TestCloseLeadsReal::play()
         QVERIFY(waitUntil([&] { return hasTheKeyboard(&closing); }, e2e::kFocusWaitMs));
         box->setFocus();
         QVERIFY(op.keys({QStringLiteral("Menu")}));
-        QVERIFY(waitUntil([] { return QApplication::activePopupWidget(); }, e2e::kWindowWaitMs));
+        QVERIFY(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, e2e::kWindowWaitMs));
         closing.hide();
         // Until the keyboard has a place again: where the program has none
         // for it, it closes the menu by itself once the server has told it.
