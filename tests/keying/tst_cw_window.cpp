@@ -10,7 +10,6 @@
 #include "keying/cw_strings_window.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
-#include "keying/winkey_window.h"
 #include "mainwin/child_windows.h"
 #include "mainwin/form1.h"
 #include "platform/timer.h"
@@ -31,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -551,8 +551,12 @@ void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone_data()
     // A value refused in the WinKey window first: the refusal leads back to
     // its box, and the close after it still back to the CW window.
     QTest::addColumn<bool>("refusedFirst");
-    QTest::newRow("Done at once") << false;
-    QTest::newRow("Done after a refused value") << true;
+    // The CW window opened as the menu opens it, modally: the close leads
+    // back to it all the same, and the focus must still go to its Done.
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("Done at once") << false << false;
+    QTest::newRow("Done after a refused value") << true << false;
+    QTest::newRow("Done after a refused value, the CW window from the menu") << true << true;
 }
 
 // The WinKey window opened from the CW window gives the keyboard back to the
@@ -560,13 +564,13 @@ void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone_data()
 void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone()
 {
     QFETCH(bool, refusedFirst);
-    QVERIFY(showActive(cw()));
-    click(cw(), "Option5");
-    auto* winkey = qobject_cast<keying::frmWinKey*>(form->childWindows().loaded("frmWinKey"));
-    QVERIFY(winkey);
+    QFETCH(bool, fromTheMenu);
     bool refused = false;
     bool closed = false;
-    QTimer::singleShot(0, this, [&] {
+    QWidget* activeAfter = nullptr;
+    QWidget* focusedAfter = nullptr;
+    const auto inWinKey = [&] {
+        QWidget* winkey = form->childWindows().loaded("frmWinKey");
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == winkey; }))
             return;
         if (refusedFirst) {
@@ -583,12 +587,29 @@ void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone()
         closed = !winkey->isVisible();
         if (!closed)
             winkey->hide();
-    });
-    click(cw(), "cmdConfWinkey");
+    };
+    const auto inCW = [&] {
+        // Hidden in the end whatever happened: the menu waits for it.
+        const auto hide = qScopeGuard([this] { cw()->hide(); });
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == cw(); }))
+            return;
+        click(cw(), "Option5");
+        QTimer::singleShot(0, this, inWinKey);
+        click(cw(), "cmdConfWinkey");
+        activeAfter = QApplication::activeWindow();
+        focusedAfter = QApplication::focusWidget();
+    };
+    if (fromTheMenu) {
+        QTimer::singleShot(0, this, inCW);
+        choose("mnuCW");
+    } else {
+        QVERIFY(showActive(cw()));
+        inCW();
+    }
     QCOMPARE(refused, refusedFirst);
     QVERIFY(closed);
-    QCOMPARE(QApplication::activeWindow(), cw());
-    QCOMPARE(QApplication::focusWidget(), cw()->Command1);
+    QCOMPARE(activeAfter, cw());
+    QCOMPARE(focusedAfter, cw()->Command1);
 }
 
 void TestCWWindow::testSendsF9_data()
