@@ -167,9 +167,9 @@ private:
         const Qt::WindowType type = w->windowType();
         if (type != Qt::Dialog && type != Qt::Window)
             return;
-        // A window that a modal box blocks takes no keys.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !modal->isAncestorOf(w))
-            return;
+        // One that a modal box blocks hands the keyboard on to the box as
+        // it gets it (Qt relays it there), and the keys typed behind the
+        // close go to the box before any window the close opened.
         opened_ = w;
         takeKeyboard(w);
     }
@@ -178,12 +178,12 @@ private:
     {
         if (w->windowType() == Qt::Popup)
             return true;
-        if (QApplication::activePopupWidget())
-            return false;
         // Also when no window of the program had it: the keys would go
-        // nowhere.
+        // nowhere. A window that closes while a menu of its own is open had
+        // it too: the menu, once closed, would give it back to a window that
+        // is gone.
         const QWidget* active = QApplication::activeWindow();
-        return !active || active == w || !active->isVisible();
+        return !active || active == w;
     }
 
     QWidget* leadOf(const QWidget* closed) const { return leadFrom(shownWindowBeneath(closed)); }
@@ -194,7 +194,10 @@ private:
         // A window that a modal box blocks takes no keys.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
             return modal;
-        if (opened_ && opened_->isVisible())
+        // The window the close opened took the keyboard as it opened; the
+        // next window that closes with the keyboard (it, first of all)
+        // forgets it.
+        if (opened_)
             return opened_;
         // The code that opened the closed window named where its close leads:
         // the window it was opened from, which need not be its parent (the
@@ -299,8 +302,9 @@ CloseLeadsTo::CloseLeadsTo(QWidget* control, bool selectText)
 
 CloseLeadsTo::~CloseLeadsTo()
 {
-    // Asked without a window that closed (nothing could be typed behind
-    // it): the control has the focus all the same.
+    // No close led back to the control's window (nothing was asked in a
+    // window, or the close led elsewhere): the control has the focus all
+    // the same.
     if (QWidget* control = named().control; control && !named().led && control->isVisible())
         focusNamed(named());
     named() = {before_, beforeSelect_, beforeLed_};

@@ -36,8 +36,9 @@ void setReturnFocus(QWidget* window, std::function<void()> focus);
 // While one lives, a close that leads back to the window of `control` gives
 // `control` the focus: the box a value was typed into, asked about in a box
 // that opens meanwhile. With `selectText` a text box's text is selected, so
-// that what the operator types replaces it. When no window closed meanwhile,
-// the control has the focus as this ends.
+// that what the operator types replaces it. When no close led to the
+// control's window meanwhile (nothing was asked in a window, or the close led
+// elsewhere), the control, if shown, has the focus as this ends.
 class CloseLeadsTo {
 public:
     explicit CloseLeadsTo(QWidget* control, bool selectText = false);

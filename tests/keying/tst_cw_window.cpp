@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +58,7 @@ private slots:
     void portBoxOpensAndClosesThePort();
     void speedAndWordSpaceSteps();
     void keyingOptions();
+    void closingTheWinKeyWindowLeadsBackToDone_data();
     void closingTheWinKeyWindowLeadsBackToDone();
     void testSendsF9_data();
     void testSendsF9();
@@ -585,27 +587,70 @@ void TestCWWindow::keyingOptions()
     QVERIFY(!settings().ShowRemaining());
 }
 
+void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone_data()
+{
+    // A value refused in the WinKey window first: the refusal leads back to
+    // its box, and the close after it still back to the CW window.
+    QTest::addColumn<bool>("refusedFirst");
+    // The CW window opened as the menu opens it, modally: the close leads
+    // back to it all the same, and the focus must still go to its Done.
+    QTest::addColumn<bool>("fromTheMenu");
+    QTest::newRow("Done at once") << false << false;
+    QTest::newRow("Done after a refused value") << true << false;
+    QTest::newRow("Done after a refused value, the CW window from the menu") << true << true;
+}
+
 // The WinKey window opened from the CW window gives the keyboard back to the
 // CW window as it closes, to its Done, not to the main window it belongs to.
 void TestCWWindow::closingTheWinKeyWindowLeadsBackToDone()
 {
-    QVERIFY(showActive(cw()));
-    click(cw(), "Option5");
-    QWidget* winkey = form->childWindows().loaded("frmWinKey");
-    QVERIFY(winkey);
+    QFETCH(bool, refusedFirst);
+    QFETCH(bool, fromTheMenu);
+    bool refused = false;
     bool closed = false;
-    QTimer::singleShot(0, this, [&] {
+    QWidget* activeAfter = nullptr;
+    QWidget* focusedAfter = nullptr;
+    const auto inWinKey = [&] {
+        QWidget* winkey = form->childWindows().loaded("frmWinKey");
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == winkey; }))
             return;
+        if (refusedFirst) {
+            // A ratio out of range, and Done: refused, the window stays.
+            QLineEdit* ratio = control<QLineEdit>(winkey, "txtRatio");
+            QTest::mouseClick(ratio, Qt::LeftButton);
+            ratio->selectAll();
+            testing::typeKeys(winkey->windowHandle(), "80");
+            QTest::keyClick(winkey->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            refused = QTest::qWaitFor([&] { return !fx->prompts.messageTexts().isEmpty(); })
+                && winkey->isVisible() && QApplication::focusWidget() == ratio;
+        }
         QTest::keyClick(winkey->windowHandle(), Qt::Key_D, Qt::AltModifier);
         closed = !winkey->isVisible();
         if (!closed)
             winkey->hide();
-    });
-    click(cw(), "cmdConfWinkey");
+    };
+    const auto inCW = [&] {
+        // Hidden in the end whatever happened: the menu waits for it.
+        const auto hide = qScopeGuard([this] { cw()->hide(); });
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == cw(); }))
+            return;
+        click(cw(), "Option5");
+        QTimer::singleShot(0, this, inWinKey);
+        click(cw(), "cmdConfWinkey");
+        activeAfter = QApplication::activeWindow();
+        focusedAfter = QApplication::focusWidget();
+    };
+    if (fromTheMenu) {
+        QTimer::singleShot(0, this, inCW);
+        choose("mnuCW");
+    } else {
+        QVERIFY(showActive(cw()));
+        inCW();
+    }
+    QCOMPARE(refused, refusedFirst);
     QVERIFY(closed);
-    QCOMPARE(QApplication::activeWindow(), cw());
-    QCOMPARE(QApplication::focusWidget(), cw()->Command1);
+    QCOMPARE(activeAfter, cw());
+    QCOMPARE(focusedAfter, cw()->Command1);
 }
 
 void TestCWWindow::testSendsF9_data()

@@ -1,6 +1,7 @@
 // The window-wide key preview, driven by real key presses routed through a
 // real window.
 
+#include "platform/close_leads.h"
 #include "platform/keys.h"
 #include "platform/prompts.h"
 #include "platform/setting_boxes.h"
@@ -19,9 +20,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <optional>
 
 // What opens as the dialogs close.
-enum class Follows { Nothing, ModalBox, PlainWindow, Notice, Minimized };
+enum class Follows { Nothing, ModalBox, PlainWindow, Notice, Minimized, Tip };
 Q_DECLARE_METATYPE(Follows)
 
 class TestKeys : public QObject {
@@ -43,6 +45,7 @@ private slots:
     void aSentTabComesBeforeTheKeysWaiting();
     void keysForAClosedWindowGoToTheWindowBeneath_data();
     void keysForAClosedWindowGoToTheWindowBeneath();
+    void keysTypedBehindABoxsAnswerReachTheWindowBeneath_data();
     void keysTypedBehindABoxsAnswerReachTheWindowBeneath();
     void aWindowClosingWithoutTheKeyboardLeavesIt();
     void aBoxAnswersOnlyItsLettersAlone_data();
@@ -316,6 +319,8 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath_data()
     // opens minimized takes it from the window beneath.
     QTest::newRow("a notice opens") << 1 << 1 << Follows::Notice << 0;
     QTest::newRow("a window opens minimized") << 1 << 1 << Follows::Minimized << 0;
+    // Nor a tip over a control, which is no window to type into.
+    QTest::newRow("a tip opens") << 1 << 1 << Follows::Tip << 0;
 }
 
 void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
@@ -339,7 +344,7 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
         windows << dialog;
         boxes << box;
     }
-    auto* following = new QDialog(window);
+    auto* following = new QDialog(window, follows == Follows::Tip ? Qt::ToolTip : Qt::WindowFlags());
     if (follows == Follows::ModalBox)
         following->setWindowModality(Qt::ApplicationModal);
     if (follows == Follows::Notice)
@@ -372,7 +377,7 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
     QCOMPARE(followingBox->text(), beneath < 0 ? QString("k1a") : QString());
     // The offscreen platform activates every window it shows, these too:
     // where the keys went is what tells.
-    if (follows == Follows::Notice || follows == Follows::Minimized)
+    if (follows == Follows::Notice || follows == Follows::Minimized || follows == Follows::Tip)
         return;
     QCOMPARE(QApplication::activeWindow(), beneath < 0 ? following : windows[beneath]);
     // The keys typed once the program has taken the close in go there too.
@@ -381,19 +386,51 @@ void TestKeys::keysForAClosedWindowGoToTheWindowBeneath()
         QCOMPARE(followingBox->text(), QString("k1abc"));
 }
 
+void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath_data()
+{
+    // The code that asks names a box for the box's close.
+    QTest::addColumn<bool>("named");
+    // The named box hidden while the box is up.
+    QTest::addColumn<bool>("hidden");
+    // Where the keys go: the named box, else where the window's return rule
+    // puts the focus.
+    QTest::addColumn<bool>("intoNamed");
+    QTest::newRow("no box named") << false << false << false;
+    QTest::newRow("a box named") << true << false << true;
+    // A hidden box takes no focus: the close leads as if none were named.
+    QTest::newRow("a box named, hidden meanwhile") << true << true << false;
+}
+
 void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
 {
+    QFETCH(bool, named);
+    QFETCH(bool, hidden);
+    QFETCH(bool, intoNamed);
+    // The window's return rule puts the focus in `first`, as the main
+    // window's puts it in its entry row; the operator was in `second`.
+    platform::setReturnFocus(window, [this] { first->setFocus(); });
+    auto* third = new QLineEdit(window);
+    window->layout()->addWidget(third);
+    second->setFocus();
+    QVERIFY(second->hasFocus());
     // N answers "Are you sure?" No; the exchange typed hard on it waits with
     // it, addressed to the box.
-    preview->setKeyPress(first, [](int& ascii) {
-        if (ascii >= 'a' && ascii <= 'z')
-            ascii -= 32;
-    });
+    for (QLineEdit* box : {first, second, third}) {
+        preview->setKeyPress(box, [](int& ascii) {
+            if (ascii >= 'a' && ascii <= 'z')
+                ascii -= 32;
+        });
+    }
+    std::optional<platform::CloseLeadsTo> back;
+    if (named)
+        back.emplace(third);
     bool stayedUp = false;
     QTimer::singleShot(0, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }))
             return;
+        if (hidden)
+            third->hide();
         testing::typeAhead(box->windowHandle(), "nk1a");
         stayedUp = box->isVisible();
         if (stayedUp)
@@ -403,7 +440,11 @@ void TestKeys::keysTypedBehindABoxsAnswerReachTheWindowBeneath()
         "Are you sure?", "Are you sure?", platform::MsgButtons::YesNo, platform::MsgIcon::None);
     QVERIFY(!stayedUp);
     QCOMPARE(answer, platform::MsgResult::No);
-    QCOMPARE(first->text(), QString("K1A"));
+    const auto typed = [&] { return QStringList {first->text(), second->text(), third->text()}.join('|'); };
+    QCOMPARE(typed(), intoNamed ? QString("||K1A") : QString("K1A||"));
+    // And what he types once the program has taken the answer in.
+    testing::typeKeys(window->windowHandle(), "bc");
+    QCOMPARE(typed(), intoNamed ? QString("||K1ABC") : QString("K1ABC||"));
 }
 
 // A window the operator is not in (one shown beside his) closes: the
