@@ -77,8 +77,8 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     Watched& w = *it;
     if (in) {
         // Coming back from another program goes on with what he typed;
-        // otherwise a box judged as it is left puts back what it held as he
-        // entered it, the program's last text among them.
+        // otherwise a refusal puts back what the box held as he entered it,
+        // the program's last text among them.
         if (!w.typed)
             w.taken = box->text();
         return false;

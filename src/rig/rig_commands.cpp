@@ -31,25 +31,23 @@ QByteArray bytesOf(const QString& hex)
     return HexPairsToBytes(hex).value_or(QByteArray());
 }
 
-// The CI-V rig address: characters 7 and 8 of the frequency poll, as in
-// "FE FE 64 E0 03 FD". Nothing when the box is empty (that poll is not
-// sent): a frame without the address would go to no rig, or another.
-std::optional<QString> civAddress(const RigSession& s)
+// The two characters of the frequency poll at `from` (counted from 0) that
+// a tune repeats: nothing when the box holds none there (it may be empty:
+// that poll is then not sent), for a frame without them would reach no rig,
+// or another.
+std::optional<QString> frequencyPollPair(const RigSession& s, qsizetype from)
 {
-    const QString address = s.RigFreqCmd.mid(6, 2);
-    if (address.size() != 2)
+    const QString pair = s.RigFreqCmd.mid(from, 2);
+    if (pair.size() != 2)
         return std::nullopt;
-    return address;
+    return pair;
 }
 
-// The letters of the frequency poll ("FA" of "FA;") that a tune repeats;
-// nothing when the box holds none.
-std::optional<QString> commandLetters(const RigSession& s)
+// The CI-V rig address: characters 7 and 8 of the frequency poll, as in
+// "FE FE 64 E0 03 FD".
+std::optional<QString> civAddress(const RigSession& s)
 {
-    const QString letters = s.RigFreqCmd.left(2);
-    if (letters.size() != 2)
-        return std::nullopt;
-    return letters;
+    return frequencyPollPair(s, 6);
 }
 
 bool isKenwoodFamily(RigKind kind)
@@ -87,9 +85,10 @@ std::optional<QByteArray> civFrame(const RigSession& s, float mhz)
         + QStringLiteral("FD"));
 }
 
+// A text frame led by the frequency poll's own letters ("FA" of "FA;").
 std::optional<QByteArray> frameRepeatingLetters(const RigSession& s, float mhz, int width)
 {
-    const std::optional<QString> letters = commandLetters(s);
+    const std::optional<QString> letters = frequencyPollPair(s, 0);
     if (!letters)
         return std::nullopt;
     return kenwoodText(*letters, mhz, width);

@@ -47,12 +47,7 @@ bool playing(const char* name)
 // The window the server gives the keyboard to.
 Window inputFocus()
 {
-    e2e::XDisplay d(qEnvironmentVariable("DISPLAY"));
-    Window focus = None;
-    int revert = 0;
-    if (d)
-        XGetInputFocus(d.get(), &focus, &revert);
-    return d.sync() ? focus : None;
+    return e2e::inputFocus(qEnvironmentVariable("DISPLAY"));
 }
 
 // The program and the server both have `w` as the window with the keyboard.

@@ -47,17 +47,6 @@ QList<QMessageBox*> shownNotices()
     return shown;
 }
 
-// The window the server gives the keyboard to.
-Window inputFocus(const QString& display)
-{
-    e2e::XDisplay d(display);
-    Window focus = None;
-    int revert = 0;
-    if (d)
-        XGetInputFocus(d.get(), &focus, &revert);
-    return d.sync() ? focus : None;
-}
-
 // The window `window` is transient for on the server: the one the window
 // manager keeps it with.
 Window transientFor(const QString& display, WId window)
@@ -231,7 +220,8 @@ void TestNoticeReal::keyboardStaysInTheEntryRow()
     QPointer<QWidget> typingIn = QApplication::focusWidget();
     QVERIFY(typingIn);
     QVERIFY(rowFields().contains(typingIn->objectName()));
-    QVERIFY(e2e::waitUntil([&] { return inputFocus(display) == Window(form->winId()); }, e2e::kFocusWaitMs));
+    QVERIFY(
+        e2e::waitUntil([&] { return e2e::inputFocus(display) == Window(form->winId()); }, e2e::kFocusWaitMs));
 
     // A first notice, then a longer one in its place.
     for (const QString& text : {QStringLiteral("The rig port is not open."),
@@ -242,7 +232,7 @@ void TestNoticeReal::keyboardStaysInTheEntryRow()
         QVERIFY2(settledNotice(text, seen, &why), qPrintable(why));
         QCOMPARE(QApplication::activeWindow(), form);
         QCOMPARE(QApplication::focusWidget(), typingIn.data());
-        QCOMPARE(inputFocus(display), Window(form->winId()));
+        QCOMPARE(e2e::inputFocus(display), Window(form->winId()));
     }
 }
 
@@ -277,7 +267,7 @@ void TestNoticeReal::noticeOverTheMainWindowInTheBackground()
         qPrintable(QStringLiteral("the notice at %1 is not in the top right corner of the main window at %2")
                        .arg(describe(notice), describe(inside))));
     // The other program keeps the keyboard.
-    QCOMPARE(inputFocus(display), other.window());
+    QCOMPARE(e2e::inputFocus(display), other.window());
     QVERIFY(!QApplication::activeWindow());
 }
 

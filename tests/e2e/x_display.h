@@ -139,4 +139,16 @@ private:
     bool lost_ = false;
 };
 
+// The window the server of `display` gives the keyboard to; None when it
+// gives it to none, or cannot be asked.
+inline Window inputFocus(const QString& display)
+{
+    XDisplay d(display);
+    Window focus = None;
+    int revert = 0;
+    if (d)
+        XGetInputFocus(d.get(), &focus, &revert);
+    return d.sync() ? focus : None;
+}
+
 } // namespace e2e

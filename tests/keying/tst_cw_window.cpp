@@ -51,8 +51,8 @@ private slots:
     void refusedValuesAreNeverSaved();
     void enterTakesTestAndJudgesTheBoxBeingTyped_data();
     void enterTakesTestAndJudgesTheBoxBeingTyped();
-    void doneByAScreenReaderJudgesTheBoxBeingTyped();
-    void aRefusalOnTheWayToAnotherButtonSpendsNoDone();
+    void aRefusedSpeedSpendsNoLaterPress_data();
+    void aRefusedSpeedSpendsNoLaterPress();
     void cwTxtAsSaved_data();
     void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
@@ -378,32 +378,22 @@ void TestCWWindow::enterTakesTestAndJudgesTheBoxBeingTyped()
     QCOMPARE(fx->readFile("cw.txt"), saved);
 }
 
-void TestCWWindow::doneByAScreenReaderJudgesTheBoxBeingTyped()
+void TestCWWindow::aRefusedSpeedSpendsNoLaterPress_data()
 {
+    QTest::addColumn<QString>("how"); // what takes the operator out of the box
     // A screen reader presses Done where the focus is: in the box being
     // typed, which the operator has not left.
-    const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
-    fx->writeFile("cw.txt", saved);
-    QVERIFY(showActive(cw()));
-    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
-    testing::typeKeys(cw()->windowHandle(), "{BS}{BS}0");
-    QVERIFY(testing::pressAsScreenReader(cw()->Command1));
-    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
-    QTest::qWait(200);
-    QCOMPARE(cw()->Text11->text(), QString("13"));
-    QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
-    QCOMPARE(fx->readFile("cw.txt"), saved);
-    // Pressed again, Done saves what he sees.
-    QVERIFY(testing::pressAsScreenReader(cw()->Command1));
-    QTRY_VERIFY(!cw()->isVisible());
-    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
+    QTest::newRow("Done by a screen reader") << "reader";
+    // Test's press ends the refusal met on the way to it.
+    QTest::newRow("Test by its key") << "alt+t";
 }
 
-void TestCWWindow::aRefusalOnTheWayToAnotherButtonSpendsNoDone()
+void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
 {
-    // WPM 0 typed, then Test by its key: refused on the way, 13 back. Test's
-    // press ends it; the one click on Done after is the operator's own.
+    // WPM 0 is refused on the way out of its box, before anything is saved
+    // or keyed, and 13 is back. The press that met the refusal is spent;
+    // the one press of Done after saves what he sees.
+    QFETCH(QString, how);
     const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
     fx->writeFile("cw.txt", saved);
     QVERIFY(showActive(cw()));
@@ -412,14 +402,25 @@ void TestCWWindow::aRefusalOnTheWayToAnotherButtonSpendsNoDone()
     cw()->Text11->selectAll();
     testing::typeKeys(cw()->windowHandle(), "0");
     QSignalSpy tested(control<QPushButton>(cw(), "Command4"), &QPushButton::clicked);
-    QTest::keyClick(cw()->windowHandle(), Qt::Key_T, Qt::AltModifier);
-    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    if (how == "reader") {
+        QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    } else {
+        QTest::keyClick(cw()->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        // Its key presses Test a moment later.
+        QTRY_COMPARE(tested.count(), 1);
+    }
+    QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    // Nothing more comes of the press a moment later.
+    QTest::qWait(200);
     QCOMPARE(cw()->Text11->text(), QString("13"));
-    // Its key presses Test a moment later.
-    QTRY_COMPARE(tested.count(), 1);
+    QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
+    QCOMPARE(fx->readFile("cw.txt"), saved);
 
-    click(cw(), "Command1");
-    QTRY_VERIFY2(!cw()->isVisible(), "one click on Done closes the window");
+    if (how == "reader")
+        QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    else
+        click(cw(), "Command1");
+    QTRY_VERIFY2(!cw()->isVisible(), "one press of Done saves and closes the window");
     QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
     QCOMPARE(fx->prompts.records.size(), 1);
 }

@@ -13,7 +13,6 @@ namespace testing {
 
 void ModalGuard::arm()
 {
-    closed.clear();
     if (!poll_) {
         poll_ = new QTimer(this);
         poll_->setInterval(1);
@@ -54,7 +53,6 @@ void ModalGuard::check()
         if (!told.isEmpty())
             line += QStringLiteral(" Told before: \"%1\".").arg(told.join(QStringLiteral("\" / \"")));
     }
-    closed.append(line);
     // Closed, not left by its Done: a Done that refuses would keep it up.
     w->close();
     QTest::qFail(qPrintable(line), __FILE__, __LINE__);

@@ -28,9 +28,6 @@ public:
     // closes one that is still up after that (a Done that refused).
     void leaveTo(ModalCloser& closer);
 
-    // What the guard closed, one line each, as the failure said it.
-    QStringList closed;
-
 private:
     void check();
     QTimer* poll_ = nullptr;
