@@ -27,8 +27,9 @@ platform::SettingBoxes::Judge portBoxJudge(const QString& field);
 platform::SettingBoxes::Judge parallelAddressBoxJudge(const QString& field);
 platform::SettingBoxes::Judge repeatBoxJudge(double longestSeconds);
 
-// A keying window's number box the operator emptied shows "0" as he leaves
-// it: no port. Only for what he typed: a saved value is never swapped.
+// Shows "0" in a keying window's port box left holding no number: no port.
+// The windows call it as the operator leaves a box he changed, and only
+// then: a saved value passed over is never swapped.
 void zeroUnlessNumber(QLineEdit* box);
 
 // The parallel port's base address as a settings box holds it, decimal or

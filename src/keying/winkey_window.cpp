@@ -274,8 +274,10 @@ bool frmWinKey::eventFilter(QObject* watched, QEvent* event)
 void frmWinKey::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
-    // Each goes to the device as its box is left with a value that was
-    // taken; lead-in and tail go together.
+    // Each goes to the device as the operator leaves its box with a value
+    // he changed and that was taken; lead-in and tail go together. Passed
+    // over, a box sends nothing: the device already keys with what the box
+    // shows, or with its own setting where the box holds what cannot work.
     for (const WinKeySetting& setting : kSettings) {
         QLineEdit* box = design_.get<QLineEdit>(QLatin1String(setting.box));
         boxes_->watch(
@@ -285,14 +287,23 @@ void frmWinKey::watchSettingBoxes()
                     return std::nullopt;
                 return QLatin1String(setting.refusal);
             },
-            [this, &setting](bool) { sendSetting(setting); });
+            [this, &setting](bool typed) {
+                if (typed)
+                    sendSetting(setting);
+            });
     }
     // Nothing typed is no port, shown as 0.
-    // The box holds the number the program put in, or what was typed.
-    boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this](bool) {
+    boxes_->watch(txtWKComPort, portBoxJudge(QStringLiteral("Com Port")), [this](bool typed) {
+        if (!typed)
+            return;
         zeroUnlessNumber(txtWKComPort);
-        winKeyState().WKPort = portNumber(txtWKComPort->text());
+        takePort();
     });
+}
+
+void frmWinKey::takePort()
+{
+    winKeyState().WKPort = portNumber(txtWKComPort->text());
 }
 
 void frmWinKey::keyPressEvent(QKeyEvent* event)
@@ -327,7 +338,10 @@ void frmWinKey::loadValues()
     if (!path.isEmpty() && file.exists()) {
         WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
             txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};
-        const bool whole = file.open(QIODevice::ReadOnly) && readWinKeyFile(file.readAll(), v);
+        // A file that cannot be read to its end gives what it held before
+        // the fault; the rest keeps the design's values.
+        if (file.open(QIODevice::ReadOnly))
+            readWinKeyFile(file.readAll(), v);
         wk.WKPort = v.port;
         txtWKWPM->setText(v.wpm);
         txtWeight->setText(v.weight);
@@ -336,18 +350,31 @@ void frmWinKey::loadValues()
         txtRatio->setText(v.ratio);
         wk.WKPinCfg = v.pinCfg;
         wk.WKMode = v.mode;
-        // A file that cannot be read to its end ends the load where it stopped.
-        if (!whole)
-            return;
     }
-    // The device keys at the speed of the CW settings, whatever was saved.
+    followCWSpeed();
+    // The port, pins and mode in use, whatever the file held.
+    txtWKComPort->setText(QString::number(wk.WKPort));
+    selectOptions();
+}
+
+void frmWinKey::followCWSpeed()
+{
     auto* cw = qobject_cast<CWFrm*>(main_.loadedWindow(QStringLiteral("CWFrm")));
     if (!cw)
         cw = main_.loadWindowAs<CWFrm>(QStringLiteral("CWFrm"));
-    if (cw)
-        txtWKWPM->setText(cw->settings().CWSpeed());
-    txtWKComPort->setText(QString::number(wk.WKPort));
-    selectOptions();
+    if (!cw)
+        return;
+    // The device keys at the speed of the CW settings, whatever was saved,
+    // and is told of each change of it while it is open. The box shows that
+    // speed, so that opening the device, an option's click or Done never
+    // brings back one the CW settings have left behind.
+    txtWKWPM->setText(cw->settings().CWSpeed());
+    connect(&cw->settings(), &CWSettings::CWSpeedChanged, this, [this](const QString& wpm) {
+        txtWKWPM->setText(wpm);
+        // The program put it in: a refusal gives way to it. (The window is
+        // modal: the CW speed never changes while he types in a box here.)
+        boxes_->takeAll();
+    });
 }
 
 void frmWinKey::selectOptions()
@@ -414,10 +441,12 @@ void frmWinKey::ApplyWinKeySettings()
 
 void frmWinKey::cmdOpenWinkey_Click()
 {
-    // Enter takes Open while the focus stays in a box: what is typed there
-    // is judged before the device gets the settings.
+    // A screen reader presses Open while the focus stays in a box: what is
+    // typed there is judged before the device gets the settings, and a port
+    // typed there is the one opened.
     if (!boxes_->finishEditing())
         return;
+    takePort();
     // One serial port serves one keyer at a time.
     main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
     main_.keyerPorts().close(logbook::KeyerPort::Comm);
@@ -545,6 +574,8 @@ void frmWinKey::cmdDone_Click()
     // the operator sees.
     if (!boxes_->allUsable())
         return;
+    // A port typed in the box that still has the focus is the one stored.
+    takePort();
     const WinKeyState& wk = winKeyState();
     const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
         txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};

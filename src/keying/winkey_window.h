@@ -46,9 +46,8 @@ public:
     // is still keying, for as long as the F1 repeat is on: the repeat's
     // silence then runs from the end of the message on the air.
     void waitWhileKeying();
-    // Sends speed, weight, lead-in with tail and ratio as leaving their
-    // boxes does (each that can work), then the pin configuration and the
-    // keyer mode.
+    // Sends the speed, weight, lead-in with tail and ratio the boxes hold
+    // (each that can work), then the pin configuration and the keyer mode.
     void ApplyWinKeySettings();
     // "Test": "VVV TEST DE " and the own call, sent now unless a sending is
     // already under way, which then sends it too.
@@ -72,9 +71,13 @@ private:
     void Form_Load();
     // The file's values and the CW speed into the boxes and options.
     void loadValues();
+    // The speed box shows the CW speed, now and as it changes.
+    void followCWSpeed();
     void bindControls();
     void selectOptions();
     void watchSettingBoxes();
+    // The port box's number is the device's port.
+    void takePort();
     // Sends a setting box's value when it can work; lead-in and tail go
     // together, when both can.
     void sendSetting(const WinKeySetting& setting);

@@ -64,6 +64,11 @@ private slots:
     void testButtonOpensAndSendsTheTestText();
     void leavingABoxChecksAndSendsIt_data();
     void leavingABoxChecksAndSendsIt();
+    void passingOverABoxChangesNothing_data();
+    void passingOverABoxChangesNothing();
+    void theDeviceOpensAtTheSpeedInUse();
+    void aPortTakenByAnActionIsThePortUsed_data();
+    void aPortTakenByAnActionIsThePortUsed();
     void refusedValuesAreNeverSaved_data();
     void refusedValuesAreNeverSaved();
     void boxesTakeDigitsOnly();
@@ -103,6 +108,24 @@ private:
         window()->show();
         window()->activateWindow();
         return QTest::qWaitFor([this] { return QApplication::activeWindow() == window(); });
+    }
+    // The CW speed typed into the CW window's speed box, which is then left,
+    // as the operator sets it there; false when it did not become the speed.
+    [[nodiscard]] bool typeCWSpeed(const QString& wpm)
+    {
+        keying::CWFrm* cw = form->childWindows().cwFrm();
+        cw->show();
+        cw->activateWindow();
+        if (!QTest::qWaitFor([cw] { return QApplication::activeWindow() == cw; }))
+            return false;
+        QTest::mouseClick(cw->Text11, Qt::LeftButton);
+        if (!QTest::qWaitFor([cw] { return QApplication::focusWidget() == cw->Text11; }))
+            return false;
+        cw->Text11->selectAll();
+        testing::typeKeys(cw->windowHandle(), wpm);
+        QTest::keyClick(cw->windowHandle(), Qt::Key_Tab);
+        cw->hide();
+        return cw->settings().CWSpeed() == wpm;
     }
     // The device outlives the program's hold on its port: the program lets
     // go of the port (and its lock) before the pseudo-terminal goes.
@@ -390,6 +413,120 @@ void TestWinKey::leavingABoxChecksAndSendsIt()
     QCOMPARE(fx->prompts.messageTexts(), refusal.isEmpty() ? QStringList {} : QStringList {refusal});
 }
 
+void TestWinKey::passingOverABoxChangesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("file"); // WK.txt; empty for none
+    QTest::addColumn<QString>("shown");
+    const QString port = QString::number(kPort);
+    // The file ends after the weight: the later boxes keep their design's
+    // texts.
+    const QByteArray cutShort = port.toLatin1() + "\r\n\"20\"\r\n\"60\"\r\n";
+    QTest::newRow("port") << "txtWKComPort" << QByteArray() << port;
+    QTest::newRow("port, from a file that ends early") << "txtWKComPort" << cutShort << port;
+    QTest::newRow("speed, since changed in the CW window") << "txtWKWPM" << QByteArray() << "22";
+    QTest::newRow("weight") << "txtWeight" << QByteArray() << "50";
+    QTest::newRow("lead-in") << "txtLeadIn" << QByteArray() << "0";
+    QTest::newRow("tail") << "txtTail" << QByteArray() << "0";
+    QTest::newRow("ratio") << "txtRatio" << QByteArray() << "50";
+}
+
+// The device is open and keys at the speed the CW window was given after the
+// WinKey window loaded; the operator tabs through a box of the WinKey window
+// without typing in it.
+void TestWinKey::passingOverABoxChangesNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    if (!file.isEmpty())
+        fx->writeFile("data/WK.txt", file);
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    QVERIFY(keying::winKeyState().WKOpen > 0);
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.forget();
+    QVERIFY(typeCWSpeed("22"));
+    QCOMPARE(device.commands(), QStringList {"wpm 22"});
+    device.forget();
+    QVERIFY(showActive());
+    QLineEdit* edit = control<QLineEdit>(box);
+    QCOMPARE(edit->text(), shown);
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != edit);
+
+    QCOMPARE(device.commands(), QStringList {});
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(int(keying::winKeyState().WKPort), kPort);
+    QCOMPARE(form->childWindows().cwFrm()->settings().CWSpeed(), QString("22"));
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
+// The CW speed changed while the device was closed: opening it gives it that
+// speed, not the one the WinKey window loaded.
+void TestWinKey::theDeviceOpensAtTheSpeedInUse()
+{
+    FakeWinKey& device = newDevice();
+    window();
+    QVERIFY(typeCWSpeed("22"));
+    QCOMPARE(device.commands(), QStringList {});
+    QVERIFY(showActive());
+    QCOMPARE(text("txtWKWPM"), QString("22"));
+
+    QTest::mouseClick(control<QPushButton>("cmdOpenWinkey"), Qt::LeftButton);
+
+    QCOMPARE(caption("lblOpenStatus"), QString("WK Success!"));
+    QCOMPARE(device.commands(),
+        QStringList(
+            {"echo 85", "host open", "wpm 22", "weight 50", "leadtail 0 0", "ratio 50", "pins 6", "mode 0"}));
+    // Done keeps the speed in use.
+    QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
+    keying::WinKeyFileValues v;
+    QVERIFY(keying::readWinKeyFile(testing::readBytes(dataDir + "/WK.txt"), v));
+    QCOMPARE(v.wpm, QString("22"));
+}
+
+void TestWinKey::aPortTakenByAnActionIsThePortUsed_data()
+{
+    QTest::addColumn<QString>("button"); // pressed by a screen reader
+    QTest::newRow("Open") << "cmdOpenWinkey";
+    QTest::newRow("Done") << "cmdDone";
+}
+
+// The operator types the device's port over the one shown and a screen
+// reader presses a button where the focus is, in the box: the button's
+// action uses the port he typed.
+void TestWinKey::aPortTakenByAnActionIsThePortUsed()
+{
+    QFETCH(QString, button);
+    keying::winKeyState().WKPort = 3;
+    FakeWinKey& device = newDevice();
+    QVERIFY(showActive());
+    QLineEdit* port = control<QLineEdit>("txtWKComPort");
+    QTest::mouseClick(port, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), port);
+    port->selectAll();
+    testing::typeKeys(window()->windowHandle(), QString::number(kPort));
+
+    QVERIFY(testing::pressAsScreenReader(control<QPushButton>(button)));
+
+    if (button == "cmdOpenWinkey") {
+        QTRY_COMPARE(caption("lblOpenStatus"), QString("WK Success!"));
+        QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+        QVERIFY(device.commands().contains("host open"));
+    } else {
+        QTRY_VERIFY(!window()->isVisible());
+        keying::WinKeyFileValues v;
+        QVERIFY(keying::readWinKeyFile(testing::readBytes(dataDir + "/WK.txt"), v));
+        QCOMPARE(int(v.port), kPort);
+    }
+    QCOMPARE(int(keying::winKeyState().WKPort), kPort);
+    QCOMPARE(port->text(), QString::number(kPort));
+}
+
 void TestWinKey::refusedValuesAreNeverSaved_data()
 {
     QTest::addColumn<QString>("box");
@@ -517,11 +654,13 @@ void TestWinKey::boxesTakeDigitsOnly()
     QCOMPARE(
         fx->prompts.messageTexts(), QStringList {"Com Port must be a whole number from 0 (none) to 255."});
     port->setFocus();
-    port->setText("");
+    port->selectAll();
+    testing::typeKeys(window()->windowHandle(), "{BS}");
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
     QCOMPARE(port->text(), QString("0"));
     port->setFocus();
-    port->setText("4");
+    port->selectAll();
+    testing::typeKeys(window()->windowHandle(), "4");
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
     QCOMPARE(int(keying::winKeyState().WKPort), 4);
 }
@@ -620,14 +759,19 @@ void TestWinKey::loadReadsTheFile_data()
         << six + "4\r\n7\r\n"
         << QStringList {"9", "13", "60", "3", "4", "45"} << "optKey5Off3Out"
         << "optIambicB" << QStringList {};
-    // Short: what was read stays, the rest keeps its design text, and
-    // the speed, the port box and the options are left alone.
+    // Short: what was read stays, the rest keeps its design text; the
+    // speed, the port and the options show what is in use.
     QTest::newRow("three lines") << QByteArray("9\r\n\"20\"\r\n\"60\"\r\n")
-                                 << QStringList {"5", "20", "60", "0", "0", "50"} << "optTone"
+                                 << QStringList {"9", "13", "60", "0", "0", "50"} << "optTone"
                                  << "optIambicB" << QStringList {};
-    QTest::newRow("a port above 255") << QByteArray("300\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n")
-                                      << QStringList {"5", "18", "50", "0", "0", "50"} << "optTone"
-                                      << "optIambicB" << QStringList {};
+    QTest::newRow("a port above 255: nothing read")
+        << QByteArray("300\r\n\"20\"\r\n\"60\"\r\n\"3\"\r\n\"4\"\r\n\"45\"\r\n")
+        << QStringList {"0", "13", "50", "0", "0", "50"} << "optTone"
+        << "optIambicB" << QStringList {};
+    QTest::newRow("a mode that cannot be read: the pins read before it")
+        << six + "5\r\nabc\r\n"
+        << QStringList {"9", "13", "60", "3", "4", "45"} << "optPTT"
+        << "optIambicB" << QStringList {};
     QTest::newRow("each at its edge, as the window saves them")
         << QByteArray("255\r\n\"99\"\r\n\"99\"\r\n\"255\"\r\n\"255\"\r\n\"67\"\r\n5\r\n48\r\n")
         << QStringList {"255", "13", "99", "255", "255", "67"} << "optPTT"
