@@ -161,8 +161,12 @@ void Form1::wireKeysAndMenus()
     // meanwhile without a frequency brings the message back.
     connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this,
         [this](bool answering, const QString& message) {
-            if (view_.lblDialog)
+            // No message: polling ended while the rig was lost, and its
+            // warning goes with the mark.
+            if (view_.lblDialog && !message.isEmpty())
                 view_.lblDialog->setText(message);
+            else if (view_.lblDialog && view_.lblDialog->text() == linkMarks_->mark(StationLink::Rig))
+                view_.lblDialog->setText(QStringLiteral(" "));
             if (answering)
                 linkMarks_->setBack(StationLink::Rig);
             else

@@ -139,6 +139,9 @@ private:
     logbook::Procedures procedures_;
     SubsystemCalls calls_;
     logbook::KeyerPorts keyerPorts_;
+    // Outlives the links and the windows that report to it: a rig window
+    // unloaded as the main window goes ends polling, and takes its mark away.
+    std::unique_ptr<LinkMarks> linkMarks_;
     std::unique_ptr<spots::Spots> spots_;
     std::unique_ptr<logbook::ContactLogger> logger_;
     // The rig outlives the rig window, which is unloaded first.
@@ -153,7 +156,6 @@ private:
     std::unique_ptr<logbook::LogMaintenance> maintenance_;
     BandSelection* bands_ = nullptr;
     std::unique_ptr<Startup> startup_;
-    std::unique_ptr<LinkMarks> linkMarks_;
 };
 
 } // namespace mainwin

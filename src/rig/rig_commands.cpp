@@ -31,16 +31,22 @@ QByteArray bytesOf(const QString& hex)
     return HexPairsToBytes(hex).value_or(QByteArray());
 }
 
-// The two characters of the frequency poll at `from` (counted from 0) that
-// a tune repeats: nothing when the box holds none there (it may be empty:
-// that poll is then not sent), for a frame without them would reach no rig,
-// or another.
+// The `count` characters of a poll command at `from` (counted from 0) that
+// a frame repeats: nothing when the box holds fewer there (it may be empty:
+// that poll is then not sent), for a frame without them all would reach no
+// rig, or another, or be read as something else.
+std::optional<QString> pollCharacters(const QString& command, qsizetype from, qsizetype count)
+{
+    const QString characters = command.mid(from, count);
+    if (characters.size() != count)
+        return std::nullopt;
+    return characters;
+}
+
+// The two characters of the frequency poll at `from` that a tune repeats.
 std::optional<QString> frequencyPollPair(const RigSession& s, qsizetype from)
 {
-    const QString pair = s.RigFreqCmd.mid(from, 2);
-    if (pair.size() != 2)
-        return std::nullopt;
-    return pair;
+    return pollCharacters(s.RigFreqCmd, from, 2);
 }
 
 // The CI-V rig address: characters 7 and 8 of the frequency poll, as in
@@ -224,8 +230,12 @@ QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s)
         const char* digit = lookUp(
             {{"LSB", "1"}, {"USB", "2"}, {"CW", "3"}, {"FM", "4"}, {"AM", "5"}, {"RTTY", "6"}, {"CW-R", "7"}},
             mode);
-        return digit ? (s.RigModeCmd.left(3) + QLatin1String(digit) + QLatin1Char(';')).toLatin1()
-                     : QByteArray();
+        // The frame's letters are the first three of the mode poll ("MD0"
+        // of "MD0;").
+        const std::optional<QString> letters = pollCharacters(s.RigModeCmd, 0, 3);
+        if (!digit || !letters)
+            return {};
+        return (*letters + QLatin1String(digit) + QLatin1Char(';')).toLatin1();
     }
     return {};
 }

@@ -39,9 +39,11 @@ std::optional<QString> frequencyDigits(float mhz, double unitsPerMHz, int width)
 // the frame (see frequencyDigits).
 std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const RigSession& s);
 
-// The set-mode frame of `kind` for `mode` ("LSB", "USB", "CW", ... exactly);
-// empty when the type has no mode command or its family does not know the
-// mode.
+// The set-mode frame of `kind` for `mode` ("LSB", "USB", "CW", ... exactly),
+// from the session's poll commands (the CI-V rig address, the FTdx9000's
+// letters); empty when the type has no mode command, its family does not
+// know the mode, or the poll command holds too little to give what the
+// frame repeats.
 QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s);
 
 // The Orion's set-frequency text. Its frequency answer is in hertz, but the

@@ -131,9 +131,13 @@ bool RigPoller::start()
     // poll: what is left of it is dropped.
     cancelCommand();
     s_.RigMode.clear();
-    answer_ = Answer::Starting;
+    // A rig marked lost stays so until it answers, and its answer is told
+    // as its return: polling started again brings nothing back by itself.
+    if (answer_ != Answer::Lost)
+        answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
     ticksWithoutAnswer_ = 0;
+    askWentUnanswered_ = false;
     unusableSaid_ = false;
     reopenDue_ = false;
     if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
@@ -153,6 +157,9 @@ void RigPoller::stop()
     // way would give back as it is dropped.
     dropFrequency();
     cancelCommand();
+    // Nothing polled, nothing found silent: the mark of a lost rig goes.
+    if (std::exchange(answer_, Answer::Starting) == Answer::Lost)
+        emit answeringChanged(true, QString());
     if (timer_)
         timer_->setEnabled(false);
     if (port_ && port_->isOpen())
@@ -195,6 +202,10 @@ void RigPoller::sendTick(RigKind kind)
     // the decoders take.
     if (open && !pegasus && std::exchange(freshRequestDue_, false))
         port().readAll();
+    // An earlier poll still going out, or one a port that would not open
+    // kept back, waits for its answer as if sent now. The Pegasus's file is
+    // read at every receive tick.
+    bool asked = true;
     // Nothing is added while an earlier poll is still going out.
     if (open && port().pendingOutput() == 0) {
         // An empty request (the turn of an empty poll command) sends
@@ -204,7 +215,9 @@ void RigPoller::sendTick(RigKind kind)
             return; // the same tick runs again next time
         if (!request->isEmpty())
             qCDebug(lcRig) << "sent" << request->toHex(' ');
+        asked = pegasus || !request->isEmpty();
     }
+    asked_ = asked;
     s_.RigAwaitingReply = 1;
     s_.RigReply.clear();
 }
@@ -227,7 +240,7 @@ void RigPoller::receiveTick(RigKind kind)
             // the frequency before. The rig answered all the same: it is not
             // lost.
             dropFrequency();
-            noteAnswer(true, false, kind);
+            noteAnswer(Heard::Answer, false, kind);
             if (!unusableSaid_) {
                 unusableSaid_ = true;
                 emit notice(unusableReadingMessage(s_.RigReply, *decoded.freqMHz));
@@ -236,7 +249,7 @@ void RigPoller::receiveTick(RigKind kind)
             takeReading(decoded, kind);
         }
     } else {
-        noteAnswer(false, false, kind);
+        noteAnswer(unanswered(), false, kind);
     }
     s_.RigReply.clear();
     s_.RigAwaitingReply = 0;
@@ -250,14 +263,17 @@ void RigPoller::takeReading(const RigReading& decoded, RigKind kind)
     // "Other" has no decoder: any answer at all is all it can give.
     const bool other = kind == RigKind::Other;
     const bool fresh = decoded.freqMHz.has_value();
+    // A reply the decoder reads is an answer, though it gives only a mode: a
+    // rig polled for its mode alone answers so.
+    const bool read = other || decoded != RigReading {};
     if (fresh) {
         // The rig's own word replaces a frequency the program took for it.
         assumedFrequency_.reset();
         frequencyCurrent_ = true;
         unusableSaid_ = false;
     }
-    noteAnswer(fresh || other, fresh || other, kind);
-    if ((other || decoded != RigReading {}) && answering()) {
+    noteAnswer(read ? Heard::Answer : unanswered(), fresh || other, kind);
+    if (read && answering()) {
         // Only an in-band reading, or a tune to one, makes a frequency
         // current.
         emit reading(RigReading {.freqMHz = currentFrequency(), .mode = s_.RigMode, .vfo = s_.RigVFO});
@@ -276,7 +292,12 @@ int RigPoller::lostAfterTicks(RigKind kind) const
     return std::max(kLostAfterPolls * ticksPerFrequency(kind), ticksFor(kLostAfterMs));
 }
 
-void RigPoller::noteAnswer(bool answered, bool fresh, RigKind kind)
+RigPoller::Heard RigPoller::unanswered() const
+{
+    return asked_ ? Heard::Silence : Heard::NothingAsked;
+}
+
+void RigPoller::noteAnswer(Heard heard, bool fresh, RigKind kind)
 {
     if (fresh) {
         ticksWithoutFrequency_ = 0;
@@ -285,17 +306,23 @@ void RigPoller::noteAnswer(bool answered, bool fresh, RigKind kind)
         if (ticksWithoutFrequency_ >= kCurrentForPolls * ticksPerFrequency(kind))
             dropFrequency();
     }
-    if (answered) {
+    if (heard == Heard::Answer) {
         ticksWithoutAnswer_ = 0;
+        askWentUnanswered_ = false;
         const bool wasLost = answer_ == Answer::Lost;
         answer_ = Answer::Answering;
         if (wasLost)
             emit answeringChanged(true, answeringAgainMessage());
         return;
     }
+    // The turns that ask nothing count as time gone by, but only a poll
+    // that goes unanswered can make the rig lost: a rig asked nothing at
+    // all is never found silent.
     ++ticksWithoutAnswer_;
+    if (heard == Heard::Silence)
+        askWentUnanswered_ = true;
     const int lostAfter = lostAfterTicks(kind);
-    if (ticksWithoutAnswer_ < lostAfter)
+    if (ticksWithoutAnswer_ < lostAfter || !askWentUnanswered_)
         return;
     // A port that failed and could not be opened again stays the reason.
     const bool portOpen = kind == RigKind::TenTecPegasus || (port_ && port_->isOpen());

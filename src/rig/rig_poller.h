@@ -7,12 +7,14 @@
 // as one RigReading. A frequency outside every band the program knows is no
 // reading at all, though the rig that sent it is answering. A frequency that
 // no later reading confirmed for two polls is withdrawn; a rig that stops
-// answering (its port fails, or no reply it sends gives a frequency for a
-// few polls) is published as lost, until it answers again. A reply that
-// gives only a mode is published but counts as no answer: every rig that
-// is answering gives its frequency within a poll or two. So does the silent
-// turn of an empty poll command, which sends nothing: a rig polled for its
-// frequency alone is lost only when the frequency's own turns go unanswered.
+// answering (its port fails, or what it is asked goes without a reply its
+// decoder reads for a few polls) is published as lost, until it answers
+// again. A reply that gives only a mode is an answer: a rig polled for its
+// mode alone gives nothing else. The turn of an empty poll command sends
+// nothing and so asks nothing: a rig polled for its frequency alone is lost
+// only when the frequency's own turns go unanswered, and one asked nothing
+// at all never is. Polling ended takes the mark of a lost rig away; polling
+// started again keeps it until the rig answers.
 
 #include "rig/rig_session.h"
 
@@ -76,9 +78,12 @@ public:
     // A command to the rig still under way is dropped first, so that the
     // port is not opened again, nor a poll sent, between its frames.
     // False when the port could not be opened: the failure has been
-    // reported and nothing polls.
+    // reported and nothing polls. A rig marked lost stays marked until it
+    // answers: that answer is told as its return.
     bool start();
     // Ends polling, and a command to the rig under way, and closes the port.
+    // A rig marked lost is no longer: nothing is polled that could be found
+    // silent.
     void stop();
     // Polling was started and not ended. The cycle itself is held off while
     // a command to the rig runs.
@@ -166,7 +171,9 @@ signals:
     // Every reply read from the rig as it came, also one no decoder could
     // use (the "Other" type's, a garbled one).
     void replyRead(const QByteArray& reply);
-    // The rig stopped answering or answers again; `message` says which.
+    // The rig stopped answering or answers again; `message` says which. An
+    // empty `message` with `answering`: polling ended while the rig was
+    // lost, and nothing is said of it any more.
     void answeringChanged(bool answering, const QString& message);
     // The last command to the rig is done, failed or was dropped as polling
     // ended; the poll runs again if polling goes on.
@@ -186,11 +193,14 @@ private:
     void SetPollRate();
     void sendTick(RigKind kind);
     void receiveTick(RigKind kind);
-    // Counts a receive tick: whether the rig `answered` with a reply that
-    // gave a frequency, in a band or not (for "Other", any reply; a reply
-    // with only a mode is none), and whether that brought a usable
-    // frequency (`fresh`).
-    void noteAnswer(bool answered, bool fresh, RigKind kind);
+    // What a receive tick heard: a reply the decoder read (for "Other", any
+    // reply), none to a poll sent, or none where nothing was asked.
+    enum class Heard { Answer, Silence, NothingAsked };
+    // What a receive tick heard that brought no reply the decoder read.
+    Heard unanswered() const;
+    // Counts a receive tick: what it `heard`, and whether that brought a
+    // usable frequency (`fresh`).
+    void noteAnswer(Heard heard, bool fresh, RigKind kind);
     // A decoded reply whose frequency, if any, lies in a band: into the rig
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
@@ -296,6 +306,11 @@ private:
     QString lostMessage_; // what the operator was told when the rig was lost
     int ticksWithoutFrequency_ = 0;
     int ticksWithoutAnswer_ = 0;
+    // A poll sent since the last answer went unanswered.
+    bool askWentUnanswered_ = false;
+    // The last send tick asked the rig something (sent a poll, or had one
+    // still going out).
+    bool asked_ = true;
     // The frequency last published is still current.
     bool frequencyCurrent_ = false;
     // The notice of an unusable reading was given and no usable one came since.

@@ -8,6 +8,7 @@
 #include "mainwin/startup.h"
 #include "rig/rig_poll.h"
 #include "rig/rig_poller.h"
+#include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
 #include "support/modal_closer.h"
@@ -71,6 +72,12 @@ private slots:
     void rigThatStopsAnsweringLogsNoFrequency_data();
     void rigThatStopsAnsweringLogsNoFrequency();
     void silentPortIsOpenedAgain();
+    void restartingALostRigsPollingTellsItsReturn_data();
+    void restartingALostRigsPollingTellsItsReturn();
+    void endingALostRigsPollingTakesItsMarkAway_data();
+    void endingALostRigsPollingTakesItsMarkAway();
+    void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data();
+    void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered();
     void lostAfterSoManySilentPolls_data();
     void lostAfterSoManySilentPolls();
     void frequencyOlderThanTwoPollsIsNotLogged_data();
@@ -92,7 +99,20 @@ private:
         return w;
     }
     void tick() { QVERIFY(rf->tick()); }
+    // Polls a Kenwood that no longer answers until the operator is told it
+    // is lost; false when he never is.
+    bool loseTheKenwood(FakeRig& rig);
     QString readout(rig::RigControlfrm* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
+    // The texts of the notices given so far.
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const testing::PromptRecord& r : rf->fx->prompts.records) {
+            if (r.kind == testing::PromptRecord::Notice)
+                out << r.text;
+        }
+        return out;
+    }
 
     std::unique_ptr<testing::RigFixture> rf;
 };
@@ -521,6 +541,169 @@ void TestRigPoll::silentPortIsOpenedAgain()
     QVERIFY(rf->tick());
     QCOMPARE(rf->messageLine(), QString("Rig responding again."));
     QCOMPARE(logbook::bandState().RigFreq, QString("7.050"));
+}
+
+bool TestRigPoll::loseTheKenwood(FakeRig& rig)
+{
+    rig.answering = false;
+    for (int polls = 0; polls < 10; ++polls) {
+        if (!rf->tick())
+            return false;
+        rig.serve(200);
+        if (!rf->tick())
+            return false;
+        if (rf->messageLine() == "Rig not responding!")
+            return rf->form->windowTitle().startsWith("[Rig not responding!] ");
+    }
+    return false;
+}
+
+void TestRigPoll::restartingALostRigsPollingTellsItsReturn_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the rig window's Done") << "cmdDone";
+    QTest::newRow("Test") << "Command1";
+}
+
+void TestRigPoll::restartingALostRigsPollingTellsItsReturn()
+{
+    // The rig falls silent and is marked lost; the operator starts polling
+    // again from the rig window while it is still silent.
+    QFETCH(QString, button);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    tick();
+    QVERIFY(loseTheKenwood(rig));
+    w->findChild<QPushButton*>(button)->click();
+    QVERIFY(w->polling());
+    // Nothing was heard from the rig since: it is still marked, and a tune
+    // is still refused as to a rig that does not answer.
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    QVERIFY2(
+        rf->form->windowTitle().startsWith("[Rig not responding!] "), qPrintable(rf->form->windowTitle()));
+    rf->form->ChangeFrequency(7.05f); // as a spot click would
+    QCOMPARE(notices(), QStringList {"Rig not responding! The rig was not tuned."});
+    QCOMPARE(rig.received(50), QByteArray());
+
+    // It answers the poll after: the mark goes, and the operator is told.
+    rig.answering = true;
+    rig.hertz = 7050000;
+    tick(); // receive: nothing came
+    tick();
+    QCOMPARE(rig.serve(), QByteArray("FA;MD;"));
+    tick();
+    QCOMPARE(rf->messageLine(), QString("Rig responding again."));
+    QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
+    QCOMPARE(logbook::bandState().RigFreq, QString("7.050"));
+    QVERIFY(w->poller().answering());
+}
+
+void TestRigPoll::endingALostRigsPollingTakesItsMarkAway_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("End Test") << "end test";
+    QTest::newRow("rig type None") << "none";
+}
+
+void TestRigPoll::endingALostRigsPollingTakesItsMarkAway()
+{
+    // Nothing is polled any more: nothing can be found silent, and the title
+    // and the message line no longer say so.
+    QFETCH(QString, how);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    QVERIFY(w);
+    rig.serve();
+    tick();
+    QVERIFY(loseTheKenwood(rig));
+    if (how == "end test") {
+        w->findChild<QPushButton*>("Command2")->click();
+    } else {
+        auto* list = w->findChild<QListWidget*>("List1");
+        list->setCurrentItem(list->findItems("None", Qt::MatchExactly).value(0));
+    }
+    QVERIFY(!w->polling());
+    QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
+    QVERIFY(rf->messageLine() != "Rig not responding!");
+    QVERIFY(!rf->tick());
+    // A contact logged now says nothing of a lost rig.
+    QCOMPARE(rf->logContact("K1ABC"), 1);
+    QCOMPARE(rf->messageLine(), QString(" "));
+    QCOMPARE(logbook::contactLog().row(1).LogFreq, QString());
+
+    // Polled again and still silent, it is found lost anew, and told.
+    if (how == "end test") {
+        w->findChild<QPushButton*>("Command1")->click();
+        QVERIFY(loseTheKenwood(rig));
+    }
+}
+
+void TestRigPoll::aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<FakeRig::Family>("family");
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("modeCmd");
+    QTest::addColumn<QString>("mode"); // the mode readout after the polls
+    QTest::addColumn<QByteArray>("tune"); // what a tune to 7.2 sends; empty: it is refused
+    // The frame of a tune takes the command letters or the rig's address
+    // from the frequency poll: without one there is no frame.
+    QTest::newRow("kenwood answering its mode poll alone") << "Kenwood" << FakeRig::Family::Kenwood << ""
+                                                           << "MD;"
+                                                           << "CW" << QByteArray();
+    QTest::newRow("icom answering its mode poll alone") << "Icom" << FakeRig::Family::Icom << ""
+                                                        << "FE FE 64 E0 04 FD"
+                                                        << "CW" << QByteArray();
+    QTest::newRow("kenwood asked nothing") << "Kenwood" << FakeRig::Family::Kenwood << ""
+                                           << ""
+                                           << "No Response" << QByteArray();
+    // The Yaesu's frame needs nothing of its poll.
+    QTest::newRow("yaesu asked nothing") << "Yaesu" << FakeRig::Family::Silent << ""
+                                         << ""
+                                         << "No Response" << QByteArray::fromHex("0072000001");
+}
+
+void TestRigPoll::aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered()
+{
+    // A reply the rig's decoder reads is an answer, though it gives no
+    // frequency; a turn that sends nothing asks nothing. Neither is a sign
+    // of a lost rig, however long it goes on.
+    QFETCH(QString, type);
+    QFETCH(FakeRig::Family, family);
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, modeCmd);
+    FakeRig rig(family, 5);
+    rig::RigControlfrm* w = rf->startPolling(type, "optPollMed", testing::pollCommands(freqCmd, modeCmd));
+    QVERIFY(w);
+    w->show();
+    QVERIFY(w->polling());
+    QCOMPARE(rf->fx->prompts.messageTexts(), QStringList {});
+    rig.received(50); // what the port's opening sent
+    // Test sent the first poll: the ticks go receive, send, receive ...
+    for (int ticks = 0; ticks < 24; ++ticks) {
+        if (family != FakeRig::Family::Silent)
+            rig.serve(ticks % 2 == 0 ? 100 : 0);
+        tick();
+        QVERIFY2(rf->messageLine() != "Rig not responding!", qPrintable(QString::number(ticks)));
+        QVERIFY2(!rf->form->windowTitle().startsWith("["), qPrintable(rf->form->windowTitle()));
+    }
+    QVERIFY(w->poller().answering());
+    QTEST(readout(w, "lblMode"), "mode");
+    rig.received(50);
+
+    // A tune is refused for what it is, or goes out.
+    QFETCH(QByteArray, tune);
+    QVERIFY(rf->tune([](rig::frmRigTune& t) {
+        for (const char c : {'7', '.', '2'})
+            QTest::keyClick(t.windowHandle(), c);
+        QTest::keyClick(t.windowHandle(), Qt::Key_Return);
+    }));
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rig.received(100).toHex(' '), tune.toHex(' '));
+    QCOMPARE(
+        notices(), tune.isEmpty() ? QStringList {"7.2 MHz cannot be sent to this rig."} : QStringList {});
 }
 
 void TestRigPoll::lostAfterSoManySilentPolls_data()

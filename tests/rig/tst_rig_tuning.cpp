@@ -97,6 +97,8 @@ private slots:
     void aNewFrequencyKeepsAModeNotYetDone_data();
     void aNewFrequencyKeepsAModeNotYetDone();
     void refusedFrequencySendsNothing();
+    void noFrameFromAPollBoxCutShort_data();
+    void noFrameFromAPollBoxCutShort();
     void frequencyTestWindowSends();
     void dialogsScaleToTheScreen();
     void theFrequencyFrameIsWaitedFor_data();
@@ -198,22 +200,27 @@ void TestRigTuning::noFrameWithoutWhatTheFrequencyPollGives_data()
     // An empty frequency poll is a setup the rig window takes (that poll is
     // not sent); a tune that takes the rig's address or its command letters
     // from it has none to take and sends nothing, rather than a frame no
-    // rig reads.
+    // rig reads. Nor does a lone digit or letter stand for a pair.
     QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QString>("freqCmd");
     QTest::addColumn<QByteArray>("cwFrame"); // the mode frame for CW
     using K = rig::RigKind;
-    QTest::newRow("Kenwood") << K::Kenwood << QByteArray("MD3;");
-    QTest::newRow("FTdx9000") << K::YaesuFTdx9000 << QByteArray("MD03;");
-    QTest::newRow("Icom") << K::Icom << QByteArray();
-    QTest::newRow("Icom 735") << K::Icom735 << QByteArray();
-    QTest::newRow("Omni VI") << K::TenTecOmniVI << QByteArray();
+    QTest::newRow("Kenwood") << K::Kenwood << "" << QByteArray("MD3;");
+    QTest::newRow("Kenwood, one letter") << K::Kenwood << "F" << QByteArray("MD3;");
+    QTest::newRow("FTdx9000") << K::YaesuFTdx9000 << "" << QByteArray("MD03;");
+    QTest::newRow("Icom") << K::Icom << "" << QByteArray();
+    QTest::newRow("Icom, a lone digit for the address") << K::Icom << "FE FE 6" << QByteArray();
+    QTest::newRow("Icom 735") << K::Icom735 << "" << QByteArray();
+    QTest::newRow("Omni VI") << K::TenTecOmniVI << "" << QByteArray();
 }
 
 void TestRigTuning::noFrameWithoutWhatTheFrequencyPollGives()
 {
     QFETCH(rig::RigKind, kind);
+    QFETCH(QString, freqCmd);
     QFETCH(QByteArray, cwFrame);
     rig::RigSession s;
+    s.RigFreqCmd = freqCmd;
     s.RigModeCmd = "MD0;";
     QVERIFY(!rig::frequencyCommand(kind, 14.025f, s));
     QCOMPARE(rig::modeFrame(kind, "CW", s).toHex(' '), cwFrame.toHex(' '));
@@ -1008,6 +1015,60 @@ void TestRigTuning::refusedFrequencySendsNothing()
     w->ChangeFrequency(14.025f);
     QVERIFY(testing::waitForRigCommand(*w));
     QCOMPARE(port->written, QByteArray("FA14025000;"));
+}
+
+void TestRigTuning::noFrameFromAPollBoxCutShort_data()
+{
+    // A frame that repeats letters of a poll command needs all of them: with
+    // fewer it would reach no rig, or do something else there.
+    QTest::addColumn<QString>("rigType");
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("modeCmd");
+    QTest::addColumn<QByteArray>("tuned"); // what Go sends for 7.2, the band plan's LSB first
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QByteArray>("cw"); // what CW then sends
+    // The frequency goes out without the mode frame it cannot have.
+    QTest::newRow("FTdx9000 without a mode poll")
+        << "Yaesu FTdx9000"
+        << "FA;"
+        << "" << QByteArray("FA07200000;") << QStringList {} << QByteArray();
+    QTest::newRow("FTdx9000 mode poll short of three letters")
+        << "Yaesu FTdx9000"
+        << "FA;"
+        << "MD" << QByteArray("FA07200000;") << QStringList {} << QByteArray();
+    // A lone letter is no pair of them: the tune is refused.
+    QTest::newRow("Kenwood frequency poll of one letter")
+        << "Kenwood"
+        << "F"
+        << "MD;" << QByteArray() << QStringList {"7.2 MHz cannot be sent to this rig."} << QByteArray("MD3;");
+}
+
+void TestRigTuning::noFrameFromAPollBoxCutShort()
+{
+    QFETCH(QString, rigType);
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, modeCmd);
+    QFETCH(QByteArray, tuned);
+    QFETCH(QByteArray, cw);
+    rf->fx->writeFile("BandPlan.txt", bandPlan({kPhone40}));
+    FakeRig rig(FakeRig::Family::Silent, 5);
+    rig::RigControlfrm* w = rf->startPolling(rigType, "optPollMed", testing::pollCommands(freqCmd, modeCmd));
+    QVERIFY(w);
+    QVERIFY(w->polling());
+    rig.received(50); // the first poll
+    QVERIFY(tune([&](rig::frmRigTune& t) {
+        type(&t, "7.2");
+        QTest::keyClick(t.windowHandle(), Qt::Key_Return);
+        QVERIFY(testing::waitForRigCommand(*w));
+        QCOMPARE(rig.received(100), tuned);
+        QTest::keyClick(t.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(testing::waitForRigCommand(*w));
+        QCOMPARE(rig.received(100), cw);
+    }));
+    QStringList told;
+    for (const testing::PromptRecord& r : rf->fx->prompts.records)
+        told << r.text;
+    QTEST(told, "told");
 }
 
 void TestRigTuning::frequencyTestWindowSends()

@@ -18,18 +18,19 @@
 
 namespace testing {
 
-rig::RigControlfrm* startPolling(
-    std::unique_ptr<mainwin::Form1>& form, const QString& type, const QString& pollOption)
+rig::RigControlfrm* startPolling(std::unique_ptr<mainwin::Form1>& form, const QString& type,
+    const QString& pollOption, const BeforeTest& beforeTest)
 {
     form = std::make_unique<mainwin::Form1>();
     form->show();
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
     form->mnuopen2();
-    return startPolling(*form, type, pollOption);
+    return startPolling(*form, type, pollOption, beforeTest);
 }
 
-rig::RigControlfrm* startPolling(mainwin::Form1& form, const QString& type, const QString& pollOption)
+rig::RigControlfrm* startPolling(
+    mainwin::Form1& form, const QString& type, const QString& pollOption, const BeforeTest& beforeTest)
 {
     auto* w = qobject_cast<rig::RigControlfrm*>(form.loadWindow(QStringLiteral("RigControlfrm")));
     auto* list = w->findChild<QListWidget*>(QStringLiteral("List1"));
@@ -39,8 +40,18 @@ rig::RigControlfrm* startPolling(mainwin::Form1& form, const QString& type, cons
     list->setCurrentItem(items.first());
     w->findChild<QRadioButton*>(QStringLiteral("optComm_4"))->click();
     w->findChild<QRadioButton*>(pollOption)->click();
+    if (beforeTest)
+        beforeTest(*w);
     w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     return w;
+}
+
+BeforeTest pollCommands(const QString& freqCmd, const QString& modeCmd)
+{
+    return [freqCmd, modeCmd](rig::RigControlfrm& w) {
+        w.findChild<QLineEdit*>(QStringLiteral("txtFreq"))->setText(freqCmd);
+        w.findChild<QLineEdit*>(QStringLiteral("txtMode"))->setText(modeCmd);
+    };
 }
 
 bool waitForRigCommand(rig::RigControlfrm& w, int ms)
@@ -64,9 +75,10 @@ RigFixture::~RigFixture()
     logbook::resetRecords();
 }
 
-rig::RigControlfrm* RigFixture::startPolling(const QString& type, const QString& pollOption)
+rig::RigControlfrm* RigFixture::startPolling(
+    const QString& type, const QString& pollOption, const BeforeTest& beforeTest)
 {
-    return testing::startPolling(form, type, pollOption);
+    return testing::startPolling(form, type, pollOption, beforeTest);
 }
 
 bool RigFixture::tune(const std::function<void(rig::frmRigTune&)>& drive)
