@@ -1,6 +1,7 @@
 #include "platform/setting_boxes.h"
 
 #include "platform/close_leads.h"
+#include "platform/keys.h"
 #include "platform/prompts.h"
 
 #include <QAbstractButton>
@@ -115,28 +116,16 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
 {
     if (!judgedWhenLeft(w) || !w.typed)
         return true;
-    // A button's key (Alt+D) moves the focus to it and presses it a moment
-    // later, after the refusal was told: Done must not store as if nothing
-    // was refused. (Left by Tab, the operator sees the refusal before he
-    // presses anything; a click on the button that the refusal's message
-    // interrupts is not completed, and his next one is meant.)
+    // A button's key (Alt+T) moves the focus to it and then presses it:
+    // refused on the way, the press runs nothing, whichever button it is,
+    // and the keys that follow stay in the box, as after a click that the
+    // refusal's message interrupted. The operator's next press is his own.
     auto* to = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (judge(box, w))
         return true;
     if (to && why == Qt::ShortcutFocusReason)
-        holdPressOf(to);
+        spendAccessKeyPress(to);
     return false;
-}
-
-void SettingBoxes::holdPressOf(QAbstractButton* button)
-{
-    refusedOnTheWayTo_ = button;
-    // Once the button was pressed, whichever it is, the next press is the
-    // operator's own. Done's own press finds the hold first: the window
-    // connected it as it was built, before this.
-    connect(
-        button, &QAbstractButton::clicked, this, [this] { refusedOnTheWayTo_ = nullptr; },
-        Qt::SingleShotConnection);
 }
 
 bool SettingBoxes::use(QLineEdit* box)
@@ -151,15 +140,8 @@ bool SettingBoxes::use(QLineEdit* box)
     return judge(box, *it);
 }
 
-bool SettingBoxes::refusedOnTheWayToDone()
-{
-    return std::exchange(refusedOnTheWayTo_, nullptr) != nullptr;
-}
-
 bool SettingBoxes::usable(bool changedOnly)
 {
-    if (refusedOnTheWayToDone())
-        return false;
     for (QLineEdit* box : std::as_const(order_)) {
         Watched& w = boxes_[box];
         if (!judgedWhenUsed(w) || (changedOnly && box->text() == w.taken))

@@ -10,13 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -74,11 +72,10 @@ public:
     bool use(QLineEdit* box);
     // Done, about to store every box: each judged when used is judged so, in
     // the order watched, up to the first refusal, and the box being typed
-    // in as if it were left. False also when a value was refused as the
-    // focus moved to Done by its key, which then presses it: the operator
-    // sees the value put back before anything is stored, and presses Done
-    // again. A refusal on the way to another button by its key stops
-    // nothing: that button's press ends it.
+    // in as if it were left. (A value refused as a button's key moved the
+    // focus to it spends that key's press: the button runs nothing, Done
+    // included, and the operator sees the value put back before anything is
+    // stored.)
     bool allUsable();
     // The same for the boxes whose text is not the one taken last only
     // (boxes that hold what an action does not need may be stored as they
@@ -120,17 +117,10 @@ private:
     // Judges what was typed as the box is left, the focus moved for `why`;
     // false when refused.
     bool endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why);
-    // The button whose key took the focus from a box whose value was
-    // refused: its press, which comes a moment later, stops Done once.
-    void holdPressOf(QAbstractButton* button);
-    // Done's own check: a refusal on the way to its button stops it once.
-    bool refusedOnTheWayToDone();
     bool usable(bool changedOnly);
 
     QHash<QLineEdit*, Watched> boxes_;
     QList<QLineEdit*> order_;
-    // The button a refusal was met on the way to, until it is pressed.
-    QPointer<QAbstractButton> refusedOnTheWayTo_;
 };
 
 } // namespace platform

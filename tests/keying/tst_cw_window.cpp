@@ -384,35 +384,43 @@ void TestCWWindow::aRefusedSpeedSpendsNoLaterPress_data()
     // A screen reader presses Done where the focus is: in the box being
     // typed, which the operator has not left.
     QTest::newRow("Done by a screen reader") << "reader";
-    // Test's press ends the refusal met on the way to it.
+    // The key moves the focus to Test on its way to pressing it.
     QTest::newRow("Test by its key") << "alt+t";
 }
 
 void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
 {
     // WPM 0 is refused on the way out of its box, before anything is saved
-    // or keyed, and 13 is back. The press that met the refusal is spent;
-    // the one press of Done after saves what he sees.
+    // or keyed, and 13 is back. The press that met the refusal runs
+    // nothing: the keys typed next go on into WPM, and the one press of Done
+    // after saves what he sees.
     QFETCH(QString, how);
+    logbook::stationInfo().ContestMode = 0;
+    settings().setCWPort("3");
+    settings().selectKeyingOption(keying::kKeyingDtr);
+    settings().setMessageText(8, "VVV");
     const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
     fx->writeFile("cw.txt", saved);
     QVERIFY(showActive(cw()));
     QTest::mouseClick(cw()->Text11, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
     cw()->Text11->selectAll();
-    testing::typeKeys(cw()->windowHandle(), "0");
+    testing::typeKeys(cw()->windowHandle(), "{BS}0");
     QSignalSpy tested(control<QPushButton>(cw(), "Command4"), &QPushButton::clicked);
-    if (how == "reader") {
+    if (how == "reader")
         QVERIFY(testing::pressAsScreenReader(cw()->Command1));
-    } else {
+    else
         QTest::keyClick(cw()->windowHandle(), Qt::Key_T, Qt::AltModifier);
-        // Its key presses Test a moment later.
-        QTRY_COMPARE(tested.count(), 1);
-    }
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
-    // Nothing more comes of the press a moment later.
-    QTest::qWait(200);
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!cw()->Command1->isDown());
     QCOMPARE(cw()->Text11->text(), QString("13"));
+    QCOMPARE(QApplication::focusWidget(), cw()->Text11);
+    testing::typeKeys(cw()->windowHandle(), "30");
+    QCOMPARE(cw()->Text11->text(), QString("30"));
+    QCOMPARE(cw()->messageBox(0)->text(), QString());
+    QCOMPARE(tested.count(), 0);
+    QVERIFY2(!ports->holding(3), "nothing is keyed");
     QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("cw.txt"), saved);
 
@@ -421,8 +429,9 @@ void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
     else
         click(cw(), "Command1");
     QTRY_VERIFY2(!cw()->isVisible(), "one press of Done saves and closes the window");
-    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
+    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("30"));
     QCOMPARE(fx->prompts.records.size(), 1);
+    QVERIFY(!ports->holding(3));
 }
 
 namespace {

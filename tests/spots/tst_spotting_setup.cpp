@@ -620,6 +620,8 @@ void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone_data()
 {
     QTest::addColumn<QString>("how"); // what takes the operator out of the box
     QTest::newRow("Done by a screen reader, the focus staying in the box") << "reader";
+    // A key moves the focus to its button on its way to pressing it.
+    QTest::newRow("Done by its key") << "alt+d";
     QTest::newRow("Spot Last by its key") << "alt+s";
 }
 
@@ -627,28 +629,33 @@ void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone()
 {
     // A command-mode character that cannot work is refused on the way out
     // of its box, before anything is saved, and 03 is back. The press that
-    // met the refusal is spent; the one click on Done after saves.
+    // met the refusal runs nothing: the keys typed next go on into the box,
+    // and the one click on Done after saves what he sees.
     QFETCH(QString, how);
     testing::PseudoTerminal tnc;
     const QByteArray saved = tncSettings("03");
     QVERIFY(showOverATnc(tnc, saved));
     typeOver(w->txtHex, "zz");
     QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
-    if (how == "reader") {
+    if (how == "reader")
         QVERIFY(testing::pressAsScreenReader(w->cmdDone));
-    } else {
-        QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        // Its key presses Spot Last a moment later.
-        QTRY_COMPARE(spotLast.count(), 1);
-    }
+    else
+        QTest::keyClick(w->windowHandle(), how == "alt+d" ? Qt::Key_D : Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!w->cmdDone->isDown());
     QCOMPARE(w->txtHex->text(), QString("03"));
+    QCOMPARE(QApplication::focusWidget(), w->txtHex);
+    testing::typeKeys(w->windowHandle(), "1B");
+    QCOMPARE(w->txtHex->text(), QString("1B"));
+    QCOMPARE(spotLast.count(), 0);
+    QCOMPARE(w->txtSent->text(), QString());
     QVERIFY2(w->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     QTRY_VERIFY2(!w->isVisible(), "one click on Done saves and hides the window");
-    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+    QCOMPARE(fx->readFile("PackSpot.txt"), tncSettings("1B"));
     QCOMPARE(fx->prompts.records.size(), 1);
 }
 
