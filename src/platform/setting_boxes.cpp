@@ -40,11 +40,12 @@ SettingBoxes::SettingBoxes(QObject* parent)
 void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
 {
     order_.append(box);
-    boxes_.insert(box, Watched {std::move(judge), std::move(left), when, box->text(), false});
+    boxes_.insert(
+        box, Watched {std::move(judge), std::move(left), when, box->text(), false, box->text(), false});
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, box] {
         if (const auto it = boxes_.find(box); it != boxes_.end())
-            it->typed = true;
+            it->typed = it->edited = true;
     });
     connect(box, &QObject::destroyed, this, [this, box] {
         boxes_.remove(box);
@@ -82,18 +83,30 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
         // the program's last text among them.
         if (!w.typed)
             w.taken = box->text();
+        if (!w.edited)
+            w.entered = box->text();
         return false;
     }
     if (!movedWithinTheWindow(event))
         return false;
-    const bool typed = w.typed && box->text() != w.taken;
-    if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason())) {
-        if (w.left)
-            w.left(typed);
+    if (leave(box, w, static_cast<QFocusEvent*>(event)->reason()))
         return false;
-    }
     // The refusal gave the box the focus back: it was not left after all.
     return box->hasFocus();
+}
+
+bool SettingBoxes::leave(QLineEdit* box, Watched& w, Qt::FocusReason why)
+{
+    // What he changed since he entered the box is his, however an action
+    // judged and took it on the way (Enter taking Test).
+    const bool changed = w.edited && box->text() != w.entered;
+    if (!endEdit(box, w, why))
+        return false;
+    w.edited = false;
+    w.entered = box->text();
+    if (w.left)
+        w.left(changed);
+    return true;
 }
 
 bool SettingBoxes::judge(QLineEdit* box, Watched& w)
@@ -149,8 +162,12 @@ bool SettingBoxes::usable(bool changedOnly)
         if (!judge(box, w))
             return false;
     }
-    // A box judged only as it is left, still being typed in.
-    return finishEditing();
+    // The box still being typed in: the window closes without it being
+    // left, so it is left now, judged if it is judged only then, and set up
+    // as the operator changed it.
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const auto it = box ? boxes_.find(box) : boxes_.end();
+    return it == boxes_.end() || leave(box, *it, Qt::OtherFocusReason);
 }
 
 bool SettingBoxes::allUsable()

@@ -32,8 +32,9 @@ public:
     // that can.
     using Judge = std::function<std::optional<QString>(const QString& text)>;
     // Runs as the operator leaves a box; `typed`: he changed its text by
-    // typing since he entered it (a value from a file passed over unchanged
-    // is no value of his).
+    // typing since he entered it, however an action judged and took it on
+    // the way (a value from a file passed over unchanged is no value of
+    // his).
     using Left = std::function<void(bool typed)>;
 
     // When a box's value is judged.
@@ -71,8 +72,9 @@ public:
     // A box judged only when left is taken unjudged.
     bool use(QLineEdit* box);
     // Done, about to store every box: each judged when used is judged so, in
-    // the order watched, up to the first refusal, and the box being typed
-    // in as if it were left. (A value refused as a button's key moved the
+    // the order watched, up to the first refusal; then the box being typed
+    // in is left (judged if it is judged when left, and its `left` run), as
+    // the window closes without it being left. (A value refused as a button's key moved the
     // focus to it spends that key's press: the button runs nothing, Done
     // included, and the operator sees the value put back before anything is
     // stored.)
@@ -85,7 +87,8 @@ public:
     // Judges what was typed into the box that has the focus as if it were
     // left now (an action taken by a key while the focus stays in the box,
     // as Enter takes a window's default button); false when it was refused
-    // and put back.
+    // and put back. The box is still the operator's: its `left` runs when
+    // he leaves it.
     bool finishEditing();
 
     // The refusals of the values the boxes judged when used hold now, in the
@@ -107,6 +110,8 @@ private:
         Judged when = Judged::WhenLeftAndUsed;
         QString taken; // what a refusal puts back
         bool typed = false; // he has typed into it since it was taken
+        QString entered; // what it held as he entered it
+        bool edited = false; // he has typed into it since he entered it
     };
     static bool judgedWhenLeft(const Watched& w) { return w.when != Judged::WhenUsed; }
     static bool judgedWhenUsed(const Watched& w) { return w.when != Judged::WhenLeft; }
@@ -117,6 +122,9 @@ private:
     // Judges what was typed as the box is left, the focus moved for `why`;
     // false when refused.
     bool endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why);
+    // The box is left: judged as endEdit, then its `left` runs; false when
+    // refused (he is still in the box).
+    bool leave(QLineEdit* box, Watched& w, Qt::FocusReason why);
     bool usable(bool changedOnly);
 
     QHash<QLineEdit*, Watched> boxes_;

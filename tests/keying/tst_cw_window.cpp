@@ -19,6 +19,7 @@
 #include "support/main_window_test.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/pseudo_terminal.h"
 #include "support/stepped_clock.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ private slots:
     void enterTakesTestAndJudgesTheBoxBeingTyped();
     void aRefusedSpeedSpendsNoLaterPress_data();
     void aRefusedSpeedSpendsNoLaterPress();
+    void whatWasTypedIsSetUpHoweverItWasTaken_data();
+    void whatWasTypedIsSetUpHoweverItWasTaken();
     void cwTxtAsSaved_data();
     void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
@@ -432,6 +435,79 @@ void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
     QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("30"));
     QCOMPARE(fx->prompts.records.size(), 1);
     QVERIFY(!ports->holding(3));
+}
+
+void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    // "enter": Enter takes Test with the focus still in the box, which Test
+    // then leaves for the F1 box; "reader": a screen reader presses Done
+    // there, and the window closes without the box being left.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("port, Enter takes Test") << "Text10"
+                                            << "4"
+                                            << "enter";
+    QTest::newRow("port, Done by a screen reader") << "Text10"
+                                                   << "4"
+                                                   << "reader";
+    QTest::newRow("repeat, Enter takes Test") << "txtCWLoop"
+                                              << "2"
+                                              << "enter";
+    QTest::newRow("repeat, Done by a screen reader") << "txtCWLoop"
+                                                     << "2"
+                                                     << "reader";
+}
+
+void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken()
+{
+    // Keying by DTR on port 3, which a Test has opened, repeating every 5
+    // seconds. What the operator types over the port or the repeat is what
+    // the keyer uses from then on, however it was taken on the way.
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    // Ports 3 and 4 are real devices.
+    ports.reset();
+    form->unloadWindow("CWFrm");
+    testing::PseudoTerminal three, four;
+    QVERIFY(three.isOpen() && four.isOpen());
+    three.becomePort(3);
+    four.becomePort(4);
+    keyOnDtr();
+    settings().setMessageText(8, "E");
+    cw()->setRepeatSeconds("5");
+    QVERIFY(showActive(cw()));
+    testing::SteppedClock& clock = holdKeying();
+    click(cw(), "Command4");
+    QVERIFY(clock.stepThroughMessage());
+    platform::SerialPort& comm = cw()->keyer().Comm();
+    QCOMPARE(comm.portNumber(), 3);
+
+    auto* edit = control<QLineEdit>(cw(), box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(cw()->windowHandle(), typed);
+    if (how == "enter") {
+        QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
+        QVERIFY(clock.stepThroughMessage());
+        QCOMPARE(QApplication::focusWidget(), cw()->messageBox(0));
+        QCOMPARE(edit->text(), typed);
+        // The next Test keys with what he typed.
+        click(cw(), "Command4");
+        QVERIFY(clock.stepThroughMessage());
+        click(cw(), "Command1");
+    } else {
+        QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    }
+    QTRY_VERIFY(!cw()->isVisible());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    const keying::CWFileItems saved = keying::readCWFile(fx->readFile("cw.txt"));
+    QCOMPARE(box == "Text10" ? saved.port : saved.repeatSeconds, typed);
+    QVERIFY(comm.isOpen());
+    QCOMPARE(comm.portNumber(), box == "Text10" ? 4 : 3);
+    QCOMPARE(cw()->tmrRepeat->interval(), box == "txtCWLoop" ? 2000 : 5000);
 }
 
 namespace {
