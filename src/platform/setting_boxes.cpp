@@ -39,6 +39,8 @@ SettingBoxes::SettingBoxes(QObject* parent)
 
 void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
 {
+    if (boxes_.contains(box))
+        return;
     order_.append(box);
     boxes_.insert(
         box, Watched {std::move(judge), std::move(left), when, box->text(), false, box->text(), false});

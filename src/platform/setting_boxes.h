@@ -52,7 +52,8 @@ public:
 
     explicit SettingBoxes(QObject* parent);
 
-    // Watches `box` (once); the text it holds now is taken. What the
+    // Watches `box`; the text it holds now is taken. A box is watched once:
+    // watched again, it keeps its judge, rule and time of judging. What the
     // operator types into it (keys, a paste) is judged by `judge` as `when`
     // says. Left, a box judged then has a refused text told and the text it
     // held when he entered it put back. `left` runs when the box was left

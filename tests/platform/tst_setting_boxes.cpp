@@ -100,6 +100,7 @@ private slots:
     void cleanup();
     void leavingJudgesWhatWasTyped_data();
     void leavingJudgesWhatWasTyped();
+    void aBoxIsWatchedOnce();
     void anEditGoesOnAcrossAnotherWindow();
     void whatTheProgramPutsInIsNotJudged();
     void anActionJudgesWhatItUses_data();
@@ -165,6 +166,24 @@ void TestSettingBoxes::leavingJudgesWhatWasTyped()
     if (!told.isEmpty())
         QCOMPARE(prompts->records.first().title, QString("Invalid setting."));
     QCOMPARE(w->left, left);
+}
+
+void TestSettingBoxes::aBoxIsWatchedOnce()
+{
+    // Watched again, with a judge that takes anything and a rule of its
+    // own: the box keeps its first judge and rule.
+    QStringList secondLeft;
+    w->boxes.watch(
+        w->first, [](const QString&) { return std::optional<QString>(); },
+        [&secondLeft](bool) { secondLeft << "left"; });
+    QVERIFY(showWithFocusInFirst());
+    testing::typeKeys(w->dialog.windowHandle(), "{End}5{Tab}");
+    QCOMPARE(w->left, QStringList {"125 typed"});
+    w->first->setFocus();
+    testing::typeKeys(w->dialog.windowHandle(), "{End}x{Tab}");
+    QCOMPARE(prompts->messageTexts(), QStringList {kWholeNumber});
+    QCOMPARE(w->first->text(), QString("125"));
+    QCOMPARE(secondLeft, QStringList {});
 }
 
 void TestSettingBoxes::anEditGoesOnAcrossAnotherWindow()
