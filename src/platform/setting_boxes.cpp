@@ -42,12 +42,18 @@ void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
     if (boxes_.contains(box))
         return;
     order_.append(box);
-    boxes_.insert(
-        box, Watched {std::move(judge), std::move(left), when, box->text(), false, box->text(), false});
+    boxes_.insert(box,
+        Watched {std::move(judge), std::move(left), when, box->text(), false, false, box->text(), false});
     box->installEventFilter(this);
+    // What he types changes the text as typed (edited); whatever changes
+    // it, the program's texts among them, changes it.
     connect(box, &QLineEdit::textEdited, this, [this, box] {
         if (const auto it = boxes_.find(box); it != boxes_.end())
             it->typed = it->edited = true;
+    });
+    connect(box, &QLineEdit::textChanged, this, [this, box] {
+        if (const auto it = boxes_.find(box); it != boxes_.end())
+            it->put = true;
     });
     connect(box, &QObject::destroyed, this, [this, box] {
         boxes_.remove(box);
@@ -59,7 +65,7 @@ void SettingBoxes::take(QLineEdit* box)
 {
     if (const auto it = boxes_.find(box); it != boxes_.end()) {
         it->taken = box->text();
-        it->typed = false;
+        it->typed = it->put = false;
     }
 }
 
@@ -81,10 +87,10 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     Watched& w = *it;
     if (in) {
         // Coming back from another program goes on with what he typed;
-        // otherwise a refusal puts back what the box held as he entered it,
-        // the program's last text among them.
-        if (!w.typed)
-            w.taken = box->text();
+        // otherwise a text the program put in since the box was last taken
+        // (a step of the speed, a preset) is what a refusal puts back.
+        if (w.put && !w.typed)
+            take(box);
         if (!w.edited)
             w.entered = box->text();
         return false;
@@ -116,13 +122,14 @@ bool SettingBoxes::judge(QLineEdit* box, Watched& w)
     const std::optional<QString> refusal = w.judge(box->text());
     if (!refusal) {
         w.taken = box->text();
-        w.typed = false;
+        w.typed = w.put = false;
         return true;
     }
     w.typed = false;
     // Put back before the message: whatever runs while it is shown finds
     // the value that works.
     box->setText(w.taken);
+    w.put = false;
     refuseSetting(*refusal, box);
     return false;
 }

@@ -55,12 +55,14 @@ public:
     // Watches `box`; the text it holds now is taken. A box is watched once:
     // watched again, it keeps its judge, rule and time of judging. What the
     // operator types into it (keys, a paste) is judged by `judge` as `when`
-    // says. Left, a box judged then has a refused text told and the text it
-    // held when he entered it put back. `left` runs when the box was left
-    // and nothing was refused, with its text as it then stands. Only moves
-    // of the focus within the window enter and leave a box: a switch to
-    // another program, or a menu, in between does neither. Texts the
-    // program puts in are not judged until an action uses them.
+    // says. Left, a box judged then has a refused text told and the value
+    // taken last put back: what it held as he entered it, or what an action
+    // took since. `left` runs when the box was left and nothing was
+    // refused, with its text as it then stands. Only moves of the focus
+    // within the window enter and leave a box: a switch to another program,
+    // or a menu, in between does neither. Texts the program puts in are not
+    // judged until an action uses them; one he has not typed over is what a
+    // refusal puts back.
     void watch(QLineEdit* box, Judge judge, Left left = {}, Judged when = Judged::WhenLeftAndUsed);
 
     // The texts the boxes hold now are taken: they are what a refusal puts
@@ -111,6 +113,7 @@ private:
         Judged when = Judged::WhenLeftAndUsed;
         QString taken; // what a refusal puts back
         bool typed = false; // he has typed into it since it was taken
+        bool put = false; // its text has changed since it was taken
         QString entered; // what it held as he entered it
         bool edited = false; // he has typed into it since he entered it
     };

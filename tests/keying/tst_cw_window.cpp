@@ -56,6 +56,8 @@ private slots:
     void aRefusedSpeedSpendsNoLaterPress();
     void whatWasTypedIsSetUpHoweverItWasTaken_data();
     void whatWasTypedIsSetUpHoweverItWasTaken();
+    void aRefusalPutsBackTheSpeedLastStepped_data();
+    void aRefusalPutsBackTheSpeedLastStepped();
     void cwTxtAsSaved_data();
     void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
@@ -510,6 +512,43 @@ void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken()
     QCOMPARE(cw()->tmrRepeat->interval(), box == "txtCWLoop" ? 2000 : 5000);
 }
 
+void TestCWWindow::aRefusalPutsBackTheSpeedLastStepped_data()
+{
+    QTest::addColumn<bool>("fromTheMainWindow"); // stepped by its Down arrow, not by Slower
+    QTest::newRow("Slower") << false;
+    QTest::newRow("the main window's Down arrow") << true;
+}
+
+void TestCWWindow::aRefusalPutsBackTheSpeedLastStepped()
+{
+    // 125 typed and taken, then the speed is stepped down to 124: a speed
+    // refused later gives way to the 124 the operator saw, not to the 125
+    // he typed before it.
+    QFETCH(bool, fromTheMainWindow);
+    keyOnDtr();
+    QVERIFY(showActive(cw()));
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    cw()->Text11->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "125{Tab}");
+    if (fromTheMainWindow) {
+        QVERIFY(showActive(form));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+        QVERIFY(showActive(cw()));
+    } else {
+        click(cw(), "Command3");
+    }
+    QCOMPARE(cw()->Text11->text(), QString("124"));
+
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    cw()->Text11->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "{BS}{Tab}");
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QCOMPARE(cw()->Text11->text(), QString("124"));
+    QCOMPARE(settings().CWSpeed(), QString("124"));
+}
+
 namespace {
 
 // A "cw.txt" with these port, speed, word space, address and repeat seconds,
@@ -571,19 +610,31 @@ void TestCWWindow::cwTxtAsSaved()
         values);
     QCOMPARE(keying::cwSendState().KeyingType, uint8_t(keying::kKeyingDtr));
 
-    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showActive(cw()));
     const QList<QLineEdit*> boxes {cw()->Text10, cw()->Text11, cw()->txtSpace, cw()->Text14, cw()->txtCWLoop};
+    const auto shown = [&boxes] {
+        QStringList texts;
+        for (QLineEdit* box : boxes)
+            texts << box->text();
+        return texts;
+    };
+    if (!told.isEmpty()) {
+        // Done at once stores none of them: it names the first, and the
+        // window stays with what the file holds.
+        click(cw(), "Command1");
+        QVERIFY(cw()->isVisible());
+        QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+        QCOMPARE(shown(), values);
+    }
+
+    // Passed over without typing, each box keeps what the file holds.
     for (QLineEdit* box : boxes) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), box);
     }
     QTest::keyClick(cw()->windowHandle(), Qt::Key_Tab);
-    QStringList shown;
-    for (QLineEdit* box : boxes)
-        shown << box->text();
-    QCOMPARE(shown, values);
-    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(shown(), values);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 2);
 
     click(cw(), "Command1");
     if (told.isEmpty()) {
@@ -593,11 +644,11 @@ void TestCWWindow::cwTxtAsSaved()
         QCOMPARE(fx->prompts.records.size(), 0);
         return;
     }
-    // Done stores none of them: it names the first, and the window stays.
+    // Nor does Done after them.
     QVERIFY(cw()->isVisible());
-    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->prompts.messageTexts().mid(2), QStringList {told.first()});
     QCOMPARE(fx->readFile("cw.txt"), saved);
-    QCOMPARE(cw()->Text11->text(), values[1]);
+    QCOMPARE(shown(), values);
 }
 
 void TestCWWindow::portBoxOpensAndClosesThePort()

@@ -597,17 +597,28 @@ void TestVoiceKeyer::wave2TxtAsSaved()
     QVERIFY(phone()->Option2->isChecked());
     QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
 
-    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showPhone());
+    const auto shown = [this] {
+        return QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()};
+    };
+    if (!told.isEmpty()) {
+        // Done at once stores none of them: it names the first, and the
+        // window stays with what the file holds.
+        QTest::mouseClick(phone()->Command1, Qt::LeftButton);
+        QVERIFY(!phone()->isHidden());
+        QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+        QCOMPARE(shown(), values);
+    }
+
+    // Passed over without typing, each box keeps what the file holds.
     for (QLineEdit* box : {phone()->Text10, phone()->txtPHLoop, phone()->Text11}) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), box);
     }
     QTest::keyClick(phone()->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(
-        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QCOMPARE(shown(), values);
     QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
-    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 2);
 
     QTest::mouseClick(phone()->Command1, Qt::LeftButton);
     if (told.isEmpty()) {
@@ -617,12 +628,11 @@ void TestVoiceKeyer::wave2TxtAsSaved()
         QCOMPARE(fx->prompts.records.size(), 0);
         return;
     }
-    // Done stores none of them: it names the first, and the window stays.
+    // Nor does Done after them.
     QVERIFY(!phone()->isHidden());
-    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->prompts.messageTexts().mid(2), QStringList {told.first()});
     QCOMPARE(fx->readFile("wave2.txt"), saved);
-    QCOMPARE(
-        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QCOMPARE(shown(), values);
 }
 
 void TestVoiceKeyer::enterTakesTestAndJudgesTheBoxBeingTyped()

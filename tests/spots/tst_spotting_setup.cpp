@@ -79,6 +79,7 @@ private slots:
     void aCharacterRefusedOnTheWaySpendsNoDone();
     void aTncOpensWhateverItsCharacterHolds_data();
     void aTncOpensWhateverItsCharacterHolds();
+    void aRefusedPortGivesWayToTheOneTheLinkUses_data();
     void aRefusedPortGivesWayToTheOneTheLinkUses();
     void aSavedPortThatCannotWorkIsToldOnceAndKept();
     void restoreSettings_data();
@@ -704,8 +705,16 @@ void TestSpottingSetup::aTncOpensWhateverItsCharacterHolds()
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 }
 
+void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses_data()
+{
+    QTest::addColumn<bool>("byEnter"); // the link opened by Enter in the send box, not by Open Port
+    QTest::newRow("Open Port") << false;
+    QTest::newRow("Enter in the send box, the link closed") << true;
+}
+
 void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses()
 {
+    QFETCH(bool, byEnter);
     testing::FakeCluster cluster, other;
     QVERIFY(cluster.isListening() && other.isListening());
     fx->writeFile("PackSpot.txt", telnetSettings(QString::number(cluster.port())));
@@ -713,9 +722,19 @@ void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses()
     QTRY_VERIFY(cluster.hasClient());
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
+    if (byEnter) {
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(!w->isListening());
+    }
     const QString used = QString::number(other.port());
     typeOver(w->txtTelnetPort, used);
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    if (byEnter) {
+        QTest::mouseClick(w->txtSent, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+        testing::typeKeys(w->windowHandle(), "SH/DX{Enter}");
+    } else {
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
     QTRY_VERIFY(other.hasClient());
 
     // Mistyped, the port goes back to the one the link is using, and Done
