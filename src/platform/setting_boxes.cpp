@@ -45,8 +45,9 @@ void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
     boxes_.insert(box,
         Watched {std::move(judge), std::move(left), when, box->text(), false, false, box->text(), false});
     box->installEventFilter(this);
-    // What he types changes the text as typed (edited); whatever changes
-    // it, the program's texts among them, changes it.
+    // A key of his is told as an edit before the change it makes; any
+    // change, the texts the program puts in among them, marks the text as
+    // not the one taken.
     connect(box, &QLineEdit::textEdited, this, [this, box] {
         if (const auto it = boxes_.find(box); it != boxes_.end())
             it->typed = it->edited = true;

@@ -667,7 +667,8 @@ void TestVoiceKeyer::doneByAScreenReaderJudgesTheBoxBeingTyped()
     testing::typeKeys(phone()->windowHandle(), "LPT1");
     QVERIFY(testing::pressAsScreenReader(phone()->Command1));
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kAddressRefused});
-    QTest::qWait(200);
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!phone()->Command1->isDown());
     QCOMPARE(phone()->Text11->text(), QString("&H378"));
     QVERIFY(!phone()->isHidden());
     QCOMPARE(fx->readFile("wave2.txt"), saved);
