@@ -203,8 +203,9 @@ void CWFrm::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
     using Refusal = std::optional<QString>;
-    // Nothing typed in the port box is no port. A saved port passed over
-    // unchanged stays as saved, and was set up as it loaded.
+    // Nothing typed in the port box is no port. A port passed over
+    // unchanged is left alone: the keying port opens when something is
+    // keyed, or as he leaves the box with a port he typed.
     boxes_->watch(Text10, portBoxJudge(QStringLiteral("The Serial port")), [this](bool typed) {
         if (!typed)
             return;

@@ -211,8 +211,10 @@ void PhoneFrm::bindControls()
 void PhoneFrm::watchSettingBoxes()
 {
     boxes_ = new platform::SettingBoxes(this);
-    // Nothing typed is no port, and no repeat. A saved port or repeat
-    // passed over unchanged stays as saved, and was set up as it loaded.
+    // Nothing typed is no port, and no repeat. A port or repeat passed
+    // over unchanged is left alone: push-to-talk's port opens with the first
+    // message that keys it, or as he leaves the box with a port he typed,
+    // and the repeat the file brought is already the timer's.
     boxes_->watch(Text10, portBoxJudge(QStringLiteral("Comm Port")), [this](bool typed) {
         if (typed)
             Text10_LostFocus();

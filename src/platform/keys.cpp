@@ -160,6 +160,14 @@ void guardTextBoxes()
 
 namespace {
 
+// The button whose access key's press was spent on the way to it, while
+// that press is under way.
+QPointer<QAbstractButton>& spentPress()
+{
+    static QPointer<QAbstractButton> button;
+    return button;
+}
+
 class AccessKeyClicks : public QObject {
 public:
     using QObject::QObject;
@@ -204,10 +212,12 @@ protected:
         // A letter two buttons share moves between them, as Qt does it.
         if (!button->isEnabled() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
             return false;
+        spentPress() = nullptr;
         if (button->focusPolicy() != Qt::NoFocus)
             button->setFocus(Qt::ShortcutFocusReason);
         button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        button->click();
+        if (std::exchange(spentPress(), nullptr) != button)
+            button->click();
         return true;
     }
 
@@ -236,6 +246,11 @@ private:
 };
 
 } // namespace
+
+void spendAccessKeyPress(QAbstractButton* button)
+{
+    spentPress() = button;
+}
 
 void clickAccessKeysAtOnce()
 {

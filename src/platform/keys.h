@@ -12,6 +12,7 @@
 #include <functional>
 #include <unordered_map>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -55,6 +56,12 @@ void guardTextBoxes();
 // keys the operator typed next went into it instead of the window beneath.
 // Installed with the key previews.
 void clickAccessKeysAtOnce();
+// The press an access key is making of `button` runs nothing: on its way
+// the key moved the focus towards the button, and what the focus met there
+// (a value refused as the operator left its box) kept the focus, and the
+// keys that follow, where they were. Only the press under way is spent: the
+// next is the operator's own.
+void spendAccessKeyPress(QAbstractButton* button);
 
 class KeyPreview : public QObject {
     Q_OBJECT

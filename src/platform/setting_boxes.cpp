@@ -1,6 +1,7 @@
 #include "platform/setting_boxes.h"
 
 #include "platform/close_leads.h"
+#include "platform/keys.h"
 #include "platform/prompts.h"
 
 #include <QAbstractButton>
@@ -38,12 +39,22 @@ SettingBoxes::SettingBoxes(QObject* parent)
 
 void SettingBoxes::watch(QLineEdit* box, Judge judge, Left left, Judged when)
 {
+    if (boxes_.contains(box))
+        return;
     order_.append(box);
-    boxes_.insert(box, Watched {std::move(judge), std::move(left), when, box->text(), false});
+    boxes_.insert(box,
+        Watched {std::move(judge), std::move(left), when, box->text(), false, false, box->text(), false});
     box->installEventFilter(this);
+    // A key of his is told as an edit before the change it makes; any
+    // change, the texts the program puts in among them, marks the text as
+    // not the one taken.
     connect(box, &QLineEdit::textEdited, this, [this, box] {
         if (const auto it = boxes_.find(box); it != boxes_.end())
-            it->typed = true;
+            it->typed = it->edited = true;
+    });
+    connect(box, &QLineEdit::textChanged, this, [this, box] {
+        if (const auto it = boxes_.find(box); it != boxes_.end())
+            it->put = true;
     });
     connect(box, &QObject::destroyed, this, [this, box] {
         boxes_.remove(box);
@@ -55,7 +66,7 @@ void SettingBoxes::take(QLineEdit* box)
 {
     if (const auto it = boxes_.find(box); it != boxes_.end()) {
         it->taken = box->text();
-        it->typed = false;
+        it->typed = it->put = false;
     }
 }
 
@@ -77,22 +88,34 @@ bool SettingBoxes::eventFilter(QObject* watched, QEvent* event)
     Watched& w = *it;
     if (in) {
         // Coming back from another program goes on with what he typed;
-        // otherwise a refusal puts back what the box held as he entered it,
-        // the program's last text among them.
-        if (!w.typed)
-            w.taken = box->text();
+        // otherwise a text the program put in since the box was last taken
+        // (a step of the speed, a preset) is what a refusal puts back.
+        if (w.put && !w.typed)
+            take(box);
+        if (!w.edited)
+            w.entered = box->text();
         return false;
     }
     if (!movedWithinTheWindow(event))
         return false;
-    const bool typed = w.typed && box->text() != w.taken;
-    if (endEdit(box, w, static_cast<QFocusEvent*>(event)->reason())) {
-        if (w.left)
-            w.left(typed);
+    if (leave(box, w, static_cast<QFocusEvent*>(event)->reason()))
         return false;
-    }
     // The refusal gave the box the focus back: it was not left after all.
     return box->hasFocus();
+}
+
+bool SettingBoxes::leave(QLineEdit* box, Watched& w, Qt::FocusReason why)
+{
+    // What he changed since he entered the box is his, however an action
+    // judged and took it on the way (Enter taking Test).
+    const bool changed = w.edited && box->text() != w.entered;
+    if (!endEdit(box, w, why))
+        return false;
+    w.edited = false;
+    w.entered = box->text();
+    if (w.left)
+        w.left(changed);
+    return true;
 }
 
 bool SettingBoxes::judge(QLineEdit* box, Watched& w)
@@ -100,13 +123,14 @@ bool SettingBoxes::judge(QLineEdit* box, Watched& w)
     const std::optional<QString> refusal = w.judge(box->text());
     if (!refusal) {
         w.taken = box->text();
-        w.typed = false;
+        w.typed = w.put = false;
         return true;
     }
     w.typed = false;
     // Put back before the message: whatever runs while it is shown finds
     // the value that works.
     box->setText(w.taken);
+    w.put = false;
     refuseSetting(*refusal, box);
     return false;
 }
@@ -115,28 +139,16 @@ bool SettingBoxes::endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why)
 {
     if (!judgedWhenLeft(w) || !w.typed)
         return true;
-    // A button's key (Alt+D) moves the focus to it and presses it a moment
-    // later, after the refusal was told: Done must not store as if nothing
-    // was refused. (Left by Tab, the operator sees the refusal before he
-    // presses anything; a click on the button that the refusal's message
-    // interrupts is not completed, and his next one is meant.)
+    // A button's key (Alt+T) moves the focus to it and then presses it:
+    // refused on the way, the press runs nothing, whichever button it is,
+    // and the keys that follow stay in the box, as after a click that the
+    // refusal's message interrupted. The operator's next press is his own.
     auto* to = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
     if (judge(box, w))
         return true;
     if (to && why == Qt::ShortcutFocusReason)
-        holdPressOf(to);
+        spendAccessKeyPress(to);
     return false;
-}
-
-void SettingBoxes::holdPressOf(QAbstractButton* button)
-{
-    refusedOnTheWayTo_ = button;
-    // Once the button was pressed, whichever it is, the next press is the
-    // operator's own. Done's own press finds the hold first: the window
-    // connected it as it was built, before this.
-    connect(
-        button, &QAbstractButton::clicked, this, [this] { refusedOnTheWayTo_ = nullptr; },
-        Qt::SingleShotConnection);
 }
 
 bool SettingBoxes::use(QLineEdit* box)
@@ -151,15 +163,8 @@ bool SettingBoxes::use(QLineEdit* box)
     return judge(box, *it);
 }
 
-bool SettingBoxes::refusedOnTheWayToDone()
-{
-    return std::exchange(refusedOnTheWayTo_, nullptr) != nullptr;
-}
-
 bool SettingBoxes::usable(bool changedOnly)
 {
-    if (refusedOnTheWayToDone())
-        return false;
     for (QLineEdit* box : std::as_const(order_)) {
         Watched& w = boxes_[box];
         if (!judgedWhenUsed(w) || (changedOnly && box->text() == w.taken))
@@ -167,8 +172,12 @@ bool SettingBoxes::usable(bool changedOnly)
         if (!judge(box, w))
             return false;
     }
-    // A box judged only as it is left, still being typed in.
-    return finishEditing();
+    // The box still being typed in: the window closes without it being
+    // left, so it is left now, judged if it is judged only then, and set up
+    // as the operator changed it.
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const auto it = box ? boxes_.find(box) : boxes_.end();
+    return it == boxes_.end() || leave(box, *it, Qt::OtherFocusReason);
 }
 
 bool SettingBoxes::allUsable()

@@ -10,13 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
 class QLineEdit;
 class QWidget;
 
@@ -34,8 +32,9 @@ public:
     // that can.
     using Judge = std::function<std::optional<QString>(const QString& text)>;
     // Runs as the operator leaves a box; `typed`: he changed its text by
-    // typing since he entered it (a value from a file passed over unchanged
-    // is no value of his).
+    // typing since he entered it, however an action judged and took it on
+    // the way (a value from a file passed over unchanged is no value of
+    // his).
     using Left = std::function<void(bool typed)>;
 
     // When a box's value is judged.
@@ -53,14 +52,17 @@ public:
 
     explicit SettingBoxes(QObject* parent);
 
-    // Watches `box` (once); the text it holds now is taken. What the
+    // Watches `box`; the text it holds now is taken. A box is watched once:
+    // watched again, it keeps its judge, rule and time of judging. What the
     // operator types into it (keys, a paste) is judged by `judge` as `when`
-    // says. Left, a box judged then has a refused text told and the text it
-    // held when he entered it put back. `left` runs when the box was left
-    // and nothing was refused, with its text as it then stands. Only moves
-    // of the focus within the window enter and leave a box: a switch to
-    // another program, or a menu, in between does neither. Texts the
-    // program puts in are not judged until an action uses them.
+    // says. Left, a box judged then has a refused text told and the value
+    // taken last put back: what it held as he entered it, or what an action
+    // took since. `left` runs when the box was left and nothing was
+    // refused, with its text as it then stands. Only moves of the focus
+    // within the window enter and leave a box: a switch to another program,
+    // or a menu, in between does neither. Texts the program puts in are not
+    // judged until an action uses them; one he has not typed over is what a
+    // refusal puts back.
     void watch(QLineEdit* box, Judge judge, Left left = {}, Judged when = Judged::WhenLeftAndUsed);
 
     // The texts the boxes hold now are taken: they are what a refusal puts
@@ -73,12 +75,12 @@ public:
     // A box judged only when left is taken unjudged.
     bool use(QLineEdit* box);
     // Done, about to store every box: each judged when used is judged so, in
-    // the order watched, up to the first refusal, and the box being typed
-    // in as if it were left. False also when a value was refused as the
-    // focus moved to Done by its key, which then presses it: the operator
-    // sees the value put back before anything is stored, and presses Done
-    // again. A refusal on the way to another button by its key stops
-    // nothing: that button's press ends it.
+    // the order watched, up to the first refusal; then the box being typed
+    // in is left (judged if it is judged when left, and its `left` run), as
+    // the window closes without it being left. (A value refused as a button's key moved the
+    // focus to it spends that key's press: the button runs nothing, Done
+    // included, and the operator sees the value put back before anything is
+    // stored.)
     bool allUsable();
     // The same for the boxes whose text is not the one taken last only
     // (boxes that hold what an action does not need may be stored as they
@@ -88,7 +90,8 @@ public:
     // Judges what was typed into the box that has the focus as if it were
     // left now (an action taken by a key while the focus stays in the box,
     // as Enter takes a window's default button); false when it was refused
-    // and put back.
+    // and put back. The box is still the operator's: its `left` runs when
+    // he leaves it.
     bool finishEditing();
 
     // The refusals of the values the boxes judged when used hold now, in the
@@ -110,6 +113,9 @@ private:
         Judged when = Judged::WhenLeftAndUsed;
         QString taken; // what a refusal puts back
         bool typed = false; // he has typed into it since it was taken
+        bool put = false; // its text has changed since it was taken
+        QString entered; // what it held as he entered it
+        bool edited = false; // he has typed into it since he entered it
     };
     static bool judgedWhenLeft(const Watched& w) { return w.when != Judged::WhenUsed; }
     static bool judgedWhenUsed(const Watched& w) { return w.when != Judged::WhenLeft; }
@@ -120,17 +126,13 @@ private:
     // Judges what was typed as the box is left, the focus moved for `why`;
     // false when refused.
     bool endEdit(QLineEdit* box, Watched& w, Qt::FocusReason why);
-    // The button whose key took the focus from a box whose value was
-    // refused: its press, which comes a moment later, stops Done once.
-    void holdPressOf(QAbstractButton* button);
-    // Done's own check: a refusal on the way to its button stops it once.
-    bool refusedOnTheWayToDone();
+    // The box is left: judged as endEdit, then its `left` runs; false when
+    // refused (he is still in the box).
+    bool leave(QLineEdit* box, Watched& w, Qt::FocusReason why);
     bool usable(bool changedOnly);
 
     QHash<QLineEdit*, Watched> boxes_;
     QList<QLineEdit*> order_;
-    // The button a refusal was met on the way to, until it is pressed.
-    QPointer<QAbstractButton> refusedOnTheWayTo_;
 };
 
 } // namespace platform

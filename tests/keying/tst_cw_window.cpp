@@ -19,6 +19,7 @@
 #include "support/main_window_test.h"
 #include "support/morse_reading.h"
 #include "support/port_fakes.h"
+#include "support/pseudo_terminal.h"
 #include "support/stepped_clock.h"
 
 #include <QApplication>
@@ -53,6 +54,10 @@ private slots:
     void enterTakesTestAndJudgesTheBoxBeingTyped();
     void aRefusedSpeedSpendsNoLaterPress_data();
     void aRefusedSpeedSpendsNoLaterPress();
+    void whatWasTypedIsSetUpHoweverItWasTaken_data();
+    void whatWasTypedIsSetUpHoweverItWasTaken();
+    void aRefusalPutsBackTheSpeedLastStepped_data();
+    void aRefusalPutsBackTheSpeedLastStepped();
     void cwTxtAsSaved_data();
     void cwTxtAsSaved();
     void portBoxOpensAndClosesThePort();
@@ -384,35 +389,43 @@ void TestCWWindow::aRefusedSpeedSpendsNoLaterPress_data()
     // A screen reader presses Done where the focus is: in the box being
     // typed, which the operator has not left.
     QTest::newRow("Done by a screen reader") << "reader";
-    // Test's press ends the refusal met on the way to it.
+    // The key moves the focus to Test on its way to pressing it.
     QTest::newRow("Test by its key") << "alt+t";
 }
 
 void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
 {
     // WPM 0 is refused on the way out of its box, before anything is saved
-    // or keyed, and 13 is back. The press that met the refusal is spent;
-    // the one press of Done after saves what he sees.
+    // or keyed, and 13 is back. The press that met the refusal runs
+    // nothing: the keys typed next go on into WPM, and the one press of Done
+    // after saves what he sees.
     QFETCH(QString, how);
+    logbook::stationInfo().ContestMode = 0;
+    settings().setCWPort("3");
+    settings().selectKeyingOption(keying::kKeyingDtr);
+    settings().setMessageText(8, "VVV");
     const QByteArray saved = keying::writeCWFile(settings(), keying::cwSendState().KeyingType);
     fx->writeFile("cw.txt", saved);
     QVERIFY(showActive(cw()));
     QTest::mouseClick(cw()->Text11, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
     cw()->Text11->selectAll();
-    testing::typeKeys(cw()->windowHandle(), "0");
+    testing::typeKeys(cw()->windowHandle(), "{BS}0");
     QSignalSpy tested(control<QPushButton>(cw(), "Command4"), &QPushButton::clicked);
-    if (how == "reader") {
+    if (how == "reader")
         QVERIFY(testing::pressAsScreenReader(cw()->Command1));
-    } else {
+    else
         QTest::keyClick(cw()->windowHandle(), Qt::Key_T, Qt::AltModifier);
-        // Its key presses Test a moment later.
-        QTRY_COMPARE(tested.count(), 1);
-    }
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
-    // Nothing more comes of the press a moment later.
-    QTest::qWait(200);
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!cw()->Command1->isDown());
     QCOMPARE(cw()->Text11->text(), QString("13"));
+    QCOMPARE(QApplication::focusWidget(), cw()->Text11);
+    testing::typeKeys(cw()->windowHandle(), "30");
+    QCOMPARE(cw()->Text11->text(), QString("30"));
+    QCOMPARE(cw()->messageBox(0)->text(), QString());
+    QCOMPARE(tested.count(), 0);
+    QVERIFY2(!ports->holding(3), "nothing is keyed");
     QVERIFY2(cw()->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("cw.txt"), saved);
 
@@ -421,8 +434,119 @@ void TestCWWindow::aRefusedSpeedSpendsNoLaterPress()
     else
         click(cw(), "Command1");
     QTRY_VERIFY2(!cw()->isVisible(), "one press of Done saves and closes the window");
-    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("13"));
+    QCOMPARE(keying::readCWFile(fx->readFile("cw.txt")).speed, QString("30"));
     QCOMPARE(fx->prompts.records.size(), 1);
+    QVERIFY(!ports->holding(3));
+}
+
+void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    // "enter": Enter takes Test with the focus still in the box, which Test
+    // then leaves for the F1 box; "reader": a screen reader presses Done
+    // there, and the window closes without the box being left.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("port, Enter takes Test") << "Text10"
+                                            << "4"
+                                            << "enter";
+    QTest::newRow("port, Done by a screen reader") << "Text10"
+                                                   << "4"
+                                                   << "reader";
+    QTest::newRow("repeat, Enter takes Test") << "txtCWLoop"
+                                              << "2"
+                                              << "enter";
+    QTest::newRow("repeat, Done by a screen reader") << "txtCWLoop"
+                                                     << "2"
+                                                     << "reader";
+}
+
+void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken()
+{
+    // Keying by DTR on port 3, which a Test has opened, repeating every 5
+    // seconds. What the operator types over the port or the repeat is what
+    // the keyer uses from then on, however it was taken on the way.
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    // Ports 3 and 4 are real devices.
+    ports.reset();
+    form->unloadWindow("CWFrm");
+    testing::PseudoTerminal three, four;
+    QVERIFY(three.isOpen() && four.isOpen());
+    three.becomePort(3);
+    four.becomePort(4);
+    keyOnDtr();
+    settings().setMessageText(8, "E");
+    cw()->setRepeatSeconds("5");
+    QVERIFY(showActive(cw()));
+    testing::SteppedClock& clock = holdKeying();
+    click(cw(), "Command4");
+    QVERIFY(clock.stepThroughMessage());
+    platform::SerialPort& comm = cw()->keyer().Comm();
+    QCOMPARE(comm.portNumber(), 3);
+
+    auto* edit = control<QLineEdit>(cw(), box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(cw()->windowHandle(), typed);
+    if (how == "enter") {
+        QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
+        QVERIFY(clock.stepThroughMessage());
+        QCOMPARE(QApplication::focusWidget(), cw()->messageBox(0));
+        QCOMPARE(edit->text(), typed);
+        // The next Test keys with what he typed.
+        click(cw(), "Command4");
+        QVERIFY(clock.stepThroughMessage());
+        click(cw(), "Command1");
+    } else {
+        QVERIFY(testing::pressAsScreenReader(cw()->Command1));
+    }
+    QTRY_VERIFY(!cw()->isVisible());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    const keying::CWFileItems saved = keying::readCWFile(fx->readFile("cw.txt"));
+    QCOMPARE(box == "Text10" ? saved.port : saved.repeatSeconds, typed);
+    QVERIFY(comm.isOpen());
+    QCOMPARE(comm.portNumber(), box == "Text10" ? 4 : 3);
+    QCOMPARE(cw()->tmrRepeat->interval(), box == "txtCWLoop" ? 2000 : 5000);
+}
+
+void TestCWWindow::aRefusalPutsBackTheSpeedLastStepped_data()
+{
+    QTest::addColumn<bool>("fromTheMainWindow"); // stepped by its Down arrow, not by Slower
+    QTest::newRow("Slower") << false;
+    QTest::newRow("the main window's Down arrow") << true;
+}
+
+void TestCWWindow::aRefusalPutsBackTheSpeedLastStepped()
+{
+    // 125 typed and taken, then the speed is stepped down to 124: a speed
+    // refused later gives way to the 124 the operator saw, not to the 125
+    // he typed before it.
+    QFETCH(bool, fromTheMainWindow);
+    keyOnDtr();
+    QVERIFY(showActive(cw()));
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    cw()->Text11->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "125{Tab}");
+    if (fromTheMainWindow) {
+        QVERIFY(showActive(form));
+        QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+        QVERIFY(showActive(cw()));
+    } else {
+        click(cw(), "Command3");
+    }
+    QCOMPARE(cw()->Text11->text(), QString("124"));
+
+    QTest::mouseClick(cw()->Text11, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text11);
+    cw()->Text11->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "{BS}{Tab}");
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {"WPM must be a number above 0."});
+    QCOMPARE(cw()->Text11->text(), QString("124"));
+    QCOMPARE(settings().CWSpeed(), QString("124"));
 }
 
 namespace {
@@ -486,19 +610,31 @@ void TestCWWindow::cwTxtAsSaved()
         values);
     QCOMPARE(keying::cwSendState().KeyingType, uint8_t(keying::kKeyingDtr));
 
-    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showActive(cw()));
     const QList<QLineEdit*> boxes {cw()->Text10, cw()->Text11, cw()->txtSpace, cw()->Text14, cw()->txtCWLoop};
+    const auto shown = [&boxes] {
+        QStringList texts;
+        for (QLineEdit* box : boxes)
+            texts << box->text();
+        return texts;
+    };
+    if (!told.isEmpty()) {
+        // Done at once stores none of them: it names the first, and the
+        // window stays with what the file holds.
+        click(cw(), "Command1");
+        QVERIFY(cw()->isVisible());
+        QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+        QCOMPARE(shown(), values);
+    }
+
+    // Passed over without typing, each box keeps what the file holds.
     for (QLineEdit* box : boxes) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), box);
     }
     QTest::keyClick(cw()->windowHandle(), Qt::Key_Tab);
-    QStringList shown;
-    for (QLineEdit* box : boxes)
-        shown << box->text();
-    QCOMPARE(shown, values);
-    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(shown(), values);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 2);
 
     click(cw(), "Command1");
     if (told.isEmpty()) {
@@ -508,11 +644,11 @@ void TestCWWindow::cwTxtAsSaved()
         QCOMPARE(fx->prompts.records.size(), 0);
         return;
     }
-    // Done stores none of them: it names the first, and the window stays.
+    // Nor does Done after them.
     QVERIFY(cw()->isVisible());
-    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->prompts.messageTexts().mid(2), QStringList {told.first()});
     QCOMPARE(fx->readFile("cw.txt"), saved);
-    QCOMPARE(cw()->Text11->text(), values[1]);
+    QCOMPARE(shown(), values);
 }
 
 void TestCWWindow::portBoxOpensAndClosesThePort()

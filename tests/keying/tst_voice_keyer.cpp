@@ -18,6 +18,7 @@
 #include "support/key_typing.h"
 #include "support/main_window_test.h"
 #include "support/port_fakes.h"
+#include "support/pseudo_terminal.h"
 #include "support/rig_fixture.h"
 
 #include <QApplication>
@@ -77,6 +78,8 @@ private slots:
     void wave2TxtAsSaved();
     void enterTakesTestAndJudgesTheBoxBeingTyped();
     void doneByAScreenReaderJudgesTheBoxBeingTyped();
+    void whatWasTypedIsSetUpHoweverItWasTaken_data();
+    void whatWasTypedIsSetUpHoweverItWasTaken();
     void boxesFilterTheirKeys();
     void doneWritesTheSettingsFile();
     void aFailedSaveIsReported();
@@ -594,17 +597,28 @@ void TestVoiceKeyer::wave2TxtAsSaved()
     QVERIFY(phone()->Option2->isChecked());
     QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
 
-    // Passed over without typing, each box keeps what the file holds.
     QVERIFY(showPhone());
+    const auto shown = [this] {
+        return QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()};
+    };
+    if (!told.isEmpty()) {
+        // Done at once stores none of them: it names the first, and the
+        // window stays with what the file holds.
+        QTest::mouseClick(phone()->Command1, Qt::LeftButton);
+        QVERIFY(!phone()->isHidden());
+        QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+        QCOMPARE(shown(), values);
+    }
+
+    // Passed over without typing, each box keeps what the file holds.
     for (QLineEdit* box : {phone()->Text10, phone()->txtPHLoop, phone()->Text11}) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), box);
     }
     QTest::keyClick(phone()->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(
-        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QCOMPARE(shown(), values);
     QCOMPARE(timers->find("tmrRepeat")->interval(), interval);
-    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(fx->prompts.records.size(), told.isEmpty() ? 0 : 2);
 
     QTest::mouseClick(phone()->Command1, Qt::LeftButton);
     if (told.isEmpty()) {
@@ -614,12 +628,11 @@ void TestVoiceKeyer::wave2TxtAsSaved()
         QCOMPARE(fx->prompts.records.size(), 0);
         return;
     }
-    // Done stores none of them: it names the first, and the window stays.
+    // Nor does Done after them.
     QVERIFY(!phone()->isHidden());
-    QCOMPARE(fx->prompts.messageTexts().mid(1), QStringList {told.first()});
+    QCOMPARE(fx->prompts.messageTexts().mid(2), QStringList {told.first()});
     QCOMPARE(fx->readFile("wave2.txt"), saved);
-    QCOMPARE(
-        (QStringList {phone()->Text10->text(), phone()->txtPHLoop->text(), phone()->Text11->text()}), values);
+    QCOMPARE(shown(), values);
 }
 
 void TestVoiceKeyer::enterTakesTestAndJudgesTheBoxBeingTyped()
@@ -654,10 +667,86 @@ void TestVoiceKeyer::doneByAScreenReaderJudgesTheBoxBeingTyped()
     testing::typeKeys(phone()->windowHandle(), "LPT1");
     QVERIFY(testing::pressAsScreenReader(phone()->Command1));
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kAddressRefused});
-    QTest::qWait(200);
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!phone()->Command1->isDown());
     QCOMPARE(phone()->Text11->text(), QString("&H378"));
     QVERIFY(!phone()->isHidden());
     QCOMPARE(fx->readFile("wave2.txt"), saved);
+}
+
+void TestVoiceKeyer::whatWasTypedIsSetUpHoweverItWasTaken_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    // How Test or Done is pressed with the focus still in the box: "enter",
+    // Enter takes Test; "test by reader", a screen reader presses Test (the
+    // repeat box takes no Enter). Test then leaves the box for Done.
+    // "reader": a screen reader presses Done, and the window closes without
+    // the box being left.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("port, Enter takes Test") << "Text10"
+                                            << "4"
+                                            << "enter";
+    QTest::newRow("port, Done by a screen reader") << "Text10"
+                                                   << "4"
+                                                   << "reader";
+    QTest::newRow("repeat, Test by a screen reader") << "txtPHLoop"
+                                                     << "2"
+                                                     << "test by reader";
+    QTest::newRow("repeat, Done by a screen reader") << "txtPHLoop"
+                                                     << "2"
+                                                     << "reader";
+}
+
+void TestVoiceKeyer::whatWasTypedIsSetUpHoweverItWasTaken()
+{
+    // Push-to-talk on port 3, which a Test has opened, F1 repeating every 5
+    // seconds. What the operator types over the port or the repeat is what
+    // the keyer uses from then on, however it was taken on the way.
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    // Ports 3 and 4 are real devices.
+    form->unloadWindow("PhoneFrm");
+    delete serialPorts;
+    serialPorts = nullptr;
+    testing::PseudoTerminal three, four;
+    QVERIFY(three.isOpen() && four.isOpen());
+    three.becomePort(3);
+    four.becomePort(4);
+    phone()->Text[0]->setText(fx->path("F1.wav"));
+    setUp("3", phone()->Option1, "5");
+    QVERIFY(showPhone());
+    phone()->Command11->click();
+    platform::SerialPort& comm = phone()->CommPhone();
+    QCOMPARE(comm.portNumber(), 3);
+
+    auto* edit = phone()->findChild<QLineEdit*>(box);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    testing::typeKeys(phone()->windowHandle(), typed);
+    if (how != "reader") {
+        if (how == "enter")
+            QTest::keyClick(phone()->windowHandle(), Qt::Key_Return);
+        else
+            QVERIFY(testing::pressAsScreenReader(phone()->Command11));
+        QTRY_COMPARE(QApplication::focusWidget(), phone()->Command1);
+        QCOMPARE(edit->text(), typed);
+        // The next Test keys with what he typed.
+        phone()->Command11->click();
+        QTest::mouseClick(phone()->Command1, Qt::LeftButton);
+    } else {
+        QVERIFY(testing::pressAsScreenReader(phone()->Command1));
+    }
+    QTRY_VERIFY(phone()->isHidden());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QVERIFY(comm.isOpen());
+    QCOMPARE(comm.portNumber(), box == "Text10" ? 4 : 3);
+    QCOMPARE(timers->find("tmrRepeat")->interval(), box == "txtPHLoop" ? 2000 : 5000);
+    keying::loadVoiceKeyerSettings();
+    const keying::VoiceKeyerSettings& saved = keying::voiceKeyerSettings();
+    QCOMPARE(box == "Text10" ? saved.Text10 : saved.txtPHLoop, typed);
 }
 
 void TestVoiceKeyer::boxesFilterTheirKeys()

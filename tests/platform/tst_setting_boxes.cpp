@@ -3,8 +3,9 @@
 // as he leaves a box or as an action uses it; an edit goes on across a
 // switch to another window; what the program puts in is judged only when
 // used; values loaded are told once and never swapped; a refusal on the way
-// to Done keeps the window open.
+// to a button by its key spends that press, the keys staying in the box.
 
+#include "platform/keys.h"
 #include "platform/setting_boxes.h"
 #include "support/accessible_action.h"
 #include "support/fakes.h"
@@ -26,12 +27,14 @@ const QString kWholeNumber = "First must be a whole number.";
 const QString kUsedPort = "Port must be a whole number.";
 const QString kCharacter = "Character must be one letter.";
 
-// A window of four boxes and Done: the first is judged as it is left and
-// when used, the port only when an action uses it, the character only as
-// it is left; the second is not watched.
+// A window of four boxes, Done and Test: the first is judged as it is left
+// and when used, the port only when an action uses it, the character only
+// as it is left; the second is not watched. Test uses nothing.
 struct Window {
     Window()
     {
+        // As in the program: an access key clicks its button at once.
+        platform::clickAccessKeysAtOnce();
         int top = 10;
         for (QLineEdit* box : {first, second, port, character}) {
             box->setGeometry(10, top, 100, 24);
@@ -41,6 +44,8 @@ struct Window {
         second->setObjectName("second");
         done->setGeometry(10, top, 100, 24);
         done->setAutoDefault(false);
+        test->setGeometry(120, top, 100, 24);
+        test->setAutoDefault(false);
         first->setText("12");
         port->setText("80");
         character->setText("a");
@@ -59,6 +64,7 @@ struct Window {
             if (boxes.allUsable())
                 stored << first->text() + "," + port->text() + "," + character->text();
         });
+        QObject::connect(test, &QPushButton::clicked, [this] { ++tested; });
     }
     static platform::SettingBoxes::Judge wholeNumber(const QString& refusal)
     {
@@ -76,11 +82,13 @@ struct Window {
     QLineEdit* port = new QLineEdit(&dialog);
     QLineEdit* character = new QLineEdit(&dialog);
     QPushButton* done = new QPushButton("&Done", &dialog);
+    QPushButton* test = new QPushButton("&Test", &dialog);
     platform::SettingBoxes boxes {&dialog};
     // The first box's text each time it was left and taken, marked when the
     // operator typed it.
     QStringList left;
     QStringList stored; // what each Done that went through stored
+    int tested = 0; // Test's presses
 };
 
 } // namespace
@@ -92,14 +100,15 @@ private slots:
     void cleanup();
     void leavingJudgesWhatWasTyped_data();
     void leavingJudgesWhatWasTyped();
+    void aBoxIsWatchedOnce();
     void anEditGoesOnAcrossAnotherWindow();
     void whatTheProgramPutsInIsNotJudged();
     void anActionJudgesWhatItUses_data();
     void anActionJudgesWhatItUses();
     void theValueAnActionUsedIsTaken();
     void loadedValuesAreToldOnceAndKept();
-    void aRefusalOnTheWayToDoneKeepsTheWindowOpen_data();
-    void aRefusalOnTheWayToDoneKeepsTheWindowOpen();
+    void aRefusalOnTheWayToAButtonSpendsItsPress_data();
+    void aRefusalOnTheWayToAButtonSpendsItsPress();
 
 private:
     // Shown with the keyboard and the focus in the first box.
@@ -157,6 +166,24 @@ void TestSettingBoxes::leavingJudgesWhatWasTyped()
     if (!told.isEmpty())
         QCOMPARE(prompts->records.first().title, QString("Invalid setting."));
     QCOMPARE(w->left, left);
+}
+
+void TestSettingBoxes::aBoxIsWatchedOnce()
+{
+    // Watched again, with a judge that takes anything and a rule of its
+    // own: the box keeps its first judge and rule.
+    QStringList secondLeft;
+    w->boxes.watch(
+        w->first, [](const QString&) { return std::optional<QString>(); },
+        [&secondLeft](bool) { secondLeft << "left"; });
+    QVERIFY(showWithFocusInFirst());
+    testing::typeKeys(w->dialog.windowHandle(), "{End}5{Tab}");
+    QCOMPARE(w->left, QStringList {"125 typed"});
+    w->first->setFocus();
+    testing::typeKeys(w->dialog.windowHandle(), "{End}x{Tab}");
+    QCOMPARE(prompts->messageTexts(), QStringList {kWholeNumber});
+    QCOMPARE(w->first->text(), QString("125"));
+    QCOMPARE(secondLeft, QStringList {});
 }
 
 void TestSettingBoxes::anEditGoesOnAcrossAnotherWindow()
@@ -306,40 +333,60 @@ void TestSettingBoxes::loadedValuesAreToldOnceAndKept()
     QCOMPARE(prompts->records.size(), 2);
 }
 
-void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen_data()
+void TestSettingBoxes::aRefusalOnTheWayToAButtonSpendsItsPress_data()
 {
-    QTest::addColumn<QString>("how"); // Done pressed after a refused value
-    QTest::newRow("its key, Alt+D") << "alt";
-    QTest::newRow("a screen reader's press, the focus staying in the box") << "reader";
+    QTest::addColumn<QString>("how"); // the press after a refused value
+    QTest::addColumn<QString>("box"); // the box typed into
+    QTest::newRow("Done by its key, Alt+D") << "alt+d"
+                                            << "first";
+    QTest::newRow("Test by its key, Alt+T") << "alt+t"
+                                            << "first";
+    // The screen reader presses where the focus is: in the box being typed,
+    // never left; one judged only as it is left is judged by Done all the
+    // same.
+    QTest::newRow("Done by a screen reader, the focus staying in a box judged when left") << "reader"
+                                                                                          << "character";
 }
 
-void TestSettingBoxes::aRefusalOnTheWayToDoneKeepsTheWindowOpen()
+void TestSettingBoxes::aRefusalOnTheWayToAButtonSpendsItsPress()
 {
     QFETCH(QString, how);
-    const auto pressDone = [&] {
+    QFETCH(QString, box);
+    QLineEdit* edit = box == "first" ? w->first : w->character;
+    const QString earlier = edit->text();
+    const QString refusal = box == "first" ? kWholeNumber : kCharacter;
+    const auto press = [&] {
         if (how == "reader")
             QVERIFY(testing::pressAsScreenReader(w->done));
         else
-            QTest::keyClick(w->dialog.windowHandle(), Qt::Key_D, Qt::AltModifier);
-        // Its key clicks the button a moment later.
-        QTest::qWait(200);
+            QTest::keyClick(
+                w->dialog.windowHandle(), how == "alt+d" ? Qt::Key_D : Qt::Key_T, Qt::AltModifier);
+        // A screen reader's press shows the button down a moment first.
+        QTRY_VERIFY(!w->done->isDown() && !w->test->isDown());
     };
-    QVERIFY(showWithFocusInFirst());
+    QVERIFY(testing::showWithFocusIn(&w->dialog, edit));
     testing::typeKeys(w->dialog.windowHandle(), "{End}x");
-    pressDone();
-    // The operator sees the earlier value back before anything is stored.
-    QCOMPARE(prompts->messageTexts(), QStringList {kWholeNumber});
-    QCOMPARE(w->first->text(), QString("12"));
+    press();
+    // The operator sees the earlier value back before anything is stored
+    // or done, and goes on typing in the box.
+    QCOMPARE(prompts->messageTexts(), QStringList {refusal});
+    QCOMPARE(edit->text(), earlier);
     QCOMPARE(w->stored, QStringList {});
-    // Pressed again, Done stores what he sees.
-    pressDone();
-    QCOMPARE(w->stored, QStringList {"12,80,a"});
+    QCOMPARE(w->tested, 0);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    testing::typeKeys(w->dialog.windowHandle(), box == "first" ? "{End}3" : "{BS}b");
+    QCOMPARE(edit->text(), box == "first" ? QString("123") : QString("b"));
+    QCOMPARE(w->stored, QStringList {});
+    QCOMPARE(w->tested, 0);
 
-    // Done with nothing refused on the way goes through at once.
-    w->first->setFocus();
-    testing::typeKeys(w->dialog.windowHandle(), "{End}3");
-    pressDone();
-    QCOMPARE(w->stored, (QStringList {"12,80,a", "123,80,a"}));
+    // Pressed again, the button is the operator's own.
+    press();
+    if (how == "alt+t") {
+        QCOMPARE(w->tested, 1);
+        QCOMPARE(w->stored, QStringList {});
+    } else {
+        QCOMPARE(w->stored, QStringList {box == "first" ? "123,80,a" : "12,80,b"});
+    }
     QCOMPARE(prompts->records.size(), 1);
 }
 

@@ -79,6 +79,7 @@ private slots:
     void aCharacterRefusedOnTheWaySpendsNoDone();
     void aTncOpensWhateverItsCharacterHolds_data();
     void aTncOpensWhateverItsCharacterHolds();
+    void aRefusedPortGivesWayToTheOneTheLinkUses_data();
     void aRefusedPortGivesWayToTheOneTheLinkUses();
     void aSavedPortThatCannotWorkIsToldOnceAndKept();
     void restoreSettings_data();
@@ -620,6 +621,8 @@ void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone_data()
 {
     QTest::addColumn<QString>("how"); // what takes the operator out of the box
     QTest::newRow("Done by a screen reader, the focus staying in the box") << "reader";
+    // A key moves the focus to its button on its way to pressing it.
+    QTest::newRow("Done by its key") << "alt+d";
     QTest::newRow("Spot Last by its key") << "alt+s";
 }
 
@@ -627,28 +630,33 @@ void TestSpottingSetup::aCharacterRefusedOnTheWaySpendsNoDone()
 {
     // A command-mode character that cannot work is refused on the way out
     // of its box, before anything is saved, and 03 is back. The press that
-    // met the refusal is spent; the one click on Done after saves.
+    // met the refusal runs nothing: the keys typed next go on into the box,
+    // and the one click on Done after saves what he sees.
     QFETCH(QString, how);
     testing::PseudoTerminal tnc;
     const QByteArray saved = tncSettings("03");
     QVERIFY(showOverATnc(tnc, saved));
     typeOver(w->txtHex, "zz");
     QSignalSpy spotLast(w->Command3, &QPushButton::clicked);
-    if (how == "reader") {
+    if (how == "reader")
         QVERIFY(testing::pressAsScreenReader(w->cmdDone));
-    } else {
-        QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::AltModifier);
-        // Its key presses Spot Last a moment later.
-        QTRY_COMPARE(spotLast.count(), 1);
-    }
+    else
+        QTest::keyClick(w->windowHandle(), how == "alt+d" ? Qt::Key_D : Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(fx->prompts.messageTexts(), QStringList {kHexRefused});
+    // A screen reader's press shows the button down a moment first.
+    QTRY_VERIFY(!w->cmdDone->isDown());
     QCOMPARE(w->txtHex->text(), QString("03"));
+    QCOMPARE(QApplication::focusWidget(), w->txtHex);
+    testing::typeKeys(w->windowHandle(), "1B");
+    QCOMPARE(w->txtHex->text(), QString("1B"));
+    QCOMPARE(spotLast.count(), 0);
+    QCOMPARE(w->txtSent->text(), QString());
     QVERIFY2(w->isVisible(), "the operator sees the earlier value back before anything is saved");
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 
     QTest::mouseClick(w->cmdDone, Qt::LeftButton);
     QTRY_VERIFY2(!w->isVisible(), "one click on Done saves and hides the window");
-    QCOMPARE(fx->readFile("PackSpot.txt"), saved);
+    QCOMPARE(fx->readFile("PackSpot.txt"), tncSettings("1B"));
     QCOMPARE(fx->prompts.records.size(), 1);
 }
 
@@ -697,8 +705,16 @@ void TestSpottingSetup::aTncOpensWhateverItsCharacterHolds()
     QCOMPARE(fx->readFile("PackSpot.txt"), saved);
 }
 
+void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses_data()
+{
+    QTest::addColumn<bool>("byEnter"); // the link opened by Enter in the send box, not by Open Port
+    QTest::newRow("Open Port") << false;
+    QTest::newRow("Enter in the send box, the link closed") << true;
+}
+
 void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses()
 {
+    QFETCH(bool, byEnter);
     testing::FakeCluster cluster, other;
     QVERIFY(cluster.isListening() && other.isListening());
     fx->writeFile("PackSpot.txt", telnetSettings(QString::number(cluster.port())));
@@ -706,9 +722,19 @@ void TestSpottingSetup::aRefusedPortGivesWayToTheOneTheLinkUses()
     QTRY_VERIFY(cluster.hasClient());
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
+    if (byEnter) {
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(!w->isListening());
+    }
     const QString used = QString::number(other.port());
     typeOver(w->txtTelnetPort, used);
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    if (byEnter) {
+        QTest::mouseClick(w->txtSent, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), w->txtSent);
+        testing::typeKeys(w->windowHandle(), "SH/DX{Enter}");
+    } else {
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    }
     QTRY_VERIFY(other.hasClient());
 
     // Mistyped, the port goes back to the one the link is using, and Done
