@@ -167,6 +167,7 @@ void BandSelection::followRig(rig::RigPoller& poller)
             if (state.CurBand != bandBefore)
                 tunes_->bandsPut.append({state.CurBand, state.BandTimeStart, change});
             tunes_->bandAfterLast = state.CurBand;
+            tunes_->bandStartAfterLast = state.BandTimeStart;
             tunes_->keptAfterLast = state.RigFreq;
         });
     poller.setTuneFollower([this](const rig::TuneOutcome& outcome) { return followTuneOutcome(outcome); },
@@ -183,6 +184,19 @@ bool BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
     // it was before them; none when that lies in no contest band.
     const QString rigBand
         = outcome.reached ? bandForFrequency(outcome.reached->mhz).value_or(QString()) : changes->bandBefore;
+    // The band in use had it followed only the frames that reached the rig,
+    // as a reading of each would have moved it: a frequency outside the six
+    // bands leaves the band in use as it was. With it, the last change that
+    // took the rig onto another of the six (none: the band never left).
+    QString bandBack = changes->bandBefore;
+    int arrivedBy = 0;
+    for (const rig::TuneFrame& frame : outcome.framesReached) {
+        const std::optional<QString> band = bandForFrequency(frame.mhz);
+        if (band && *band != bandBack) {
+            arrivedBy = frame.change;
+            bandBack = *band;
+        }
+    }
     auto putBy = [&](const QString& band) {
         return std::find_if(changes->bandsPut.begin(), changes->bandsPut.end(),
             [&](const BandPut& put) { return put.band == band; });
@@ -190,33 +204,35 @@ bool BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
     // Only the changes' own band is undone: a band the operator chose since
     // stays his.
     const bool bandIsTheChanges = !changes->bandsPut.isEmpty() && state.CurBand == changes->bandAfterLast;
-    if (bandIsTheChanges && !rigBand.isEmpty() && rigBand != state.CurBand) {
-        // As when the rig moves the band: a band that cannot be saved is in
-        // use all the same, and a box here would come while the operator
-        // types.
-        (void)selectBand(rigBand);
+    const bool bandMoves = bandIsTheChanges && bandBack != state.CurBand;
+    // (The band stays: its time stays too if it was restarted since the
+    // last change, by Time On or by the band chosen again by hand.)
+    const bool timeIsTheChanges
+        = bandMoves || (bandIsTheChanges && state.BandTimeStart == changes->bandStartAfterLast);
+    // As when the rig moves the band: a band that cannot be saved is in use
+    // all the same, and a box here would come while the operator types.
+    if (bandMoves)
+        (void)selectBand(bandBack);
+    if (timeIsTheChanges) {
         // The time on the band runs from when the band in use last changed,
         // as the changes that reached the rig moved it: one that did not
-        // reach it moved nothing for good, and a frequency outside the six
-        // bands leaves the band in use as it was. So from the last change
-        // that reached the rig and took it onto another of the six (when that
-        // change put the band in use, or an earlier one did), else from
-        // before the changes: the band in use never left.
-        int arrivedBy = 0;
-        QString bandWent = changes->bandBefore;
-        for (const rig::TuneFrame& frame : outcome.framesReached) {
-            const std::optional<QString> band = bandForFrequency(frame.mhz);
-            if (band && *band != bandWent) {
-                arrivedBy = frame.change;
-                bandWent = *band;
-            }
-        }
+        // reach it moved nothing for good. So from the change that put the
+        // band in use when it took the rig there (or an earlier one did),
+        // else from before the changes: the band in use never left. This
+        // also when the band in use is already the one given back, put there
+        // by a change the rig did not follow onto it.
         const auto put = std::find_if(changes->bandsPut.rbegin(), changes->bandsPut.rend(),
-            [&](const BandPut& p) { return p.band == rigBand && p.change <= arrivedBy; });
+            [&](const BandPut& p) { return p.band == bandBack && p.change <= arrivedBy; });
+        std::optional<QDateTime> start;
         if (arrivedBy == 0)
-            state.BandTimeStart = changes->bandStartBefore;
+            start = changes->bandStartBefore;
         else if (put != changes->bandsPut.rend())
-            state.BandTimeStart = put->at;
+            start = put->at;
+        // Time On restarts the time on whatever band is in use: the time
+        // given back never runs from before it.
+        const QDateTime& timeOn = logbook::opTimeState().TimeOnStart;
+        if (start)
+            state.BandTimeStart = timeOn.isValid() && timeOn > *start ? timeOn : *start;
     }
     // The frequency kept for the next contact. None when the rig's was
     // withdrawn meanwhile. The rig moved: its new frequency, as a reading of
@@ -230,15 +246,16 @@ bool BandSelection::followTuneOutcome(const rig::TuneOutcome& outcome)
     else if (!outcome.reached && state.RigFreq == changes->keptAfterLast)
         state.RigFreq = changes->keptBefore;
 
-    // Contacts logged meanwhile on a band a change put in use and the rig is
-    // not on: the operator is told which, to mend them, beside those named
-    // before and not yet acknowledged.
+    // Contacts logged meanwhile on a band a change put in use and the rig
+    // did not end on (its band, or the one it left in use when it went
+    // outside the six bands): the operator is told which, to mend them,
+    // beside those named before and not yet acknowledged.
     dropAcknowledged();
     const logbook::ContactLog& log = logbook::contactLog();
     bool named = false;
     for (int row = std::max(changes->logLengthBefore, 0) + 1; row <= log.QSOCount; ++row) {
         const logbook::LogRecord& r = log.row(row);
-        if (r.LogBand != rigBand && putBy(r.LogBand) != changes->bandsPut.end()) {
+        if (r.LogBand != bandBack && putBy(r.LogBand) != changes->bandsPut.end()) {
             unacknowledged_.append({r.LogCall, r.LogBand, r.LogNumSent, rigBand});
             named = true;
         }

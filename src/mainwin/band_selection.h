@@ -116,9 +116,11 @@ private:
         QString keptBefore;
         // Each band a change put in use, in order.
         QList<BandPut> bandsPut;
-        // The band in use and the frequency kept right after the last change,
-        // and whether "Use Frequency" was ticked then (the band followed it).
+        // The band in use, since when, and the frequency kept right after the
+        // last change, and whether "Use Frequency" was ticked then (the band
+        // followed it).
         QString bandAfterLast;
+        QDateTime bandStartAfterLast;
         QString keptAfterLast;
         bool useFrequencyTicked = true;
         // The log's length at the first change: contacts after it were

@@ -517,10 +517,12 @@ void TestTuneRecords::aFailedTuneUndoesOnlyItsOwnChange()
 
     QCOMPARE(band(), bandAfter);
     QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
-    // Back on the band it never left, the time on it runs on from its start
-    // (the first contact logged restarts it, Time On being logged with it).
-    if (chosenMeanwhile.isEmpty() && !loggedBefore)
-        QCOMPARE(logbook::bandState().BandTimeStart, bandStart);
+    // Back on the band it never left, the time on it runs on from its start,
+    // or from the first contact logged, before the tune or during it: Time
+    // On is logged with it and restarts the time on the band.
+    if (chosenMeanwhile.isEmpty())
+        QCOMPARE(logbook::bandState().BandTimeStart,
+            loggedBefore || loggedMeanwhile ? rf->fx->clock.local : bandStart);
     // One notice; a contact that went on the asked band is named in it, so
     // that the operator can mend it.
     QCOMPARE(rf->fx->prompts.records.size(), 1);
@@ -594,20 +596,27 @@ void TestTuneRecords::twoTunesTheSecondFailing()
 
 void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed_data()
 {
-    // Steps: "ask <MHz>" (a spot click), "log <call>", "band <band>" (the
-    // Band menu), "read <Hz>" (a poll answered). Every change fails: the
-    // port holds what it is given.
+    // The steps of runSteps(). The last change fails: the port holds what
+    // it is given (after "hold", each frame until "let go").
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("named"); // empty: the notice names no contact
     QTest::addColumn<QString>("bandAfter");
     QTest::newRow("two spots, a contact after each")
         << QStringList {"ask 28.033", "log W3CCC", "ask 21.034", "log W5EEE"}
-        << "(the rig is on 40 m): W3CCC on 10 m (serial 1), W5EEE on 15 m (serial 2)"
+        << " (the rig is on 40 m): W3CCC on 10 m (serial 1), W5EEE on 15 m (serial 2)"
         << "40";
     QTest::newRow("20 m, then back to 40 m, a contact between")
         << QStringList {"ask 14.033", "log W1ZZZ", "ask 7.040", "log K1ABC"}
-        << "(the rig is on 40 m): W1ZZZ on 20 m (serial 1)"
+        << " (the rig is on 40 m): W1ZZZ on 20 m (serial 1)"
         << "40";
+    // The rig reached 20 m, then 30 m, which left 20 in use: W1ZZZ is on the
+    // band in use again, which the rig reached. The rig is on none of the
+    // six.
+    const QStringList thirtyAfterTwenty {"hold", "ask 14.033", "held", "log W1ZZZ", "ask 10.120", "let go",
+        "held", "ask 21.040", "log W5EEE", "let go"};
+    QTest::newRow("20 m reached, a contact on it, 30 m reached, 15 failing")
+        << thirtyAfterTwenty << ": W5EEE on 15 m (serial 2)"
+        << "20";
     QTest::newRow("a contact before the click") << QStringList {"log K1ABC", "ask 14.033"} << ""
                                                 << "40";
     QTest::newRow("a contact on 20 m before the click")
@@ -640,7 +649,7 @@ void TestTuneRecords::everyContactOnABandTheRigDidNotReachIsNamed()
         QVERIFY2(!text.contains("Logged on"), qPrintable(text));
     else
         QVERIFY2(text.endsWith(
-                     "\n\nLogged on a band the rig did not reach " + named + ". Correct the band with Edit."),
+                     "\n\nLogged on a band the rig did not reach" + named + ". Correct the band with Edit."),
             qPrintable(text));
 }
 
@@ -659,8 +668,8 @@ void TestTuneRecords::anEarlierFrameThatReachedTheRigStands_data()
                                                      << ""
                                                      << " (the rig is on 20 m): W5EEE on 15 m (serial 1)";
     // 60 m is no band of the log: neither the band nor a frequency follows
-    // it.
-    QTest::newRow("60 m reached") << 5.357f << false << "15"
+    // it, and 40 stays the band in use.
+    QTest::newRow("60 m reached") << 5.357f << false << "40"
                                   << ""
                                   << ": W5EEE on 15 m (serial 1)";
 }
@@ -683,6 +692,10 @@ void TestTuneRecords::anEarlierFrameThatReachedTheRigStands()
         if (bytes.startsWith("FA000"))
             port->pending = bytes.size();
     };
+    // Logged on already: logging W5EEE restarts no time on the band.
+    rf->form->control<QPushButton>("cmdLogOn")->click();
+    QCOMPARE(logbook::opTimeState().TimeOn, uint8_t(1));
+    const QDateTime bandStart = logbook::bandState().BandTimeStart;
     rf->fx->clock.local = rf->fx->clock.local.addSecs(600);
     const QDateTime firstAsked = rf->fx->clock.local;
     rf->form->ChangeFrequency(firstMHz);
@@ -700,9 +713,9 @@ void TestTuneRecords::anEarlierFrameThatReachedTheRigStands()
 
     QCOMPARE(band(), bandAfter);
     QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
-    // The time on 20 m runs from the change that put it in use.
-    if (bandAfter == "20")
-        QCOMPARE(logbook::bandState().BandTimeStart, firstAsked);
+    // The time on 20 m runs from the change that put it in use; 40 m was
+    // never left.
+    QCOMPARE(logbook::bandState().BandTimeStart, bandAfter == "20" ? firstAsked : bandStart);
     QCOMPARE(rigFreq(), freqAfter);
     QCOMPARE(rf->fx->prompts.records.size(), 1);
     const QString text = rf->fx->prompts.records[0].text;
@@ -881,7 +894,9 @@ void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival_data()
     // spot is clicked; the last change fails.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("bandAfter");
-    QTest::addColumn<int>("since"); // the change the time runs from, 1 the first; 0: from before them
+    // The band's time is the clock at this ask (1 the first); 0: from before
+    // the asks.
+    QTest::addColumn<int>("since");
     QTest::newRow("40 to 20 to 40, both reached, 20 failing")
         << QStringList {"ask 14.033", "held", "ask 7.040", "let go", "held", "ask 14.040", "let go", "wait"}
         << "40" << 2;
@@ -902,6 +917,29 @@ void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival_data()
     QTest::newRow("20 reached, 15 and 20 never sent, 40 failing")
         << QStringList {"ask 14.033", "held", "ask 21.040", "ask 14.040", "ask 7.040", "let go", "wait"}
         << "20" << 1;
+    // The rig went to 30 m, which left the band in use 40: the failed change
+    // gives 40 back, and the time on it runs on from before the changes.
+    QTest::newRow("30 m reached, 20 failing")
+        << QStringList {"ask 10.120", "held", "ask 14.040", "let go", "wait"} << "40" << 0;
+    // On 20 m since the first change; 30 m after it left 20 in use.
+    QTest::newRow("20 reached, 30 m reached, 15 failing")
+        << QStringList {"ask 14.033", "held", "ask 10.120", "let go", "held", "ask 21.040", "let go", "wait"}
+        << "20" << 1;
+    // 40 is in use again when 30 m fails, put there by a change whose frame
+    // went out; the rig never left 40 m all the same.
+    QTest::newRow("20 never sent, 40 reached, 30 m failing")
+        << QStringList {"ask 14.033", "ask 7.040", "held", "ask 10.120", "let go", "wait"} << "40" << 0;
+    // The same, but the time on 40 was restarted after the last change, by
+    // Time On (the first contact logged) or by 40 chosen again: that stands.
+    QTest::newRow("20 never sent, 40 reached, 30 m failing, Time On meanwhile")
+        << QStringList {"ask 14.033", "ask 7.040", "held", "ask 10.120", "log K1ABC", "let go", "wait"}
+        << "40" << 3;
+    QTest::newRow("20 never sent, 40 reached, 30 m failing, 40 chosen again meanwhile")
+        << QStringList {"ask 14.033", "ask 7.040", "held", "ask 10.120", "band 40", "let go", "wait"} << "40"
+        << 3;
+    // Dropped by the operator rather than failing: the same band comes back.
+    QTest::newRow("30 m reached, 20 dropped by End Test")
+        << QStringList {"ask 10.120", "held", "ask 14.040", "let go", "held", "end test"} << "40" << 0;
 }
 
 void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival()
@@ -919,8 +957,11 @@ void TestTuneRecords::theTimeOnTheBandRunsFromTheRigsArrival()
     runSteps(w, port, steps, &asked);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(rf->fx->prompts.records.size(), 1);
+    // A change the operator dropped is no failure to tell.
+    QCOMPARE(rf->fx->prompts.records.size(), steps.last() == "end test" ? 0 : 1);
     QCOMPARE(band(), bandAfter);
+    QVERIFY(rf->form->menuItem("mnu" + bandAfter)->isChecked());
+    QCOMPARE(rf->form->control<QLabel>("Label30")->text(), bandAfter);
     QCOMPARE(logbook::bandState().BandTimeStart, since == 0 ? bandStart : asked.value(since - 1));
 }
 
