@@ -102,6 +102,9 @@ private:
     // Polls a Kenwood that no longer answers until the operator is told it
     // is lost; false when he never is.
     bool loseTheKenwood(FakeRig& rig);
+    // The rig window polling `rig`, a Kenwood that answered once and then
+    // fell silent until it was marked lost; none when it never was.
+    rig::RigControlfrm* pollTheKenwoodTillLost(FakeRig& rig);
     QString readout(rig::RigControlfrm* w, const char* name) { return w->findChild<QLabel*>(name)->text(); }
     // The texts of the notices given so far.
     QStringList notices() const
@@ -558,6 +561,17 @@ bool TestRigPoll::loseTheKenwood(FakeRig& rig)
     return false;
 }
 
+rig::RigControlfrm* TestRigPoll::pollTheKenwoodTillLost(FakeRig& rig)
+{
+    rig::RigControlfrm* w = startPolling("Kenwood");
+    if (!w)
+        return nullptr;
+    rig.serve();
+    if (!rf->tick())
+        return nullptr;
+    return loseTheKenwood(rig) ? w : nullptr;
+}
+
 void TestRigPoll::restartingALostRigsPollingTellsItsReturn_data()
 {
     QTest::addColumn<QString>("button");
@@ -571,11 +585,8 @@ void TestRigPoll::restartingALostRigsPollingTellsItsReturn()
     // again from the rig window while it is still silent.
     QFETCH(QString, button);
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    rig::RigControlfrm* w = startPolling("Kenwood");
+    rig::RigControlfrm* w = pollTheKenwoodTillLost(rig);
     QVERIFY(w);
-    rig.serve();
-    tick();
-    QVERIFY(loseTheKenwood(rig));
     w->findChild<QPushButton*>(button)->click();
     QVERIFY(w->polling());
     // Nothing was heard from the rig since: it is still marked, and a tune
@@ -613,11 +624,8 @@ void TestRigPoll::endingALostRigsPollingTakesItsMarkAway()
     // and the message line no longer say so.
     QFETCH(QString, how);
     FakeRig rig(FakeRig::Family::Kenwood, 5);
-    rig::RigControlfrm* w = startPolling("Kenwood");
+    rig::RigControlfrm* w = pollTheKenwoodTillLost(rig);
     QVERIFY(w);
-    rig.serve();
-    tick();
-    QVERIFY(loseTheKenwood(rig));
     if (how == "end test") {
         w->findChild<QPushButton*>("Command2")->click();
     } else {
