@@ -193,7 +193,10 @@ void TestCloseLeadsReal::play()
     } else if (playing("QUENDA_CLOSE_NOTHING_BENEATH")) {
         // A window of no parent has the keyboard; its OK closes it and a
         // dialog over the window. Nothing is beneath the first; the second
-        // leads to the window.
+        // leads to the window. Under a window manager the program only asks
+        // it for the keyboard: until it has given it, the server hands the
+        // keys to no window of the program (to the window under the pointer,
+        // or to none). He types once the window shows it has the keyboard.
         QDialog over(&window);
         over.setWindowTitle(QStringLiteral("Over"));
         over.show();
@@ -204,6 +207,8 @@ void TestCloseLeadsReal::play()
         QVERIFY(waitUntil([&] { return hasTheKeyboard(closing.get()); }, e2e::kFocusWaitMs));
         QVERIFY(op.keys({QStringLiteral("Return")}));
         QVERIFY(waitUntil([&] { return !over.isVisible(); }, e2e::kWindowWaitMs));
+        QVERIFY2(waitUntil([&] { return hasTheKeyboard(&window); }, e2e::kFocusWaitMs),
+            "the window beneath the dialog has not the keyboard");
         QVERIFY(op.type(QStringLiteral("k1a")));
         waitUntil([&] { return typed() == QStringLiteral("k1a|"); }, e2e::kLogWaitMs);
         QCOMPARE(typed(), QStringLiteral("k1a|"));

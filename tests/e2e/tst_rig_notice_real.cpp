@@ -432,14 +432,19 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
     const QString shot = QStringLiteral("two-clicks%1%2")
                              .arg(secondAfterNotice ? QStringLiteral("-after-notice") : QString(),
                                  windowManager ? QStringLiteral("-openbox") : QString());
+    // The cable is pulled in a click's pause, which runs from the moment
+    // the program takes the click: once the click's contact is in the log,
+    // not once the operator's tool has sent the keys (a busy program may
+    // not have taken them yet, nor found the cable gone before them).
     QVERIFY(op.type(QStringLiteral("1a")));
-    QVERIFY(clickAndLog(w3ccc));
     if (secondAfterNotice) {
+        QVERIFY(clickAndLog(w3ccc));
+        QCOMPARE(run.waitForContacts(1), QStringList {loggedAs(1, {"1", "a", "w3ccc", "85", "ct"})});
         rig.hangUp();
         QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
             qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
                            .arg(describeWindows(op), saveScreen(server, shot), run.ended())));
-        QCOMPARE(run.waitForContacts(1), QStringList {loggedAs(1, {"1", "a", "w3ccc", "85", "ct"})});
+        QCOMPARE(int(rig.sets), 0);
         const QStringList notice = programWindows(op, kNotice);
         QCOMPARE(notice.size(), 1);
         const QRect first = op.windowGeometry(notice.first());
@@ -472,15 +477,25 @@ void TestRigNoticeReal::twoClicksThatFailLeaveTheRigsBand()
         QVERIFY(run.closeByWindowManager());
         return;
     }
-    QVERIFY(op.type(QStringLiteral("2a")));
-    QVERIFY(clickAndLog(w5eee));
+    {
+        // The second click comes in the first one's pause, however long
+        // the operator's tool takes to start on a busy machine: the program
+        // is held meanwhile, and takes both clicks in one stream.
+        HeldProgram held(run);
+        QVERIFY(held);
+        QVERIFY(clickAndLog(w3ccc));
+        QVERIFY(op.type(QStringLiteral("2a")));
+        QVERIFY(clickAndLog(w5eee));
+    }
+    QCOMPARE(run.waitForContacts(2),
+        (QStringList {
+            loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
     rig.hangUp();
     QVERIFY2(!run.waitForWindow(kNotice).isEmpty(),
         qPrintable(QStringLiteral("no notice; the program's windows: %1; screen in %2%3")
                        .arg(describeWindows(op), saveScreen(server, shot), run.ended())));
-    QCOMPARE(run.waitForContacts(2),
-        (QStringList {
-            loggedAs(1, {"1", "a", "w3ccc", "85", "ct"}), loggedAs(2, {"2", "a", "w5eee", "85", "ct"})}));
+    // Neither frequency reached the rig.
+    QCOMPARE(int(rig.sets), 0);
     QCOMPARE(run.records()[0].value(8) + ',' + run.records()[0].value(9), QStringLiteral("10,28.033"));
     QCOMPARE(run.records()[1].value(8) + ',' + run.records()[1].value(9), QStringLiteral("15,21.034"));
     QCOMPARE(programWindows(op, kNotice).size(), 1);

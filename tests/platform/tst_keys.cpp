@@ -48,6 +48,8 @@ private slots:
     void keysTypedBehindABoxsAnswerReachTheWindowBeneath_data();
     void keysTypedBehindABoxsAnswerReachTheWindowBeneath();
     void aWindowClosingWithoutTheKeyboardLeavesIt();
+    void keysTypedBehindACloseThatLeadsNowhereAreDropped_data();
+    void keysTypedBehindACloseThatLeadsNowhereAreDropped();
     void aBoxAnswersOnlyItsLettersAlone_data();
     void aBoxAnswersOnlyItsLettersAlone();
     void aRefusedBoxHasTheKeysBackAfterOK_data();
@@ -462,6 +464,63 @@ void TestKeys::aWindowClosingWithoutTheKeyboardLeavesIt()
     testing::typeKeys(QApplication::activeWindow()->windowHandle(), "k1a");
     QCOMPARE(box->text(), QString("k1a"));
     QCOMPARE(first->text(), QString());
+}
+
+void TestKeys::keysTypedBehindACloseThatLeadsNowhereAreDropped_data()
+{
+    // Done pressed by Space, else run by Enter in the box.
+    QTest::addColumn<bool>("spaceOnDone");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Enter in the box") << false << "{Enter}k1a";
+    QTest::newRow("Space on Done, Space again") << true << "  k1a";
+}
+
+// The first window of a start, opened before the window it belongs to is
+// shown: its Done leads nowhere. The keys typed hard on Done are dropped:
+// none reaches the window that closed (its box, its Done again), nor a
+// window of the program that it does not belong to.
+void TestKeys::keysTypedBehindACloseThatLeadsNowhereAreDropped()
+{
+    QFETCH(bool, spaceOnDone);
+    QFETCH(QString, typed);
+    QWidget notShownYet;
+    QDialog dialog(&notShownYet);
+    auto* box = new QLineEdit(QStringLiteral("W1AW"), &dialog);
+    auto* done = new QPushButton(QStringLiteral("&Done"), &dialog);
+    done->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box);
+    layout->addWidget(done);
+    int presses = 0;
+    connect(done, &QPushButton::clicked, &dialog, [&] {
+        ++presses;
+        dialog.accept();
+    });
+    auto* keys = new platform::KeyPreview(&dialog);
+    keys->setKeyPress(box, [done](int& key) {
+        if (key == platform::key::Return) {
+            key = 0;
+            done->click();
+        }
+    });
+    bool typedAhead = false;
+    QTimer::singleShot(0, this, [&] {
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }))
+            return;
+        if (spaceOnDone)
+            done->setFocus();
+        else
+            box->setFocus();
+        testing::typeAhead(dialog.windowHandle(), typed);
+        typedAhead = true;
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(typedAhead);
+    QCOMPARE(presses, 1);
+    QCOMPARE(box->text(), QStringLiteral("W1AW"));
+    QCOMPARE(first->text() + second->text(), QString());
 }
 
 void TestKeys::aBoxAnswersOnlyItsLettersAlone_data()
