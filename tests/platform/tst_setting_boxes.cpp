@@ -109,6 +109,7 @@ private slots:
     void loadedValuesAreToldOnceAndKept();
     void aRefusalOnTheWayToAButtonSpendsItsPress_data();
     void aRefusalOnTheWayToAButtonSpendsItsPress();
+    void aKeyTwoButtonsShareSpendsNoLaterPress();
 
 private:
     // Shown with the keyboard and the focus in the first box.
@@ -387,6 +388,25 @@ void TestSettingBoxes::aRefusalOnTheWayToAButtonSpendsItsPress()
     } else {
         QCOMPARE(w->stored, QStringList {box == "first" ? "123,80,a" : "12,80,b"});
     }
+    QCOMPARE(prompts->records.size(), 1);
+}
+
+void TestSettingBoxes::aKeyTwoButtonsShareSpendsNoLaterPress()
+{
+    // A letter two buttons share only moves the focus between them, and
+    // presses nothing: a refusal on that way has no press to spend. Once
+    // the letter is the one button's alone, its key presses it.
+    auto* tune = new QPushButton("&Tune", &w->dialog);
+    tune->setGeometry(230, 130, 100, 24);
+    QVERIFY(showWithFocusInFirst());
+    testing::typeKeys(w->dialog.windowHandle(), "{End}x");
+    QTest::keyClick(w->dialog.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(prompts->messageTexts(), QStringList {kWholeNumber});
+    QCOMPARE(QApplication::focusWidget(), w->first);
+    tune->hide();
+    testing::typeKeys(w->dialog.windowHandle(), "{End}3");
+    QTest::keyClick(w->dialog.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(w->tested, 1);
     QCOMPARE(prompts->records.size(), 1);
 }
 
