@@ -192,9 +192,13 @@ bool SettingBoxes::changedUsable()
 
 bool SettingBoxes::finishEditing()
 {
+    // Taken here, what he changed is set up here, before the action uses
+    // it, exactly as leaving would set it up; the focus leaving the box
+    // afterwards finds nothing changed since and sets up nothing again
+    // (a port opened twice would go over under the message keyed on it).
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     const auto it = box ? boxes_.find(box) : boxes_.end();
-    return it == boxes_.end() || endEdit(box, *it, Qt::OtherFocusReason);
+    return it == boxes_.end() || leave(box, *it, Qt::OtherFocusReason);
 }
 
 QStringList SettingBoxes::refusals() const

@@ -87,11 +87,12 @@ public:
     // were loaded).
     bool changedUsable();
 
-    // Judges what was typed into the box that has the focus as if it were
-    // left now (an action taken by a key while the focus stays in the box,
-    // as Enter takes a window's default button); false when it was refused
-    // and put back. The box is still the operator's: its `left` runs when
-    // he leaves it.
+    // An action taken while the focus stays in a box (Enter taking a
+    // window's default button, a screen reader's press): what was typed into
+    // the box that has the focus is judged and set up as if it were left now,
+    // its `left` run, before the action uses it; false when it was refused
+    // and put back. The operator stays in the box; leaving it later runs
+    // `left` with "typed" only for what he changes from here on.
     bool finishEditing();
 
     // The refusals of the values the boxes judged when used hold now, in the

@@ -56,6 +56,8 @@ private slots:
     void aRefusedSpeedSpendsNoLaterPress();
     void whatWasTypedIsSetUpHoweverItWasTaken_data();
     void whatWasTypedIsSetUpHoweverItWasTaken();
+    void aPortTakenByTestKeysTheWholeMessageThere_data();
+    void aPortTakenByTestKeysTheWholeMessageThere();
     void aRefusalPutsBackTheSpeedLastStepped_data();
     void aRefusalPutsBackTheSpeedLastStepped();
     void cwTxtAsSaved_data();
@@ -510,6 +512,48 @@ void TestCWWindow::whatWasTypedIsSetUpHoweverItWasTaken()
     QVERIFY(comm.isOpen());
     QCOMPARE(comm.portNumber(), box == "Text10" ? 4 : 3);
     QCOMPARE(cw()->tmrRepeat->interval(), box == "txtCWLoop" ? 2000 : 5000);
+}
+
+void TestCWWindow::aPortTakenByTestKeysTheWholeMessageThere_data()
+{
+    QTest::addColumn<QString>("how"); // how Test is pressed with the focus in the port box
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("a screen reader") << "reader";
+}
+
+void TestCWWindow::aPortTakenByTestKeysTheWholeMessageThere()
+{
+    // Keying by DTR on port 3, which a first Test opened. "4" typed over the
+    // port and Test pressed from the box: the port is set up as Test takes
+    // it, before anything is keyed, and the whole message goes out on port
+    // 4; the move of the focus after Test sets nothing up again under it.
+    QFETCH(QString, how);
+    keyOnDtr();
+    settings().setMessageText(8, "TEST");
+    QVERIFY(showActive(cw()));
+    testing::SteppedClock& clock = holdKeying();
+    click(cw(), "Command4");
+    QVERIFY(clock.stepThroughMessage());
+    QCOMPARE(testing::readMorse(ports->lineOf(3), clock.tickUs(), 60), QString("TEST"));
+
+    QTest::mouseClick(cw()->Text10, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text10);
+    cw()->Text10->selectAll();
+    testing::typeKeys(cw()->windowHandle(), "4");
+    if (how == "enter")
+        QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
+    else
+        QVERIFY(testing::pressAsScreenReader(control<QPushButton>(cw(), "Command4")));
+    QTRY_VERIFY(keying::cwSendState().CWSending == 1);
+    QVERIFY(clock.stepThroughMessage());
+    QTRY_COMPARE(QApplication::focusWidget(), cw()->messageBox(0));
+    QVERIFY(clock.stepThroughMessage());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QCOMPARE(testing::readMorse(ports->lineOf(4), clock.tickUs(), 60), QString("TEST"));
+    // Port 3 keyed the first Test only (its silence since reads as blanks).
+    QCOMPARE(testing::readMorse(ports->lineOf(3), clock.tickUs(), 60).trimmed(), QString("TEST"));
+    QVERIFY(!ports->holding(3));
+    QVERIFY(ports->holding(4));
 }
 
 void TestCWWindow::aRefusalPutsBackTheSpeedLastStepped_data()

@@ -80,6 +80,8 @@ private slots:
     void doneByAScreenReaderJudgesTheBoxBeingTyped();
     void whatWasTypedIsSetUpHoweverItWasTaken_data();
     void whatWasTypedIsSetUpHoweverItWasTaken();
+    void aPortTakenByTestKeysTheWholeMessageThere_data();
+    void aPortTakenByTestKeysTheWholeMessageThere();
     void boxesFilterTheirKeys();
     void doneWritesTheSettingsFile();
     void aFailedSaveIsReported();
@@ -747,6 +749,47 @@ void TestVoiceKeyer::whatWasTypedIsSetUpHoweverItWasTaken()
     keying::loadVoiceKeyerSettings();
     const keying::VoiceKeyerSettings& saved = keying::voiceKeyerSettings();
     QCOMPARE(box == "Text10" ? saved.Text10 : saved.txtPHLoop, typed);
+}
+
+void TestVoiceKeyer::aPortTakenByTestKeysTheWholeMessageThere_data()
+{
+    QTest::addColumn<QString>("how"); // how Test is pressed with the focus in the port box
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("a screen reader") << "reader";
+}
+
+void TestVoiceKeyer::aPortTakenByTestKeysTheWholeMessageThere()
+{
+    // Push-to-talk by DTR on port 1, which a first Test opened. "2" typed
+    // over the port and Test pressed from the box: port 2 is set up as Test
+    // takes it, before the message is keyed, and push-to-talk holds there
+    // for the whole message; the move of the focus after Test sets nothing
+    // up again under it.
+    QFETCH(QString, how);
+    setUp("1", phone()->Option2);
+    QVERIFY(showPhone());
+    phone()->Command11->click();
+    soundEnds();
+    QCOMPARE(changes(serialPorts->lineOf(1)), (QList<bool> {true, false}));
+
+    QTest::mouseClick(phone()->Text10, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), phone()->Text10);
+    phone()->Text10->selectAll();
+    testing::typeKeys(phone()->windowHandle(), "2");
+    if (how == "enter")
+        QTest::keyClick(phone()->windowHandle(), Qt::Key_Return);
+    else
+        QVERIFY(testing::pressAsScreenReader(phone()->Command11));
+    QTRY_COMPARE(player()->played.size(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), phone()->Command1);
+    QVERIFY(player()->playing);
+    QVERIFY(timers->find("Timer1")->fire());
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QCOMPARE(changes(serialPorts->lineOf(2)), (QList<bool> {true}));
+    QCOMPARE(changes(serialPorts->lineOf(1)), (QList<bool> {true, false}));
+    soundEnds();
+    QCOMPARE(changes(serialPorts->lineOf(2)), (QList<bool> {true, false}));
+    QCOMPARE(changes(serialPorts->lineOf(1)), (QList<bool> {true, false}));
 }
 
 void TestVoiceKeyer::boxesFilterTheirKeys()

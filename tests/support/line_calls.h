@@ -11,6 +11,9 @@ namespace testing {
 struct LineCall {
     qint64 us = 0;
     bool on = false;
+    // The serial port (by number) the call reached; 0 where no port is
+    // told apart.
+    int port = 0;
 };
 
 // The states a line went through, merged where a call repeated the state:

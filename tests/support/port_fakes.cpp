@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace testing {
 
 QList<LineCall> parallelKeyCalls(const QList<std::pair<qint64, quint8>>& writes)
@@ -77,13 +79,13 @@ void FakeSerialPort::close()
 
 bool FakeSerialPort::setDtr(bool on)
 {
-    dtr.append({platform::clock().tickUs(), on});
+    dtr.append({platform::clock().tickUs(), on, number_});
     return true;
 }
 
 bool FakeSerialPort::setRts(bool on)
 {
-    rts.append({platform::clock().tickUs(), on});
+    rts.append({platform::clock().tickUs(), on, number_});
     return true;
 }
 
@@ -91,16 +93,20 @@ namespace {
 
 class FakeThreadLine final : public platform::KeyingLine {
 public:
-    FakeThreadLine(QList<LineCall>& calls, KeyRefusals& refusals)
+    // Made on port `port`, the line keys that port's device to the end, as
+    // a descriptor of the real port does, whatever the port object opens
+    // next.
+    FakeThreadLine(QList<LineCall>& calls, KeyRefusals& refusals, int port)
         : calls_(calls)
         , refusals_(refusals)
+        , port_(port)
     {
     }
     bool setKeyDown(bool down) override
     {
         if (refusals_.refuse())
             return false;
-        calls_.append({platform::clock().tickUs(), down});
+        calls_.append({platform::clock().tickUs(), down, port_});
         return true;
     }
     QString errorString() const override
@@ -111,6 +117,7 @@ public:
 private:
     QList<LineCall>& calls_;
     KeyRefusals& refusals_;
+    const int port_;
 };
 
 } // namespace
@@ -120,7 +127,7 @@ std::unique_ptr<platform::KeyingLine> FakeSerialPort::threadLine(platform::Seria
     if (!isOpen())
         return nullptr;
     const bool onRts = line == platform::SerialKeyingLine::Rts;
-    return std::make_unique<FakeThreadLine>(onRts ? rts : dtr, lineRefusals);
+    return std::make_unique<FakeThreadLine>(onRts ? rts : dtr, lineRefusals, number_);
 }
 
 bool FakeSerialPort::write(const QByteArray& bytes)
@@ -175,6 +182,26 @@ FakeSerialPort* FakeSerialPorts::holding(int number) const
             return p;
     }
     return nullptr;
+}
+
+QList<LineCall> FakeSerialPorts::lineOf(int number, bool rts) const
+{
+    QList<LineCall> calls;
+    const auto add = [&](const QList<LineCall>& from) {
+        for (const LineCall& c : from) {
+            if (c.port == number)
+                calls.append(c);
+        }
+    };
+    for (const Retired& r : retired)
+        add(rts ? r.rts : r.dtr);
+    for (const auto& p : made) {
+        if (p)
+            add(rts ? p->rts : p->dtr);
+    }
+    std::stable_sort(
+        calls.begin(), calls.end(), [](const LineCall& a, const LineCall& b) { return a.us < b.us; });
+    return calls;
 }
 
 FakeParallelPort::~FakeParallelPort()

@@ -113,6 +113,10 @@ public:
     QList<QPointer<FakeSerialPort>> made;
     // The living port that holds `number` open, or nullptr.
     FakeSerialPort* holding(int number) const;
+    // What serial port `number` saw of its DTR or RTS line, whichever port
+    // object held it open: a port that goes over to another number under a
+    // message shows apart on each.
+    QList<LineCall> lineOf(int number, bool rts = false) const;
     // What the ports that are gone did with their lines, and whether they
     // were still open as they went, in the order they went.
     struct Retired {
