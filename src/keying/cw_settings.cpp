@@ -2,6 +2,7 @@
 
 #include "keying/keying_state.h"
 #include "keying/morse_keying.h"
+#include "keying/winkey_checks.h"
 #include "keying/winkey_library.h"
 #include "platform/events.h"
 #include "platform/keys.h"
@@ -81,12 +82,11 @@ void CWSettings::setCWSpeed(const QString& text)
     if (!assignQuoted(speed_, text))
         return;
     emit CWSpeedChanged(speed_);
-    // The device keeps its own speed; it takes whole words per minute from
-    // 5 to 99 and is told of every change while it keys.
-    const std::optional<double> wpm = platform::parseNumber(speed_);
-    if (wpm && *wpm > 4 && *wpm < 100 && winKeyState().WKOpen > 0
-        && cwSendState().KeyingType == kKeyingWinKey)
-        wk_wpm(uint8_t(std::nearbyint(*wpm)));
+    // The device keeps its own speed, and is told of every change to one it
+    // can take while it keys.
+    const std::optional<uint8_t> wpm = deviceSpeed(speed_);
+    if (wpm && winKeyState().WKOpen > 0 && cwSendState().KeyingType == kKeyingWinKey)
+        wk_wpm(*wpm);
 }
 
 void CWSettings::stepCWSpeed(int by)

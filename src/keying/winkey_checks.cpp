@@ -27,6 +27,17 @@ std::optional<uint8_t> settingByte(const QString& text, double lowest, double hi
     return toByte(*value);
 }
 
+std::optional<uint8_t> deviceSpeed(const QString& wpm)
+{
+    const std::optional<double> value = platform::parseNumber(wpm);
+    if (!value)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*value);
+    if (!(rounded >= 5 && rounded <= 99))
+        return std::nullopt;
+    return uint8_t(rounded);
+}
+
 std::optional<std::pair<uint8_t, uint8_t>> leadTailBytes(const QString& leadIn, const QString& tail)
 {
     const std::optional<uint8_t> lead = settingByte(leadIn, 0, 255);

@@ -15,6 +15,11 @@ namespace keying {
 // as a byte.
 std::optional<uint8_t> settingByte(const QString& text, double lowest, double highest);
 
+// The speed the device keys at for the CW speed `wpm`: whole words per
+// minute from 5 to 99. Nothing for a speed it cannot take, which it is never
+// sent: it keys on at the speed it has.
+std::optional<uint8_t> deviceSpeed(const QString& wpm);
+
 // Lead-in and tail go to the device together: both must be numbers that fit
 // a byte.
 std::optional<std::pair<uint8_t, uint8_t>> leadTailBytes(const QString& leadIn, const QString& tail);

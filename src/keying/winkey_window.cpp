@@ -365,16 +365,22 @@ void frmWinKey::followCWSpeed()
     if (!cw)
         return;
     // The device keys at the speed of the CW settings, whatever was saved,
-    // and is told of each change of it while it is open. The box shows that
-    // speed, so that opening the device, an option's click or Done never
-    // brings back one the CW settings have left behind.
-    txtWKWPM->setText(cw->settings().CWSpeed());
-    connect(&cw->settings(), &CWSettings::CWSpeedChanged, this, [this](const QString& wpm) {
-        txtWKWPM->setText(wpm);
+    // and is told of each change of it while it is open. The box shows the
+    // speed the device keys at, so that opening the device, an option's
+    // click or Done never brings back one the CW settings have left behind.
+    // A CW speed the device cannot take is never sent: the device keys on
+    // at the speed the box shows, and the box keeps it.
+    const auto follow = [this](const QString& wpm) {
+        const std::optional<uint8_t> speed = deviceSpeed(wpm);
+        if (!speed)
+            return;
+        txtWKWPM->setText(QString::number(*speed));
         // The program put it in: a refusal gives way to it. (The window is
         // modal: the CW speed never changes while he types in a box here.)
         boxes_->takeAll();
-    });
+    };
+    follow(cw->settings().CWSpeed());
+    connect(&cw->settings(), &CWSettings::CWSpeedChanged, this, follow);
 }
 
 void frmWinKey::selectOptions()

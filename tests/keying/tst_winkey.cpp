@@ -4,6 +4,7 @@
 // device that stops taking characters, the setting boxes, and "WK.txt".
 
 #include "keying/code_practice.h"
+#include "keying/cw_file.h"
 #include "keying/cw_settings.h"
 #include "keying/cw_window.h"
 #include "keying/keying_state.h"
@@ -66,7 +67,12 @@ private slots:
     void leavingABoxChecksAndSendsIt();
     void passingOverABoxChangesNothing_data();
     void passingOverABoxChangesNothing();
+    void passingOverABoxTypedInBeforeSendsNothing();
     void theDeviceOpensAtTheSpeedInUse();
+    void theDeviceIsSentTheCWSpeedsItCanTake_data();
+    void theDeviceIsSentTheCWSpeedsItCanTake();
+    void aCWSpeedTheDeviceCannotTakeNeverBlocksTheWindow_data();
+    void aCWSpeedTheDeviceCannotTakeNeverBlocksTheWindow();
     void aPortTakenByAnActionIsThePortUsed_data();
     void aPortTakenByAnActionIsThePortUsed();
     void refusedValuesAreNeverSaved_data();
@@ -465,6 +471,39 @@ void TestWinKey::passingOverABoxChangesNothing()
     QCOMPARE(fx->prompts.records.size(), 0);
 }
 
+// A box typed in and left once is passed over later, after the program put
+// another value in it: nothing is sent, for nothing was typed since.
+void TestWinKey::passingOverABoxTypedInBeforeSendsNothing()
+{
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    QVERIFY(keying::winKeyState().WKOpen > 0);
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.forget();
+    QVERIFY(showActive());
+    QLineEdit* wpm = control<QLineEdit>("txtWKWPM");
+    QTest::mouseClick(wpm, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), wpm);
+    wpm->selectAll();
+    testing::typeKeys(window()->windowHandle(), "30");
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(device.commands(), QStringList {"wpm 30"});
+    QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
+    QTRY_VERIFY(!window()->isVisible());
+
+    form->childWindows().cwFrm()->settings().setCWSpeed("25");
+    QCOMPARE(device.commands(), QStringList({"wpm 30", "wpm 25"}));
+    device.forget();
+    QVERIFY(showActive());
+    QCOMPARE(wpm->text(), QString("25"));
+    QTest::mouseClick(wpm, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), wpm);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != wpm);
+    QCOMPARE(device.commands(), QStringList {});
+    QCOMPARE(fx->prompts.records.size(), 0);
+}
+
 // The CW speed changed while the device was closed: opening it gives it that
 // speed, not the one the WinKey window loaded.
 void TestWinKey::theDeviceOpensAtTheSpeedInUse()
@@ -487,6 +526,94 @@ void TestWinKey::theDeviceOpensAtTheSpeedInUse()
     keying::WinKeyFileValues v;
     QVERIFY(keying::readWinKeyFile(testing::readBytes(dataDir + "/WK.txt"), v));
     QCOMPARE(v.wpm, QString("22"));
+}
+
+void TestWinKey::theDeviceIsSentTheCWSpeedsItCanTake_data()
+{
+    QTest::addColumn<QString>("speed"); // the CW speed set while the device keys
+    QTest::addColumn<QString>("keyedAt"); // the speed sent and shown; empty: none sent
+    QTest::newRow("5, the slowest it takes") << "5"
+                                             << "5";
+    QTest::newRow("99, the fastest") << "99"
+                                     << "99";
+    QTest::newRow("4.6 keys at 5") << "4.6"
+                                   << "5";
+    QTest::newRow("4") << "4" << QString();
+    QTest::newRow("100") << "100" << QString();
+    QTest::newRow("99.6 would be 100") << "99.6" << QString();
+}
+
+void TestWinKey::theDeviceIsSentTheCWSpeedsItCanTake()
+{
+    QFETCH(QString, speed);
+    QFETCH(QString, keyedAt);
+    FakeWinKey& device = newDevice();
+    click("cmdOpenWinkey");
+    QVERIFY(keying::winKeyState().WKOpen > 0);
+    keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+    device.forget();
+
+    form->childWindows().cwFrm()->settings().setCWSpeed(speed);
+
+    QCOMPARE(device.commands(), keyedAt.isEmpty() ? QStringList {} : QStringList {"wpm " + keyedAt});
+    QCOMPARE(text("txtWKWPM"), keyedAt.isEmpty() ? QString("13") : keyedAt);
+}
+
+void TestWinKey::aCWSpeedTheDeviceCannotTakeNeverBlocksTheWindow_data()
+{
+    // How the CW speed came to be one the device cannot take (it keys from 5
+    // to 99): "saved", cw.txt holds 100 as the program starts, keying
+    // through the device; "faster", Faster in the CW window from 99 once the
+    // WinKey window has loaded, the device open.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("shown"); // the speed the device keys at
+    QTest::newRow("saved in cw.txt") << "saved"
+                                     << "18";
+    QTest::newRow("Faster from 99") << "faster"
+                                    << "99";
+}
+
+// The WPM box shows the speed the device keys at: a CW speed it cannot take
+// is never sent, never put in the box, never told as a saved value that
+// cannot work, and Done closes the window at the first press.
+void TestWinKey::aCWSpeedTheDeviceCannotTakeNeverBlocksTheWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, shown);
+    keying::CWFrm* cw = form->childWindows().cwFrm();
+    FakeWinKey& device = newDevice();
+    if (how == "saved") {
+        cw->settings().setCWSpeed("100");
+        fx->writeFile("cw.txt", keying::writeCWFile(cw->settings(), keying::kKeyingWinKey));
+        cw->settings().setCWSpeed("13");
+        keying::LoadCWFile(*form);
+        QCOMPARE(cw->settings().CWSpeed(), QString("100"));
+        QCOMPARE(keying::cwSendState().KeyingType, uint8_t(keying::kKeyingWinKey));
+    } else {
+        cw->settings().setCWSpeed("99");
+        click("cmdOpenWinkey");
+        QVERIFY(keying::winKeyState().WKOpen > 0);
+        keying::cwSendState().KeyingType = keying::kKeyingWinKey;
+        device.forget();
+        cw->show();
+        cw->activateWindow();
+        QVERIFY(QTest::qWaitFor([cw] { return QApplication::activeWindow() == cw; }));
+        QTest::mouseClick(cw->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+        QCOMPARE(cw->settings().CWSpeed(), QString("100"));
+        cw->hide();
+    }
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QCOMPARE(device.commands(), QStringList {});
+    QVERIFY(showActive());
+    QCOMPARE(text("txtWKWPM"), shown);
+
+    QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
+    QTRY_VERIFY2(!window()->isVisible(), "one press of Done closes the window");
+    QCOMPARE(fx->prompts.messageTexts(), QStringList {});
+    QCOMPARE(device.commands(), QStringList {});
+    keying::WinKeyFileValues v;
+    QVERIFY(keying::readWinKeyFile(testing::readBytes(dataDir + "/WK.txt"), v));
+    QCOMPARE(v.wpm, shown);
 }
 
 void TestWinKey::aPortTakenByAnActionIsThePortUsed_data()
