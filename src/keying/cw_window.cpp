@@ -97,7 +97,7 @@ void bindText(QLineEdit* box, CWSettings* s, const QString& now, Setter set, Sig
 } // namespace
 
 CWFrm::CWFrm(logbook::MainWindow& main)
-    : QDialog(main.widget())
+    : platform::SettingsWindow(main.widget())
     , main_(main)
     , settings_(new CWSettings(this))
     , keyer_(std::make_unique<CWKeyer>(main, *settings_))

@@ -5,9 +5,9 @@
 // use until the main window unloads it.
 
 #include "platform/forms.h"
+#include "platform/settings_window.h"
 
 #include <QChar>
-#include <QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -32,7 +32,7 @@ class CWKeyer;
 class CWSender;
 class CWSettings;
 
-class CWFrm : public QDialog {
+class CWFrm : public platform::SettingsWindow {
     Q_OBJECT
 public:
     // Lays the window out on the work area and reads the timing method and

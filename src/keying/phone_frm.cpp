@@ -135,7 +135,7 @@ std::optional<double> numberIn(const QLineEdit* box)
 } // namespace
 
 PhoneFrm::PhoneFrm(logbook::MainWindow& main)
-    : QDialog(main.widget())
+    : platform::SettingsWindow(main.widget())
     , main_(main)
     , commPhone_(platform::makeSerialPort())
     , lpt_(platform::makeParallelPort())

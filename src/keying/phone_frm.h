@@ -9,8 +9,8 @@
 #include "keying/wave_control.h"
 #include "platform/forms.h"
 #include "platform/keying_line.h"
+#include "platform/settings_window.h"
 
-#include <QDialog>
 #include <array>
 #include <memory>
 #include <optional>
@@ -33,7 +33,7 @@ class Timer;
 
 namespace keying {
 
-class PhoneFrm : public QDialog {
+class PhoneFrm : public platform::SettingsWindow {
     Q_OBJECT
 public:
     // Loads the window hidden, with the settings the start-up read from

@@ -178,7 +178,7 @@ std::vector<platform::ControlSpec> winkeyWindowDesign()
 } // namespace
 
 frmWinKey::frmWinKey(logbook::MainWindow& main)
-    : QDialog(main.widget())
+    : platform::SettingsWindow(main.widget())
     , main_(main)
 {
     // No close box, no minimise or maximise button: "&Done" is the way out.
@@ -304,15 +304,6 @@ void frmWinKey::watchSettingBoxes()
 void frmWinKey::takePort()
 {
     winKeyState().WKPort = portNumber(txtWKComPort->text());
-}
-
-void frmWinKey::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmWinKey::Form_Load()

@@ -6,8 +6,7 @@
 // closes the device.
 
 #include "platform/forms.h"
-
-#include <QDialog>
+#include "platform/settings_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +23,7 @@ namespace keying {
 
 struct WinKeySetting;
 
-class frmWinKey : public QDialog {
+class frmWinKey : public platform::SettingsWindow {
     Q_OBJECT
 public:
     explicit frmWinKey(logbook::MainWindow& main);
@@ -62,8 +61,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // "&Done" is the operator's way out; Esc does not close the window.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The device drops what it has not sent yet, and is closed.

@@ -117,7 +117,7 @@ private:
 };
 
 frmStationID::frmStationID(StationSetupHooks hooks, QWidget* parent)
-    : QDialog(parent)
+    : platform::SettingsWindow(parent)
     , hooks_(std::move(hooks))
 {
     setModal(true);
@@ -184,17 +184,6 @@ void frmStationID::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     Text1->setFocus(Qt::OtherFocusReason);
-}
-
-void frmStationID::keyPressEvent(QKeyEvent* e)
-{
-    // The dialog has no cancel button: Esc does nothing. Only the close box
-    // cancels.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void frmStationID::scheduleOffsetCheck()

@@ -6,8 +6,8 @@
 
 #include "log/main_view.h"
 #include "platform/forms.h"
+#include "platform/settings_window.h"
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 
@@ -37,7 +37,7 @@ struct StationSetupHooks {
     Hook<bool()> SavePref {"SavePref"};
 };
 
-class frmStationID : public QDialog {
+class frmStationID : public platform::SettingsWindow {
     Q_OBJECT
 public:
     // Builds and loads the dialog: scaled to the screen and filled from
@@ -55,7 +55,6 @@ public:
     bool doneClicked() const { return done_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

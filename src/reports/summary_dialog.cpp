@@ -207,7 +207,7 @@ std::vector<platform::ControlSpec> form2DesignTable()
 } // namespace
 
 Form2::Form2(logbook::MainWindow& main)
-    : QDialog(main.widget())
+    : platform::SettingsWindow(main.widget())
     , main_(main)
 {
     setModal(true);
@@ -258,16 +258,6 @@ void Form2::Form_Load()
         ->setTitle(logbook::stationInfo().OwnCall + QStringLiteral("'s License Class:"));
     for (const char* name : {"Option11", "Option19", "optCatNo", "Option3", "Option6", "Option10"})
         control<QRadioButton>(QLatin1String(name))->setChecked(true);
-}
-
-void Form2::keyPressEvent(QKeyEvent* e)
-{
-    // The dialog has no cancel button; only Done and the close box end it.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 bool Form2::optionChosen(const char* name)

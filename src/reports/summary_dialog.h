@@ -6,10 +6,9 @@
 // the older text summary sheet are part of the window but hidden.
 
 #include "platform/forms.h"
+#include "platform/settings_window.h"
 #include "reports/cabrillo.h"
 #include "reports/old_summary.h"
-
-#include <QDialog>
 
 class QLineEdit;
 class QPushButton;
@@ -21,7 +20,7 @@ class MainWindow;
 
 namespace reports {
 
-class Form2 : public QDialog {
+class Form2 : public platform::SettingsWindow {
     Q_OBJECT
 public:
     // The main window owns the dialog; its caption names the program in the
@@ -46,9 +45,6 @@ public:
     void PrintSummarySheet();
     // "Done".
     void Command3_Click();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Form_Load();

@@ -164,7 +164,7 @@ float scanNext(float frequency, float step, float from, float to)
 }
 
 frmRigTune::frmRigTune(logbook::MainWindow& main)
-    : QDialog(main.widget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : platform::SettingsWindow(main.widget(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , main_(main)
 {
     platform::buildWindow(this, design_, QStringLiteral("frmRigTune"),
@@ -221,16 +221,6 @@ void frmRigTune::Form_Load()
     const double widthFactor = platform::screen().sizeTwips().width() / platform::kDesignWidth;
     scaleRigDialog(design_, kRigTuneWindowWidth, kRigTuneWindowHeight,
         main_.design().window().fontSize() * widthFactor, false);
-}
-
-void frmRigTune::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no Cancel button: Esc does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmRigTune::filterKeyPress(int& keyAscii, bool enterRunsGo)

@@ -7,8 +7,7 @@
 // type and the poll what is sent. Shown modally, unloaded when it closes.
 
 #include "platform/forms.h"
-
-#include <QDialog>
+#include "platform/settings_window.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,7 +22,7 @@ class Timer;
 
 namespace rig {
 
-class frmRigTune : public QDialog {
+class frmRigTune : public platform::SettingsWindow {
     Q_OBJECT
 public:
     explicit frmRigTune(logbook::MainWindow& main);
@@ -37,9 +36,6 @@ public:
     void chkScan_Click();
     // One scan step, every 299 ms while "Scan" is ticked.
     void Timer1_Timer();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -198,7 +198,7 @@ QRadioButton* option(platform::DesignedForm& d, const QString& name)
 } // namespace
 
 RigControlfrm::RigControlfrm(logbook::MainWindow& main, RigPoller& poller)
-    : QDialog(main.widget())
+    : platform::SettingsWindow(main.widget())
     , main_(main)
     , poller_(poller)
     , view_(poller.session())

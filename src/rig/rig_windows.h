@@ -1,9 +1,9 @@
 #pragma once
 // The rig windows as the main window opens them.
 #include "platform/forms.h"
+#include "platform/settings_window.h"
 #include "rig/rig_window_view.h"
 
-#include <QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -29,7 +29,7 @@ class RigPoller;
 // main window's RigPoller, which this window edits and watches; the window
 // stays loaded, usually hidden, from its first use until the main window
 // closes.
-class RigControlfrm : public QDialog {
+class RigControlfrm : public platform::SettingsWindow {
     Q_OBJECT
 public:
     RigControlfrm(logbook::MainWindow& main, RigPoller& poller);

@@ -71,7 +71,7 @@ bool same(const QString& a, const char* b)
 } // namespace
 
 PacketSpotfrm::PacketSpotfrm(logbook::MainWindow& main, Spots& spots)
-    : QDialog(main.widget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : platform::SettingsWindow(main.widget(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , main_(main)
     , spots_(spots)
     , reception_(
@@ -591,15 +591,6 @@ void PacketSpotfrm::Form_KeyDown(int& KeyCode, int Shift)
     }
     if (txtSent->text().isEmpty())
         txtSent->setFocus();
-}
-
-void PacketSpotfrm::keyPressEvent(QKeyEvent* event)
-{
-    // Esc is the TNC's command-mode key and the AGW engine's command colon;
-    // it never closes this window, which the operator leaves with Done.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void PacketSpotfrm::txtSent_KeyPress(int& KeyAscii)

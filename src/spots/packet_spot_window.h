@@ -14,10 +14,10 @@
 // as a SpotLink under its name (see makeSpotLink).
 
 #include "platform/forms.h"
+#include "platform/settings_window.h"
 #include "spots/receive_text.h"
 #include "spots/spot_reception.h"
 
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -55,7 +55,7 @@ inline constexpr char kTncLink[] = "TNC";
 inline constexpr char kTelnetLink[] = "Telnet";
 inline constexpr char kAgwLink[] = "AGW Packet Engine";
 
-class PacketSpotfrm : public QDialog {
+class PacketSpotfrm : public platform::SettingsWindow {
     Q_OBJECT
 public:
     // Timer1's interval; about two minutes of ticks without a spot redraw
@@ -201,7 +201,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void bindControls();
