@@ -87,6 +87,7 @@ private slots:
     void doneAfterARefusedValueKeepsTheWindowOpen_data();
     void doneAfterARefusedValueKeepsTheWindowOpen();
     void openByAScreenReaderJudgesTheBoxBeingTyped();
+    void openByAScreenReaderSendsWhatWasTypedOnce();
     void escInTheMainWindowClearsTheDevice();
     void theProgramsEndClearsTheDevice_data();
     void theProgramsEndClearsTheDevice();
@@ -1038,6 +1039,28 @@ void TestWinKey::openByAScreenReaderJudgesTheBoxBeingTyped()
     QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdOpenWinkey")));
     QTRY_VERIFY(keying::winKeyState().WKOpen > 0);
     QVERIFY(device.commands().contains("weight 50"));
+}
+
+// A screen reader presses Open with the focus in the speed box he typed 30
+// into: the device opens at 30, and Open's move of the focus out of the box
+// afterwards sends nothing again.
+void TestWinKey::openByAScreenReaderSendsWhatWasTypedOnce()
+{
+    FakeWinKey& device = newDevice();
+    QVERIFY(showActive());
+    QLineEdit* wpm = control<QLineEdit>("txtWKWPM");
+    QTest::mouseClick(wpm, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), wpm);
+    wpm->selectAll();
+    testing::typeKeys(window()->windowHandle(), "30");
+    QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdOpenWinkey")));
+    QTRY_VERIFY(keying::winKeyState().WKOpen > 0);
+    // Open hands the focus on to Done.
+    QTRY_COMPARE(QApplication::focusWidget(), control<QPushButton>("cmdDone"));
+    QCOMPARE(device.commands(),
+        QStringList(
+            {"echo 85", "host open", "wpm 30", "weight 50", "leadtail 0 0", "ratio 50", "pins 6", "mode 0"}));
+    QCOMPARE(fx->prompts.records.size(), 0);
 }
 
 void TestWinKey::escInTheMainWindowClearsTheDevice()
