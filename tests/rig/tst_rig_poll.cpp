@@ -11,6 +11,7 @@
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
+#include "support/key_typing.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
 #include "support/pseudo_terminal.h"
@@ -76,6 +77,8 @@ private slots:
     void restartingALostRigsPollingTellsItsReturn();
     void endingALostRigsPollingTakesItsMarkAway_data();
     void endingALostRigsPollingTakesItsMarkAway();
+    void endTestBlanksTheLostWarningAlone_data();
+    void endTestBlanksTheLostWarningAlone();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered();
     void lostAfterSoManySilentPolls_data();
@@ -646,6 +649,38 @@ void TestRigPoll::endingALostRigsPollingTakesItsMarkAway()
         w->findChild<QPushButton*>("Command1")->click();
         QVERIFY(loseTheKenwood(rig));
     }
+}
+
+void TestRigPoll::endTestBlanksTheLostWarningAlone_data()
+{
+    QTest::addColumn<QString>("keys"); // typed into the call field once the rig is lost
+    QTest::addColumn<QString>("shown"); // the message line then
+    QTest::addColumn<QString>("left"); // the message line after End Test
+    const QString callWarning = "The second or third character is not numeric!";
+    QTest::newRow("the lost warning goes") << ""
+                                           << "Rig not responding!"
+                                           << " ";
+    QTest::newRow("a later warning stays") << "wxy" << callWarning << callWarning;
+}
+
+void TestRigPoll::endTestBlanksTheLostWarningAlone()
+{
+    // The rig is lost and the message line says so; the operator may have
+    // been told something else there since, which End Test has no word on.
+    QFETCH(QString, keys);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollTheKenwoodTillLost(rig);
+    QVERIFY(w);
+    QVERIFY(testing::showWithFocusIn(rf->form.get(), rf->form->control<QLineEdit>("txtCall")));
+    testing::typeKeys(rf->form->windowHandle(), keys);
+    QTEST(rf->messageLine(), "shown");
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(!w->polling());
+    QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
+    QTEST(rf->messageLine(), "left");
 }
 
 void TestRigPoll::aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data()
