@@ -79,6 +79,8 @@ private slots:
     void endingALostRigsPollingTakesItsMarkAway();
     void endTestBlanksTheLostWarningAlone_data();
     void endTestBlanksTheLostWarningAlone();
+    void aPortBackEndsTheMarkOfARigAskedNothing_data();
+    void aPortBackEndsTheMarkOfARigAskedNothing();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered();
     void lostAfterSoManySilentPolls_data();
@@ -681,6 +683,78 @@ void TestRigPoll::endTestBlanksTheLostWarningAlone()
     QVERIFY(!w->polling());
     QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
     QTEST(rf->messageLine(), "left");
+}
+
+void TestRigPoll::aPortBackEndsTheMarkOfARigAskedNothing_data()
+{
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("button"); // pressed once the rig is back; none: the poll goes on
+    QTest::addColumn<bool>("markGoes");
+    // Nothing asked, nothing can be found silent: the port's failure was the
+    // whole of the mark, and it is over once the port is open again.
+    QTest::newRow("asked nothing, the poll opens the port again") << ""
+                                                                  << "" << true;
+    QTest::newRow("asked nothing, the rig window's Done") << ""
+                                                          << "cmdDone" << true;
+    QTest::newRow("asked nothing, Test") << ""
+                                         << "Command1" << true;
+    // A rig asked its frequency is back only once it answers.
+    QTest::newRow("asked its frequency, Test") << "00 00 00 00 03"
+                                               << "Command1" << false;
+}
+
+void TestRigPoll::aPortBackEndsTheMarkOfARigAskedNothing()
+{
+    // A Yaesu, whose tune needs nothing of its poll; its cable is pulled
+    // and plugged back in.
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, button);
+    QFETCH(bool, markGoes);
+    auto rig = std::make_unique<FakeRig>(FakeRig::Family::Silent, 5);
+    rig::RigControlfrm* w = rf->startPolling("Yaesu", "optPollMed", testing::pollCommands(freqCmd, ""));
+    QVERIFY(w);
+    QVERIFY(w->polling());
+    tick();
+    tick();
+    rig->hangUp();
+    QTRY_COMPARE(rf->messageLine(), QString("Rig port failed!"));
+    tick(); // the rig is away still: the port does not open
+    tick();
+    QVERIFY2(rf->form->windowTitle().startsWith("[Rig port failed!] "), qPrintable(rf->form->windowTitle()));
+
+    rig.reset();
+    rig = std::make_unique<FakeRig>(FakeRig::Family::Silent, 5);
+    if (button.isEmpty()) {
+        // The receive tick, then the send tick that opens the port again.
+        tick();
+        tick();
+    } else {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QVERIFY(w->polling());
+    QCOMPARE(w->poller().answering(), markGoes);
+    QCOMPARE(rf->form->windowTitle().startsWith("[Rig port failed!] "), !markGoes);
+    QCOMPARE(rf->messageLine() == "Rig port failed!", !markGoes);
+    // Nor does it come back while nothing is asked; the silence of a rig
+    // that is asked makes it lost anew.
+    for (int ticks = 0; ticks < 12; ++ticks) {
+        rig->received(20); // what the port's opening and the polls sent
+        tick();
+        QVERIFY2(rf->form->windowTitle().startsWith("[") != markGoes, qPrintable(QString::number(ticks)));
+    }
+    QCOMPARE(w->poller().answering(), markGoes);
+    rig->received(50);
+
+    // A tune goes out to the rig whose port is back, unless it is still
+    // taken for lost.
+    QVERIFY(rf->tune([](rig::frmRigTune& t) { testing::typeKeys(t.windowHandle(), "7.2{Enter}"); }));
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rig->received(100).toHex(' '), markGoes ? QByteArray("00 72 00 00 01") : QByteArray());
+    QCOMPARE(
+        notices(), markGoes ? QStringList {} : QStringList {"Rig not responding! The rig was not tuned."});
 }
 
 void TestRigPoll::aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data()
