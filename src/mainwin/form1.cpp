@@ -161,8 +161,10 @@ void Form1::wireKeysAndMenus()
     // meanwhile without a frequency brings the message back.
     connect(rigPoller_.get(), &rig::RigPoller::answeringChanged, this,
         [this](bool answering, const QString& message) {
-            // No message: polling ended while the rig was lost, and its
-            // warning goes with the mark.
+            // No message: the mark went with no word from the rig (polling
+            // ended, or the port of a rig asked nothing opened again), and
+            // its warning goes with it; anything said on the line since
+            // stays.
             if (view_.lblDialog && !message.isEmpty())
                 view_.lblDialog->setText(message);
             else if (view_.lblDialog && view_.lblDialog->text() == linkMarks_->mark(StationLink::Rig))

@@ -4,11 +4,14 @@
 // port bytes into such text and back.
 
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 #include <optional>
 
 namespace rig {
 
+// "0".."9" give 0..9, "A".."F" and "a".."f" 10..15; any other character -1.
+int hexDigitValue(QChar c);
 // 0..9 give "0".."9", 10..15 "A".."F"; anything else the empty text.
 QString NibbleToHexDigit(int value);
 

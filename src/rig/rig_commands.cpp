@@ -6,6 +6,7 @@
 
 #include <QSaveFile>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace rig {
@@ -26,34 +27,62 @@ QString pairsReversed(const QString& digits)
 
 QByteArray bytesOf(const QString& hex)
 {
-    // A frame with a pair that is no hexadecimal number (a rig address typed
-    // wrongly) is sent as nothing.
+    // Every pair is built of digits or a rig address already checked; a
+    // pair that was no hexadecimal number would send the frame as nothing.
     return HexPairsToBytes(hex).value_or(QByteArray());
 }
 
-// The `count` characters of a poll command at `from` (counted from 0) that
-// a frame repeats: nothing when the box holds fewer there (it may be empty:
-// that poll is then not sent), for a frame without them all would reach no
-// rig, or another, or be read as something else.
-std::optional<QString> pollCharacters(const QString& command, qsizetype from, qsizetype count)
+// What a place among a frame's command characters takes.
+enum class Place { Letter, Digit, HexDigit };
+
+bool fits(QChar c, Place place)
 {
-    const QString characters = command.mid(from, count);
-    if (characters.size() != count)
+    const char16_t u = c.unicode();
+    switch (place) {
+    case Place::Letter:
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    case Place::Digit:
+        return u >= u'0' && u <= u'9';
+    case Place::HexDigit:
+        return hexDigitValue(c) >= 0;
+    }
+    return false;
+}
+
+// The characters of a poll command from `from` (counted from 0) that a
+// frame repeats, one for each of `places` and each of the kind it takes.
+// Nothing when the box holds fewer there (it may be empty: that poll is then
+// not sent) or another character at a place, for the frame would reach no
+// rig, or another, or be read as something else: the poll's ";" would end
+// it before its number, a digit among the command's letters would be read
+// as the first of that number.
+std::optional<QString> pollCharacters(
+    const QString& command, qsizetype from, std::initializer_list<Place> places)
+{
+    const QString characters = command.mid(from, qsizetype(places.size()));
+    if (characters.size() != qsizetype(places.size()))
         return std::nullopt;
+    qsizetype i = 0;
+    for (const Place place : places) {
+        if (!fits(characters.at(i++), place))
+            return std::nullopt;
+    }
     return characters;
 }
 
-// The two characters of the frequency poll at `from` that a tune repeats.
-std::optional<QString> frequencyPollPair(const RigSession& s, qsizetype from)
-{
-    return pollCharacters(s.RigFreqCmd, from, 2);
-}
-
 // The CI-V rig address: characters 7 and 8 of the frequency poll, as in
-// "FE FE 64 E0 03 FD".
+// "FE FE 64 E0 03 FD". FD ends a frame and FE starts one: a rig reads
+// neither as the address.
 std::optional<QString> civAddress(const RigSession& s)
 {
-    return frequencyPollPair(s, 6);
+    const std::optional<QString> address
+        = pollCharacters(s.RigFreqCmd, 6, {Place::HexDigit, Place::HexDigit});
+    if (!address)
+        return std::nullopt;
+    const int value = hexDigitValue(address->at(0)) * 16 + hexDigitValue(address->at(1));
+    if (value == 0xFD || value == 0xFE)
+        return std::nullopt;
+    return address;
 }
 
 bool isKenwoodFamily(RigKind kind)
@@ -94,7 +123,7 @@ std::optional<QByteArray> civFrame(const RigSession& s, float mhz)
 // A text frame led by the frequency poll's own letters ("FA" of "FA;").
 std::optional<QByteArray> frameRepeatingLetters(const RigSession& s, float mhz, int width)
 {
-    const std::optional<QString> letters = frequencyPollPair(s, 0);
+    const std::optional<QString> letters = pollCharacters(s.RigFreqCmd, 0, {Place::Letter, Place::Letter});
     if (!letters)
         return std::nullopt;
     return kenwoodText(*letters, mhz, width);
@@ -230,9 +259,10 @@ QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s)
         const char* digit = lookUp(
             {{"LSB", "1"}, {"USB", "2"}, {"CW", "3"}, {"FM", "4"}, {"AM", "5"}, {"RTTY", "6"}, {"CW-R", "7"}},
             mode);
-        // The frame's letters are the first three of the mode poll ("MD0"
-        // of "MD0;").
-        const std::optional<QString> letters = pollCharacters(s.RigModeCmd, 0, 3);
+        // The frame's letters are the first three of the mode poll: the
+        // command and the receiver's digit ("MD0" of "MD0;").
+        const std::optional<QString> letters
+            = pollCharacters(s.RigModeCmd, 0, {Place::Letter, Place::Letter, Place::Digit});
         if (!digit || !letters)
             return {};
         return (*letters + QLatin1String(digit) + QLatin1Char(';')).toLatin1();

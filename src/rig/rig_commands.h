@@ -36,14 +36,16 @@ std::optional<QString> frequencyDigits(float mhz, double unitsPerMHz, int width)
 // The set-frequency command of `kind` for `mhz`, from the session's poll
 // commands (the Kenwood prefixes, the CI-V rig address) and the VFO of the
 // last "Kenwood 2" answer. Nothing when the frequency cannot be carried by
-// the frame (see frequencyDigits).
+// the frame (see frequencyDigits), or the poll command does not give what
+// the frame repeats: two letters, or a CI-V address that is a byte a rig
+// reads as one.
 std::optional<FrequencyCommand> frequencyCommand(RigKind kind, float mhz, const RigSession& s);
 
 // The set-mode frame of `kind` for `mode` ("LSB", "USB", "CW", ... exactly),
 // from the session's poll commands (the CI-V rig address, the FTdx9000's
 // letters); empty when the type has no mode command, its family does not
-// know the mode, or the poll command holds too little to give what the
-// frame repeats.
+// know the mode, or the poll command does not give what the frame repeats
+// (the FTdx9000's two letters and receiver digit, the CI-V address).
 QByteArray modeFrame(RigKind kind, const QString& mode, const RigSession& s);
 
 // The Orion's set-frequency text. Its frequency answer is in hertz, but the

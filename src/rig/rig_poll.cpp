@@ -152,6 +152,18 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
     return *freq + *mode;
 }
 
+bool pollAsksNothing(const RigSession& s, RigKind kind)
+{
+    if (kind == RigKind::TenTecPegasus)
+        return false;
+    // A command the poll cannot send as typed is not taken for an empty one.
+    const auto empty = [&](PollCommand which, const QString& command) {
+        const std::optional<QByteArray> bytes = pollCommandBytes(kind, s.convToHex, which, command);
+        return bytes && bytes->isEmpty();
+    };
+    return empty(PollCommand::Frequency, s.RigFreqCmd) && empty(PollCommand::Mode, s.RigModeCmd);
+}
+
 std::optional<int> pollInterval(const QString& rate)
 {
     if (rate == QLatin1String("F"))

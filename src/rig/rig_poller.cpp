@@ -22,7 +22,7 @@ namespace rig {
 
 namespace {
 
-// A rig counts as lost after this many polls without a frequency, and not
+// A rig counts as lost after this many polls without an answer, and not
 // before this long: a rig busy for a moment (changing bands) or a reply cut
 // in two by a fast poll must not flash a warning at the operator.
 constexpr int kLostAfterPolls = 3;
@@ -132,17 +132,25 @@ bool RigPoller::start()
     cancelCommand();
     s_.RigMode.clear();
     // A rig marked lost stays so until it answers, and its answer is told
-    // as its return: polling started again brings nothing back by itself.
+    // as its return: polling started again brings nothing back by itself,
+    // but for an open port where nothing is asked (portOpenAgain()).
     if (answer_ != Answer::Lost)
         answer_ = Answer::Starting;
     ticksWithoutFrequency_ = 0;
     ticksWithoutAnswer_ = 0;
     askWentUnanswered_ = false;
+    // The cycle goes on where it stood, and its first tick may read: a poll
+    // sent before the port opens anew is no silence of the rig's, least of
+    // all of one that is asked nothing now.
+    asked_ = false;
     unusableSaid_ = false;
     reopenDue_ = false;
-    if (*kind != RigKind::TenTecPegasus && !OpenRigPort(port(), s_)) {
-        stop();
-        return false;
+    if (*kind != RigKind::TenTecPegasus) {
+        if (!OpenRigPort(port(), s_)) {
+            stop();
+            return false;
+        }
+        portOpenAgain(*kind);
     }
     running_ = true;
     tmrGetData_Timer();
@@ -158,12 +166,30 @@ void RigPoller::stop()
     dropFrequency();
     cancelCommand();
     // Nothing polled, nothing found silent: the mark of a lost rig goes.
-    if (std::exchange(answer_, Answer::Starting) == Answer::Lost)
-        emit answeringChanged(true, QString());
+    dropLostMark();
     if (timer_)
         timer_->setEnabled(false);
     if (port_ && port_->isOpen())
         port_->close();
+}
+
+void RigPoller::dropLostMark()
+{
+    if (std::exchange(answer_, Answer::Starting) == Answer::Lost)
+        emit answeringChanged(true, QString());
+}
+
+void RigPoller::portOpenAgain(RigKind kind)
+{
+    // A rig asked nothing is never found silent: only its port's failure
+    // marked it, and that is over. One that is asked is back once it
+    // answers.
+    if (!pollAsksNothing(s_, kind))
+        return;
+    // What the closed port kept back was never asked either.
+    ticksWithoutAnswer_ = 0;
+    askWentUnanswered_ = false;
+    dropLostMark();
 }
 
 void RigPoller::SetPollRate()
@@ -195,6 +221,8 @@ void RigPoller::sendTick(RigKind kind)
     if (!open) {
         reopenDue_ = false;
         open = openRigPortQuietly(port(), s_);
+        if (open)
+            portOpenAgain(kind);
     }
     // The first poll after a frequency change: a reply to a poll sent
     // before the change may still have come in since, telling of the rig as

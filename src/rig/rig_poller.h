@@ -14,7 +14,9 @@
 // nothing and so asks nothing: a rig polled for its frequency alone is lost
 // only when the frequency's own turns go unanswered, and one asked nothing
 // at all never is. Polling ended takes the mark of a lost rig away; polling
-// started again keeps it until the rig answers.
+// started again keeps it until the rig answers, but for one asked nothing,
+// which only its port's failure marked: its port open again takes the mark
+// away, whether polling opened it anew or was started again.
 
 #include "rig/rig_session.h"
 
@@ -79,7 +81,8 @@ public:
     // port is not opened again, nor a poll sent, between its frames.
     // False when the port could not be opened: the failure has been
     // reported and nothing polls. A rig marked lost stays marked until it
-    // answers: that answer is told as its return.
+    // answers: that answer is told as its return. One asked nothing is
+    // marked no longer once its port is open.
     bool start();
     // Ends polling, and a command to the rig under way, and closes the port.
     // A rig marked lost is no longer: nothing is polled that could be found
@@ -91,8 +94,8 @@ public:
     // A frequency or mode command is under way: its steps run on the event
     // loop, after the call that asked for it has returned.
     bool commandRunning() const;
-    // True until the rig has gone without a reply giving a frequency for a
-    // few polls, or its port failed, while polling.
+    // True until the rig has gone without an answer to what it is asked for
+    // a few polls, or its port failed, while polling.
     bool answering() const { return answer_ != Answer::Lost; }
     // Drops everything read from the rig so far: another rig is about to be
     // polled, and nothing of the one before may be taken for its.
@@ -172,8 +175,9 @@ signals:
     // use (the "Other" type's, a garbled one).
     void replyRead(const QByteArray& reply);
     // The rig stopped answering or answers again; `message` says which. An
-    // empty `message` with `answering`: polling ended while the rig was
-    // lost, and nothing is said of it any more.
+    // empty `message` with `answering`: the mark went with no word from the
+    // rig (polling ended, or the port of a rig asked nothing is open again),
+    // and nothing is said of it any more.
     void answeringChanged(bool answering, const QString& message);
     // The last command to the rig is done, failed or was dropped as polling
     // ended; the poll runs again if polling goes on.
@@ -205,6 +209,10 @@ private:
     // state, and published.
     void takeReading(const RigReading& decoded, RigKind kind);
     void becomeLost(const QString& message);
+    // The mark of a lost rig goes, without a word of the rig.
+    void dropLostMark();
+    // The port is open, from start() or opened again by the poll.
+    void portOpenAgain(RigKind kind);
     enum class RunKind { Frequency, Mode };
     // A new command run, in place of one under way, with the poll held.
     RigCommandRun& beginCommand(RunKind kind);
@@ -253,7 +261,7 @@ private:
     std::function<void()> stuckReport(Failed what, const QString& after);
     // Withdraws the frequency that stood (read or asked).
     void dropFrequency();
-    // Receive ticks without a frequency after which the rig counts as lost.
+    // Receive ticks without an answer after which the rig counts as lost.
     int lostAfterTicks(RigKind kind) const;
     // Receive ticks in `ms` at the poll rate, rounded up.
     int ticksFor(int ms) const;

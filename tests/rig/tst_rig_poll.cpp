@@ -11,6 +11,7 @@
 #include "rig/rig_tune_window.h"
 #include "rig/rig_windows.h"
 #include "support/fake_rig.h"
+#include "support/key_typing.h"
 #include "support/modal_closer.h"
 #include "support/port_fakes.h"
 #include "support/pseudo_terminal.h"
@@ -76,6 +77,10 @@ private slots:
     void restartingALostRigsPollingTellsItsReturn();
     void endingALostRigsPollingTakesItsMarkAway_data();
     void endingALostRigsPollingTakesItsMarkAway();
+    void endTestBlanksTheLostWarningAlone_data();
+    void endTestBlanksTheLostWarningAlone();
+    void aPortBackEndsTheMarkOfARigAskedNothing_data();
+    void aPortBackEndsTheMarkOfARigAskedNothing();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data();
     void aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered();
     void lostAfterSoManySilentPolls_data();
@@ -646,6 +651,110 @@ void TestRigPoll::endingALostRigsPollingTakesItsMarkAway()
         w->findChild<QPushButton*>("Command1")->click();
         QVERIFY(loseTheKenwood(rig));
     }
+}
+
+void TestRigPoll::endTestBlanksTheLostWarningAlone_data()
+{
+    QTest::addColumn<QString>("keys"); // typed into the call field once the rig is lost
+    QTest::addColumn<QString>("shown"); // the message line then
+    QTest::addColumn<QString>("left"); // the message line after End Test
+    const QString callWarning = "The second or third character is not numeric!";
+    QTest::newRow("the lost warning goes") << ""
+                                           << "Rig not responding!"
+                                           << " ";
+    QTest::newRow("a later warning stays") << "wxy" << callWarning << callWarning;
+}
+
+void TestRigPoll::endTestBlanksTheLostWarningAlone()
+{
+    // The rig is lost and the message line says so; the operator may have
+    // been told something else there since, which End Test has no word on.
+    QFETCH(QString, keys);
+    FakeRig rig(FakeRig::Family::Kenwood, 5);
+    rig::RigControlfrm* w = pollTheKenwoodTillLost(rig);
+    QVERIFY(w);
+    QVERIFY(testing::showWithFocusIn(rf->form.get(), rf->form->control<QLineEdit>("txtCall")));
+    testing::typeKeys(rf->form->windowHandle(), keys);
+    QTEST(rf->messageLine(), "shown");
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(!w->polling());
+    QVERIFY2(rf->form->windowTitle().startsWith("Tesmar's Quenda"), qPrintable(rf->form->windowTitle()));
+    QTEST(rf->messageLine(), "left");
+}
+
+void TestRigPoll::aPortBackEndsTheMarkOfARigAskedNothing_data()
+{
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("button"); // pressed once the rig is back; none: the poll goes on
+    QTest::addColumn<bool>("markGoes");
+    // Nothing asked, nothing can be found silent: the port's failure was the
+    // whole of the mark, and it is over once the port is open again.
+    QTest::newRow("asked nothing, the poll opens the port again") << ""
+                                                                  << "" << true;
+    QTest::newRow("asked nothing, the rig window's Done") << ""
+                                                          << "cmdDone" << true;
+    QTest::newRow("asked nothing, Test") << ""
+                                         << "Command1" << true;
+    // A rig asked its frequency is back only once it answers.
+    QTest::newRow("asked its frequency, Test") << "00 00 00 00 03"
+                                               << "Command1" << false;
+}
+
+void TestRigPoll::aPortBackEndsTheMarkOfARigAskedNothing()
+{
+    // A Yaesu, whose tune needs nothing of its poll; its cable is pulled
+    // and plugged back in.
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, button);
+    QFETCH(bool, markGoes);
+    auto rig = std::make_unique<FakeRig>(FakeRig::Family::Silent, 5);
+    rig::RigControlfrm* w = rf->startPolling("Yaesu", "optPollMed", testing::pollCommands(freqCmd, ""));
+    QVERIFY(w);
+    QVERIFY(w->polling());
+    tick();
+    tick();
+    rig->hangUp();
+    QTRY_COMPARE(rf->messageLine(), QString("Rig port failed!"));
+    tick(); // the rig is away still: the port does not open
+    tick();
+    QVERIFY2(rf->form->windowTitle().startsWith("[Rig port failed!] "), qPrintable(rf->form->windowTitle()));
+
+    rig.reset();
+    rig = std::make_unique<FakeRig>(FakeRig::Family::Silent, 5);
+    if (button.isEmpty()) {
+        // The receive tick, then the send tick that opens the port again.
+        tick();
+        tick();
+    } else {
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QVERIFY(w->polling());
+    QCOMPARE(w->poller().answering(), markGoes);
+    QCOMPARE(rf->form->windowTitle().startsWith("[Rig port failed!] "), !markGoes);
+    QCOMPARE(rf->messageLine() == "Rig port failed!", !markGoes);
+    // Nor does it come back while nothing is asked; the silence of a rig
+    // that is asked makes it lost anew.
+    for (int ticks = 0; ticks < 12; ++ticks) {
+        rig->received(20); // what the port's opening and the polls sent
+        tick();
+        QVERIFY2(rf->form->windowTitle().startsWith("[") != markGoes, qPrintable(QString::number(ticks)));
+    }
+    QCOMPARE(w->poller().answering(), markGoes);
+    rig->received(50);
+
+    // A tune goes out to the rig whose port is back, unless it is still
+    // taken for lost.
+    QVERIFY(rf->tune([](rig::frmRigTune& t) { testing::typeKeys(t.windowHandle(), "7.2{Enter}"); }));
+    QVERIFY(testing::waitForRigCommand(*w));
+    QCOMPARE(rig->received(100).toHex(' '), markGoes ? QByteArray("00 72 00 00 01") : QByteArray());
+    QCOMPARE(
+        notices(), markGoes ? QStringList {} : QStringList {"Rig not responding! The rig was not tuned."});
 }
 
 void TestRigPoll::aRigIsLostOnlyWhenWhatItIsAskedGoesUnanswered_data()

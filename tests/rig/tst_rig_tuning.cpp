@@ -64,6 +64,8 @@ private slots:
     void frequencyFrames();
     void noFrameWithoutWhatTheFrequencyPollGives_data();
     void noFrameWithoutWhatTheFrequencyPollGives();
+    void frameLettersAreThePollsOwn_data();
+    void frameLettersAreThePollsOwn();
     void frequencyNumbers_data();
     void frequencyNumbers();
     void modeFrames_data();
@@ -224,6 +226,76 @@ void TestRigTuning::noFrameWithoutWhatTheFrequencyPollGives()
     s.RigModeCmd = "MD0;";
     QVERIFY(!rig::frequencyCommand(kind, 14.025f, s));
     QCOMPARE(rig::modeFrame(kind, "CW", s).toHex(' '), cwFrame.toHex(' '));
+}
+
+void TestRigTuning::frameLettersAreThePollsOwn_data()
+{
+    // A frame repeats a poll's command letters (or, for CI-V, its rig
+    // address) only where they are that: the poll's terminator would end the
+    // frame before its number, a digit would be read as part of it, and a
+    // CI-V address of FD or FE as the end or the start of a frame.
+    QTest::addColumn<rig::RigKind>("kind");
+    QTest::addColumn<QString>("freqCmd");
+    QTest::addColumn<QString>("modeCmd");
+    QTest::addColumn<QByteArray>("tune"); // the frame for 7.2 MHz; empty: refused
+    QTest::addColumn<QByteArray>("cw"); // the mode frame for CW; empty: none
+    using K = rig::RigKind;
+    const QByteArray kenwood7200 = "FA00007200000;";
+    QTest::newRow("Kenwood FA;") << K::Kenwood << "FA;"
+                                 << "MD;" << kenwood7200 << QByteArray("MD3;");
+    QTest::newRow("Kenwood small letters") << K::Kenwood << "fa;"
+                                           << "MD;" << QByteArray("fa00007200000;") << QByteArray("MD3;");
+    QTest::newRow("Kenwood F; holds the terminator") << K::Kenwood << "F;"
+                                                     << "MD;" << QByteArray() << QByteArray("MD3;");
+    QTest::newRow("Kenwood F1;, a digit") << K::Kenwood << "F1;"
+                                          << "MD;" << QByteArray() << QByteArray("MD3;");
+    QTest::newRow("Kenwood F and a blank") << K::Kenwood << "F ;"
+                                           << "MD;" << QByteArray() << QByteArray("MD3;");
+    QTest::newRow("Kenwood F and a carriage return") << K::Kenwood << "F\r"
+                                                     << "MD;" << QByteArray() << QByteArray("MD3;");
+    QTest::newRow("FTdx9000 FA; MD0;") << K::YaesuFTdx9000 << "FA;"
+                                       << "MD0;" << QByteArray("FA07200000;") << QByteArray("MD03;");
+    QTest::newRow("FTdx9000 MD1; of the sub receiver")
+        << K::YaesuFTdx9000 << "FA;"
+        << "MD1;" << QByteArray("FA07200000;") << QByteArray("MD13;");
+    QTest::newRow("FTdx9000 MD; holds the terminator") << K::YaesuFTdx9000 << "FA;"
+                                                       << "MD;" << QByteArray("FA07200000;") << QByteArray();
+    QTest::newRow("FTdx9000 MDA;, a letter for the receiver")
+        << K::YaesuFTdx9000 << "FA;"
+        << "MDA;" << QByteArray("FA07200000;") << QByteArray();
+    QTest::newRow("FTdx9000 M0D;, a digit among the letters")
+        << K::YaesuFTdx9000 << "FA;"
+        << "M0D;" << QByteArray("FA07200000;") << QByteArray();
+    QTest::newRow("FTdx9000 F; holds the terminator") << K::YaesuFTdx9000 << "F;"
+                                                      << "MD0;" << QByteArray() << QByteArray("MD03;");
+    QTest::newRow("Icom address 64") << K::Icom << "FE FE 64 E0 03 FD"
+                                     << "" << hex("FEFE64E0050000200700FD") << hex("FEFE64E00603FD");
+    QTest::newRow("Icom address in small letters")
+        << K::Icom << "fe fe 5e e0 03 fd"
+        << "" << hex("FEFE5EE0050000200700FD") << hex("FEFE5EE00603FD");
+    QTest::newRow("Icom address 6G, no hex byte") << K::Icom << "FE FE 6G E0 03 FD"
+                                                  << "" << QByteArray() << QByteArray();
+    QTest::newRow("Icom address FD, the end of a frame") << K::Icom << "FE FE FD E0 03 FD"
+                                                         << "" << QByteArray() << QByteArray();
+    QTest::newRow("Omni VI address FE, the start of a frame") << K::TenTecOmniVI << "FE FE FE E0 03 FD"
+                                                              << "" << QByteArray() << QByteArray();
+}
+
+void TestRigTuning::frameLettersAreThePollsOwn()
+{
+    QFETCH(rig::RigKind, kind);
+    QFETCH(QString, freqCmd);
+    QFETCH(QString, modeCmd);
+    QFETCH(QByteArray, tune);
+    QFETCH(QByteArray, cw);
+    rig::RigSession s;
+    s.RigFreqCmd = freqCmd;
+    s.RigModeCmd = modeCmd;
+    const std::optional<rig::FrequencyCommand> c = rig::frequencyCommand(kind, 7.2f, s);
+    QCOMPARE(c.has_value(), !tune.isEmpty());
+    if (c)
+        QCOMPARE(c->frame.toHex(' '), tune.toHex(' '));
+    QCOMPARE(rig::modeFrame(kind, "CW", s).toHex(' '), cw.toHex(' '));
 }
 
 void TestRigTuning::frequencyNumbers_data()
@@ -1041,6 +1113,21 @@ void TestRigTuning::noFrameFromAPollBoxCutShort_data()
         << "Kenwood"
         << "F"
         << "MD;" << QByteArray() << QStringList {"7.2 MHz cannot be sent to this rig."} << QByteArray("MD3;");
+    // Nor is a letter and the poll's terminator: "MD;3;" and "F;00007200000;"
+    // would end at the first ";".
+    QTest::newRow("FTdx9000 mode poll MD;")
+        << "Yaesu FTdx9000"
+        << "FA;"
+        << "MD;" << QByteArray("FA07200000;") << QStringList {} << QByteArray();
+    QTest::newRow("Kenwood frequency poll F;")
+        << "Kenwood"
+        << "F;"
+        << "MD;" << QByteArray() << QStringList {"7.2 MHz cannot be sent to this rig."} << QByteArray("MD3;");
+    // An Icom addressed FD would read its frame as ended before its number.
+    QTest::newRow("Icom address FD") << "Icom"
+                                     << "FE FE FD E0 03 FD"
+                                     << "FE FE FD E0 04 FD" << QByteArray()
+                                     << QStringList {"7.2 MHz cannot be sent to this rig."} << QByteArray();
 }
 
 void TestRigTuning::noFrameFromAPollBoxCutShort()
