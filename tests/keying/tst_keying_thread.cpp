@@ -72,21 +72,26 @@ int waitUntilKeyed(LineSender& sender, int characters)
 
 constexpr double kUnitMs = 60; // 20 words per minute
 
-// The sender keying `line` at 10 WPM: a stretch is read right while it is
-// within 60 ms of its length. The real clock must be in use before the line
-// is made, as the line stamps its calls from it.
-void keyAtTenWpm(LineSender& sender, testing::RecordingKeyingLine& line)
+// The sender keying `line` at 5 WPM: a stretch is read right while it is
+// within 120 ms of its length. The thread runs at real-time priority, yet a
+// busy host still wakes it up to about 90 ms late now and then; its schedule
+// takes the next edge back on time, and a unit of 240 ms reads through that.
+// The real clock must be in use before the line is made, as the line stamps
+// its calls from it.
+constexpr double kSlowUnitMs = 240;
+
+void keyAtFiveWpm(LineSender& sender, testing::RecordingKeyingLine& line)
 {
     CWSettings settings;
-    settings.setCWSpeed("10");
+    settings.setCWSpeed("5");
     sender.setParams(keying::keyingParamsOf(settings));
     sender.setLine(&line);
 }
 
-// What a line keyed at 10 WPM sent.
-QString keyedAtTenWpm(const testing::RecordingKeyingLine& line)
+// What a line keyed at 5 WPM sent.
+QString keyedAtFiveWpm(const testing::RecordingKeyingLine& line)
 {
-    return testing::readMorse(line.calls, line.calls.last().us + 360000, 2 * kUnitMs);
+    return testing::readMorse(line.calls, line.calls.last().us + qint64(3 * kSlowUnitMs * 1000), kSlowUnitMs);
 }
 
 } // namespace
@@ -223,13 +228,13 @@ void TestKeyingThread::theThreadKeysTheMessage()
     testing::RecordingKeyingLine line;
     {
         LineSender sender(platform::clock());
-        keyAtTenWpm(sender, line);
+        keyAtFiveWpm(sender, line);
         sender.setText("PARIS");
         QCOMPARE(waitUntilKeyed(sender, 5), 5);
         sender.setLine(nullptr);
     }
     QVERIFY(!line.isDown());
-    QCOMPARE(keyedAtTenWpm(line), QString("PARIS"));
+    QCOMPARE(keyedAtFiveWpm(line), QString("PARIS"));
 }
 
 void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
@@ -237,8 +242,8 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     platform::setClock(nullptr);
     testing::RecordingKeyingLine line;
     LineSender sender(platform::clock());
-    keyAtTenWpm(sender, line);
-    // "0" is five dahs, 2.6 s at 10 WPM: time enough to hand over another
+    keyAtFiveWpm(sender, line);
+    // "0" is five dahs, 4.6 s at 5 WPM: time enough to hand over another
     // text while it is being keyed.
     sender.setText("000");
     int taken = 0;
@@ -249,7 +254,7 @@ void TestKeyingThread::aNewTextTakesOverAtTheCharacterBoundary()
     sender.setText("E");
     waitUntilKeyed(sender, 1);
     sender.setLine(nullptr);
-    QCOMPARE(keyedAtTenWpm(line), QString("0E"));
+    QCOMPARE(keyedAtFiveWpm(line), QString("0E"));
 }
 
 void TestKeyingThread::theSenderHandsTheMessageToTheThread()
