@@ -360,8 +360,13 @@ void TestKeyingReal::aPortTypedAndTakenByTestKeysTheWholeMessageThere_data()
     QTest::addColumn<bool>("voice"); // the voice keyer's push-to-talk, else the CW key line
     QTest::addColumn<int>("first"); // the port open before
     QTest::addColumn<int>("typed"); // typed over it before Enter takes Test
-    QTest::newRow("CW on DTR, port 3 then 4") << false << 3 << 4;
-    QTest::newRow("voice, push-to-talk on DTR, port 1 then 2") << true << 1 << 2;
+    QTest::addColumn<bool>("windowManager");
+    for (const bool windowManager : {false, true}) {
+        const char* where = windowManager ? "under openbox" : "no window manager";
+        QTest::addRow("CW on DTR, port 3 then 4, %s", where) << false << 3 << 4 << windowManager;
+        QTest::addRow("voice, push-to-talk on DTR, port 1 then 2, %s", where)
+            << true << 1 << 2 << windowManager;
+    }
 }
 
 void TestKeyingReal::aPortTypedAndTakenByTestKeysTheWholeMessageThere()
@@ -374,12 +379,17 @@ void TestKeyingReal::aPortTypedAndTakenByTestKeysTheWholeMessageThere()
     QFETCH(bool, voice);
     QFETCH(int, first);
     QFETCH(int, typed);
-    QVERIFY(plainServer());
+    QFETCH(bool, windowManager);
+    XServer managed;
+    if (windowManager)
+        QVERIFY2(managed.startWithWindowManager(), qPrintable(managed.failure()));
+    else
+        QVERIFY(plainServer());
     testing::PseudoTerminal firstPort, typedPort;
     QVERIFY(firstPort.isOpen() && typedPort.isOpen());
     firstPort.becomePort(first);
     typedPort.becomePort(typed);
-    ProgramRun run(plain_);
+    ProgramRun run(windowManager ? managed : plain_);
     const QString record = run.recordKeyingLines();
     // The message Test keys: a wave of 4 s, or "TEST" in six elements at
     // 4 WPM, slow enough that a key late by a good part of a unit on a busy
