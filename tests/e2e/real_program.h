@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QSize>
+#include <QSizeF>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,13 +96,15 @@ inline QString loggedAs(int serial, const Exchange& x)
 
 // A "cw.txt" whose F1 is `f1`, keyed at `wpm` on serial port `port` by
 // keying type `keyingType` (2 the port's DTR line, 3 the parallel port at
-// &H378); the other messages empty but F9's "VVV DE ", no word space.
-inline QByteArray cwFile(const QByteArray& f1, int port, int wpm, int keyingType)
+// &H378); the other messages empty but F9's (the window's Test), `f9`; no
+// word space.
+inline QByteArray cwFile(
+    const QByteArray& f1, int port, int wpm, int keyingType, const QByteArray& f9 = "VVV DE ")
 {
     QByteArray f = "\"" + f1 + "\"\r\n";
     for (int k = 2; k <= 8; ++k)
         f += "\"\"\r\n";
-    f += "\"VVV DE \"\r\n\"" + QByteArray::number(port) + "\"\r\n\"" + QByteArray::number(wpm)
+    f += "\"" + f9 + "\"\r\n\"" + QByteArray::number(port) + "\"\r\n\"" + QByteArray::number(wpm)
         + "\"\r\n\"\"\r\n\"\"\r\n\"0\"\r\n";
     f += QByteArray::number(keyingType) + "\r\n\"&H378\"\r\n1\r\n\"0\"\r\n";
     return f;
@@ -799,17 +802,22 @@ public:
     const Operator& op() const { return op_; }
     // A variable for the program's environment, set before start().
     void setEnvironment(const QString& name, const QString& value) { extraEnvironment_.insert(name, value); }
-    // The program's serial port 3 is `com3`, and the line-recording shim
-    // loaded into it writes every change of its keying lines to `record`
-    // (lines.txt of the working folder when empty); the record's path.
-    QString recordLines(const QString& com3, QString record = {})
+    // The line-recording shim loaded into the program writes every change
+    // of its keying lines, on whichever ports, to `record` (lines.txt of the
+    // working folder when empty); the record's path.
+    QString recordKeyingLines(QString record = {})
     {
         if (record.isEmpty())
             record = file(QStringLiteral("lines.txt"));
-        setEnvironment(QStringLiteral("QUENDA_COM3"), com3);
         setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUENDA_LINE_SHIM));
         setEnvironment(QStringLiteral("QUENDA_LINE_RECORD"), record);
         return record;
+    }
+    // The same, with the program's serial port 3 the device `com3`.
+    QString recordLines(const QString& com3, QString record = {})
+    {
+        setEnvironment(QStringLiteral("QUENDA_COM3"), com3);
+        return recordKeyingLines(std::move(record));
     }
 
     // A window of the program, unless the program ended first.
@@ -1113,12 +1121,18 @@ private:
 // The CW settings window (Options > Transmit > CW).
 const QString kCWSettings = QStringLiteral("^CW String Selections$");
 
-// A point of the CW settings window given in its design's twips: the window
-// lays out its 9480 x 7080 twip design over whatever size it is given.
-inline QPoint cwSettingsPoint(const Operator& op, const QString& window, double x, double y)
+// A point of a settings window given in its design's twips: the window lays
+// out its design of `design` twips over whatever size it is given.
+inline QPoint designPoint(const Operator& op, const QString& window, QSizeF design, double x, double y)
 {
     const QSize size = op.windowGeometry(window).size();
-    return QPoint(int(size.width() * x / 9480.0), int(size.height() * y / 7080.0));
+    return QPoint(int(size.width() * x / design.width()), int(size.height() * y / design.height()));
+}
+
+// A point of the CW settings window, whose design is 9480 x 7080 twips.
+inline QPoint cwSettingsPoint(const Operator& op, const QString& window, double x, double y)
+{
+    return designPoint(op, window, QSizeF(9480, 7080), x, y);
 }
 
 // The middle of the CW settings window's Done button.

@@ -6,6 +6,8 @@
 // is a pseudo-terminal, or the parallel port, their changes recorded by the
 // shim loaded into the program) goes up before the program has gone;
 // another line chosen in the middle of a message lets the first one up; a
+// port typed in the CW or voice keyer window and taken by Enter on Test
+// keys the whole message there, and the port before keys nothing more; a
 // keyer device still keying what it was handed drops it when a signal ends
 // the program; and a second exit signal of another kind, while the window's thread holds
 // the keyboard, ends the program at once by that signal, its line up.
@@ -27,6 +29,8 @@ private slots:
     void theKeyGoesUpHoweverTheProgramEnds_data();
     void theKeyGoesUpHoweverTheProgramEnds();
     void anotherLineChosenMidMessageLetsTheFirstUp();
+    void aPortTypedAndTakenByTestKeysTheWholeMessageThere_data();
+    void aPortTypedAndTakenByTestKeysTheWholeMessageThere();
     void aSecondSignalWhileHeldEndsAtOnce_data();
     void aSecondSignalWhileHeldEndsAtOnce();
     void aKeyerDeviceStillKeyingIsClearedBySignal_data();
@@ -100,6 +104,44 @@ QByteArray silentWave(int seconds)
     u32(data);
     w += QByteArray(qsizetype(data), '\0');
     return w;
+}
+
+// The voice keyer's settings window (Options > Transmit > Voice), whose
+// design is 9480 x 6690 twips.
+const QString kVoiceSettings = QStringLiteral("^Phone Wave Selections$");
+const QSizeF kVoiceDesign(9480, 6690);
+
+// The DTR line of `device` as the shim recorded it, one call a change of
+// that device's modem lines (true: keyed).
+QList<testing::LineCall> dtrOf(const QString& record, const QString& device)
+{
+    constexpr int kDtr = 0x002;
+    QList<testing::LineCall> out;
+    for (const RecordedChange& c : recordedChanges(record, 'm', device))
+        out << testing::LineCall {c.ns / 1000, (c.bits & kDtr) != 0};
+    return out;
+}
+
+// The calls of `line` that changed its state, from up: keyed, let up, ...
+QList<testing::LineCall> edgesOf(const QList<testing::LineCall>& line)
+{
+    QList<testing::LineCall> out;
+    bool down = false;
+    for (const testing::LineCall& c : line) {
+        if (c.on != down)
+            out << c;
+        down = c.on;
+    }
+    return out;
+}
+
+// `line`'s edges as "down up down ...", for a failure's message.
+QString describeEdges(const QList<testing::LineCall>& line)
+{
+    QStringList out;
+    for (const testing::LineCall& c : edgesOf(line))
+        out << (c.on ? QStringLiteral("down") : QStringLiteral("up"));
+    return out.isEmpty() ? QStringLiteral("never keyed") : out.join(' ');
 }
 
 // Waits until no thread of process `pid` has `signal` pending: it has been
@@ -310,6 +352,152 @@ void TestKeyingReal::anotherLineChosenMidMessageLetsTheFirstUp()
         qPrintable(QStringLiteral("modem lines at the last change: %1").arg(modem.value(modem.size() - 1))));
     QVERIFY(op.click(settings, cwSettingsDone(op, settings)));
     QVERIFY(waitUntil([&] { return windowsTitled(op, kCWSettings) == 0; }, kWindowWaitMs));
+    QVERIFY(run.closeOnceIdle());
+}
+
+void TestKeyingReal::aPortTypedAndTakenByTestKeysTheWholeMessageThere_data()
+{
+    QTest::addColumn<bool>("voice"); // the voice keyer's push-to-talk, else the CW key line
+    QTest::addColumn<int>("first"); // the port open before
+    QTest::addColumn<int>("typed"); // typed over it before Enter takes Test
+    QTest::addColumn<bool>("windowManager");
+    for (const bool windowManager : {false, true}) {
+        const char* where = windowManager ? "under openbox" : "no window manager";
+        QTest::addRow("CW on DTR, port 3 then 4, %s", where) << false << 3 << 4 << windowManager;
+        QTest::addRow("voice, push-to-talk on DTR, port 1 then 2, %s", where)
+            << true << 1 << 2 << windowManager;
+    }
+}
+
+void TestKeyingReal::aPortTypedAndTakenByTestKeysTheWholeMessageThere()
+{
+    // Keying by DTR on a port already open (CW: a first Test keyed on it);
+    // another port typed over it and Enter, which takes Test with the focus
+    // still in the port box. The port typed must be set up before the
+    // message is keyed: set up once Test has moved the focus on, it went
+    // over under the message, which then went on keyed nowhere.
+    QFETCH(bool, voice);
+    QFETCH(int, first);
+    QFETCH(int, typed);
+    QFETCH(bool, windowManager);
+    XServer managed;
+    if (windowManager)
+        QVERIFY2(managed.startWithWindowManager(), qPrintable(managed.failure()));
+    else
+        QVERIFY(plainServer());
+    testing::PseudoTerminal firstPort, typedPort;
+    QVERIFY(firstPort.isOpen() && typedPort.isOpen());
+    firstPort.becomePort(first);
+    typedPort.becomePort(typed);
+    ProgramRun run(windowManager ? managed : plain_);
+    const QString record = run.recordKeyingLines();
+    // The message Test keys: a wave of 4 s, or "TEST" in six elements at
+    // 4 WPM, slow enough that a key late by a good part of a unit on a busy
+    // machine still reads as sent.
+    constexpr int kWaveSeconds = 4;
+    constexpr int kElements = 6;
+    constexpr int kWpm = 4;
+    constexpr double kUnitMs = 1200.0 / kWpm;
+    if (voice) {
+        // A phone contest; F1 (which Test plays) a wave of 4 s, push-to-talk
+        // on DTR, no port yet.
+        run.setPreferencesFile("\"W1AW\"\r\n0\r\n\"A\"\r\n\"85\"\r\n\"CT\"\r\n0\r\n1\r\n1\r\n");
+        run.files[QStringLiteral("cq.wav")] = silentWave(kWaveSeconds);
+        QByteArray settings = "\"" + run.file(QStringLiteral("cq.wav")).toLocal8Bit() + "\"\r\n";
+        for (int k = 2; k <= 9; ++k)
+            settings += "\"\"\r\n";
+        settings += "\"0\"\r\n1\r\n\"0\"\r\n\"&H378\"\r\n";
+        run.files[QStringLiteral("wave2.txt")] = settings;
+    } else {
+        // Keyed on DTR of the first port.
+        run.files[QStringLiteral("cw.txt")] = cwFile("CQ", first, kWpm, 2, "TEST");
+    }
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Operator& op = run.op();
+    const auto pid = pid_t(run.processId());
+
+    // Options > Transmit > CW or Voice.
+    QVERIFY(op.keys(
+        {QStringLiteral("alt+o"), QStringLiteral("t"), voice ? QStringLiteral("v") : QStringLiteral("c")}));
+    const QString window = run.waitForWindow(voice ? kVoiceSettings : kCWSettings);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ended()));
+    QVERIFY(op.focus(window));
+    const auto at = [&](double x, double y) {
+        return voice ? designPoint(op, window, kVoiceDesign, x, y) : cwSettingsPoint(op, window, x, y);
+    };
+    // The middles of Test, of the port box and of Done.
+    const QPoint test = voice ? at(120 + 607, 5640 + 187) : at(5520 + 540, 5760 + 187);
+    const QPoint portBox = voice ? at(8040 + 300, 120 + 142) : at(5520 + 1560 + 450, 120 + 840 + 142);
+    const QPoint done = voice ? at(8040 + 607, 5640 + 187) : cwSettingsDone(op, window);
+
+    // The whole message keyed on `port`, and let go: the CW line keyed its
+    // elements and the keying thread has let go of its own descriptor of
+    // the port; push-to-talk keyed and released once the wave has played.
+    const auto messageOver = [&](const testing::PseudoTerminal& port) {
+        const QList<testing::LineCall> edges = edgesOf(dtrOf(record, port.devicePath()));
+        if (edges.isEmpty() || edges.last().on)
+            return false;
+        if (voice)
+            return true;
+        return std::count_if(edges.cbegin(), edges.cend(), [](const testing::LineCall& c) { return c.on; })
+            >= kElements
+            && descriptorsOn(pid, port.devicePath()) < 2;
+    };
+    const auto lines = [&] {
+        return QStringLiteral("port %1: %2; port %3: %4%5")
+            .arg(first)
+            .arg(describeEdges(dtrOf(record, firstPort.devicePath())))
+            .arg(typed)
+            .arg(describeEdges(dtrOf(record, typedPort.devicePath())), run.ended());
+    };
+
+    // `port` typed over what the port box holds, and `key`.
+    const auto typePort = [&](int port, const QString& key) {
+        return op.click(window, portBox) && op.keys({QStringLiteral("ctrl+a")})
+            && op.type(QString::number(port)) && op.keys({key});
+    };
+
+    if (voice) {
+        // The first port typed and the box left by Tab, which sets it up.
+        // Not by a first Test: every message after the first of a run is
+        // played after a close of the wave player, whose playing is at times
+        // over at once then, and push-to-talk would drop for that reason.
+        QVERIFY(typePort(first, QStringLiteral("Tab")));
+        QVERIFY2(waitUntil([&] { return descriptorsOn(pid, firstPort.devicePath()) > 0; }, kLogWaitMs),
+            qPrintable(QStringLiteral("port %1 never opened").arg(first) + run.ended()));
+    } else {
+        QVERIFY(op.click(window, test));
+        QVERIFY2(waitUntil([&] { return messageOver(firstPort); }, kLogWaitMs), qPrintable(lines()));
+    }
+
+    // The other port typed over the first, and Enter.
+    QVERIFY(typePort(typed, QStringLiteral("Return")));
+    QVERIFY2(waitUntil([&] { return messageOver(typedPort); }, kLogWaitMs), qPrintable(lines()));
+
+    const QList<testing::LineCall> before = dtrOf(record, firstPort.devicePath());
+    const QList<testing::LineCall> after = dtrOf(record, typedPort.devicePath());
+    if (voice) {
+        // Push-to-talk held on the typed port from before the wave began to
+        // after it ended; the first port never keyed.
+        const QList<testing::LineCall> held = edgesOf(after);
+        QCOMPARE(held.size(), 2);
+        QVERIFY2(held.last().us - held.first().us >= kWaveSeconds * 1000000LL,
+            qPrintable(
+                QStringLiteral("push-to-talk held %1 ms").arg((held.last().us - held.first().us) / 1000)));
+        QCOMPARE(describeEdges(before), QStringLiteral("never keyed"));
+    } else {
+        // The whole message on the typed port; the first port keyed the
+        // first Test alone (its silence since reads as blanks).
+        QCOMPARE(testing::readMorse(after, after.last().us + qint64(10 * kUnitMs * 1000), kUnitMs).trimmed(),
+            QStringLiteral("TEST"));
+        QCOMPARE(testing::readMorse(before, after.last().us + qint64(10 * kUnitMs * 1000), kUnitMs).trimmed(),
+            QStringLiteral("TEST"));
+    }
+
+    QVERIFY(op.click(window, done));
+    QVERIFY(waitUntil(
+        [&] { return windowsTitled(op, voice ? kVoiceSettings : kCWSettings) == 0; }, kWindowWaitMs));
     QVERIFY(run.closeOnceIdle());
 }
 

@@ -2,21 +2,25 @@
 // the modem lines (the ioctl calls TIOCMBIS, TIOCMBIC and TIOCMSET) and of a
 // parallel port's control register (PPWCONTROL), with the monotonic time at
 // which the program asked for it, in the file named by QUENDA_LINE_RECORD:
-// one line per change, "<nanoseconds> <kind> <value>", kind "m" for the
-// modem lines (value: the TIOCM bits as they stand after the change) and
-// "p" for the control register (value: the byte written).
+// one line per change, "<nanoseconds> <kind> <value> <device>", kind "m" for
+// the modem lines (value: the TIOCM bits of that device as they stand after
+// the change) and "p" for the control register (value: the byte written);
+// the device is the one the descriptor was opened on, links followed, so
+// that the lines of two ports can be told apart.
 //
 // A pseudo-terminal has no modem lines; for it the calls are answered as
-// done, and TIOCMGET reports the lines as the program last set them, so that
-// a program which reads the lines before it sets them keys a pseudo-terminal
-// as it would a serial port. The real program and cwdaemon are measured this
+// done, and TIOCMGET reports the device's lines as the program last set
+// them, so that a program which reads the lines before it sets them keys a
+// pseudo-terminal as it would a serial port. The real program and cwdaemon are measured this
 // way without a transmitter. In the same way a file that is no parallel port
 // (a plain file named as the port's device) takes the claim, the release and
 // the writes of the control register, so that the program keys it as it
 // would a parallel port.
 
 #include <asm/ioctls.h>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +41,55 @@ Ioctl realIoctl()
     return real;
 }
 
-int modemBits = 0;
+// The modem lines belong to the device, not to a descriptor: the program
+// may key a port through a descriptor of its own thread and drop the lines
+// through another. Every call here may come from a signal handler (a
+// program that drops its lines as it ends), so the table takes no lock and
+// no memory: a slot is claimed once and never given back. Two threads that
+// name a new device at the same moment may each claim a slot for it; the
+// lines are set up before a message is keyed, so that does not happen while
+// one is keyed.
+constexpr int kDevices = 32;
+struct Device {
+    std::atomic<int> state {0}; // 0 free, 1 being named, 2 named
+    char path[PATH_MAX] {};
+    std::atomic<int> modemBits {0};
+};
+Device devices[kDevices];
+// The lines of the devices past the table's end, and of descriptors whose
+// device cannot be read, all together.
+Device others;
 
-void record(long long ns, char kind, int value)
+// The device `fd` was opened on, in `path` (PATH_MAX bytes); "?" when the
+// system does not tell.
+void deviceOf(int fd, char* path)
+{
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, PATH_MAX - 1);
+    if (n <= 0) {
+        std::strcpy(path, "?");
+        return;
+    }
+    path[n] = '\0';
+}
+
+Device& deviceNamed(const char* path)
+{
+    for (Device& d : devices) {
+        int state = d.state.load();
+        if (state == 2 && std::strcmp(d.path, path) == 0)
+            return d;
+        if (state == 0 && d.state.compare_exchange_strong(state, 1)) {
+            std::strcpy(d.path, path);
+            d.state.store(2);
+            return d;
+        }
+    }
+    return others;
+}
+
+void record(long long ns, char kind, int value, const char* device)
 {
     static int fd = -2;
     if (fd == -2) {
@@ -48,9 +98,11 @@ void record(long long ns, char kind, int value)
     }
     if (fd < 0)
         return;
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%lld %c %d\n", ns, kind, value);
-    if (n > 0)
+    // One write a line: the file is opened to append, so lines of two
+    // threads never mix.
+    char line[64 + PATH_MAX];
+    const int n = std::snprintf(line, sizeof line, "%lld %c %d %s\n", ns, kind, value, device);
+    if (n > 0 && size_t(n) < sizeof line)
         (void)!write(fd, line, size_t(n));
 }
 
@@ -83,10 +135,17 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
         }
         if (r == 0 && arg) {
             const int bits = *static_cast<int*>(arg);
-            modemBits = request == TIOCMBIS ? modemBits | bits
-                : request == TIOCMBIC       ? modemBits & ~bits
-                                            : bits;
-            record(t, 'm', modemBits);
+            char path[PATH_MAX];
+            deviceOf(fd, path);
+            std::atomic<int>& lines = deviceNamed(path).modemBits;
+            int now = bits;
+            if (request == TIOCMBIS)
+                now = lines.fetch_or(bits) | bits;
+            else if (request == TIOCMBIC)
+                now = lines.fetch_and(~bits) & ~bits;
+            else
+                lines.store(bits);
+            record(t, 'm', now, path);
         }
         return r;
     }
@@ -94,7 +153,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
         const int saved = errno;
         const int r = real(fd, request, arg);
         if (r != 0 && (errno == ENOTTY || errno == EINVAL) && arg) {
-            *static_cast<int*>(arg) = modemBits;
+            char path[PATH_MAX];
+            deviceOf(fd, path);
+            *static_cast<int*>(arg) = deviceNamed(path).modemBits.load();
             errno = saved;
             return 0;
         }
@@ -118,8 +179,11 @@ extern "C" int ioctl(int fd, unsigned long request, ...)
             r = 0;
             errno = saved;
         }
-        if (r == 0 && arg)
-            record(t, 'p', *static_cast<unsigned char*>(arg));
+        if (r == 0 && arg) {
+            char path[PATH_MAX];
+            deviceOf(fd, path);
+            record(t, 'p', *static_cast<unsigned char*>(arg), path);
+        }
         return r;
     }
     default:
