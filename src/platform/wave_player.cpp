@@ -23,7 +23,11 @@ public:
             error_ = QStringLiteral("The sound file %1 cannot be read.").arg(path);
             return false;
         }
-        ensurePlayer();
+        // A fresh player for every message: one that played before may still
+        // hold the end of that stream, and report the new one ended as soon
+        // as it is loaded (seen on a busy machine), which would let
+        // push-to-talk go under the message.
+        newPlayer();
         player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
         player_->play();
         return true;
@@ -42,21 +46,16 @@ public:
 
     void close() override
     {
-        if (!player_)
-            return;
-        player_->stop();
-        player_->setSource(QUrl());
+        player_.reset();
+        output_.reset();
     }
 
     QString errorString() const override { return error_; }
 
 private:
-    // Made on first use: the first player of a run takes a good part of a
-    // second to set up.
-    void ensurePlayer()
+    void newPlayer()
     {
-        if (player_)
-            return;
+        close();
         player_ = std::make_unique<QMediaPlayer>();
         output_ = std::make_unique<QAudioOutput>();
         player_->setAudioOutput(output_.get());

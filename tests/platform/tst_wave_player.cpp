@@ -69,6 +69,8 @@ class TestWavePlayer : public QObject {
 private slots:
     void playsAShortWaveToItsEnd();
     void stopEndsThePlayingAtOnce();
+    void playsToItsEndEveryTime_data();
+    void playsToItsEndEveryTime();
     void fileThatCannotBePlayedFails_data();
     void fileThatCannotBePlayedFails();
 
@@ -107,6 +109,43 @@ void TestWavePlayer::stopEndsThePlayingAtOnce()
     QVERIFY(player->isPlaying());
     player->stop();
     QVERIFY(!player->isPlaying());
+}
+
+void TestWavePlayer::playsToItsEndEveryTime_data()
+{
+    // The voice keyer closes the player before every message: the message
+    // after it must play whole, as push-to-talk is held until it ends.
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("sameFile");
+    QTest::newRow("the same message after a close") << true << true;
+    QTest::newRow("another message after a close") << true << false;
+    QTest::newRow("the same message again") << false << true;
+    QTest::newRow("another message") << false << false;
+}
+
+void TestWavePlayer::playsToItsEndEveryTime()
+{
+    QFETCH(bool, closed);
+    QFETCH(bool, sameFile);
+    const QString first = dir_.filePath("F1.wav");
+    const QString second = dir_.filePath("F2.wav");
+    QVERIFY(writeToneFile(first, 0.4));
+    QVERIFY(writeToneFile(second, 0.4));
+    auto player = platform::makeWavePlayer();
+    for (int round = 0; round < 8; ++round) {
+        const QString path = sameFile || round % 2 == 0 ? first : second;
+        if (closed)
+            player->close();
+        QVERIFY2(player->play(path), qPrintable(player->errorString()));
+        // Looked at as the voice keyer's timer does, every 40 ms.
+        QElapsedTimer t;
+        t.start();
+        while (player->isPlaying() && t.elapsed() < 10000)
+            QTest::qWait(40);
+        QVERIFY2(player->errorString().isEmpty(), qPrintable(player->errorString()));
+        QVERIFY2(t.elapsed() >= 300,
+            qPrintable(QStringLiteral("play %1 ended after %2 ms").arg(round + 1).arg(t.elapsed())));
+    }
 }
 
 void TestWavePlayer::fileThatCannotBePlayedFails_data()
