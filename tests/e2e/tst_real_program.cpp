@@ -26,6 +26,8 @@ private slots:
     void rigUnpluggedAndPluggedBack();
     void f1KeysItsMessageOnTheSerialLine();
     void dupeTypedInOneStream();
+    void dupeTypedBehindAnEnterWhileTheProgramIsHeld_data();
+    void dupeTypedBehindAnEnterWhileTheProgramIsHeld();
     void refusedContactKeepsItsReason();
     void backupAtCloseAfterAReload();
     void backupAtCloseOfANewLog();
@@ -284,6 +286,40 @@ void TestRealProgram::dupeTypedInOneStream()
     const Exchange next {"6", "b", "k2xx", "72", "il"};
     QVERIFY(run.op().type(keysFor(1, false, next)));
     QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(2).join('\n'), loggedAs(1, first) + '\n' + loggedAs(2, next));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::dupeTypedBehindAnEnterWhileTheProgramIsHeld_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Space leaves the call") << QStringLiteral("space");
+    QTest::newRow("Tab leaves the call") << QStringLiteral("Tab");
+}
+
+// A busy machine holds the program while the operator logs a contact and
+// goes on at once with the next station, already worked: every key behind
+// the Enter reaches the program in one stream, and is handled as if typed
+// on an idle machine. The duplicate is announced as he leaves the call,
+// the row emptied, and the station he goes on with is logged as typed.
+void TestRealProgram::dupeTypedBehindAnEnterWhileTheProgramIsHeld()
+{
+    QFETCH(QString, leave);
+    ProgramRun run(x);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Exchange first {"12", "a", "k1abc", "85", "ct"};
+    const Exchange next {"98", "a", "w3xyz", "99", "mdc"};
+    QVERIFY(run.op().type(keysFor(1, false, first)));
+    {
+        HeldProgram held(run);
+        QVERIFY(held);
+        QVERIFY(run.op().keys({"Return"}));
+        QVERIFY(run.op().type("13 b k1abc"));
+        QVERIFY(run.op().keys({leave}));
+        QVERIFY(run.op().type(keysFor(1, true, next)));
+        QVERIFY(run.op().keys({"Return"}));
+    }
     QCOMPARE(run.waitForContacts(2).join('\n'), loggedAs(1, first) + '\n' + loggedAs(2, next));
     QVERIFY(run.closeByWindowManager());
 }
