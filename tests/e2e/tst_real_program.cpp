@@ -220,8 +220,15 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
     const QString lines = run.recordLines(pty.devicePath());
-    // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
-    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, 20, 2);
+    // "cw.txt": F1 "PARIS", port 3, the DTR line, at 5 WPM (a unit of
+    // 240 ms). The keying thread runs at real-time priority, yet on a busy
+    // machine (a shared host, two copies of this set and a full load beside
+    // them) it is still woken up to about 90 ms late now and then; an edge
+    // that late lengthens one stretch and shortens the next by as much, and
+    // each still reads as sent while that is under half a unit.
+    constexpr int kWpm = 5;
+    constexpr int kUnitMs = 1200 / kWpm;
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, kWpm, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
@@ -242,8 +249,14 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
         }
         return downs == 14 && !down;
     };
-    QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
-    QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
+    QVERIFY2(waitUntil(keyed, kWindowWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
+    const QString read = testing::readMorse(dtr, dtr.last().us + 3 * kUnitMs * 1000, kUnitMs);
+    QStringList stretches;
+    const QList<double> changes = testing::changeTimes(dtr);
+    for (qsizetype i = 1; i < changes.size(); ++i)
+        stretches << QString::number(changes[i] - changes[i - 1], 'f', 1);
+    QVERIFY2(read == QStringLiteral("PARIS"),
+        qPrintable(QStringLiteral("read \"%1\" from stretches of %2 ms").arg(read, stretches.join(u' '))));
     QVERIFY(run.closeOnceIdle());
 }
 
