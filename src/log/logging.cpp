@@ -248,8 +248,12 @@ LogOutcome ContactLogger::Mains()
     if (outcome == LogOutcome::Logged && afterLogged_)
         afterLogged_(contactLog().row(contactLog().QSOCount));
     // One paint of everything the contact changed, now that it is on the
-    // disk and every label holds its final text.
-    platform::doEvents();
+    // disk and every label holds its final text. The keys typed behind the
+    // Enter wait until the attempt has ended: run inside it, a call left
+    // would pass for one of the attempt's own focus moves and go unchecked
+    // for a duplicate, and a second Enter would start an attempt within this
+    // one. A slow machine then handles them as an idle one does.
+    platform::doEventsWithoutInput();
     return outcome;
 }
 

@@ -106,10 +106,13 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         // The frame is known only once the window manager has framed the
         // box, after it is first shown; the box is placed again then, and
-        // whenever the frame changes, so that it stays whole on the screen.
+        // whenever the frame or its size changes, so that it stays whole on
+        // the screen. The window system may tell a size late, even the one
+        // the box was made with before it had its text: a place worked out
+        // from that size is put right as the box takes its own size back.
         // The operator's own moves are not followed.
         watchWindowFrame(this, [this] {
-            if (isVisible() && windowFrame(this) != placedWith_)
+            if (isVisible() && (windowFrame(this) != placedWith_ || size() != placedSize_))
                 place();
         });
     }
@@ -150,7 +153,8 @@ private:
     {
         constexpr int kMargin = 8;
         placedWith_ = windowFrame(this);
-        const QSize whole = size().grownBy(placedWith_);
+        placedSize_ = size();
+        const QSize whole = placedSize_.grownBy(placedWith_);
         QWidget* owner = parentWidget();
         const QRect area = platform::screen().workAreaPixels(owner ? owner : this);
         QPoint at = area.center() - QPoint(whole.width() / 2, whole.height() / 2);
@@ -166,6 +170,7 @@ private:
     }
 
     QMargins placedWith_;
+    QSize placedSize_;
 };
 
 class DialogPrompts final : public Prompts {

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -256,6 +257,84 @@ inline void endWithTheTest(QProcess& p)
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
+// A round trip with the window manager: a question it answers only once it
+// has dealt with every event the server gave it before (it takes them in
+// order), so that whatever it was going to do to a window is done by then.
+// The question is the frame a window of ours would get
+// (_NET_REQUEST_FRAME_EXTENTS), asked for a window that is never shown.
+class ManagerRoundTrip {
+public:
+    explicit ManagerRoundTrip(const QString& display)
+        : d_(display)
+    {
+        if (!d_)
+            return;
+        extents_ = XInternAtom(d_.get(), "_NET_FRAME_EXTENTS", False);
+        request_ = XInternAtom(d_.get(), "_NET_REQUEST_FRAME_EXTENTS", False);
+        asker_ = XCreateSimpleWindow(d_.get(), d_.root(), 0, 0, 10, 10, 0, 0, 0);
+        if (!d_.sync())
+            asker_ = None;
+    }
+
+    // Empty once the manager has answered, else why it has not.
+    QString run()
+    {
+        if (asker_ == None)
+            return QStringLiteral("no window to ask the window manager with: ") + d_.failure();
+        XDeleteProperty(d_.get(), asker_, extents_);
+        if (!ask())
+            return QStringLiteral("the question to the window manager was not sent: ") + d_.failure();
+        // A manager still starting up drops the question unanswered (seen
+        // with openbox, from the moment it names itself on the root window
+        // until it deals with events): it is asked again now and then. An
+        // answer to any of the questions comes after the events before the
+        // first.
+        constexpr int kAskAgainMs = 500;
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        const bool answered = waitUntil(
+            [this, &sinceAsked] {
+                Atom type = None;
+                int format = 0;
+                unsigned long items = 0, left = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(d_.get(), asker_, extents_, 0, 4, False, XA_CARDINAL, &type, &format,
+                    &items, &left, &data);
+                if (data)
+                    XFree(data);
+                if (d_.sync() && items == 4)
+                    return true;
+                if (sinceAsked.elapsed() > kAskAgainMs) {
+                    (void)ask();
+                    sinceAsked.restart();
+                }
+                return false;
+            },
+            kWindowWaitMs);
+        return answered ? QString()
+                        : QStringLiteral("the window manager answered no question for %1 ms (%2)")
+                              .arg(kWindowWaitMs)
+                              .arg(d_.failure());
+    }
+
+private:
+    bool ask()
+    {
+        XEvent e {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = asker_;
+        e.xclient.message_type = request_;
+        e.xclient.format = 32;
+        XSendEvent(d_.get(), d_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        return d_.sync();
+    }
+
+    XDisplay d_;
+    Atom extents_ = None;
+    Atom request_ = None;
+    Window asker_ = None;
+};
+
 // The two ways operators run the program, as a test's rows: on a bare X
 // server, where nobody hands the keyboard on, and under openbox.
 inline void addWindowManagerRows()
@@ -322,8 +401,8 @@ public:
 
     // A window manager on the server (Debian's openbox), as on an operator's
     // desktop: it frames every window with a title bar and borders. Returns
-    // once it manages the screen; false when it never does, or as soon as it
-    // (or the server) has ended.
+    // once it manages the screen and deals with events; false when it never
+    // does, or as soon as it (or the server) has ended.
     bool startWindowManager()
     {
         if (!own_.isValid() || display_.isEmpty()) {
@@ -383,6 +462,16 @@ public:
                       .arg(server_.state() == QProcess::NotRunning ? QStringLiteral("ended")
                                                                    : QStringLiteral("runs"),
                           lastLines(windowManagerLog_), lastLines(serverLog_));
+            return false;
+        }
+        // Having taken the screen, it starts up before it deals with any
+        // event: a window mapped meanwhile may never be managed (seen: "Trying
+        // to manage unmapped window. Aborting that." for a window mapped as
+        // it set its own windows up, which then never got the keyboard). It
+        // answers a question only once it deals with events.
+        if (const QString unanswered = ManagerRoundTrip(display_).run(); !unanswered.isEmpty()) {
+            failure_ = QStringLiteral("openbox on %1 never got to its events: %2; openbox's output:\n%3")
+                           .arg(display_, unanswered, lastLines(windowManagerLog_));
             return false;
         }
         managerUp_ = true;

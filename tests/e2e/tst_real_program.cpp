@@ -26,6 +26,8 @@ private slots:
     void rigUnpluggedAndPluggedBack();
     void f1KeysItsMessageOnTheSerialLine();
     void dupeTypedInOneStream();
+    void dupeTypedBehindAnEnterWhileTheProgramIsHeld_data();
+    void dupeTypedBehindAnEnterWhileTheProgramIsHeld();
     void refusedContactKeepsItsReason();
     void backupAtCloseAfterAReload();
     void backupAtCloseOfANewLog();
@@ -218,8 +220,15 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
     QVERIFY(pty.isOpen());
     ProgramRun run(x);
     const QString lines = run.recordLines(pty.devicePath());
-    // "cw.txt": F1 "PARIS", port 3, 20 WPM, the DTR line.
-    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, 20, 2);
+    // "cw.txt": F1 "PARIS", port 3, the DTR line, at 5 WPM (a unit of
+    // 240 ms). The keying thread runs at real-time priority, yet on a busy
+    // machine (a shared host, two copies of this set and a full load beside
+    // them) it is still woken up to about 90 ms late now and then; an edge
+    // that late lengthens one stretch and shortens the next by as much, and
+    // each still reads as sent while that is under half a unit.
+    constexpr int kWpm = 5;
+    constexpr int kUnitMs = 1200 / kWpm;
+    run.files[QStringLiteral("cw.txt")] = cwFile("PARIS", 3, kWpm, 2);
     const QString started = run.start(1);
     QVERIFY2(started.isEmpty(), qPrintable(started));
 
@@ -240,8 +249,14 @@ void TestRealProgram::f1KeysItsMessageOnTheSerialLine()
         }
         return downs == 14 && !down;
     };
-    QVERIFY2(waitUntil(keyed, kLogWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
-    QCOMPARE(testing::readMorse(dtr, dtr.last().us + 180000, 60), QString("PARIS"));
+    QVERIFY2(waitUntil(keyed, kWindowWaitMs), qPrintable(QStringLiteral("%1 line changes").arg(dtr.size())));
+    const QString read = testing::readMorse(dtr, dtr.last().us + 3 * kUnitMs * 1000, kUnitMs);
+    QStringList stretches;
+    const QList<double> changes = testing::changeTimes(dtr);
+    for (qsizetype i = 1; i < changes.size(); ++i)
+        stretches << QString::number(changes[i] - changes[i - 1], 'f', 1);
+    QVERIFY2(read == QStringLiteral("PARIS"),
+        qPrintable(QStringLiteral("read \"%1\" from stretches of %2 ms").arg(read, stretches.join(u' '))));
     QVERIFY(run.closeOnceIdle());
 }
 
@@ -284,6 +299,40 @@ void TestRealProgram::dupeTypedInOneStream()
     const Exchange next {"6", "b", "k2xx", "72", "il"};
     QVERIFY(run.op().type(keysFor(1, false, next)));
     QVERIFY(run.op().keys({"Return"}));
+    QCOMPARE(run.waitForContacts(2).join('\n'), loggedAs(1, first) + '\n' + loggedAs(2, next));
+    QVERIFY(run.closeByWindowManager());
+}
+
+void TestRealProgram::dupeTypedBehindAnEnterWhileTheProgramIsHeld_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Space leaves the call") << QStringLiteral("space");
+    QTest::newRow("Tab leaves the call") << QStringLiteral("Tab");
+}
+
+// A busy machine holds the program while the operator logs a contact and
+// goes on at once with the next station, already worked: every key behind
+// the Enter reaches the program in one stream, and is handled as if typed
+// on an idle machine. The duplicate is announced as he leaves the call,
+// the row emptied, and the station he goes on with is logged as typed.
+void TestRealProgram::dupeTypedBehindAnEnterWhileTheProgramIsHeld()
+{
+    QFETCH(QString, leave);
+    ProgramRun run(x);
+    const QString started = run.start(1);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const Exchange first {"12", "a", "k1abc", "85", "ct"};
+    const Exchange next {"98", "a", "w3xyz", "99", "mdc"};
+    QVERIFY(run.op().type(keysFor(1, false, first)));
+    {
+        HeldProgram held(run);
+        QVERIFY(held);
+        QVERIFY(run.op().keys({"Return"}));
+        QVERIFY(run.op().type("13 b k1abc"));
+        QVERIFY(run.op().keys({leave}));
+        QVERIFY(run.op().type(keysFor(1, true, next)));
+        QVERIFY(run.op().keys({"Return"}));
+    }
     QCOMPARE(run.waitForContacts(2).join('\n'), loggedAs(1, first) + '\n' + loggedAs(2, next));
     QVERIFY(run.closeByWindowManager());
 }

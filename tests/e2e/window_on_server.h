@@ -100,65 +100,6 @@ inline QString describe(const std::optional<OnTheServer>& w)
     return QStringLiteral("inside %1, with its frame %2").arg(describe(w->inside), describe(w->outside()));
 }
 
-// A round trip with the window manager: a question it answers only once it
-// has dealt with every event the server gave it before (it takes them in
-// order), so that whatever it was going to do to a window is done by then.
-// The question is the frame a window of ours would get
-// (_NET_REQUEST_FRAME_EXTENTS), asked for a window that is never shown.
-class ManagerRoundTrip {
-public:
-    explicit ManagerRoundTrip(const QString& display)
-        : d_(display)
-    {
-        if (!d_)
-            return;
-        extents_ = XInternAtom(d_.get(), "_NET_FRAME_EXTENTS", False);
-        request_ = XInternAtom(d_.get(), "_NET_REQUEST_FRAME_EXTENTS", False);
-        asker_ = XCreateSimpleWindow(d_.get(), d_.root(), 0, 0, 10, 10, 0, 0, 0);
-        if (!d_.sync())
-            asker_ = None;
-    }
-
-    // Empty once the manager has answered, else why it has not.
-    QString run()
-    {
-        if (asker_ == None)
-            return QStringLiteral("no window to ask the window manager with: ") + d_.failure();
-        XDeleteProperty(d_.get(), asker_, extents_);
-        XEvent e {};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = asker_;
-        e.xclient.message_type = request_;
-        e.xclient.format = 32;
-        XSendEvent(d_.get(), d_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        if (!d_.sync())
-            return QStringLiteral("the question to the window manager was not sent: ") + d_.failure();
-        const bool answered = waitUntil(
-            [this] {
-                Atom type = None;
-                int format = 0;
-                unsigned long items = 0, left = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(d_.get(), asker_, extents_, 0, 4, False, XA_CARDINAL, &type, &format,
-                    &items, &left, &data);
-                if (data)
-                    XFree(data);
-                return d_.sync() && items == 4;
-            },
-            kWindowWaitMs);
-        return answered ? QString()
-                        : QStringLiteral("the window manager answered no question for %1 ms (%2)")
-                              .arg(kWindowWaitMs)
-                              .arg(d_.failure());
-    }
-
-private:
-    XDisplay d_;
-    Atom extents_ = None;
-    Atom request_ = None;
-    Window asker_ = None;
-};
-
 // Lets the windows of this process run, and the window manager when
 // `managed`, until `window` (one of them) as the server has it meets
 // `holds`. Empty when it did,

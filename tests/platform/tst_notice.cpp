@@ -1,8 +1,8 @@
 // The real notice (platform::prompts().notice) over a main window that has
 // the keyboard: one window, which a later notice takes over, text and title;
 // sized to its text and standing whole, frame and all, in the main window's
-// top right corner and on the screen, at its first showing and after a
-// longer text has replaced a shorter one.
+// top right corner and on the screen, at its first showing, after a longer
+// text has replaced a shorter one, and whenever its size changes.
 
 #include "platform/prompts.h"
 
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -96,6 +97,8 @@ private slots:
 
     void standsWholeInTheMainWindowsCorner_data();
     void standsWholeInTheMainWindowsCorner();
+    void standsWholeWhenItsSizeChanges_data();
+    void standsWholeWhenItsSizeChanges();
 
 private:
     // A main window with the keyboard in its entry field, at `geometry`.
@@ -206,6 +209,56 @@ void TestNotice::standsWholeInTheMainWindowsCorner()
         QVERIFY2(faults.isEmpty(),
             qPrintable(QStringLiteral("after \"%1\":\n").arg(text.left(30)) + faults.join('\n')));
     }
+}
+
+enum class SizeChange { ToldAsMade, LargerFont };
+
+void TestNotice::standsWholeWhenItsSizeChanges_data()
+{
+    QTest::addColumn<SizeChange>("change");
+    // The window system may tell, late, the size the box had as it was made
+    // (Qt makes it 100 by 30, before it has its text), while the box has
+    // long taken its own.
+    QTest::newRow("the window system tells the size it was made with") << SizeChange::ToldAsMade;
+    // The box sizes itself anew to the same text in a larger font.
+    QTest::newRow("a larger font") << SizeChange::LargerFont;
+}
+
+// A notice standing whole in the corner of a main window that fills the
+// screen changes its size with no new text: it stands whole in the corner
+// at its new size, frame and all, and not where its old size put it.
+void TestNotice::standsWholeWhenItsSizeChanges()
+{
+    QFETCH(SizeChange, change);
+    QVERIFY(showMain(QGuiApplication::primaryScreen()->availableGeometry()));
+    platform::prompts().notice(QStringLiteral("Rig port failed! The rig was not tuned."),
+        QStringLiteral("Error Changing Frequency"));
+    QTRY_COMPARE(shownNotices().size(), 1);
+    QMessageBox* notice = shownNotices().first();
+    QCoreApplication::processEvents();
+    QStringList faults = misplaced(notice, main_.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("as shown:\n") + faults.join('\n')));
+    const QSize shown = notice->size();
+
+    switch (change) {
+    case SizeChange::ToldAsMade: {
+        QSignalSpy told(notice->windowHandle(), &QWindow::widthChanged);
+        notice->windowHandle()->resize(QSize(100, 30));
+        QTRY_VERIFY(!told.isEmpty());
+        QTRY_COMPARE(notice->size(), shown);
+        break;
+    }
+    case SizeChange::LargerFont: {
+        QFont larger = notice->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        notice->setFont(larger);
+        QTRY_VERIFY(notice->width() > shown.width());
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    faults = misplaced(notice, main_.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 QTEST_MAIN(TestNotice)
