@@ -364,6 +364,12 @@ void TestEntryFocusReal::keysTypedAsTheTuningWindowClosesReachTheRow()
         QVERIFY(op.run({QStringLiteral("key"), QStringLiteral("alt+d"), QStringLiteral("type"),
             QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("81bk1abc41ri")}));
     }
+    // The keys of the stream followed the close. Enter, typed after it, goes
+    // wherever the server's keyboard is then: under a window manager the
+    // program can only ask it for the main window, and until it has given
+    // it (long after the close on a busy machine) the server gives the keys
+    // to no window of the program. He presses Enter once the row has it.
+    QVERIFY(op.waitForKeyboard(run.mainWindow()));
     QVERIFY(op.keys({QStringLiteral("Return")}));
     QCOMPARE(run.waitForContacts(1), QStringList({QStringLiteral("1,81,B,K1ABC,41,RI")}));
     QVERIFY(op.findWindow(kTuningWindow).isEmpty());
