@@ -536,10 +536,7 @@ void TestCWWindow::aPortTakenByTestKeysTheWholeMessageThere()
     QVERIFY(clock.stepThroughMessage());
     QCOMPARE(testing::readMorse(ports->lineOf(3), clock.tickUs(), 60), QString("TEST"));
 
-    QTest::mouseClick(cw()->Text10, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), cw()->Text10);
-    cw()->Text10->selectAll();
-    testing::typeKeys(cw()->windowHandle(), "4");
+    QVERIFY(testing::typeOver(cw()->Text10, "4"));
     if (how == "enter")
         QTest::keyClick(cw()->windowHandle(), Qt::Key_Return);
     else

@@ -772,10 +772,7 @@ void TestVoiceKeyer::aPortTakenByTestKeysTheWholeMessageThere()
     soundEnds();
     QCOMPARE(changes(serialPorts->lineOf(1)), (QList<bool> {true, false}));
 
-    QTest::mouseClick(phone()->Text10, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), phone()->Text10);
-    phone()->Text10->selectAll();
-    testing::typeKeys(phone()->windowHandle(), "2");
+    QVERIFY(testing::typeOver(phone()->Text10, "2"));
     if (how == "enter")
         QTest::keyClick(phone()->windowHandle(), Qt::Key_Return);
     else

@@ -483,10 +483,7 @@ void TestWinKey::passingOverABoxTypedInBeforeSendsNothing()
     device.forget();
     QVERIFY(showActive());
     QLineEdit* wpm = control<QLineEdit>("txtWKWPM");
-    QTest::mouseClick(wpm, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), wpm);
-    wpm->selectAll();
-    testing::typeKeys(window()->windowHandle(), "30");
+    QVERIFY(testing::typeOver(wpm, "30"));
     QTest::keyClick(window()->windowHandle(), Qt::Key_Tab);
     QCOMPARE(device.commands(), QStringList {"wpm 30"});
     QTest::mouseClick(control<QPushButton>("cmdDone"), Qt::LeftButton);
@@ -1048,11 +1045,7 @@ void TestWinKey::openByAScreenReaderSendsWhatWasTypedOnce()
 {
     FakeWinKey& device = newDevice();
     QVERIFY(showActive());
-    QLineEdit* wpm = control<QLineEdit>("txtWKWPM");
-    QTest::mouseClick(wpm, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), wpm);
-    wpm->selectAll();
-    testing::typeKeys(window()->windowHandle(), "30");
+    QVERIFY(testing::typeOver(control<QLineEdit>("txtWKWPM"), "30"));
     QVERIFY(testing::pressAsScreenReader(control<QPushButton>("cmdOpenWinkey")));
     QTRY_VERIFY(keying::winKeyState().WKOpen > 0);
     // Open hands the focus on to Done.

@@ -80,10 +80,7 @@ void TestSettingsWindows::escapeClosesNone()
     auto* edit = box.isEmpty() ? nullptr : w->findChild<QLineEdit*>(box);
     if (!box.isEmpty()) {
         QVERIFY2(edit, qPrintable(box));
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTRY_COMPARE(QApplication::focusWidget(), edit);
-        edit->selectAll();
-        testing::typeKeys(w->windowHandle(), "4");
+        QVERIFY(testing::typeOver(edit, "4"));
         QCOMPARE(edit->text(), QString("4"));
         focus = edit;
     }

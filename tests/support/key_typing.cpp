@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QTest>
 #include <QWidget>
@@ -146,6 +147,16 @@ bool showWithFocusIn(QWidget* window, QWidget* control)
         return false;
     control->setFocus();
     return QApplication::focusWidget() == control;
+}
+
+bool typeOver(QLineEdit* box, const QString& keys)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (!QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }))
+        return false;
+    box->selectAll();
+    typeKeys(box->window()->windowHandle(), keys);
+    return true;
 }
 
 } // namespace testing

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class QLineEdit;
 class QWidget;
 class QWindow;
 
@@ -46,6 +47,11 @@ void holdKey(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers, int 
 // `control`, so that typed keys reach that control; false when the window
 // never got the keyboard.
 [[nodiscard]] bool showWithFocusIn(QWidget* window, QWidget* control);
+
+// Clicks into `box`, as the operator goes into it with the mouse, selects
+// what it holds and types `keys` over it through its window's key routing;
+// false when the box never got the focus.
+[[nodiscard]] bool typeOver(QLineEdit* box, const QString& keys);
 
 } // namespace testing
 
