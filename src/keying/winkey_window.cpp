@@ -439,11 +439,10 @@ void frmWinKey::ApplyWinKeySettings()
 void frmWinKey::cmdOpenWinkey_Click()
 {
     // A screen reader presses Open while the focus stays in a box: what is
-    // typed there is judged before the device gets the settings, and a port
-    // typed there is the one opened.
+    // typed there is judged and set up (a port typed there is the one
+    // opened) before the device gets the settings.
     if (!boxes_->finishEditing())
         return;
-    takePort();
     // One serial port serves one keyer at a time.
     main_.keyerPorts().close(logbook::KeyerPort::CommPhone);
     main_.keyerPorts().close(logbook::KeyerPort::Comm);
@@ -571,8 +570,6 @@ void frmWinKey::cmdDone_Click()
     // the operator sees.
     if (!boxes_->allUsable())
         return;
-    // A port typed in the box that still has the focus is the one stored.
-    takePort();
     const WinKeyState& wk = winKeyState();
     const WinKeyFileValues v {wk.WKPort, txtWKWPM->text(), txtWeight->text(), txtLeadIn->text(),
         txtTail->text(), txtRatio->text(), wk.WKPinCfg, wk.WKMode};
