@@ -154,8 +154,6 @@ std::optional<QByteArray> pollRequest(RigSession& s, RigKind kind)
 
 bool pollAsksNothing(const RigSession& s, RigKind kind)
 {
-    if (kind == RigKind::TenTecPegasus)
-        return false;
     // A command the poll cannot send as typed is not taken for an empty one.
     const auto empty = [&](PollCommand which, const QString& command) {
         const std::optional<QByteArray> bytes = pollCommandBytes(kind, s.convToHex, which, command);

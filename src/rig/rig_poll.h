@@ -20,9 +20,9 @@ namespace rig {
 // a command it would send cannot be sent as typed.
 std::optional<QByteArray> pollRequest(RigSession& session, RigKind kind);
 
-// True when no turn of the poll cycle of `kind` asks the rig anything: each
-// of its poll commands is empty, or one the type never sends. The Pegasus's
-// file is read at every poll: it is always asked.
+// True when no turn of the poll cycle of `kind` asks the rig anything over
+// its port: each of its poll commands is empty, or one the type never sends.
+// (The Pegasus has no port: its file is read at every poll.)
 bool pollAsksNothing(const RigSession& session, RigKind kind);
 
 // The types that send one of their two poll commands at each poll, in
